@@ -1,0 +1,297 @@
+#include "app/headless_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace {
+
+struct ScriptError {
+    std::string message;
+};
+
+std::vector<std::string> split_words(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> out;
+    for (std::string word; words >> word;) out.push_back(word);
+    return out;
+}
+
+std::string trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool parse_float(const std::string& text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+bool parse_int(const std::string& text, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    value = static_cast<int>(parsed);
+    return !text.empty() && end && *end == '\0';
+}
+
+// "NAME [MAXSECONDS]": the rest of the line less a trailing number; "\"NAME 1\" [MAXSECONDS]" when
+// the name itself ends in a number.
+void parse_target(const std::string& rest, std::string& target, float& limit_s) {
+    std::string text = trim(rest);
+    limit_s = 60.0f;
+    if (!text.empty() && text.front() == '"') {
+        const size_t close = text.find('"', 1);
+        if (close == std::string::npos) throw ScriptError{"unclosed quote"};
+        target = text.substr(1, close - 1);
+        const auto tail = split_words(text.substr(close + 1));
+        if (tail.size() > 1 || (tail.size() == 1 && !parse_float(tail[0], limit_s)))
+            throw ScriptError{"expected a time limit after the quoted text"};
+        return;
+    }
+    const size_t last_space = text.find_last_of(' ');
+    float number = 0.0f;
+    if (last_space != std::string::npos && parse_float(text.substr(last_space + 1), number)) {
+        limit_s = number;
+        text = text.substr(0, last_space);
+    }
+    target = trim(text);
+    if (target.empty()) throw ScriptError{"expected a name"};
+}
+
+class Runner {
+public:
+    explicit Runner(const RunnerOptions& options) : options_(options), engine_(EngineOptions{options.store_path, nullptr}) {
+        previous_sink_ = set_debug_sink([this](std::string_view line) {
+            std::cout << line << '\n';
+            recent_log_.emplace_back(line);
+        });
+        engine_.services().opener = [](const std::string&) {};
+    }
+    ~Runner() {
+        std::cout.flush();
+        set_debug_sink(std::move(previous_sink_));
+    }
+
+    void run_line(const std::string& raw_line);
+
+private:
+    void ensure_started();
+    void advance_frames(long count);
+    void advance_until(const std::function<bool()>& done, float limit_s, const std::string& what);
+    void call(const std::vector<std::string>& words);
+    void press(const std::string& name, bool press);
+    void print(const std::string& what);
+    void print_tree(const SceneObject& object, int depth);
+    void ads(const std::vector<std::string>& words);
+    ScriptedAds& scripted();
+
+    RunnerOptions options_;
+    Engine engine_;
+    LogSink previous_sink_;
+    bool started_ = false;
+    std::vector<std::string> recent_log_;
+};
+
+void Runner::ensure_started() {
+    if (started_) return;
+    started_ = true;
+    if (!engine_.scene_info(options_.first_scene)) throw ScriptError{"no scene named \"" + options_.first_scene + "\""};
+    engine_.load_scene_now(options_.first_scene);
+}
+
+void Runner::advance_frames(long count) {
+    ensure_started();
+    for (long i = 0; i < count && !engine_.services().is_quit_requested(); ++i) engine_.step(options_.dt_s);
+}
+
+void Runner::advance_until(const std::function<bool()>& done, float limit_s, const std::string& what) {
+    ensure_started();
+    const long max_frames = static_cast<long>(std::ceil(limit_s / options_.dt_s));
+    for (long i = 0; i <= max_frames; ++i) {
+        if (done()) return;
+        if (i == max_frames || engine_.services().is_quit_requested()) break;
+        engine_.step(options_.dt_s);
+    }
+    throw ScriptError{"timed out after " + format_float(limit_s) + " s waiting for " + what};
+}
+
+void Runner::call(const std::vector<std::string>& words) {
+    if (words.size() < 2 || words.size() > 3) throw ScriptError{"usage: call Class.Operation [INT]"};
+    const size_t dot = words[1].find('.');
+    if (dot == std::string::npos) throw ScriptError{"usage: call Class.Operation [INT]"};
+    const std::string class_name = words[1].substr(0, dot);
+    const std::string op_name = words[1].substr(dot + 1);
+    const KindInfo* kind = find_kind(class_name);
+    if (!kind) throw ScriptError{"unknown class " + class_name};
+    const Operation* op = kind->find_operation(op_name);
+    if (!op) throw ScriptError{class_name + " has no operation " + op_name};
+    int argument = 0;
+    if (words.size() == 3 && !parse_int(words[2], argument)) throw ScriptError{"not an integer: " + words[2]};
+    ensure_started();
+    Behaviour* target = engine_.find_first_of_kind(class_name);
+    if (!target) throw ScriptError{"no shown object carries " + class_name};
+    op->run(*target, argument);
+}
+
+void Runner::press(const std::string& name, bool down) {
+    ensure_started();
+    SceneObject* object = engine_.find_by_name_quiet(name);
+    if (!object || !object->get<UiButton>()) throw ScriptError{"no shown button named \"" + name + "\""};
+    const bool done = down ? engine_.press_button(*object) : engine_.release_button(*object);
+    if (!done) throw ScriptError{"button \"" + name + "\" cannot be " + (down ? "pressed" : "released") + " now"};
+}
+
+ScriptedAds& Runner::scripted() {
+    ScriptedAds* ads = engine_.scripted_ads();
+    if (!ads) throw ScriptError{"the advertising service is not scriptable"};
+    return *ads;
+}
+
+void Runner::ads(const std::vector<std::string>& words) {
+    if (words.size() != 3) throw ScriptError{"usage: ads interstitial|rewarded yes|no, ads watch complete|skip"};
+    const std::string& which = words[1];
+    const std::string& value = words[2];
+    if ((which == "interstitial" || which == "rewarded") && (value == "yes" || value == "no")) {
+        (which == "interstitial" ? scripted().interstitial_available : scripted().rewarded_available) = value == "yes";
+    } else if (which == "watch" && (value == "complete" || value == "skip")) {
+        scripted().next_video_watched = value == "complete";
+    } else {
+        throw ScriptError{"usage: ads interstitial|rewarded yes|no, ads watch complete|skip"};
+    }
+}
+
+void Runner::print_tree(const SceneObject& object, int depth) {
+    std::string line(depth * 2, ' ');
+    line += object.name();
+    if (!object.tag().empty()) line += " [" + object.tag() + "]";
+    line += object.is_shown_self() ? " shown" : " hidden";
+    for (const auto& component : object.components())
+        if (auto* behaviour = dynamic_cast<const Behaviour*>(component.get()))
+            line += " " + behaviour->kind().name + (behaviour->is_enabled() ? "" : "(disabled)");
+    std::cout << line << '\n';
+    for (const SceneObject* child : object.children()) print_tree(*child, depth + 1);
+}
+
+void Runner::print(const std::string& what) {
+    if (what == "store") {
+        for (const auto& entry : engine_.store().entries())
+            std::cout << "store " << entry.key << (entry.is_float ? " float " : " int ")
+                      << (entry.is_float ? format_float(entry.float_value) : std::to_string(entry.int_value)) << '\n';
+    } else if (what == "statics") {
+        for (const auto& [name, kind] : kind_table())
+            for (const auto& shared : kind->shared_values)
+                std::cout << "static " << name << '.' << shared.name << ' ' << shared.print() << '\n';
+    } else if (what == "scene") {
+        std::cout << "scene " << engine_.scene_name() << '\n';
+    } else if (what == "timescale") {
+        std::cout << "timescale " << format_float(engine_.time().time_scale) << '\n';
+    } else if (what == "texts") {
+        engine_.for_each_object([](SceneObject& object) {
+            if (auto* text = object.get<UiText>(); text && text->is_visible())
+                std::cout << "text " << object.name() << ": " << text->text << '\n';
+        });
+    } else if (what == "tree") {
+        for (const SceneObject* root : engine_.roots()) print_tree(*root, 0);
+    } else {
+        throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree"};
+    }
+    std::cout.flush();
+}
+
+void Runner::run_line(const std::string& raw_line) {
+    std::string line = raw_line;
+    if (const size_t hash = line.find('#'); hash != std::string::npos && line.find('"') == std::string::npos)
+        line = line.substr(0, hash);
+    const auto words = split_words(line);
+    if (words.empty()) return;
+    const std::string& command = words[0];
+    const std::string trimmed_rest = trim(line.substr(line.find(command) + command.size()));
+    float number = 0.0f;
+    int integer = 0;
+    if (command == "frames") {
+        if (words.size() != 2 || !parse_int(words[1], integer) || integer < 0) throw ScriptError{"usage: frames N"};
+        advance_frames(integer);
+    } else if (command == "seconds") {
+        if (words.size() != 2 || !parse_float(words[1], number) || number < 0) throw ScriptError{"usage: seconds S"};
+        advance_frames(static_cast<long>(std::ceil(number / options_.dt_s - 1e-4)));
+    } else if (command == "until-scene") {
+        std::string name;
+        parse_target(trimmed_rest, name, number);
+        advance_until([&] { return started_ && engine_.scene_name() == name; }, number, "scene \"" + name + "\"");
+    } else if (command == "until-log") {
+        std::string text;
+        parse_target(trimmed_rest, text, number);
+        recent_log_.clear();
+        advance_until([&] {
+            for (const auto& logged : recent_log_)
+                if (logged.find(text) != std::string::npos) return true;
+            return false;
+        }, number, "a log line containing \"" + text + "\"");
+    } else if (command == "call") {
+        call(words);
+    } else if (command == "press" || command == "release") {
+        if (trimmed_rest.empty()) throw ScriptError{"usage: " + command + " NAME"};
+        press(trimmed_rest, command == "press");
+    } else if (command == "key") {
+        if (words.size() != 2 || words[1] != "escape") throw ScriptError{"usage: key escape"};
+        engine_.services().press_key(Key::escape);
+    } else if (command == "set-int") {
+        if (words.size() != 3 || !parse_int(words[2], integer)) throw ScriptError{"usage: set-int KEY V"};
+        engine_.store().set_int(words[1], integer);
+    } else if (command == "set-float") {
+        if (words.size() != 3 || !parse_float(words[2], number)) throw ScriptError{"usage: set-float KEY V"};
+        engine_.store().set_float(words[1], number);
+    } else if (command == "ads") {
+        ads(words);
+    } else if (command == "drive") {
+        float steer = 0.0f;
+        if (words.size() != 3 || !parse_float(words[1], number) || !parse_float(words[2], steer))
+            throw ScriptError{"usage: drive THROTTLE STEER"};
+        engine_.services().held_drive.throttle = std::clamp(number, -1.0f, 1.0f);
+        engine_.services().held_drive.steer = std::clamp(steer, -1.0f, 1.0f);
+    } else if (command == "autopilot") {
+        if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) throw ScriptError{"usage: autopilot on|off"};
+        engine_.services().autopilot_on = words[1] == "on";
+    } else if (command == "print") {
+        if (words.size() != 2) throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree"};
+        print(words[1]);
+    } else {
+        throw ScriptError{"unknown command \"" + command + "\""};
+    }
+}
+
+}  // namespace
+
+int run_headless(const RunnerOptions& options, std::istream& script) {
+    Runner runner(options);
+    std::string line;
+    for (int line_number = 1; std::getline(script, line); ++line_number) {
+        try {
+            runner.run_line(line);
+        } catch (const ScriptError& error) {
+            std::cout.flush();
+            std::cerr << "busdrive: script line " << line_number << ": " << error.message << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int run_headless(const RunnerOptions& options) {
+    if (options.script_path == "-") return run_headless(options, std::cin);
+    std::ifstream script(options.script_path);
+    if (!script) {
+        std::cerr << "busdrive: cannot read script " << options.script_path << '\n';
+        return 1;
+    }
+    return run_headless(options, script);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The headless runner: plays the game without a window from a script of commands, printing the
+// game's debug log to stdout as it happens. With a fixed frame time every run prints the same.
+#include <iosfwd>
+#include <string>
+
+struct RunnerOptions {
+    std::string script_path;  // "-" reads the script from standard input
+    std::string store_path;   // empty: a fresh temporary store
+    float dt_s = 1.0f / 60.0f;
+    std::string first_scene = "Splash";
+};
+
+// Returns the process exit code: 0 when the script ran to its end, 1 on a script error.
+int run_headless(const RunnerOptions& options);
+int run_headless(const RunnerOptions& options, std::istream& script);

@@ -1,0 +1,102 @@
+// busdrive: the windowed game by default; --headless runs a script without a window.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "platform/settings_store.h"
+
+#ifdef BUSDRIVE_HAS_WINDOW
+#include "platform/window/window_app.h"
+#endif
+
+namespace {
+constexpr const char* kUsage =
+    "usage: busdrive [options]\n"
+    "  (no options)            play the game in a window\n"
+    "  --headless              run a script without a window (needs --script)\n"
+    "  --script FILE           the runner script, - for standard input\n"
+    "  --store PATH            the settings store file (windowed default: the user's data directory;\n"
+    "                          headless default: a fresh temporary store)\n"
+    "  --dt SECONDS            headless frame time (default 1/60)\n"
+    "  --scene NAME            the first scene (default Splash)\n"
+    "  --screenshot FILE       render --frames N frames of --scene in a window and save the last as PNG\n"
+    "  --frames N              frames to render for --screenshot (default 60)\n"
+    "  --fullscreen            start in full screen\n"
+    "  --help                  this text\n";
+
+struct Arguments {
+    bool headless = false;
+    bool fullscreen = false;
+    std::string script;
+    std::string store;
+    std::string scene = "Splash";
+    std::string screenshot;
+    float dt_s = 1.0f / 60.0f;
+    int frames = 60;
+};
+
+bool parse_arguments(int argc, char** argv, Arguments& out) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
+                   arg == "--dt" || arg == "--frames") {
+            const char* text = value();
+            if (!text) {
+                std::cerr << "busdrive: " << arg << " needs a value\n";
+                return false;
+            }
+            if (arg == "--script") out.script = text;
+            else if (arg == "--store") out.store = text;
+            else if (arg == "--scene") out.scene = text;
+            else if (arg == "--screenshot") out.screenshot = text;
+            else if (arg == "--dt") out.dt_s = std::strtof(text, nullptr);
+            else out.frames = std::atoi(text);
+        } else {
+            std::cerr << "busdrive: unknown option " << arg << "\n" << kUsage;
+            return false;
+        }
+    }
+    if (out.dt_s <= 0.0f || out.frames <= 0) {
+        std::cerr << "busdrive: --dt and --frames must be positive\n";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parse_arguments(argc, argv, args)) return 2;
+    if (args.headless) {
+        if (args.script.empty()) {
+            std::cerr << "busdrive: --headless needs --script FILE\n";
+            return 2;
+        }
+        return run_headless({args.script, args.store, args.dt_s, args.scene});
+    }
+#ifdef BUSDRIVE_HAS_WINDOW
+    WindowOptions options;
+    options.first_scene = args.scene;
+    options.store_path = args.store.empty() ? SettingsStore::default_path() : args.store;
+    options.fullscreen = args.fullscreen;
+    options.frames = args.frames;
+    if (!args.screenshot.empty()) {
+        options.screenshot_path = args.screenshot;
+        return save_screenshot_run(options);
+    }
+    return run_windowed(options);
+#else
+    std::cerr << "busdrive: built without a window; use --headless\n";
+    return 2;
+#endif
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Every settings-store key and scene name the screens share, in one place. The composed key
+// families are built by the two functions below.
+#include <string>
+
+namespace keys {
+inline constexpr const char* kCurrentLevel = "CurrentLevel";
+inline constexpr const char* kTotalLevels = "totalLevels";
+inline constexpr const char* kSelectedBus = "SelectedBus";
+inline constexpr const char* kUserCash = "UserCash";
+inline constexpr const char* kMain = "main";
+inline constexpr const char* kShowRateDialog = "ShowRateDialog";
+inline constexpr const char* kAlreadyRated = "AlreadyRated";
+inline constexpr const char* kSelectedMode = "SelectedMode";
+inline constexpr const char* kTime = "Time";
+inline constexpr const char* kBusSpeed = "BusSpeed";
+inline constexpr const char* kJoyStickValX = "JoyStickValX";
+inline constexpr const char* kJoyStickValY = "JoyStickValY";
+
+// "level" + n + "stars", n the level number 1..10.
+inline std::string level_stars(int level_number) { return "level" + std::to_string(level_number) + "stars"; }
+// "Bus" + n + "Status", n the bus number 2..5 (bus 1 is always owned).
+inline std::string bus_status(int bus_number) { return "Bus" + std::to_string(bus_number) + "Status"; }
+}  // namespace keys
+
+namespace scenes {
+inline constexpr const char* kSplash = "Splash";
+inline constexpr const char* kMainMenu1 = "MainMenu 1";
+inline constexpr const char* kMainMenu = "MainMenu";
+inline constexpr const char* kLevelSelection = "LevelSelection";
+inline constexpr const char* kEnvironmentSelection = "Environment Selection";
+inline constexpr const char* kBusSelection = "BusSelection";
+inline constexpr const char* kLevel1 = "Level1";
+
+// Build indices: the loading screens load the garage and the gameplay scene by index.
+inline constexpr int kSplashIndex = 0;
+inline constexpr int kBusSelectionIndex = 1;
+inline constexpr int kLevel1Index = 2;
+inline constexpr int kMainMenu1Index = 3;
+inline constexpr int kMainMenuIndex = 4;
+inline constexpr int kLevelSelectionIndex = 5;
+inline constexpr int kEnvironmentSelectionIndex = 6;
+}  // namespace scenes
+
+inline constexpr int kLevelCount = 10;
+inline constexpr int kBusCount = 5;

@@ -1,0 +1,36 @@
+#pragma once
+// The advertising service the game calls. Completion callbacks always run on the frame thread,
+// between frames, never from inside the call that showed the video.
+#include <functional>
+
+class AdService {
+public:
+    virtual ~AdService() = default;
+    virtual void initialise() = 0;
+    virtual void show_top_banner() = 0;
+    virtual bool is_interstitial_available() = 0;
+    virtual void show_interstitial() = 0;
+    virtual bool is_rewarded_available() = 0;
+    // `done(true)` only when the video was watched to the end.
+    virtual void show_rewarded(std::function<void(bool watched_to_end)> done) = 0;
+};
+
+// The service that tests and the headless runner script: nothing is available until told, and
+// every call is counted.
+class ScriptedAds final : public AdService {
+public:
+    void initialise() override { ++initialise_calls; }
+    void show_top_banner() override { ++banner_calls; }
+    bool is_interstitial_available() override { return interstitial_available; }
+    void show_interstitial() override { ++interstitials_shown; }
+    bool is_rewarded_available() override { return rewarded_available; }
+    void show_rewarded(std::function<void(bool)> done) override;
+
+    bool interstitial_available = false;
+    bool rewarded_available = false;
+    bool next_video_watched = true;  // how the next rewarded video ends
+    int initialise_calls = 0;
+    int banner_calls = 0;
+    int interstitials_shown = 0;
+    int rewarded_shown = 0;
+};

@@ -1,0 +1,98 @@
+#include "platform/behaviour.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace {
+std::map<std::string, const KindInfo*, std::less<>>& mutable_kind_table() {
+    static std::map<std::string, const KindInfo*, std::less<>> table;
+    return table;
+}
+}  // namespace
+
+const Operation* KindInfo::find_operation(std::string_view op_name) const {
+    auto found = operations.find(op_name);
+    return found == operations.end() ? nullptr : &found->second;
+}
+
+const std::map<std::string, const KindInfo*, std::less<>>& kind_table() { return mutable_kind_table(); }
+
+const KindInfo* find_kind(std::string_view name) {
+    auto found = kind_table().find(name);
+    return found == kind_table().end() ? nullptr : found->second;
+}
+
+void add_to_kind_table(const KindInfo& info) { mutable_kind_table()[info.name] = &info; }
+
+std::string print_shared(bool value) { return value ? "true" : "false"; }
+std::string print_shared(int value) { return std::to_string(value); }
+std::string print_shared(float value) { return format_float(value); }
+std::string print_shared(const std::string& value) { return value; }
+std::string print_shared(const Ref<>& value) {
+    const SceneObject* object = value.get();
+    return object ? object->name() : "none";
+}
+
+Behaviour::~Behaviour() = default;
+
+bool Behaviour::is_active() const {
+    return enabled_ && !object().is_destroyed() && object().is_shown();
+}
+
+void Behaviour::invoke(std::string_view op_name, float delay_s) {
+    const Operation* op = kind_->find_operation(op_name);
+    if (!op) {
+        log_error("delayed call: " + kind_->name + " has no operation \"" + std::string(op_name) + "\"; skipped");
+        return;
+    }
+    object().engine().schedule(*this, *op, delay_s, 0.0f, false);
+}
+
+void Behaviour::invoke_repeating(std::string_view op_name, float delay_s, float interval_s) {
+    const Operation* op = kind_->find_operation(op_name);
+    if (!op) {
+        log_error("delayed call: " + kind_->name + " has no operation \"" + std::string(op_name) + "\"; skipped");
+        return;
+    }
+    object().engine().schedule(*this, *op, delay_s, interval_s, true);
+}
+
+void Behaviour::cancel_invoke(std::string_view op_name) { object().engine().cancel(*this, op_name); }
+void Behaviour::cancel_all_invokes() { object().engine().cancel(*this, {}); }
+bool Behaviour::is_invoking(std::string_view op_name) const { return object().engine().is_scheduled(*this, op_name); }
+
+void Behaviour::start(Routine routine) {
+    if (routine.is_done()) return;
+    Engine& owner_engine = object().engine();
+    routine.handle().resume();
+    if (routine.is_done()) return;
+    auto& promise = routine.handle().promise();
+    promise.wake_at = owner_engine.time().game_time + promise.wait_seconds;
+    promise.wake_frame = owner_engine.time().frame + 1;
+    if (!listed_for_routines_) owner_engine.routine_owners_.push_back(this);
+    listed_for_routines_ = true;
+    routines_.push_back(std::move(routine));
+}
+
+// A routine may stop its own owner (by hiding it, say); its frame cannot be freed while it runs,
+// so the stop then happens as soon as it suspends.
+void Behaviour::stop_all_routines() {
+    if (resuming_routine_) stop_requested_ = true;
+    else routines_.clear();
+}
+
+bool OpBinding::run() const {
+    if (!operation || !target.object()) return false;
+    operation->run(*behaviour, argument);
+    return true;
+}
+
+OpBinding bind_operation(Behaviour& behaviour, std::string_view op_name, int argument) {
+    const Operation* op = behaviour.kind().find_operation(op_name);
+    if (!op) {
+        log_error("binding: " + behaviour.kind().name + " has no operation \"" + std::string(op_name) + "\" (on \"" +
+                  behaviour.object().name() + "\")");
+        return {};
+    }
+    return {Ref<>(behaviour.object()), &behaviour, op, argument};
+}

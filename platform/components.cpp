@@ -1,0 +1,28 @@
+#include "platform/components.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+
+void UiImage::set_fill_amount(float amount) {
+    fill_amount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
+
+void AudioSource::play() {
+    playing_ = true;
+    started_at_s_ = object().engine().time().real_time;
+    ++play_count_;
+}
+
+void AudioSource::stop() { playing_ = false; }
+
+bool AudioSource::is_playing() const {
+    if (!playing_) return false;
+    return loop || object().engine().time().real_time - started_at_s_ < length_s;
+}
+
+bool Animator::get_bool(std::string_view name) const {
+    auto found = bools.find(name);
+    return found != bools.end() && found->second;
+}

@@ -1,0 +1,170 @@
+#pragma once
+// Engine components that game code reads and writes: on-screen interface widgets, world text,
+// audio, animation flags, visuals, cameras and effects. They hold plain state; the window draws
+// and plays them, the headless runner only keeps them.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/scene_object.h"
+
+struct Template;
+
+// Where a widget sits on a 1280x720 reference screen, scaled to the window. `anchor` is a point
+// of the screen (0,0 top left, 1,1 bottom right); the widget's centre sits `offset` pixels from it.
+struct UiRect {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset{0.0f, 0.0f};
+    Vec2 size{200.0f, 60.0f};
+};
+
+class UiElement : public Component {
+public:
+    UiRect rect;
+    bool is_enabled() const { return enabled_; }
+    void set_enabled(bool enabled) { enabled_ = enabled; }
+    // Enabled and on an object shown in the scene.
+    bool is_visible() const { return enabled_ && object().is_shown(); }
+
+private:
+    bool enabled_ = true;
+};
+
+enum class TextAlign { left, centre, right };
+
+class UiText : public UiElement {
+public:
+    std::string text;
+    float font_px = 32.0f;
+    Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+    TextAlign align = TextAlign::centre;
+};
+
+enum class FillMethod { none, horizontal, vertical, radial };
+
+class UiImage : public UiElement {
+public:
+    std::string sprite;  // a name the renderer knows ("panel", "star", "lock", "meter", ...); empty = plain colour
+    Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+    FillMethod fill_method = FillMethod::none;
+
+    float fill_amount() const { return fill_amount_; }
+    void set_fill_amount(float amount);  // kept within 0..1
+
+private:
+    float fill_amount_ = 1.0f;
+};
+
+class UiSlider : public UiElement {
+public:
+    float value = 0.0f;
+    float min_value = 0.0f;
+    float max_value = 1.0f;
+};
+
+// A pressable widget. Press runs `on_press` in order, release runs `on_release`; both are
+// checked against their classes' operation tables when bound.
+class UiButton : public UiElement {
+public:
+    std::string label;
+    std::string sprite;
+    Colour colour{0.15f, 0.55f, 0.95f, 1.0f};
+    bool interactable = true;
+    std::vector<OpBinding> on_press;
+    std::vector<OpBinding> on_release;
+    bool is_held = false;  // between press and release, for hold-to-drive buttons
+};
+
+class Text3D : public Component {
+public:
+    std::string text;
+    float size_m = 1.0f;
+    Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// A sound the window plays. `clip` names one of the game's synthesised sounds.
+class AudioSource : public Component {
+public:
+    std::string clip;
+    bool loop = false;
+    float volume = 1.0f;
+    float length_s = 1.0f;  // how long one play of a clip lasts when not looping
+    bool play_on_start = false;
+
+    void play();  // from the start
+    void stop();
+    bool is_playing() const;
+    // Bumped by every play(), so the mixer can restart a clip that was played again.
+    uint64_t play_count() const { return play_count_; }
+
+private:
+    bool playing_ = false;
+    double started_at_s_ = 0.0;
+    uint64_t play_count_ = 0;
+};
+
+class Animator : public Component {
+public:
+    bool enabled = true;
+    float speed = 1.0f;
+    std::map<std::string, bool, std::less<>> bools;
+
+    void set_bool(std::string_view name, bool value) { bools[std::string(name)] = value; }
+    bool get_bool(std::string_view name) const;
+};
+
+enum class Shape { box, sphere, cylinder, capsule, cone, plane, wheel, person, tree, road, marking, sign };
+
+// A low-poly visual: a primitive shape in the object's local unit space, scaled by its placement.
+class Visual : public Component {
+public:
+    Shape shape = Shape::box;
+    Vec3 size{1.0f};
+    Vec3 offset{0.0f};
+    Colour colour{0.8f, 0.8f, 0.8f, 1.0f};
+    Colour emission{0.0f, 0.0f, 0.0f, 1.0f};  // the material's emission colour
+    bool is_enabled() const { return enabled_; }
+    void set_enabled(bool enabled) { enabled_ = enabled; }
+    bool casts_shadow = true;
+
+private:
+    bool enabled_ = true;
+};
+
+// The view the renderer draws from: the shown, enabled camera with the highest depth.
+class Camera : public Component {
+public:
+    float fov_deg = 60.0f;
+    float near_m = 0.3f;
+    float far_m = 1000.0f;
+    int depth = 0;
+    bool enabled = true;
+};
+
+class LensFlare : public Component {
+public:
+    Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+    float brightness = 1.0f;
+    bool enabled = true;
+};
+
+// An effect that plays once where it was placed (the mine explosion); the renderer animates it by age.
+class ParticleEffect : public Component {
+public:
+    enum class Style { explosion, splash, sparkle };
+    Style style = Style::explosion;
+    Colour colour{1.0f, 0.6f, 0.1f, 1.0f};
+    float duration_s = 1.5f;
+    float radius_m = 3.0f;
+    double started_at_s = -1.0;  // game clock at its first frame, set by the engine's clock reader
+};
+
+class CameraShake : public Component {
+public:
+    bool enabled = false;
+    float amplitude_m = 0.3f;
+    float decay_per_s = 1.5f;
+    float frequency_hz = 18.0f;
+};

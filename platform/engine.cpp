@@ -1,0 +1,523 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/components.h"
+#include "platform/log.h"
+
+namespace {
+Engine* g_current = nullptr;
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+std::vector<SceneInfo>& mutable_registered_scenes() {
+    static std::vector<SceneInfo> scenes;
+    return scenes;
+}
+
+std::string make_temporary_store_path() {
+    char pattern[] = "/tmp/busdrive-store-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return std::string(dir ? dir : "/tmp") + "/settings.db";
+}
+
+const uint32_t kListedCallbacks[] = {Callback::frame, Callback::physics_step, Callback::after_frame};
+}  // namespace
+
+void log_missing(std::string_view what) { log_error("lookup: " + std::string(what) + "; step skipped"); }
+
+void register_scene(std::string name, int build_index, SceneBuilder build) {
+    mutable_registered_scenes().push_back({std::move(name), build_index, std::move(build)});
+}
+
+const std::vector<SceneInfo>& registered_scenes() { return mutable_registered_scenes(); }
+
+Engine::Engine(EngineOptions options) {
+    g_current = this;
+    std::string store_path = options.store_path;
+    if (store_path.empty()) {
+        temporary_store_path_ = make_temporary_store_path();
+        store_path = temporary_store_path_;
+    }
+    store_ = std::make_unique<SettingsStore>(store_path);
+    ads_ = options.ads ? std::move(options.ads) : std::make_unique<ScriptedAds>();
+    physics_ = std::make_unique<PhysicsWorld>();
+}
+
+Engine::~Engine() {
+    for (auto& slot : slots_) {
+        if (!slot.object) continue;
+        for (const auto& component : slot.object->components_) {
+            if (auto* collider = dynamic_cast<Collider*>(component.get())) physics_->remove(*collider);
+            if (auto* body = dynamic_cast<RigidBody*>(component.get())) physics_->remove(*body);
+        }
+    }
+    slots_.clear();
+    physics_.reset();
+    store_.reset();
+    if (!temporary_store_path_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(temporary_store_path_).parent_path(), ignored);
+    }
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() { return *g_current; }
+bool Engine::exists() { return g_current != nullptr; }
+
+SceneObject& Engine::create(std::string name, SceneObject* parent) {
+    uint32_t index;
+    if (!free_slots_.empty()) {
+        index = free_slots_.back();
+        free_slots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    ++slot.generation;
+    slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+    SceneObject& created = *slot.object;
+    created.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&created);
+    return created;
+}
+
+SceneObject* Engine::instantiate(const Template& from, SceneObject* parent) {
+    if (!from) {
+        log_error("instantiate: template \"" + from.name + "\" has no content; skipped");
+        return nullptr;
+    }
+    return &from.build(*this, parent);
+}
+
+SceneObject* Engine::resolve(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.object.get() : nullptr;
+}
+
+SceneObject* Engine::find_by_name_quiet(std::string_view name) const {
+    SceneObject* found = nullptr;
+    for (SceneObject* root : roots_) {
+        std::vector<SceneObject*> stack{root};
+        while (!stack.empty()) {
+            SceneObject* object = stack.back();
+            stack.pop_back();
+            if (!object->is_shown_self()) continue;
+            if (object->name() == name) return object;
+            for (auto it = object->children().rbegin(); it != object->children().rend(); ++it) stack.push_back(*it);
+        }
+    }
+    return found;
+}
+
+SceneObject* Engine::find_by_name(std::string_view name) const {
+    SceneObject* found = find_by_name_quiet(name);
+    if (!found) log_missing("no shown object named \"" + std::string(name) + "\"");
+    return found;
+}
+
+std::vector<SceneObject*> Engine::find_all_by_tag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    for_each_object([&](SceneObject& object) {
+        if (object.tag() == tag && object.is_shown()) found.push_back(&object);
+    });
+    return found;
+}
+
+SceneObject* Engine::find_by_tag(std::string_view tag) const {
+    auto all = find_all_by_tag(tag);
+    if (all.empty()) {
+        log_missing("no shown object tagged \"" + std::string(tag) + "\"");
+        return nullptr;
+    }
+    return all.front();
+}
+
+Behaviour* Engine::find_first_of_kind(std::string_view kind_name) const {
+    Behaviour* found = nullptr;
+    for_each_object([&](SceneObject& object) {
+        if (found || !object.is_shown()) return;
+        for (const auto& component : object.components())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->kind().name == kind_name) {
+                found = behaviour;
+                return;
+            }
+    });
+    return found;
+}
+
+void Engine::set_time_scale(float scale) { time_.time_scale = std::max(0.0f, scale); }
+
+void Engine::add_scene(std::string name, int build_index, SceneBuilder build) {
+    own_scenes_.push_back({std::move(name), build_index, std::move(build)});
+}
+
+const SceneInfo* Engine::scene_info(std::string_view name) const {
+    for (const auto& scene : own_scenes_)
+        if (scene.name == name) return &scene;
+    for (const auto& scene : registered_scenes())
+        if (scene.name == name) return &scene;
+    return nullptr;
+}
+
+const SceneInfo* Engine::scene_info(int build_index) const {
+    for (const auto& scene : own_scenes_)
+        if (scene.build_index == build_index) return &scene;
+    for (const auto& scene : registered_scenes())
+        if (scene.build_index == build_index) return &scene;
+    return nullptr;
+}
+
+int Engine::scene_build_index() const {
+    const SceneInfo* info = scene_info(scene_name_);
+    return info ? info->build_index : -1;
+}
+
+void Engine::load_scene(std::string_view name) {
+    if (!scene_info(name)) {
+        log_error("scene load: no scene named \"" + std::string(name) + "\"; skipped");
+        return;
+    }
+    requested_scene_ = std::string(name);
+}
+
+void Engine::reload_scene() { load_scene(scene_name_); }
+
+std::shared_ptr<AsyncLoad> Engine::load_scene_async(int build_index) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->build_index_ = build_index;
+    if (!scene_info(build_index)) {
+        log_error("background load: no scene at build index " + std::to_string(build_index) + "; it will not finish");
+        return load;
+    }
+    async_load_ = load;
+    return load;
+}
+
+void Engine::load_scene_now(std::string_view name) {
+    const SceneInfo* info = scene_info(name);
+    if (!info) {
+        log_error("scene load: no scene named \"" + std::string(name) + "\"; skipped");
+        return;
+    }
+    unload_scene();
+    build_scene(*info);
+}
+
+void Engine::post(std::function<void()> call) { posted_.push_back(std::move(call)); }
+
+bool Engine::press_button(SceneObject& object) {
+    auto* button = object.get<UiButton>();
+    if (!button || !button->is_visible() || !button->interactable) return false;
+    button->is_held = true;
+    const auto bindings = button->on_press;  // a handler may rebuild the button's bindings
+    for (const auto& binding : bindings) binding.run();
+    return true;
+}
+
+bool Engine::release_button(SceneObject& object) {
+    auto* button = object.get<UiButton>();
+    if (!button || !button->is_held) return false;
+    button->is_held = false;
+    const auto bindings = button->on_release;
+    for (const auto& binding : bindings) binding.run();
+    return true;
+}
+
+void Engine::on_component_added(Component& component, const KindInfo* kind) {
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        behaviour->kind_ = kind;
+        behaviours_.push_back(behaviour);
+        pending_start_.push_back(behaviour);
+        for (uint32_t callback : kListedCallbacks)
+            if (kind->wants & callback) by_callback_[callback].push_back(behaviour);
+        return;
+    }
+    if (auto* collider = dynamic_cast<Collider*>(&component)) {
+        colliders_.push_back(collider);
+        physics_->add(*collider);
+    } else if (auto* body = dynamic_cast<RigidBody*>(&component)) {
+        physics_->add(*body);
+    }
+}
+
+void Engine::on_hidden(SceneObject& object) {
+    auto stop = [](SceneObject& hidden) {
+        for (const auto& component : hidden.components())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviour->stop_all_routines();
+    };
+    visit_tree(&object, stop);
+}
+
+void Engine::step(float unscaled_dt) {
+    time_.unscaled_dt = unscaled_dt;
+    time_.dt = unscaled_dt * time_.time_scale;
+    time_.game_time += time_.dt;
+    time_.real_time += unscaled_dt;
+    ++time_.frame;
+
+    run_posted();
+    run_pending_starts();
+    run_physics();
+    run_callbacks(Callback::frame);
+    run_routines();
+    run_due_calls();
+    run_callbacks(Callback::after_frame);
+    end_frame();
+}
+
+void Engine::run_posted() {
+    auto calls = std::move(posted_);
+    posted_.clear();
+    for (auto& call : calls) call();
+}
+
+// Step 3. Objects that start together run all their "first" steps before any "second" step; a
+// start that shows or makes more objects gets them started in another round of the same frame.
+void Engine::run_pending_starts() {
+    bool progressed = true;
+    while (progressed) {
+        progressed = false;
+        std::vector<Behaviour*> batch;
+        for (Behaviour* behaviour : pending_start_)
+            if (!behaviour->object().is_destroyed() && behaviour->object().is_shown()) batch.push_back(behaviour);
+        for (Behaviour* behaviour : batch) {
+            if (behaviour->first_done_) continue;
+            behaviour->first_done_ = true;
+            progressed = true;
+            if (behaviour->kind().wants & Callback::scene_start_first) behaviour->on_start_first();
+        }
+        for (Behaviour* behaviour : batch) {
+            if (behaviour->start_done_ || !behaviour->is_active()) continue;
+            behaviour->start_done_ = true;
+            progressed = true;
+            if (behaviour->kind().wants & Callback::scene_start) behaviour->on_start();
+        }
+        std::erase_if(pending_start_, [](Behaviour* behaviour) { return behaviour->start_done_; });
+    }
+}
+
+// Step 4.
+void Engine::run_physics() {
+    physics_owed_s_ += time_.dt;
+    int steps = 0;
+    std::vector<PhysicsEvent> events;
+    while (physics_owed_s_ >= Time::kPhysicsStep - 1e-7 && steps < kMaxPhysicsStepsPerFrame) {
+        run_callbacks(Callback::physics_step);
+        events.clear();
+        physics_->step(Time::kPhysicsStep, events);
+        time_.physics_time += Time::kPhysicsStep;
+        for (const auto& event : events) deliver(event);
+        physics_owed_s_ -= Time::kPhysicsStep;
+        ++steps;
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) physics_owed_s_ = std::min(physics_owed_s_, double(Time::kPhysicsStep));
+}
+
+namespace {
+void notify(SceneObject& object, PhysicsEvent::Type type, Collider& other) {
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
+        if (!behaviour || !behaviour->is_active()) continue;
+        const uint32_t wanted = type == PhysicsEvent::Type::collision_start ? Callback::collision : Callback::trigger;
+        if (!(behaviour->kind().wants & wanted)) continue;
+        switch (type) {
+            case PhysicsEvent::Type::trigger_enter: behaviour->on_trigger_enter(other); break;
+            case PhysicsEvent::Type::trigger_stay: behaviour->on_trigger_stay(other); break;
+            case PhysicsEvent::Type::trigger_leave: behaviour->on_trigger_leave(other); break;
+            case PhysicsEvent::Type::collision_start: behaviour->on_collision_start(other); break;
+        }
+    }
+}
+
+// The other side hears of the event on its own object and, if different, on its body's object.
+void notify_collider_side(Collider& side, PhysicsEvent::Type type, Collider& far_side) {
+    SceneObject& own = side.object();
+    notify(own, type, far_side);
+    RigidBody* body = side.attached_body();
+    if (body && &body->object() != &own) notify(body->object(), type, far_side);
+}
+}  // namespace
+
+void Engine::deliver(const PhysicsEvent& event) {
+    Collider* volume = event.volume.get();
+    Collider* other = event.other.get();
+    if (!volume || !other) return;
+    if (event.type == PhysicsEvent::Type::collision_start) {
+        notify_collider_side(*volume, event.type, *other);
+        if (Collider* still_other = event.other.get(); still_other && event.volume.get())
+            notify_collider_side(*still_other, event.type, *event.volume.get());
+        return;
+    }
+    notify(volume->object(), event.type, *other);
+    Collider* far_side = event.other.get();
+    Collider* near_side = event.volume.get();
+    if (far_side && near_side) notify_collider_side(*far_side, event.type, *near_side);
+}
+
+// Steps 5 and 8 (and the physics_step callbacks of step 4).
+void Engine::run_callbacks(uint32_t callback) {
+    auto& list = by_callback_[callback];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = list[i];
+        if (!behaviour || !behaviour->start_done_ || !behaviour->is_active()) continue;
+        if (callback == Callback::frame) behaviour->on_frame();
+        else if (callback == Callback::physics_step) behaviour->on_physics_step();
+        else behaviour->on_after_frame();
+    }
+}
+
+// Step 6. Frame waits resume on the next frame even at time scale 0; second waits need game time.
+void Engine::run_routines() {
+    const size_t owner_count = routine_owners_.size();
+    for (size_t i = 0; i < owner_count; ++i) {
+        Behaviour* owner = routine_owners_[i];
+        if (!owner || owner->object().is_destroyed()) continue;
+        if (!owner->object().is_shown()) {
+            owner->stop_all_routines();
+            continue;
+        }
+        for (size_t r = 0; r < owner->routines_.size(); ++r) {
+            Routine::Handle handle = owner->routines_[r].handle();
+            auto& promise = handle.promise();
+            const bool ready = promise.wait == Routine::promise_type::Wait::frame ? time_.frame >= promise.wake_frame
+                                                                                  : time_.game_time >= promise.wake_at;
+            if (!ready || handle.done()) continue;
+            owner->resuming_routine_ = true;
+            handle.resume();
+            owner->resuming_routine_ = false;
+            if (owner->stop_requested_) {
+                owner->stop_requested_ = false;
+                owner->routines_.clear();
+                break;
+            }
+            promise.wake_at = time_.game_time + promise.wait_seconds;
+            promise.wake_frame = time_.frame + 1;
+        }
+        std::erase_if(owner->routines_, [](const Routine& routine) { return routine.is_done(); });
+    }
+    std::erase_if(routine_owners_, [](Behaviour* owner) {
+        if (owner && !owner->routines_.empty()) return false;
+        if (owner) owner->listed_for_routines_ = false;
+        return true;
+    });
+}
+
+void Engine::schedule(Behaviour& behaviour, const Operation& op, float delay_s, float interval_s, bool repeating) {
+    delayed_calls_.insert({time_.game_time + std::max(0.0f, delay_s), next_sequence_++, behaviour.object().id(),
+                           &behaviour, &op, interval_s, repeating});
+}
+
+void Engine::cancel(const Behaviour& behaviour, std::string_view op_name) {
+    std::erase_if(delayed_calls_, [&](const DelayedCall& call) {
+        return call.behaviour == &behaviour && (op_name.empty() || call.op->name == op_name);
+    });
+}
+
+bool Engine::is_scheduled(const Behaviour& behaviour, std::string_view op_name) const {
+    return std::any_of(delayed_calls_.begin(), delayed_calls_.end(), [&](const DelayedCall& call) {
+        return call.behaviour == &behaviour && (op_name.empty() || call.op->name == op_name);
+    });
+}
+
+// Step 7. Only calls scheduled before this step began can run in it, so a call that schedules
+// itself again with no delay runs once per frame instead of forever.
+void Engine::run_due_calls() {
+    const uint64_t sequence_limit = next_sequence_;
+    for (;;) {
+        auto due = std::find_if(delayed_calls_.begin(), delayed_calls_.end(), [&](const DelayedCall& call) {
+            return call.due > time_.game_time || call.sequence < sequence_limit;
+        });
+        if (due == delayed_calls_.end() || due->due > time_.game_time) return;
+        const DelayedCall call = *due;
+        delayed_calls_.erase(due);
+        SceneObject* object = resolve(call.object);
+        if (!object || object->is_destroyed()) continue;
+        if (call.repeating) {
+            const double next_due = call.due + std::max(call.interval_s, 0.0f);
+            delayed_calls_.insert({std::max(next_due, time_.game_time + 1e-9), next_sequence_++, call.object,
+                                   call.behaviour, call.op, call.interval_s, true});
+        }
+        call.op->run(*call.behaviour, 0);
+    }
+}
+
+// Step 9.
+void Engine::end_frame() {
+    if (has_destroyed_) {
+        has_destroyed_ = false;
+        std::vector<SceneObject*> doomed;
+        for (SceneObject* root : roots_)
+            if (root->is_destroyed()) doomed.push_back(root);
+        for_each_object([&](SceneObject& object) {
+            if (object.is_destroyed() && object.parent() && !object.parent()->is_destroyed()) doomed.push_back(&object);
+        });
+        for (SceneObject* object : doomed) destroy_now(*object);
+    }
+    advance_async_load();
+    if (!requested_scene_.empty()) {
+        const SceneInfo* info = scene_info(requested_scene_);
+        requested_scene_.clear();
+        unload_scene();
+        if (info) build_scene(*info);
+    }
+    services_.clear_keys();
+}
+
+void Engine::destroy_now(SceneObject& object) {
+    while (!object.children_.empty()) destroy_now(*object.children_.back());
+    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    std::erase(siblings, &object);
+    for (const auto& component : object.components_) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            behaviour->routines_.clear();
+            std::erase(behaviours_, behaviour);
+            std::erase(pending_start_, behaviour);
+            for (auto& [callback, list] : by_callback_) std::erase(list, behaviour);
+            std::replace(routine_owners_.begin(), routine_owners_.end(), behaviour, static_cast<Behaviour*>(nullptr));
+            std::erase_if(delayed_calls_, [&](const DelayedCall& call) { return call.behaviour == behaviour; });
+        } else if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+            physics_->remove(*collider);
+            std::erase(colliders_, collider);
+        } else if (auto* body = dynamic_cast<RigidBody*>(component.get())) {
+            physics_->remove(*body);
+        }
+    }
+    const uint32_t index = object.id().index;
+    slots_[index].object.reset();
+    free_slots_.push_back(index);
+}
+
+void Engine::unload_scene() {
+    for (SceneObject* root : roots_)
+        if (!root->is_kept_alive()) root->destroy();
+    const auto doomed = roots_;
+    for (SceneObject* root : doomed)
+        if (root->is_destroyed()) destroy_now(*root);
+    has_destroyed_ = false;
+    async_load_.reset();
+}
+
+void Engine::build_scene(const SceneInfo& info) {
+    scene_name_ = info.name;
+    info.build(*this);
+}
+
+void Engine::advance_async_load() {
+    if (!async_load_ || async_load_->done_) return;
+    AsyncLoad& load = *async_load_;
+    if (load.progress_ < AsyncLoad::kHeldProgress) {
+        load.progress_ = std::min(AsyncLoad::kHeldProgress, load.progress_ + AsyncLoad::kProgressPerFrame);
+        return;
+    }
+    if (!load.allow_activation) return;
+    const SceneInfo* info = scene_info(load.build_index_);
+    load.progress_ = 1.0f;
+    load.done_ = true;
+    async_load_.reset();
+    if (info) requested_scene_ = info->name;
+}

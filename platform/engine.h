@@ -1,0 +1,284 @@
+#pragma once
+// The engine: owns the scene objects, the clock, the delayed calls, the scenes, physics and the
+// services, and runs the frame. The frame, in order (each callback's comment names its step):
+//
+//  1. clock: frame time and game clock advance by the unscaled frame time times the time scale
+//  2. posted calls (advert completions) run
+//  3. scene start: every behaviour on an object newly shown in the scene runs its "first" step,
+//     then all of them their "second" step; repeated while starting objects show new ones
+//  4. physics steps of 0.02 s while the scaled time owes one: physics_step callbacks, the solver,
+//     then this step's trigger and contact events handed to behaviours
+//  5. per-frame steps
+//  6. timed sequences whose wait is over resume
+//  7. delayed calls that are due run, in order of (due time, order of scheduling)
+//  8. after-frame steps (camera rigs)
+//  9. end of frame: destroyed objects go, the background load advances, a requested scene loads
+//
+// At time scale 0, steps 3, 5 and 8 still run (with frame time 0); nothing in 4, 6 or 7 advances.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/ads.h"
+#include "platform/behaviour.h"
+#include "platform/physics.h"
+#include "platform/scene_object.h"
+#include "platform/services.h"
+#include "platform/settings_store.h"
+
+class Engine;
+
+struct Time {
+    static constexpr float kPhysicsStep = 0.02f;
+    float dt = 0.0f;           // this frame's game time, scaled
+    float unscaled_dt = 0.0f;  // this frame's wall time
+    double game_time = 0.0;    // scaled seconds since the engine started
+    double physics_time = 0.0; // fixed-step seconds simulated since the engine started
+    double real_time = 0.0;    // unscaled seconds since the engine started
+    float time_scale = 1.0f;
+    uint64_t frame = 0;
+};
+
+// Content that can be copied into the scene: a function that builds the objects, returning the
+// root it made. The root keeps the placement the builder gave it.
+struct Template {
+    std::string name;
+    std::function<SceneObject&(Engine&, SceneObject* parent)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+struct SceneInfo {
+    std::string name;
+    int build_index = -1;
+    SceneBuilder build;
+};
+
+// Scenes that content registers at program start.
+void register_scene(std::string name, int build_index, SceneBuilder build);
+const std::vector<SceneInfo>& registered_scenes();
+
+#define BUSDRIVE_REGISTER_SCENE(Name, Index, Builder) \
+    [[maybe_unused]] static const bool registered_scene_##Builder = (register_scene(Name, Index, Builder), true)
+
+// A scene load in the background. It reaches exactly 0.9 once everything but activation is done
+// and holds there until `allow_activation` is set; then the scene switches at the end of a frame
+// and progress is 1.
+class AsyncLoad {
+public:
+    static constexpr float kProgressPerFrame = 0.15f;
+    static constexpr float kHeldProgress = 0.9f;
+    float progress() const { return progress_; }
+    bool is_done() const { return done_; }
+    int build_index() const { return build_index_; }
+    bool allow_activation = true;
+
+private:
+    friend class Engine;
+    int build_index_ = -1;
+    float progress_ = 0.0f;
+    bool done_ = false;
+};
+
+struct EngineOptions {
+    std::string store_path;             // empty: a fresh temporary store
+    std::unique_ptr<AdService> ads;     // empty: a ScriptedAds
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game runs in; one at a time.
+    static Engine& current();
+    static bool exists();
+
+    // --- objects
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const Template& from, SceneObject* parent = nullptr);
+    SceneObject* resolve(ObjectId id) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Every live object, depth first in scene order (roots in creation order, children in order).
+    template <class Visit>
+    void for_each_object(Visit&& visit) const;
+
+    // --- lookups: only objects shown in the scene are found. A miss logs one line naming what
+    // was missing and returns nullptr (or an empty list); the *_quiet forms do not log.
+    SceneObject* find_by_name(std::string_view name) const;
+    SceneObject* find_by_name_quiet(std::string_view name) const;
+    SceneObject* find_by_tag(std::string_view tag) const;
+    std::vector<SceneObject*> find_all_by_tag(std::string_view tag) const;
+    template <class T>
+    T* find_first() const;
+    template <class T>
+    T* find_first_quiet() const;
+    template <class T>
+    std::vector<T*> find_all() const;
+    Behaviour* find_first_of_kind(std::string_view kind_name) const;
+
+    // --- time
+    const Time& time() const { return time_; }
+    void set_time_scale(float scale);
+
+    // --- scenes
+    void add_scene(std::string name, int build_index, SceneBuilder build);  // this engine only
+    const SceneInfo* scene_info(std::string_view name) const;
+    const SceneInfo* scene_info(int build_index) const;
+    // Loads at the end of this frame; the calling handler goes on running on the old scene.
+    void load_scene(std::string_view name);
+    void reload_scene();
+    std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
+    // Replaces the scene at once; for starting the first scene outside a frame.
+    void load_scene_now(std::string_view name);
+    const std::string& scene_name() const { return scene_name_; }
+    int scene_build_index() const;
+
+    // --- the frame
+    void step(float unscaled_dt);
+
+    // --- services
+    SettingsStore& store() { return *store_; }
+    AdService& ads() { return *ads_; }
+    ScriptedAds* scripted_ads() { return dynamic_cast<ScriptedAds*>(ads_.get()); }
+    PlatformServices& services() { return services_; }
+    PhysicsWorld& physics() { return *physics_; }
+    // Runs `call` between frames, on the frame thread, at the start of the next frame.
+    void post(std::function<void()> call);
+
+    // --- buttons (mouse, touch, the runner's press and release)
+    bool press_button(SceneObject& object);
+    bool release_button(SceneObject& object);
+
+    // --- delayed calls, used through Behaviour::invoke
+    void schedule(Behaviour& behaviour, const Operation& op, float delay_s, float interval_s, bool repeating);
+    void cancel(const Behaviour& behaviour, std::string_view op_name);
+    bool is_scheduled(const Behaviour& behaviour, std::string_view op_name) const;
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    struct DelayedCall {
+        double due;
+        uint64_t sequence;
+        ObjectId object;
+        Behaviour* behaviour;
+        const Operation* op;
+        float interval_s;
+        bool repeating;
+        bool operator<(const DelayedCall& other) const {
+            return due != other.due ? due < other.due : sequence < other.sequence;
+        }
+    };
+    struct Slot {
+        std::unique_ptr<SceneObject> object;
+        uint32_t generation = 0;
+    };
+
+    void on_component_added(Component& component, const KindInfo* kind);
+    void on_hidden(SceneObject& object);
+    void run_posted();
+    void run_pending_starts();
+    void run_physics();
+    void deliver(const PhysicsEvent& event);
+    void run_callbacks(uint32_t callback);
+    void run_routines();
+    void run_due_calls();
+    void end_frame();
+    void destroy_now(SceneObject& object);
+    void unload_scene();
+    void build_scene(const SceneInfo& info);
+    void advance_async_load();
+    template <class Visit>
+    static void visit_tree(SceneObject* object, Visit& visit);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_slots_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Behaviour*> behaviours_;           // creation order
+    std::vector<Behaviour*> pending_start_;
+    std::map<uint32_t, std::vector<Behaviour*>> by_callback_;
+    std::vector<Behaviour*> routine_owners_;
+    std::vector<Collider*> colliders_;
+    std::set<DelayedCall> delayed_calls_;
+    uint64_t next_sequence_ = 0;
+    std::vector<std::function<void()>> posted_;
+    bool has_destroyed_ = false;
+
+    Time time_;
+    double physics_owed_s_ = 0.0;
+    std::string scene_name_;
+    std::string requested_scene_;
+    std::shared_ptr<AsyncLoad> async_load_;
+    std::vector<SceneInfo> own_scenes_;
+
+    std::unique_ptr<SettingsStore> store_;
+    std::string temporary_store_path_;
+    std::unique_ptr<AdService> ads_;
+    PlatformServices services_;
+    std::unique_ptr<PhysicsWorld> physics_;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+template <class Visit>
+void Engine::visit_tree(SceneObject* object, Visit& visit) {
+    visit(*object);
+    for (size_t i = 0; i < object->children().size(); ++i) visit_tree(object->children()[i], visit);
+}
+
+template <class Visit>
+void Engine::for_each_object(Visit&& visit) const {
+    for (size_t i = 0; i < roots_.size(); ++i) visit_tree(roots_[i], visit);
+}
+
+template <class T>
+T* Engine::find_first_quiet() const {
+    T* found = nullptr;
+    for (SceneObject* root : roots_) {
+        std::vector<SceneObject*> stack{root};
+        while (!stack.empty() && !found) {
+            SceneObject* object = stack.back();
+            stack.pop_back();
+            if (!object->is_shown_self()) continue;
+            if (T* component = object->get<T>()) { found = component; break; }
+            for (auto it = object->children().rbegin(); it != object->children().rend(); ++it) stack.push_back(*it);
+        }
+        if (found) break;
+    }
+    return found;
+}
+
+void log_missing(std::string_view what);
+
+template <class T>
+std::string component_name() {
+    if constexpr (requires { T::kKindName; }) return T::kKindName;
+    else return typeid(T).name();
+}
+
+template <class T>
+T* Engine::find_first() const {
+    T* found = find_first_quiet<T>();
+    if (!found) log_missing("no shown object carries " + component_name<T>());
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::find_all() const {
+    std::vector<T*> found;
+    for_each_object([&](SceneObject& object) {
+        if (!object.is_shown()) return;
+        for (T* component : object.get_all<T>()) found.push_back(component);
+    });
+    return found;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Two kinds of lines leave the engine:
+//  - the game's debug log (what behaviours print), which the headless runner writes to stdout unchanged;
+//  - engine diagnostics (a missing lookup, a corrupt store, a bad binding), one clear line each, to stderr.
+// Both go through swappable sinks so tests can capture them.
+#include <functional>
+#include <string>
+#include <string_view>
+
+using LogSink = std::function<void(std::string_view)>;
+
+void log_debug(std::string_view line);
+void log_error(std::string_view line);
+
+// Replaces a sink and returns the previous one; an empty sink restores the default stream.
+LogSink set_debug_sink(LogSink sink);
+LogSink set_error_sink(LogSink sink);
+
+// The shortest text that reads back as exactly this float ("1000", "0.5", "-12.5", "nan").
+std::string format_float(float value);

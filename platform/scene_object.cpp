@@ -1,0 +1,136 @@
+#include "platform/scene_object.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+SceneObject* resolve_object(ObjectId id) { return Engine::exists() ? Engine::current().resolve(id) : nullptr; }
+
+SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name) : engine_(engine), id_(id), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::is_shown() const {
+    for (const SceneObject* at = this; at; at = at->parent_)
+        if (!at->shown_) return false;
+    return true;
+}
+
+void SceneObject::set_shown(bool shown) {
+    if (shown_ == shown) return;
+    const bool was_shown_in_scene = is_shown();
+    shown_ = shown;
+    if (was_shown_in_scene && !shown) engine_.on_hidden(*this);
+}
+
+SceneObject* SceneObject::child(size_t index) const {
+    if (index < children_.size()) return children_[index];
+    log_missing("\"" + name_ + "\" has no child " + std::to_string(index) + " (it has " +
+                std::to_string(children_.size()) + ")");
+    return nullptr;
+}
+
+SceneObject* SceneObject::child(std::string_view name) const {
+    for (SceneObject* c : children_)
+        if (c->name_ == name) return c;
+    log_missing("\"" + name_ + "\" has no child named \"" + std::string(name) + "\"");
+    return nullptr;
+}
+
+bool SceneObject::is_ancestor_of(const SceneObject& other) const {
+    for (const SceneObject* at = other.parent_; at; at = at->parent_)
+        if (at == this) return true;
+    return false;
+}
+
+void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
+    if (parent == parent_ || parent == this || (parent && is_ancestor_of(*parent))) return;
+    const Vec3 world_position = position();
+    const Quat world_rotation = rotation();
+    const Vec3 world_scale = lossy_scale();
+    auto& old_siblings = parent_ ? parent_->children_ : engine_.roots_;
+    std::erase(old_siblings, this);
+    parent_ = parent;
+    (parent_ ? parent_->children_ : engine_.roots_).push_back(this);
+    if (keep_world_placement) {
+        const Vec3 parent_scale = parent_ ? parent_->lossy_scale() : Vec3(1.0f);
+        local_.scale = world_scale / parent_scale;
+        set_rotation(world_rotation);
+        set_position(world_position);
+    }
+    mark_placement_changed();
+}
+
+void SceneObject::set_local_position(Vec3 position) {
+    local_.position = position;
+    mark_placement_changed();
+}
+
+void SceneObject::set_local_rotation(Quat rotation) {
+    local_.rotation = glm::normalize(rotation);
+    mark_placement_changed();
+}
+
+void SceneObject::set_local_scale(Vec3 scale) {
+    local_.scale = scale;
+    mark_placement_changed();
+}
+
+Vec3 SceneObject::position() const {
+    return parent_ ? parent_->transform_point(local_.position) : local_.position;
+}
+
+Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * local_.rotation : local_.rotation; }
+
+Vec3 SceneObject::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_.scale : local_.scale; }
+
+void SceneObject::set_position(Vec3 world_position) {
+    set_local_position(parent_ ? parent_->inverse_transform_point(world_position) : world_position);
+}
+
+void SceneObject::set_rotation(Quat world_rotation) {
+    set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation);
+}
+
+Vec3 SceneObject::transform_point(Vec3 local_point) const {
+    return position() + rotation() * (lossy_scale() * local_point);
+}
+
+Vec3 SceneObject::inverse_transform_point(Vec3 world_point) const {
+    const Vec3 scale = lossy_scale();
+    const Vec3 unrotated = glm::inverse(rotation()) * (world_point - position());
+    return {scale.x != 0 ? unrotated.x / scale.x : 0.0f, scale.y != 0 ? unrotated.y / scale.y : 0.0f,
+            scale.z != 0 ? unrotated.z / scale.z : 0.0f};
+}
+
+glm::mat4 SceneObject::world_matrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), local_.position) * glm::mat4_cast(local_.rotation) *
+                      glm::scale(glm::mat4(1.0f), local_.scale);
+    return parent_ ? parent_->world_matrix() * local : local;
+}
+
+uint64_t SceneObject::placement_version() const {
+    uint64_t version = placement_stamp_;
+    for (const SceneObject* at = parent_; at; at = at->parent_) version += at->placement_stamp_;
+    return version;
+}
+
+void SceneObject::mark_placement_changed() { ++placement_stamp_; }
+
+void SceneObject::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    engine_.has_destroyed_ = true;
+    for (SceneObject* c : children_) c->destroy();
+}
+
+void SceneObject::keep_alive_across_loads() {
+    if (parent_) set_parent(nullptr);
+    kept_alive_ = true;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component, const KindInfo* kind) {
+    component->owner_ = this;
+    Component& added = *component;
+    components_.push_back(std::move(component));
+    engine_.on_component_added(added, kind);
+}

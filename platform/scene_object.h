@@ -1,0 +1,210 @@
+#pragma once
+// Scene objects: the named, tagged, shown-or-hidden nodes of a scene tree, each with a placement
+// and a list of components. The engine owns every object; game code holds them by Ref, which
+// turns empty once the object is destroyed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math.h"
+
+class Engine;
+class SceneObject;
+class Behaviour;
+struct KindInfo;
+template <class T>
+const KindInfo& kind_of();
+
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 = no object
+    bool operator==(const ObjectId&) const = default;
+};
+
+// Something attached to a scene object: engine state (text, audio, collider...) or a behaviour.
+class Component {
+public:
+    virtual ~Component() = default;
+    SceneObject& object() const { return *owner_; }
+
+private:
+    friend class SceneObject;
+    SceneObject* owner_ = nullptr;
+};
+
+// A liveness-checked reference to a scene object, or to the first component of type T on one.
+template <class T = SceneObject>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(const SceneObject* object);
+    Ref(const SceneObject& object) : Ref(&object) {}
+    template <class C>
+        requires std::is_base_of_v<Component, C> && (!std::is_same_v<T, SceneObject>)
+    Ref(const C* component) : Ref(component ? &component->object() : nullptr) {}
+
+    T* get() const;
+    SceneObject* object() const;
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    ObjectId id() const { return id_; }
+    bool operator==(const Ref& other) const { return id_ == other.id_; }
+
+private:
+    ObjectId id_;
+};
+
+struct Placement {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+};
+
+class SceneObject {
+public:
+    SceneObject(Engine& engine, ObjectId id, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    ObjectId id() const { return id_; }
+    Engine& engine() const { return engine_; }
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+
+    // Shown: the object's own flag. Shown in the scene: itself and every parent shown.
+    bool is_shown_self() const { return shown_; }
+    bool is_shown() const;
+    void set_shown(bool shown);
+    void show() { set_shown(true); }
+    void hide() { set_shown(false); }
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    size_t child_count() const { return children_.size(); }
+    // Child lookups log one line naming what was missing and return nullptr.
+    SceneObject* child(size_t index) const;
+    SceneObject* child(std::string_view name) const;
+    // Re-parents (nullptr = scene root), keeping the world placement unless told otherwise.
+    void set_parent(SceneObject* parent, bool keep_world_placement = true);
+    bool is_ancestor_of(const SceneObject& other) const;
+
+    // Local placement, relative to the parent.
+    const Placement& local() const { return local_; }
+    void set_local_position(Vec3 position);
+    void set_local_rotation(Quat rotation);
+    void set_local_euler_deg(Vec3 euler_deg) { set_local_rotation(quat_from_euler_deg(euler_deg)); }
+    void set_local_scale(Vec3 scale);
+    Vec3 local_position() const { return local_.position; }
+    Quat local_rotation() const { return local_.rotation; }
+    Vec3 local_euler_deg() const { return euler_deg_from_quat(local_.rotation); }
+    Vec3 local_scale() const { return local_.scale; }
+
+    // World placement.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 euler_deg() const { return euler_deg_from_quat(rotation()); }
+    Vec3 lossy_scale() const;
+    void set_position(Vec3 world_position);
+    void set_rotation(Quat world_rotation);
+    void set_euler_deg(Vec3 euler_deg) { set_rotation(quat_from_euler_deg(euler_deg)); }
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    Vec3 transform_point(Vec3 local_point) const;
+    Vec3 inverse_transform_point(Vec3 world_point) const;
+    glm::mat4 world_matrix() const;
+    // Bumped on every placement change of this object or an ancestor; lets caches notice moves.
+    uint64_t placement_version() const;
+
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    template <class T>
+    T* get() const;
+    template <class T>
+    std::vector<T*> get_all() const;
+    // Depth first through this object and its children, shown or not.
+    template <class T>
+    T* get_in_children() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Marks the object, with its children, for destruction at the end of the frame.
+    void destroy();
+    bool is_destroyed() const { return destroyed_; }
+    // A root object that survives scene loads.
+    void keep_alive_across_loads();
+    bool is_kept_alive() const { return kept_alive_; }
+
+private:
+    friend class Engine;
+    void attach(std::unique_ptr<Component> component, const KindInfo* kind);
+    void mark_placement_changed();
+
+    Engine& engine_;
+    ObjectId id_;
+    std::string name_;
+    std::string tag_;
+    bool shown_ = true;
+    bool destroyed_ = false;
+    bool kept_alive_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Placement local_;
+    uint64_t placement_stamp_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T& SceneObject::add(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    if constexpr (std::is_base_of_v<Behaviour, T>) attach(std::move(component), &kind_of<T>());
+    else attach(std::move(component), nullptr);
+    return added;
+}
+
+template <class T>
+T* SceneObject::get() const {
+    for (const auto& component : components_)
+        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::get_all() const {
+    std::vector<T*> found;
+    for (const auto& component : components_)
+        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+    return found;
+}
+
+template <class T>
+T* SceneObject::get_in_children() const {
+    if (T* own = get<T>()) return own;
+    for (SceneObject* child : children_)
+        if (T* found = child->get_in_children<T>()) return found;
+    return nullptr;
+}
+
+SceneObject* resolve_object(ObjectId id);
+
+template <class T>
+Ref<T>::Ref(const SceneObject* object) : id_(object ? object->id() : ObjectId{}) {}
+
+template <class T>
+SceneObject* Ref<T>::object() const {
+    return id_.generation == 0 ? nullptr : resolve_object(id_);
+}
+
+template <class T>
+T* Ref<T>::get() const {
+    SceneObject* found = object();
+    if constexpr (std::is_same_v<T, SceneObject>) return found;
+    else return found ? found->get<T>() : nullptr;
+}

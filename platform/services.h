@@ -1,0 +1,40 @@
+#pragma once
+// What the game asks of the device beyond the scene: opening a store page, quitting, and the keys
+// and held driving input of this frame.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+enum class Key { escape, camera, reset, handbrake, police_light, pause, autopilot, count };
+
+struct DriveInput {
+    float throttle = 0.0f;  // -1 full reverse/brake .. 1 full throttle
+    float steer = 0.0f;     // -1 left .. 1 right
+    bool handbrake = false;
+};
+
+class PlatformServices {
+public:
+    // Only the two store-link schemes the game builds are handed on; anything else is refused
+    // with one error line. The opener gets the address as one argument, never through a shell.
+    void open_address(std::string_view address);
+    void quit() { quit_requested_ = true; }
+    bool is_quit_requested() const { return quit_requested_; }
+
+    // Set by the window (or the runner) before the frame; read by game code during it.
+    bool key_went_down(Key key) const { return keys_down_[static_cast<int>(key)]; }
+    void press_key(Key key) { keys_down_[static_cast<int>(key)] = true; }
+    void clear_keys() { keys_down_ = {}; }
+
+    DriveInput held_drive;       // keyboard, gamepad or runner `drive`
+    bool autopilot_on = false;   // runner `autopilot` or the demo key
+
+    // Defaults to running xdg-open; tests and the runner record instead.
+    std::function<void(const std::string&)> opener;
+    std::string last_opened;
+
+private:
+    bool quit_requested_ = false;
+    std::array<bool, static_cast<int>(Key::count)> keys_down_{};
+};

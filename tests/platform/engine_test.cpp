@@ -1,0 +1,281 @@
+// The frame loop, lookups, lifetime, delayed calls, timed sequences and scene loading, driven
+// through real frames.
+#include <gtest/gtest.h>
+
+#include "platform/components.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Records each callback it gets as "NAME:step".
+class Recorder final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "Recorder";
+    static void describe(Kind<Recorder>& kind) {
+        kind.wants(Callback::scene_start_first | Callback::scene_start | Callback::frame | Callback::after_frame);
+        kind.op("Ping", &Recorder::Ping);
+        kind.op("Count", &Recorder::Count);
+        kind.shared("pings", &pings);
+    }
+    void on_start_first() override { note("first"); }
+    void on_start() override { note("start"); }
+    void on_frame() override {
+        if (log_frames) note("frame");
+    }
+    void on_after_frame() override {
+        if (log_frames) note("after");
+    }
+    void Ping() {
+        ++pings;
+        note("ping");
+    }
+    void Count(int by) { pings += by; }
+    void note(const std::string& what) { g_events.push_back(object().name() + ":" + what); }
+
+    bool log_frames = false;
+    static inline int pings = 0;
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(Recorder);
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_events.clear();
+        Recorder::pings = 0;
+    }
+    LogCapture log;
+    Engine engine;
+};
+
+TEST_F(EngineTest, ObjectsStartingTogetherRunAllFirstStepsBeforeAnySecondStep) {
+    engine.create("a").add<Recorder>();
+    engine.create("b").add<Recorder>();
+    step_frames(engine, 1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:first", "b:first", "a:start", "b:start"}));
+}
+
+TEST_F(EngineTest, HiddenObjectStartsWhenFirstShownAndBeforeItsFirstFrameStep) {
+    SceneObject& dialog = engine.create("dialog");
+    dialog.add<Recorder>().log_frames = true;
+    dialog.hide();
+    step_frames(engine, 2);
+    EXPECT_TRUE(g_events.empty());
+    dialog.show();
+    step_frames(engine, 1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"dialog:first", "dialog:start", "dialog:frame", "dialog:after"}));
+    dialog.hide();
+    dialog.show();
+    step_frames(engine, 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "dialog:start"), 1) << "starts run once";
+}
+
+TEST_F(EngineTest, LookupsSeeOnlyObjectsShownInTheScene) {
+    SceneObject& panel = engine.create("panel");
+    SceneObject& inner = engine.create("button", &panel);
+    inner.set_tag("ui");
+    inner.add<Recorder>();
+    EXPECT_EQ(engine.find_by_name("button"), &inner);
+    EXPECT_EQ(engine.find_by_tag("ui"), &inner);
+    EXPECT_NE(engine.find_first<Recorder>(), nullptr);
+
+    panel.hide();  // the child keeps its own flag but is no longer shown in the scene
+    EXPECT_TRUE(inner.is_shown_self());
+    EXPECT_FALSE(inner.is_shown());
+    EXPECT_EQ(engine.find_by_name("button"), nullptr);
+    EXPECT_EQ(engine.find_by_tag("ui"), nullptr);
+    EXPECT_EQ(engine.find_first<Recorder>(), nullptr);
+    EXPECT_TRUE(log.has_error("no shown object named \"button\""));
+    EXPECT_TRUE(log.has_error("no shown object carries Recorder"));
+    EXPECT_EQ(panel.child("missing"), nullptr);
+    EXPECT_EQ(panel.child(3), nullptr);
+    EXPECT_TRUE(log.has_error("\"panel\" has no child named \"missing\""));
+}
+
+TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrameWithChildren) {
+    SceneObject& parent = engine.create("parent");
+    SceneObject& child = engine.create("child", &parent);
+    Ref<> parent_ref(parent), child_ref(child);
+    parent.destroy();
+    EXPECT_TRUE(parent_ref) << "still there until the frame ends";
+    step_frames(engine, 1);
+    EXPECT_FALSE(parent_ref);
+    EXPECT_FALSE(child_ref);
+    EXPECT_TRUE(engine.roots().empty());
+}
+
+TEST_F(EngineTest, ReparentingKeepsOrDropsTheWorldPlacement) {
+    SceneObject& base = engine.create("base");
+    base.set_position({10, 0, 0});
+    base.set_euler_deg({0, 90, 0});
+    SceneObject& item = engine.create("item");
+    item.set_position({10, 0, 5});
+    item.set_parent(&base, true);
+    EXPECT_NEAR(item.position().x, 10, 1e-4);
+    EXPECT_NEAR(item.position().z, 5, 1e-4);
+    SceneObject& other = engine.create("other");
+    other.set_local_position({0, 0, 1});
+    other.set_parent(&base, false);
+    // Yaw 90 turns local forward (+Z) into world +X.
+    EXPECT_NEAR(other.position().x, 11, 1e-4);
+    EXPECT_NEAR(other.position().z, 0, 1e-4);
+}
+
+TEST(EulerAngles, RoundTripAndAxisOrder) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 270, 0}, {350, 45, 5}};
+    for (Vec3 angles : cases) {
+        const Vec3 back = euler_deg_from_quat(quat_from_euler_deg(angles));
+        EXPECT_NEAR(back.x, angles.x, 1e-3);
+        EXPECT_NEAR(back.y, angles.y, 1e-3);
+        EXPECT_NEAR(back.z, angles.z, 1e-3);
+    }
+    const Vec3 yawed = quat_from_euler_deg({0, 90, 0}) * kForward;
+    EXPECT_NEAR(yawed.x, 1, 1e-5);
+    const Vec3 looked = look_rotation({1, 0, 0}) * kForward;
+    EXPECT_NEAR(looked.x, 1, 1e-5);
+}
+
+TEST_F(EngineTest, KeptAliveObjectSurvivesSceneLoads) {
+    engine.add_scene("One", 0, [](Engine& e) { e.create("music").keep_alive_across_loads(); e.create("menu"); });
+    engine.add_scene("Two", 1, [](Engine& e) { e.create("level"); });
+    engine.load_scene_now("One");
+    engine.load_scene("Two");
+    EXPECT_EQ(engine.scene_name(), "One") << "loads wait for the end of the frame";
+    EXPECT_NE(engine.find_by_name_quiet("menu"), nullptr);
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.scene_name(), "Two");
+    EXPECT_NE(engine.find_by_name_quiet("music"), nullptr);
+    EXPECT_NE(engine.find_by_name_quiet("level"), nullptr);
+    EXPECT_EQ(engine.find_by_name_quiet("menu"), nullptr);
+    EXPECT_EQ(engine.scene_build_index(), 1);
+}
+
+TEST_F(EngineTest, DelayedCallsRunInDueOrderAndStandStillAtTimeScaleZero) {
+    auto& first = engine.create("first").add<Recorder>();
+    auto& second = engine.create("second").add<Recorder>();
+    second.invoke("Ping", 0.5f);
+    first.invoke("Ping", 0.5f);
+    first.invoke("Ping", 0.25f);
+    step_frames(engine, 1);
+    g_events.clear();
+    engine.set_time_scale(0.0f);
+    step_frames(engine, 120);
+    EXPECT_TRUE(g_events.empty());
+    engine.set_time_scale(1.0f);
+    step_seconds(engine, 0.6f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"first:ping", "second:ping", "first:ping"}));
+}
+
+TEST_F(EngineTest, RepeatingCallsCancelAndUnknownNames) {
+    auto& recorder = engine.create("r").add<Recorder>();
+    recorder.invoke_repeating("Ping", 0.0f, 1.0f);
+    step_seconds(engine, 3.05f);
+    EXPECT_EQ(Recorder::pings, 4);  // at 0, 1, 2 and 3 s
+    recorder.cancel_invoke("Ping");
+    EXPECT_FALSE(recorder.is_invoking("Ping"));
+    step_seconds(engine, 2.0f);
+    EXPECT_EQ(Recorder::pings, 4);
+    recorder.invoke("Pong", 0.1f);
+    EXPECT_TRUE(log.has_error("Recorder has no operation \"Pong\""));
+}
+
+TEST_F(EngineTest, DestroyingAnObjectDropsItsPendingCalls) {
+    auto& recorder = engine.create("r").add<Recorder>();
+    recorder.invoke("Ping", 0.1f);
+    recorder.object().destroy();
+    step_seconds(engine, 1.0f);
+    EXPECT_EQ(Recorder::pings, 0);
+}
+
+class Sequencer final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "Sequencer";
+    static void describe(Kind<Sequencer>&) {}
+    Routine blink() {
+        steps.push_back("on");
+        co_await wait_seconds(0.1f);
+        steps.push_back("off");
+        co_await wait_frame();
+        steps.push_back("next frame");
+    }
+    std::vector<std::string> steps;
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(Sequencer);
+
+TEST_F(EngineTest, SequenceRunsItsFirstStepAtOnceAndWaitsInGameTime) {
+    auto& sequencer = engine.create("s").add<Sequencer>();
+    sequencer.start(sequencer.blink());
+    EXPECT_EQ(sequencer.steps, (std::vector<std::string>{"on"}));
+    engine.set_time_scale(0.0f);
+    step_frames(engine, 60);
+    EXPECT_EQ(sequencer.steps.size(), 1u) << "timed waits stand still at time scale 0";
+    engine.set_time_scale(1.0f);
+    step_seconds(engine, 0.1f);
+    EXPECT_EQ(sequencer.steps.size(), 2u);
+    step_frames(engine, 1);
+    EXPECT_EQ(sequencer.steps.size(), 3u);
+}
+
+TEST_F(EngineTest, SequenceEndsWhenItsObjectIsHidden) {
+    auto& sequencer = engine.create("s").add<Sequencer>();
+    sequencer.start(sequencer.blink());
+    sequencer.object().hide();
+    sequencer.object().show();
+    step_seconds(engine, 1.0f);
+    EXPECT_EQ(sequencer.steps.size(), 1u);
+}
+
+TEST_F(EngineTest, BackgroundLoadHoldsAtExactlyNineTenthsUntilActivationIsAllowed) {
+    engine.add_scene("Menu", 0, [](Engine& e) { e.create("menu"); });
+    engine.add_scene("Garage", 1, [](Engine& e) { e.create("garage"); });
+    engine.load_scene_now("Menu");
+    auto load = engine.load_scene_async(1);
+    load->allow_activation = false;
+    std::vector<float> seen;
+    for (int i = 0; i < 30; ++i) {
+        step_frames(engine, 1);
+        seen.push_back(load->progress());
+    }
+    EXPECT_EQ(seen.back(), 0.9f);
+    EXPECT_FALSE(load->is_done());
+    EXPECT_EQ(engine.scene_name(), "Menu");
+    for (float p : seen) EXPECT_LE(p, 0.9f);
+    load->allow_activation = true;
+    step_frames(engine, 2);
+    EXPECT_TRUE(load->is_done());
+    EXPECT_EQ(load->progress(), 1.0f);
+    EXPECT_EQ(engine.scene_name(), "Garage");
+}
+
+TEST_F(EngineTest, ButtonsRunTheirBindingsOnlyWhileShownAndEnabled) {
+    auto& recorder = engine.create("r").add<Recorder>();
+    SceneObject& button_object = engine.create("Go");
+    auto& button = button_object.add<UiButton>();
+    button.on_press.push_back(bind_operation(recorder, "Ping"));
+    button.on_release.push_back(bind_operation(recorder, "Count", 10));
+    EXPECT_TRUE(engine.press_button(button_object));
+    EXPECT_TRUE(engine.release_button(button_object));
+    EXPECT_EQ(Recorder::pings, 11);
+    button.set_enabled(false);
+    EXPECT_FALSE(engine.press_button(button_object));
+    EXPECT_FALSE(bind_operation(recorder, "Nope").is_bound());
+    EXPECT_TRUE(log.has_error("Recorder has no operation \"Nope\""));
+}
+
+TEST_F(EngineTest, ImageFillAmountIsKeptWithinZeroAndOne) {
+    auto& image = engine.create("meter").add<UiImage>();
+    const std::pair<float, float> cases[] = {{-0.5f, 0.0f}, {0.25f, 0.25f}, {1.7f, 1.0f}, {NAN, 0.0f}};
+    for (auto [given, kept] : cases) {
+        image.set_fill_amount(given);
+        EXPECT_EQ(image.fill_amount(), kept) << given;
+    }
+}
+
+TEST(FloatText, ShortestFormThatReadsBack) {
+    const std::pair<float, const char*> cases[] = {
+        {1000.0f, "1000"}, {0.5f, "0.5"}, {-12.5f, "-12.5"}, {0.1f, "0.1"}, {NAN, "NaN"}, {90.0f, "90"}};
+    for (auto [value, text] : cases) EXPECT_EQ(format_float(value), text);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the test suites: capture the game's log and the engine's error lines, run
+// runner scripts in-process, and step the real engine through frames.
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+// Collects debug and error lines while alive.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::string> debug;
+    std::vector<std::string> errors;
+    bool has_debug(std::string_view text) const;
+    bool has_error(std::string_view text) const;
+
+private:
+    LogSink previous_debug_;
+    LogSink previous_error_;
+};
+
+struct ScriptResult {
+    int exit_code = 0;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const;
+};
+
+ScriptResult run_script(const std::string& script, RunnerOptions options = {});
+
+void step_frames(Engine& engine, int frames, float dt_s = 1.0f / 60.0f);
+void step_seconds(Engine& engine, float seconds, float dt_s = 1.0f / 60.0f);
+
+// A fresh temporary directory for one test, removed with it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
