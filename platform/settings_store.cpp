@@ -255,16 +255,20 @@ void Checkpointer::run(std::stop_token stop) {
     }
 }
 
-// SQLite rewinds the WAL only once every frame in it is back in the database, and writes keep
-// arriving while a checkpoint runs, so a few short rounds follow the first; at frame rate each
-// leaves fewer frames behind. A busy or failed round is simply tried again next time: the WAL
-// holds the data either way.
+// SQLite rewinds the WAL only once every frame in it is back in the database, and each round
+// copies only the frames there when it began; a write that lands meanwhile is left over. So rounds
+// repeat until one finds nothing new (such a round costs no fsync). At frame rate a round is
+// shorter than a frame, so this settles in two or three. A busy or failed round is simply tried
+// again next time: the WAL holds the data either way.
 void Checkpointer::catch_up() {
+    int previous_log_frames = -1;
     for (int round = 0; round < kCheckpointRounds; ++round) {
         int log_frames = 0, copied_frames = 0;
         int code = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames,
                                              &copied_frames);
-        if (code != SQLITE_OK || copied_frames == log_frames) return;
+        if (code != SQLITE_OK) return;
+        if (copied_frames == log_frames && log_frames == previous_log_frames) return;
+        previous_log_frames = log_frames;
     }
 }
 
