@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFillerKeys = 200;  // about what a finished game keeps: levels, unlocks, options
+constexpr std::chrono::milliseconds kFrameGap{2};  // shorter than a real frame, to keep the run short
 
 // A store in its own temporary folder, removed afterwards. Set $BENCH_DIR to measure on a
 // particular disk; the default is the system temp folder, which may be memory-backed.
@@ -26,7 +28,8 @@ class TempStore {
 public:
     TempStore() {
         const char* base = std::getenv("BENCH_DIR");
-        std::string pattern = ((base ? fs::path(base) : fs::temp_directory_path()) / "store_bench.XXXXXX").string();
+        fs::path parent = base ? fs::path(base) : fs::temp_directory_path();
+        std::string pattern = (parent / "store_bench.XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
         store_ = std::make_unique<SettingsStore>(dir_ + "/settings.db");
@@ -73,6 +76,27 @@ void set_float_changing(benchmark::State& state) {
 }
 BENCHMARK(set_float_changing)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
+// The same, with a pause between writes as between frames: caches go cold and the background
+// checkpoints get to finish, so this is nearer what a frame pays than the back-to-back run.
+void set_float_paced(benchmark::State& state) {
+    TempStore temp;
+    std::vector<double> samples_us;
+    samples_us.reserve(static_cast<size_t>(state.max_iterations));
+    int64_t frame = 0;
+    for (auto _ : state) {
+        float clock_s = static_cast<float>(++frame) / 60.0f;
+        auto start = std::chrono::steady_clock::now();
+        temp.store().set_float("clock", clock_s);
+        auto end = std::chrono::steady_clock::now();
+        samples_us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        state.PauseTiming();
+        std::this_thread::sleep_for(kFrameGap);
+        state.ResumeTiming();
+    }
+    report_latency(state, samples_us);
+}
+BENCHMARK(set_float_paced)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
 // The same value again, which never reaches the disk.
 void set_float_unchanged(benchmark::State& state) {
     TempStore temp;
@@ -87,6 +111,12 @@ void get_float_present(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(temp.store().get_float("clock"));
 }
 BENCHMARK(get_float_present);
+
+void get_int_present(benchmark::State& state) {
+    TempStore temp;
+    for (auto _ : state) benchmark::DoNotOptimize(temp.store().get_int("level.117.stars"));
+}
+BENCHMARK(get_int_present);
 
 void get_int_missing(benchmark::State& state) {
     TempStore temp;

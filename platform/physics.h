@@ -57,6 +57,9 @@ public:
     // Applied at the centre of mass on the next physics step.
     void add_force(Vec3 force, ForceMode mode = ForceMode::force);
     void add_torque(Vec3 torque);
+    // A force applied at a world point: the same force at the centre of mass plus the torque it
+    // makes about it (wheel and suspension forces).
+    void add_force_at(Vec3 force, Vec3 world_point);
 
     // Written by the physics world; game code reads velocity() and friends.
     struct Pending {

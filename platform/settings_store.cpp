@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBusyTimeoutMs = 250;  // another instance holding the write lock; a frame can spare this rarely
+constexpr int kBusyTimeoutMs = 250;  // waiting out another instance's write; rare enough to spare a frame
 constexpr int kMaxKeptFiles = 10000;
 constexpr int kWritesPerCheckpoint = 1000;  // SQLite's own default, in pages; one write is one page
 constexpr std::chrono::seconds kCheckpointInterval{30};  // so a trickle of writes is folded in too
@@ -45,7 +45,8 @@ constexpr int kCheckpointRounds = 8;
 // Writes that never pause can outrun the background checkpoints; past this many WAL pages the
 // writing call checkpoints itself, a rare stall that keeps the file bounded.
 constexpr int kWriterCheckpointPages = 10000;
-constexpr char kDatabaseHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+constexpr char kDatabaseHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                      'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 constexpr const char* kCreateTables =
@@ -222,6 +223,7 @@ private:
 };
 
 std::unique_ptr<Checkpointer> Checkpointer::start(const std::string& path) {
+    if (!sqlite3_threadsafe()) return nullptr;
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
@@ -246,8 +248,9 @@ void Checkpointer::note_write() {
 void Checkpointer::run(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
-        wake_.wait_for(lock, stop, kCheckpointInterval,
-                       [this] { return pending_writes_.load(std::memory_order_relaxed) >= kWritesPerCheckpoint; });
+        wake_.wait_for(lock, stop, kCheckpointInterval, [this] {
+            return pending_writes_.load(std::memory_order_relaxed) >= kWritesPerCheckpoint;
+        });
         if (stop.stop_requested() || pending_writes_.exchange(0) == 0) continue;
         lock.unlock();
         catch_up();
@@ -477,9 +480,9 @@ void SettingsStore::set_int(std::string_view key, int32_t value) {
 // Same bits means same value here: -0.0 differs from 0.0, and a NaN equals itself.
 void SettingsStore::set_float(std::string_view key, float value) {
     auto found = impl_->floats.find(key);
-    if (found != impl_->floats.end() && std::bit_cast<uint32_t>(found->second) == std::bit_cast<uint32_t>(value)) {
-        return;
-    }
+    bool is_same = found != impl_->floats.end() &&
+                   std::bit_cast<uint32_t>(found->second) == std::bit_cast<uint32_t>(value);
+    if (is_same) return;
     if (found != impl_->floats.end()) found->second = value;
     else impl_->floats.emplace(key, value);
     if (!impl_->db) return;

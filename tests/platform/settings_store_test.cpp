@@ -191,7 +191,7 @@ TEST_F(SettingsStoreTest, ZeroAndNegativeZeroAreDifferentWrites) {
 }
 
 TEST_F(SettingsStoreTest, KilledWriterKeepsEveryCompletedWrite) {
-    constexpr int kWrites = 300;
+    constexpr int kWrites = 2500;  // past the point where the WAL is folded back into the file, twice
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -230,7 +230,7 @@ TEST_F(SettingsStoreTest, BadFileIsKeptAsideAndReplacedByAFreshStore) {
          [](const std::string& p) {
              {
                  SettingsStore store(p);
-                 for (int i = 0; i < 400; ++i) store.set_float("a fairly long key #" + std::to_string(i), 1.0f * i);
+                 for (int i = 0; i < 400; ++i) store.set_float("a fairly long key #" + std::to_string(i), static_cast<float>(i));
              }
              patch_bytes(p, 4096, garbage(3 * 4096, 'd'));  // pages 2 to 4, headers included
          }},
@@ -238,7 +238,8 @@ TEST_F(SettingsStoreTest, BadFileIsKeptAsideAndReplacedByAFreshStore) {
          [](const std::string& p) { make_database(p, "CREATE TABLE ints(name TEXT, amount INTEGER);"); }},
         {"floats without a unique key",
          [](const std::string& p) {
-             make_database(p, "CREATE TABLE floats(key TEXT, value REAL); INSERT INTO floats VALUES('a', 1);");
+             make_database(p, "CREATE TABLE floats(key TEXT, value REAL);"
+                              "INSERT INTO floats VALUES('a', 1);");
          }},
         {"ints is an index",
          [](const std::string& p) { make_database(p, "CREATE TABLE t(x); CREATE INDEX ints ON t(x);"); }},

@@ -1,0 +1,107 @@
+#include "platform/window/house_ads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace {
+const std::vector<Promotion>& promotions() {
+    static const std::vector<Promotion> list = {
+        {"Try Level 5: the hotel run!", "Squeeze the bus into the hotel's tight front bay."},
+        {"Unlock the double-decker in the garage", "Twice the seats, twice the fun. Collect coins to buy it."},
+        {"Three stars on Level 3?", "Reach the stop without a scratch and the stars are yours."},
+        {"New routes every few levels", "Hills, harbours and a mine road: how far can you drive?"},
+        {"Pick your colours in the garage", "Every bus you unlock can be yours to drive in any level."},
+    };
+    return list;
+}
+}  // namespace
+
+double HouseAds::now() { return Engine::exists() ? Engine::current().time().real_time : 0.0; }
+
+bool HouseAds::is_interstitial_available() {
+    if (showing_ != Showing::nothing) return false;
+    return !has_shown_interstitial_ || now() - interstitial_closed_at_s_ >= kInterstitialGap_s;
+}
+
+void HouseAds::show_interstitial() {
+    if (!is_interstitial_available()) {
+        log_error("adverts: no interstitial is available now; skipped");
+        return;
+    }
+    showing_ = Showing::interstitial;
+    has_shown_interstitial_ = true;
+    ++promotion_index_;
+}
+
+void HouseAds::show_rewarded(std::function<void(bool)> done) {
+    if (showing_ != Showing::nothing) {
+        log_error("adverts: another advert is on screen; the rewarded video ends unwatched");
+        if (done && Engine::exists()) Engine::current().post([done = std::move(done)] { done(false); });
+        return;
+    }
+    showing_ = Showing::rewarded;
+    rewarded_started_at_s_ = now();
+    rewarded_done_ = std::move(done);
+    ++promotion_index_;
+}
+
+double HouseAds::rewarded_seconds_left() const {
+    if (showing_ != Showing::rewarded) return 0.0;
+    return std::max(0.0, kRewardedLength_s - (now() - rewarded_started_at_s_));
+}
+
+void HouseAds::update() {
+    if (showing_ == Showing::rewarded && rewarded_seconds_left() <= 0.0) end_rewarded(true);
+}
+
+// The callback runs between frames, at the start of the next one, never inside this call.
+void HouseAds::end_rewarded(bool watched_to_end) {
+    showing_ = Showing::nothing;
+    auto done = std::move(rewarded_done_);
+    rewarded_done_ = nullptr;
+    if (done && Engine::exists()) Engine::current().post([done = std::move(done), watched_to_end] { done(watched_to_end); });
+}
+
+bool HouseAds::press(const UiLayout& layout, Vec2 point) {
+    switch (showing_) {
+        case Showing::interstitial:
+            if (close_button_rect(layout).contains(point)) {
+                showing_ = Showing::nothing;
+                interstitial_closed_at_s_ = now();
+            }
+            return true;
+        case Showing::rewarded:
+            if (skip_button_rect(layout).contains(point)) end_rewarded(false);
+            return true;
+        case Showing::nothing:
+            return banner_shown_ && banner_rect(layout).contains(point);
+    }
+    return false;
+}
+
+const Promotion& HouseAds::interstitial_promotion() const {
+    return promotions()[promotion_index_ % promotions().size()];
+}
+
+const Promotion& HouseAds::banner_promotion() const {
+    const auto turn = static_cast<size_t>(std::max(0.0, now()) / kBannerRotation_s);
+    return promotions()[turn % promotions().size()];
+}
+
+ScreenRect HouseAds::banner_rect(const UiLayout& layout) {
+    return layout.place_reference({0.0f, 0.0f}, {layout.canvas().x, kBannerHeight_px});
+}
+
+ScreenRect HouseAds::close_button_rect(const UiLayout& layout) {
+    const float right = layout.canvas().x;
+    return layout.place_reference({right - 96.0f, 16.0f}, {right - 16.0f, 96.0f});
+}
+
+ScreenRect HouseAds::skip_button_rect(const UiLayout& layout) {
+    const Vec2 canvas = layout.canvas();
+    return layout.place_reference({canvas.x - 236.0f, canvas.y - 106.0f}, {canvas.x - 36.0f, canvas.y - 30.0f});
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The window's advert service: the game's own promotions instead of a network's. A banner strip
+// along the top once asked for, a full-screen interstitial with a close button, and a rewarded
+// "video" that counts down five seconds with a Skip button. While an advert covers the screen it
+// takes every press; the game underneath gets none.
+//
+// Times are the engine's real (unscaled) clock, so a paused game does not stop the countdown.
+// Another interstitial is offered only 45 s after the last one closed.
+#include <functional>
+#include <string>
+
+#include "platform/ads.h"
+#include "platform/window/ui_layout.h"
+
+struct Promotion {
+    std::string headline;
+    std::string detail;
+};
+
+class HouseAds final : public AdService {
+public:
+    static constexpr double kInterstitialGap_s = 45.0;
+    static constexpr double kRewardedLength_s = 5.0;
+    static constexpr float kBannerHeight_px = 56.0f;   // reference pixels
+    static constexpr double kBannerRotation_s = 8.0;
+
+    enum class Showing { nothing, interstitial, rewarded };
+
+    void initialise() override {}
+    void show_top_banner() override { banner_shown_ = true; }
+    bool is_interstitial_available() override;
+    void show_interstitial() override;
+    bool is_rewarded_available() override { return showing_ == Showing::nothing; }
+    void show_rewarded(std::function<void(bool watched_to_end)> done) override;
+
+    // Each frame before the engine steps: a rewarded countdown that ran out ends the video.
+    void update();
+    // A press at `point` (window coordinates). True when an advert took it.
+    bool press(const UiLayout& layout, Vec2 point);
+
+    Showing showing() const { return showing_; }
+    bool covers_screen() const { return showing_ != Showing::nothing; }
+    bool is_banner_shown() const { return banner_shown_; }
+    double rewarded_seconds_left() const;
+    const Promotion& interstitial_promotion() const;
+    const Promotion& banner_promotion() const;
+
+    static ScreenRect banner_rect(const UiLayout& layout);
+    static ScreenRect close_button_rect(const UiLayout& layout);
+    static ScreenRect skip_button_rect(const UiLayout& layout);
+
+private:
+    void end_rewarded(bool watched_to_end);
+    static double now();
+
+    Showing showing_ = Showing::nothing;
+    bool banner_shown_ = false;
+    bool has_shown_interstitial_ = false;
+    double interstitial_closed_at_s_ = 0.0;
+    double rewarded_started_at_s_ = 0.0;
+    size_t promotion_index_ = 0;
+    std::function<void(bool)> rewarded_done_;
+};
