@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
 #include "platform/settings_store.h"
 
 namespace {
@@ -48,7 +48,8 @@ private:
 
 double percentile_us(std::vector<double>& samples_us, double fraction) {
     if (samples_us.empty()) return 0.0;
-    auto at = samples_us.begin() + static_cast<std::ptrdiff_t>(fraction * (samples_us.size() - 1));
+    auto last = static_cast<double>(samples_us.size() - 1);
+    auto at = samples_us.begin() + static_cast<std::ptrdiff_t>(fraction * last);
     std::nth_element(samples_us.begin(), at, samples_us.end());
     return *at;
 }

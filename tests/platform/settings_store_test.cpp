@@ -230,7 +230,9 @@ TEST_F(SettingsStoreTest, BadFileIsKeptAsideAndReplacedByAFreshStore) {
          [](const std::string& p) {
              {
                  SettingsStore store(p);
-                 for (int i = 0; i < 400; ++i) store.set_float("a fairly long key #" + std::to_string(i), static_cast<float>(i));
+                 for (int i = 0; i < 400; ++i) {
+                     store.set_float("a fairly long key #" + std::to_string(i), static_cast<float>(i));
+                 }
              }
              patch_bytes(p, 4096, garbage(3 * 4096, 'd'));  // pages 2 to 4, headers included
          }},

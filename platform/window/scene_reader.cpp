@@ -1,0 +1,99 @@
+#include "platform/window/scene_reader.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/window/particles.h"
+
+namespace {
+constexpr float kTau = 6.28318530718f;
+
+uint64_t key_of(const SceneObject& object) {
+    return (uint64_t(object.id().index) << 32) | object.id().generation;
+}
+
+void read_lens_flare(const SceneObject& object, const LensFlare& flare, SceneFrame& frame) {
+    const float brightness = std::max(0.0f, flare.brightness);
+    if (brightness <= 0.0f) return;
+    const Vec3 at = object.position();
+    frame.glows.push_back({at, 0.55f * brightness, flare.colour});
+    frame.glows.push_back({at, 2.2f * brightness, Colour(Vec3(flare.colour), 0.22f * flare.colour.a)});
+}
+}  // namespace
+
+glm::mat4 visual_matrix(const SceneObject& object, const Visual& visual) {
+    return glm::scale(glm::translate(object.world_matrix(), visual.offset), visual.size);
+}
+
+glm::mat4 CameraView::view() const { return glm::lookAtLH(eye, eye + forward, up); }
+
+glm::mat4 CameraView::projection(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(fov_deg), aspect, near_m, far_m);
+}
+
+SceneFrame SceneReader::read(Engine& engine) {
+    SceneFrame frame;
+    const double now_s = engine.time().game_time;
+    engine.for_each_object([&](SceneObject& object) {
+        if (object.components().empty() || !object.is_shown()) return;
+        for (const auto& component : object.components()) {
+            Component* c = component.get();
+            if (auto* visual = dynamic_cast<Visual*>(c)) {
+                if (!visual->is_enabled()) continue;
+                const bool flat = visual->shape == Shape::plane || visual->shape == Shape::marking;
+                frame.items.push_back({visual_matrix(object, *visual), visual->shape, visual->colour,
+                                       Vec3(visual->emission), visual->casts_shadow && !flat});
+            } else if (auto* flare = dynamic_cast<LensFlare*>(c)) {
+                if (flare->enabled) read_lens_flare(object, *flare, frame);
+            } else if (auto* effect = dynamic_cast<ParticleEffect*>(c)) {
+                if (effect->started_at_s < 0.0) effect->started_at_s = now_s;
+                add_particle_sprites(*effect, object.position(), float(now_s - effect->started_at_s),
+                                     object.id().index * 7919u + object.id().generation, frame.glows, frame.smoke);
+            } else if (auto* text = dynamic_cast<Text3D*>(c)) {
+                if (!text->text.empty()) frame.texts.push_back({object.position(), text->text, text->size_m, text->colour});
+            }
+        }
+    });
+    frame.camera = active_camera(engine);
+    return frame;
+}
+
+// The shown, enabled camera with the highest depth; the first in scene order wins a tie.
+std::optional<CameraView> SceneReader::active_camera(Engine& engine) {
+    const Camera* best = nullptr;
+    for (Camera* camera : engine.find_all<Camera>())
+        if (camera->enabled && (!best || camera->depth > best->depth)) best = camera;
+    if (!best) return std::nullopt;
+    const SceneObject& object = best->object();
+    const Quat rotation = object.rotation();
+    CameraView view;
+    view.eye = object.position() + shake_offset(engine, object);
+    view.forward = glm::normalize(rotation * kForward);
+    view.up = glm::normalize(rotation * kUp);
+    view.fov_deg = std::clamp(best->fov_deg, 5.0f, 170.0f);
+    view.near_m = std::max(0.01f, best->near_m);
+    view.far_m = std::max(view.near_m + 1.0f, best->far_m);
+    return view;
+}
+
+// A shake on the camera or its parent jitters the eye, fading from the moment it was switched on.
+Vec3 SceneReader::shake_offset(const Engine& engine, const SceneObject& camera_object) {
+    const CameraShake* shake = camera_object.get<CameraShake>();
+    const SceneObject* holder = &camera_object;
+    if ((!shake || !shake->enabled) && camera_object.parent()) {
+        holder = camera_object.parent();
+        shake = holder->get<CameraShake>();
+    }
+    const uint64_t key = key_of(*holder);
+    if (!shake || !shake->enabled) {
+        shake_started_at_s_.erase(key);
+        return Vec3(0.0f);
+    }
+    const double now_s = engine.time().game_time;
+    const double started_s = shake_started_at_s_.try_emplace(key, now_s).first->second;
+    const float t = float(now_s - started_s);
+    const float amplitude = shake->amplitude_m * std::exp(-std::max(0.0f, shake->decay_per_s) * t);
+    const float phase = kTau * shake->frequency_hz * t;
+    const Vec3 wobble{std::sin(phase), std::sin(phase * 1.37f + 1.9f), std::sin(phase * 0.83f + 4.1f) * 0.5f};
+    return holder->rotation() * (wobble * amplitude);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Reads what the renderer needs out of the scene each frame, without touching the GPU: every
+// visual to draw with its final matrix, the active camera (with any shake), glowing sprites
+// (lens flares, particle bursts) and world text. Runs after engine.step(), so placements are
+// this frame's.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/math.h"
+
+class Engine;
+
+struct DrawItem {
+    glm::mat4 model{1.0f};
+    Shape shape = Shape::box;
+    Colour colour{1.0f};
+    Vec3 emission{0.0f};
+    bool casts_shadow = true;
+};
+
+struct CameraView {
+    Vec3 eye{0.0f};
+    Vec3 forward = kForward;
+    Vec3 up = kUp;
+    float fov_deg = 60.0f;
+    float near_m = 0.3f;
+    float far_m = 1000.0f;
+
+    glm::mat4 view() const;
+    glm::mat4 projection(float aspect) const;
+};
+
+// A camera-facing glow. Additive sprites light up what is behind them; smoke sprites cover it.
+struct Sprite {
+    Vec3 centre{0.0f};
+    float half_size_m = 0.5f;
+    Colour colour{1.0f};
+};
+
+struct WorldText {
+    Vec3 position{0.0f};
+    std::string text;
+    float size_m = 1.0f;
+    Colour colour{1.0f};
+};
+
+struct SceneFrame {
+    std::vector<DrawItem> items;
+    std::optional<CameraView> camera;
+    std::vector<Sprite> glows;
+    std::vector<Sprite> smoke;
+    std::vector<WorldText> texts;
+};
+
+// Keeps the little state that reading needs across frames: when each camera shake started, so
+// its amplitude can fade by decay_per_s.
+class SceneReader {
+public:
+    // Also stamps each particle effect seen for the first time with the game clock.
+    SceneFrame read(Engine& engine);
+
+private:
+    std::optional<CameraView> active_camera(Engine& engine);
+    Vec3 shake_offset(const Engine& engine, const SceneObject& camera_object);
+    std::map<uint64_t, double> shake_started_at_s_;
+};
+
+glm::mat4 visual_matrix(const SceneObject& object, const Visual& visual);

@@ -1,0 +1,199 @@
+#include "platform/window/shaders.h"
+
+#include <string>
+
+#include "platform/log.h"
+
+// Lit, shadowed, fogged low-poly surfaces, one instance per Visual.
+const char* const kSceneVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec3 a_colour;
+layout(location = 3) in float a_tint;
+layout(location = 4) in mat4 i_model;
+layout(location = 8) in mat3 i_normal_matrix;
+layout(location = 11) in vec4 i_colour;
+layout(location = 12) in vec3 i_emission;
+uniform mat4 u_view_projection;
+uniform mat4 u_light_matrix;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_albedo;
+out vec3 v_emission;
+out vec4 v_light_space;
+void main() {
+    vec4 world = i_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = i_normal_matrix * a_normal;
+    v_albedo = vec4(mix(a_colour, i_colour.rgb, a_tint), i_colour.a);
+    v_emission = i_emission * a_tint;
+    v_light_space = u_light_matrix * world;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const kSceneFragmentShader = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_albedo;
+in vec3 v_emission;
+in vec4 v_light_space;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_colour;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+uniform vec3 u_camera_position;
+uniform vec3 u_fog_colour;
+uniform float u_fog_density;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_texel;
+out vec4 out_colour;
+
+float sunlight(vec3 n) {
+    vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - max(dot(n, u_to_sun), 0.0);
+    float compare_depth = p.z - (0.0008 + 0.0025 * slope);
+    float lit = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            lit += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * 0.75 * u_shadow_texel, compare_depth));
+    return lit * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(v_normal);
+    float diffuse = max(dot(n, u_to_sun), 0.0);
+    float lit = diffuse > 0.0 ? sunlight(n) : 1.0;
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    vec3 to_eye = normalize(u_camera_position - v_world);
+    float rim = pow(1.0 - max(dot(n, to_eye), 0.0), 3.0) * 0.12;
+    vec3 colour = v_albedo.rgb * (ambient + u_sun_colour * diffuse * lit) + rim * u_sky_ambient + v_emission;
+    float distance_m = length(u_camera_position - v_world);
+    float fog = 1.0 - exp(-pow(distance_m * u_fog_density, 2.0));
+    out_colour = vec4(mix(colour, u_fog_colour, clamp(fog, 0.0, 1.0)), v_albedo.a);
+}
+)";
+
+const char* const kShadowVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in mat4 i_model;
+uniform mat4 u_light_matrix;
+void main() { gl_Position = u_light_matrix * i_model * vec4(a_position, 1.0); }
+)";
+
+const char* const kShadowFragmentShader = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A triangle over the whole screen; each pixel looks up its view ray's colour.
+const char* const kSkyVertexShader = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragmentShader = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_colour;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+out vec4 out_colour;
+void main() {
+    vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
+    vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
+    vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, pow(dir.y, 0.55)) : mix(u_horizon, u_ground, pow(-dir.y, 0.35));
+    float sun = max(dot(dir, u_to_sun), 0.0);
+    sky += u_sun_colour * (pow(sun, 900.0) * 1.2 + pow(sun, 16.0) * 0.18);
+    out_colour = vec4(sky, 1.0);
+}
+)";
+
+// Camera-facing glows: lens flares, fire, sparkles and smoke puffs.
+const char* const kSpriteVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_centre;
+layout(location = 2) in vec4 i_colour;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec2 v_corner;
+out vec4 v_colour;
+void main() {
+    vec4 view_position = u_view * vec4(i_centre.xyz, 1.0);
+    view_position.xy += a_corner * i_centre.w;
+    view_position.z -= i_centre.w * 0.5;
+    gl_Position = u_projection * view_position;
+    v_corner = a_corner;
+    v_colour = i_colour;
+}
+)";
+
+const char* const kSpriteFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 v_corner;
+in vec4 v_colour;
+out vec4 out_colour;
+void main() {
+    float r2 = dot(v_corner, v_corner);
+    if (r2 >= 1.0) discard;
+    float glow = exp(-r2 * 4.0) + 0.6 * smoothstep(0.12, 0.0, r2);
+    float strength = glow * v_colour.a;
+    out_colour = vec4(v_colour.rgb * strength, strength);
+}
+)";
+
+namespace {
+GLuint compile(GLenum type, const char* source, const char* what) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char message[1024] = {};
+        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        log_error(std::string("renderer: the ") + what + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                  " shader does not compile: " + message);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+}  // namespace
+
+GLuint build_program(const char* vertex_source, const char* fragment_source, const char* what) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertex_source, what);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragment_source, what);
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        if (fragment) glDeleteShader(fragment);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char message[1024] = {};
+        glGetProgramInfoLog(program, sizeof message, nullptr, message);
+        log_error(std::string("renderer: the ") + what + " program does not link: " + message);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}

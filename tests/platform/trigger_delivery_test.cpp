@@ -1,0 +1,121 @@
+// Trigger and contact events reach behaviours on both sides of each collider pair, after the
+// physics step that found them.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::vector<std::string> g_heard;
+
+// Notes "OBJECT enter|stay|leave OTHERTAG".
+class Listener final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "TriggerListener";
+    static void describe(Kind<Listener>& kind) { kind.wants(Callback::trigger | Callback::collision); }
+    void on_trigger_enter(Collider& other) override { note("enter", other); }
+    void on_trigger_stay(Collider& other) override { stays++; (void)other; }
+    void on_trigger_leave(Collider& other) override { note("leave", other); }
+    void on_collision_start(Collider& other) override { note("hit", other); }
+    void note(const char* what, Collider& other) {
+        g_heard.push_back(object().name() + " " + what + " " + other.object().tag());
+    }
+    int stays = 0;
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(Listener);
+
+class TriggerDelivery : public ::testing::Test {
+protected:
+    void SetUp() override { g_heard.clear(); }
+
+    // A kinematic bus moved by placement, with a "Player" and a "sitcar" collider on children.
+    SceneObject& make_bus(Vec3 at) {
+        SceneObject& bus = engine.create("bus");
+        bus.set_position(at);
+        bus.add<RigidBody>().set_kinematic(true);
+        bus.add<Listener>();
+        for (const char* tag : {"Player", "sitcar"}) {
+            SceneObject& part = engine.create(std::string("bus ") + tag, &bus);
+            part.set_tag(tag);
+            part.add<Collider>().size = {2.5f, 3.0f, 10.0f};
+        }
+        return bus;
+    }
+
+    SceneObject& make_volume(Vec3 at) {
+        SceneObject& volume = engine.create("bay");
+        volume.set_tag("bay");
+        volume.set_position(at);
+        auto& collider = volume.add<Collider>();
+        collider.is_trigger = true;
+        collider.size = {6.0f, 4.0f, 14.0f};
+        volume.add<Listener>();
+        return volume;
+    }
+
+    LogCapture log;
+    Engine engine;
+};
+
+int count(const std::string& line) { return static_cast<int>(std::count(g_heard.begin(), g_heard.end(), line)); }
+
+TEST_F(TriggerDelivery, EachColliderOfTheBusMakesItsOwnPairWithBothSidesTold) {
+    make_volume({0, 0, 0});
+    SceneObject& bus = make_bus({40, 0, 0});
+    step_frames(engine, 3);
+    EXPECT_TRUE(g_heard.empty());
+
+    bus.set_position({0, 0, 0});
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay enter Player"), 1);
+    EXPECT_EQ(count("bay enter sitcar"), 1);
+    EXPECT_EQ(count("bus enter bay"), 2) << "the body's object hears once per pair";
+    EXPECT_GT(engine.find_by_name_quiet("bay")->get<Listener>()->stays, 0);
+
+    bus.set_position({40, 0, 0});
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay leave Player"), 1);
+    EXPECT_EQ(count("bay leave sitcar"), 1);
+    EXPECT_EQ(count("bus leave bay"), 2);
+}
+
+TEST_F(TriggerDelivery, NothingIsDeliveredWhileTimeStandsStill) {
+    make_volume({0, 0, 0});
+    SceneObject& bus = make_bus({40, 0, 0});
+    step_frames(engine, 2);
+    engine.set_time_scale(0.0f);
+    bus.set_position({0, 0, 0});
+    step_frames(engine, 30);
+    EXPECT_TRUE(g_heard.empty());
+    engine.set_time_scale(1.0f);
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay enter Player"), 1);
+}
+
+TEST_F(TriggerDelivery, ADisabledColliderLeavesNoPair) {
+    make_volume({0, 0, 0});
+    SceneObject& bus = make_bus({0, 0, 0});
+    bus.child("bus sitcar")->get<Collider>()->set_enabled(false);
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay enter Player"), 1);
+    EXPECT_EQ(count("bay enter sitcar"), 0);
+}
+
+TEST_F(TriggerDelivery, ADroppedBoxStartsOneContactWithTheGround) {
+    SceneObject& ground = engine.create("ground");
+    ground.set_tag("ground");
+    ground.add<Collider>().size = {50, 1, 50};
+    ground.add<Listener>();
+    SceneObject& box = engine.create("box");
+    box.set_tag("box");
+    box.set_position({0, 3, 0});
+    box.add<Collider>();
+    box.add<RigidBody>().mass_kg = 10;
+    box.add<Listener>();
+    step_seconds(engine, 2.0f);
+    EXPECT_EQ(count("ground hit box"), 1);
+    EXPECT_EQ(count("box hit ground"), 1);
+    EXPECT_NEAR(box.position().y, 1.0f, 0.1f);
+}
+
+}  // namespace
