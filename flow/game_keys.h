@@ -1,6 +1,8 @@
 #pragma once
-// Every settings-store key and scene name the screens share, in one place. The composed key
-// families are built by the two functions below.
+// Every settings-store key, scene name and scene-contract name the screens share, in one place.
+// The composed key families are built by the two functions below. The scene-contract names are
+// what the code finds by name, tests on colliders, looks up among children or sets on animators;
+// scene content must provide them exactly.
 #include <string>
 
 namespace keys {
@@ -44,3 +46,49 @@ inline constexpr int kEnvironmentSelectionIndex = 6;
 
 inline constexpr int kLevelCount = 10;
 inline constexpr int kBusCount = 5;
+
+// Objects found by global name: the first shown object with exactly this name.
+namespace names {
+inline constexpr const char* kButtonClick = "buttonclick";
+inline constexpr const char* kPleaseWait = "please wait";
+inline constexpr const char* kGPSound = "GPSound";
+inline constexpr const char* kLevelCompleteSound = "LevelCompleteSound";
+inline constexpr const char* kLevelFailsound = "LevelFailsound";
+inline constexpr const char* kLevelEnd = "LevelEnd";
+inline constexpr const char* kLevelFailed = "LevelFailed";
+inline constexpr const char* kCars = "Cars";
+inline constexpr const char* kLevels = "Levels";
+inline constexpr const char* kCheckpoints = "checkpoints";
+inline constexpr const char* kCoinsPick = "coinspick";
+inline constexpr const char* kMineSound = "MineSound";
+inline constexpr const char* kNotEnoughPoints = "NotEnoughPoints";
+inline constexpr const char* kLoading = "Loading";
+}  // namespace names
+
+// Children found by name under a given parent.
+namespace child_names {
+inline constexpr const char* kCharacters = "Characters";
+inline constexpr const char* kArrow = "arrow";
+inline constexpr const char* kParkingPath = "parking path";
+inline constexpr const char* kParkingPathParent = "parking pathParent";
+}  // namespace child_names
+
+// Tags tested on the colliders that enter trigger volumes.
+namespace tags {
+inline constexpr const char* kPlayer = "Player";
+inline constexpr const char* kSitcar = "sitcar";
+inline constexpr const char* kPassengers = "passengers";
+inline constexpr const char* kChallan = "challan";
+inline constexpr const char* kParkingboy = "parkingboy";
+inline constexpr const char* kTrafficstop = "trafficstop";
+inline constexpr const char* kCoins = "Coins";
+inline constexpr const char* kMine = "mine";
+inline constexpr const char* kWater = "water";
+inline constexpr const char* kMusic = "music";
+}  // namespace tags
+
+// Boolean animation flags set by name.
+namespace anim_flags {
+inline constexpr const char* kWalk = "walk";
+inline constexpr const char* kIsCoin = "isCoin";
+}  // namespace anim_flags

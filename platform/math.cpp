@@ -35,7 +35,7 @@ Quat look_rotation(Vec3 forward, Vec3 up) {
 Quat rotation_between(Vec3 from, Vec3 to) { return glm::rotation(normalised(from), normalised(to)); }
 Quat slerp(Quat from, Quat to, float t) { return glm::slerp(from, to, glm::clamp(t, 0.0f, 1.0f)); }
 Vec3 lerp(Vec3 from, Vec3 to, float t) { return from + (to - from) * glm::clamp(t, 0.0f, 1.0f); }
-float lerp(float from, float to, float t) { return from + (to - from) * glm::clamp(t, 0.0f, 1.0f); }
+float lerp_clamped(float from, float to, float t) { return from + (to - from) * glm::clamp(t, 0.0f, 1.0f); }
 
 float ping_pong(float t, float length) {
     if (length <= 0.0f) return 0.0f;

@@ -26,8 +26,9 @@ Quat look_rotation(Vec3 forward, Vec3 up = kUp);
 // The smallest rotation that turns direction `from` onto direction `to`.
 Quat rotation_between(Vec3 from, Vec3 to);
 Quat slerp(Quat from, Quat to, float t);
-Vec3 lerp(Vec3 from, Vec3 to, float t);
-float lerp(float from, float to, float t);
+Vec3 lerp(Vec3 from, Vec3 to, float t);  // t kept within 0..1
+// Named apart from std::lerp, which the C library headers bring into the global namespace.
+float lerp_clamped(float from, float to, float t);  // t kept within 0..1
 // Bounces t between 0 and length.
 float ping_pong(float t, float length);
 bool approximately(float a, float b);

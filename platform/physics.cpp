@@ -172,7 +172,7 @@ void emit_overlap_changes(const std::vector<Overlap>& before, const std::vector<
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i] < now[j])) {
-            if (both_alive(before[i])) events.push_back({Type::trigger_leave, before[i].volume, before[i].other});
+            if (before[i].volume.object()) events.push_back({Type::trigger_leave, before[i].volume, before[i].other});
             ++i;
         } else if (i == before.size() || now[j] < before[i]) {
             events.push_back({Type::trigger_enter, now[j].volume, now[j].other});
@@ -426,7 +426,8 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& body) {
     const Vec3 position = object.position();
     body.centre_offset = component.centre_of_mass * object.lossy_scale();
     auto compound = build_compound(body, position, rotation);
-    btCollisionShape* shape = compound->getNumChildShapes() > 0 ? compound.get() : &empty_shape;
+    btCollisionShape* shape = &empty_shape;
+    if (compound->getNumChildShapes() > 0) shape = compound.get();
     const btTransform placement = to_bt(rotation, position + rotation * body.centre_offset);
     if (!body.rigid) {
         body.rigid = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, shape));

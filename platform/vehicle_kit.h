@@ -1,21 +1,191 @@
 #pragma once
 // The vehicle kit: wheel-raycast driving physics for the buses and the chase camera that follows
 // the driven one. The on-screen driving controls call the controller's operations directly.
+//
+// Driving operations of VehicleController, bound by name to on-screen buttons (press / release):
+//   "AccelPressed" / "AccelReleased"          accelerator held
+//   "BrakePressed" / "BrakeReleased"          brake held; held at rest it engages reverse and backs up
+//   "LeftPressed" / "LeftReleased"            steer left held
+//   "RightPressed" / "RightReleased"          steer right held
+//   "HandBrakePressed" / "HandBrakeReleased"  hand brake held (locks the rear wheels)
+//   "GearUp" / "GearDown"                     one gear up or down; the automatic waits a moment
+//   "ResetVehicle"                            stands the bus upright where it is (also Key::reset)
+//   "SwitchPoliceLight"                       toggles `police_light_on` (also Key::police_light)
+//   "SwitchCamera"                            chase -> cockpit -> top view (also Key::camera)
+//   "ExitVehicle"                             the driver steps out beside the door as `rider`
+// Held inputs add up with the keyboard / gamepad / runner `drive` input; while the autopilot is on
+// (PlatformServices::autopilot_on) the controller takes `autopilot_input` instead.
+#include <cstdint>
+#include <vector>
+
 #include "platform/behaviour.h"
 #include "platform/components.h"
 #include "platform/physics.h"
+#include "platform/services.h"
 
-// Follows `target` smoothly from behind and above; does nothing while the slot is empty.
-// The camera switch cycles chase, cockpit and top views.
+class ChaseCamera;
+
+// One wheel of a vehicle: a child object with a wheel visual. Its placement when the controller
+// starts is where the wheel sits with the suspension at its rest length.
+struct VehicleWheel {
+    Ref<> object;
+    bool steers = false;
+    bool driven = false;
+    bool has_handbrake = false;
+};
+
+// What makes one vehicle feel different from another.
+struct VehicleTuning {
+    float top_speed_kmh = 90.0f;
+    float reverse_top_speed_kmh = 18.0f;
+    float drive_force_n = 30000.0f;          // at the wheels in first gear, full throttle
+    std::vector<float> gear_ratios{3.2f, 2.0f, 1.4f, 1.0f};  // first to top; forces scale with them
+    float brake_force_n = 80000.0f;          // all wheels together, full pedal
+    float handbrake_force_n = 45000.0f;      // the rear wheels together
+    float grip = 1.0f;                       // tyre friction coefficient
+    float handbrake_grip_factor = 0.45f;     // sideways grip left to a locked wheel
+    float max_steer_deg = 34.0f;
+    float steer_at_top_speed = 0.3f;         // fraction of the full lock left at top speed
+    float steer_rate_deg_per_s = 110.0f;
+    float wheel_radius_m = 0.55f;
+    float suspension_rest_m = 0.3f;
+    float suspension_frequency_hz = 1.5f;    // bounce frequency of one corner's sprung mass
+    float suspension_damping_ratio = 0.5f;
+    float anti_roll_n_per_m = 120000.0f;
+    float drag_n_per_mps2 = 3.5f;            // air drag force per (m/s)^2
+    float rolling_resistance = 0.012f;       // fraction of the wheel load
+};
+
+// Drives the rigid body of its object from four (or any number of) wheel rays: suspension springs,
+// engine force through an automatic gearbox, brakes and reverse, speed-sensitive steering, hand
+// brake and per-wheel sideways grip. Only the driven vehicle takes input: the target of the
+// scene's chase camera, or every shown vehicle when no chase camera has a target.
+class VehicleController final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "VehicleController";
+    static void describe(Kind<VehicleController>& kind);
+    void on_start() override;
+    void on_frame() override;
+    void on_physics_step() override;
+
+    void AccelPressed() { accel_held_ = true; }
+    void AccelReleased() { accel_held_ = false; }
+    void BrakePressed() { brake_held_ = true; }
+    void BrakeReleased() { brake_held_ = false; }
+    void LeftPressed() { left_held_ = true; }
+    void LeftReleased() { left_held_ = false; }
+    void RightPressed() { right_held_ = true; }
+    void RightReleased() { right_held_ = false; }
+    void HandBrakePressed() { handbrake_held_ = true; }
+    void HandBrakeReleased() { handbrake_held_ = false; }
+    void GearUp();
+    void GearDown();
+    void ResetVehicle();
+    void SwitchPoliceLight();
+    void SwitchCamera();
+    void ExitVehicle();
+
+    VehicleTuning tuning;
+    std::vector<VehicleWheel> wheels;
+    Ref<> rider_seat;             // where the driver sits: the cockpit view looks from here
+    Ref<> rider;                  // the walking driver; while it is shown the bus takes no input
+    Vec3 rider_exit_local{-2.0f, 0.0f, 3.5f};  // beside the door, in the bus's own frame
+    DriveInput autopilot_input;   // written by the autopilot each frame
+    bool police_light_on = false;
+    bool publishes_speed = true;  // the driven vehicle stores its speed for the gauge
+
+    bool is_driven() const;
+    bool is_driver_out() const;
+    float forward_speed_mps() const { return forward_speed_mps_; }
+    float speed_kmh() const { return forward_speed_mps_ * 3.6f; }
+    // 1..gear count in drive, -1 in reverse.
+    int gear() const { return reversing_ ? -1 : gear_ + 1; }
+    // The steering lock allowed at the present speed, in degrees.
+    float steer_limit_deg() const;
+    float steer_deg() const { return steer_deg_; }
+    int grounded_wheels() const;
+
+private:
+    struct WheelState {
+        VehicleWheel config;
+        Vec3 rest_local{0.0f};   // wheel centre at rest length, in the body's frame
+        bool grounded = false;
+        float compression_m = 0.0f;
+        float spin_deg = 0.0f;
+    };
+    struct Pedals {
+        float drive = 0.0f;   // share of the drive force, signed along the body's forward axis
+        float brake = 0.0f;   // 0..1
+        bool handbrake = false;
+    };
+    // This step's forces for each wheel of its kind.
+    struct TyreShare {
+        float drive_n = 0.0f;
+        float brake_n = 0.0f;
+        float handbrake_n = 0.0f;
+    };
+
+    DriveInput gather_input() const;
+    Pedals update_gearbox(const DriveInput& input, float dt_s);
+    void shift_automatically(float dt_s);
+    float gear_top_speed_mps(int gear_index) const;
+    void update_steering(float steer_input, float dt_s);
+    std::vector<float> suspension_loads(RigidBody& body, float dt_s, std::vector<RaycastHit>& contacts);
+    void apply_wheel_forces(RigidBody& body, const Pedals& pedals, float dt_s);
+    void apply_tyre(RigidBody& body, WheelState& state, const RaycastHit& contact, float load_n,
+                    const TyreShare& share, float dt_s);
+    void place_wheel_visuals();
+    void publish_speed();
+    ChaseCamera* chase_camera() const;
+
+    RigidBody* body_ = nullptr;
+    std::vector<WheelState> states_;
+    bool accel_held_ = false;
+    bool brake_held_ = false;
+    bool left_held_ = false;
+    bool right_held_ = false;
+    bool handbrake_held_ = false;
+    int gear_ = 0;             // index into the gear ratios while in drive
+    bool reversing_ = false;
+    float manual_hold_s_ = 0.0f;
+    float steer_deg_ = 0.0f;
+    float forward_speed_mps_ = 0.0f;
+    mutable Ref<ChaseCamera> camera_;
+    mutable uint64_t camera_search_frame_ = ~0ull;  // a missing camera is looked for once a frame
+};
+
+// Follows `target` smoothly (after every per-frame step), from behind and above, from the driver's
+// seat or from overhead; does nothing while the slot is empty. Follows the target's walking driver
+// instead while the driver is out. A CameraShake on the camera is added to the view by the renderer.
 class ChaseCamera final : public Behaviour {
 public:
+    enum class View { chase, cockpit, top };
     static constexpr const char* kKindName = "ChaseCamera";
     static void describe(Kind<ChaseCamera>& kind);
     void on_start() override;
     void on_after_frame() override;
+    void SwitchView();
+    View view() const { return view_; }
 
     Ref<> target;
     float distance_m = 14.0f;
     float height_m = 5.5f;
+    float top_height_m = 38.0f;
+    float walk_distance_m = 6.0f;
+    float walk_height_m = 2.5f;
     float follow_rate = 4.0f;  // how quickly the camera closes on its wanted placement, per second
+
+private:
+    struct Pose {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void fetch_target();
+    Pose wanted_pose(const SceneObject& followed, bool walking) const;
+
+    View view_ = View::chase;
+    Ref<VehicleController> controller_;
+    Ref<RigidBody> body_;
+    ObjectId followed_;        // the object the camera last settled on; a new one is cut to
+    Pose pose_;                // the smoothed pose
 };

@@ -69,10 +69,7 @@ void HouseAds::end_rewarded(bool watched_to_end) {
 bool HouseAds::press(const UiLayout& layout, Vec2 point) {
     switch (showing_) {
         case Showing::interstitial:
-            if (close_button_rect(layout).contains(point)) {
-                showing_ = Showing::nothing;
-                interstitial_closed_at_s_ = now();
-            }
+            if (close_button_rect(layout).contains(point)) close_interstitial();
             return true;
         case Showing::rewarded:
             if (skip_button_rect(layout).contains(point)) end_rewarded(false);
@@ -81,6 +78,15 @@ bool HouseAds::press(const UiLayout& layout, Vec2 point) {
             return banner_shown_ && banner_rect(layout).contains(point);
     }
     return false;
+}
+
+void HouseAds::back() {
+    if (showing_ == Showing::interstitial) close_interstitial();
+}
+
+void HouseAds::close_interstitial() {
+    showing_ = Showing::nothing;
+    interstitial_closed_at_s_ = now();
 }
 
 const Promotion& HouseAds::interstitial_promotion() const {

@@ -37,6 +37,8 @@ public:
     void update();
     // A press at `point` (window coordinates). True when an advert took it.
     bool press(const UiLayout& layout, Vec2 point);
+    // The back key (Escape): closes an interstitial; a rewarded video is left only by Skip.
+    void back();
 
     Showing showing() const { return showing_; }
     bool covers_screen() const { return showing_ != Showing::nothing; }
@@ -50,6 +52,7 @@ public:
     static ScreenRect skip_button_rect(const UiLayout& layout);
 
 private:
+    void close_interstitial();
     void end_rewarded(bool watched_to_end);
     static double now();
 

@@ -14,7 +14,7 @@ const Vec3 kHair{0.25f, 0.17f, 0.10f};
 const Vec3 kHubGrey{0.78f, 0.80f, 0.84f};
 const Vec3 kPoleGrey{0.55f, 0.57f, 0.60f};
 const Vec3 kPaint{0.97f, 0.97f, 0.93f};
-const Vec3 kKerb{0.80f, 0.80f, 0.78f};
+const Vec3 kKerb{0.66f, 0.66f, 0.64f};
 
 // Builds flat-shaded convex parts. Each part knows a point inside it, so every triangle can be
 // turned to face away from that point whatever order its corners were given in.

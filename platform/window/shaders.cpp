@@ -132,7 +132,7 @@ out vec4 v_colour;
 void main() {
     vec4 view_position = u_view * vec4(i_centre.xyz, 1.0);
     view_position.xy += a_corner * i_centre.w;
-    view_position.z -= i_centre.w * 0.5;
+    view_position.z = max(view_position.z - i_centre.w, min(view_position.z, 0.35));  // in front of what it glows on
     gl_Position = u_projection * view_position;
     v_corner = a_corner;
     v_colour = i_colour;

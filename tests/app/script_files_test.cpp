@@ -18,6 +18,8 @@ struct ScriptFile {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const ScriptFile& file, std::ostream* out) { *out << file.name; }
+
 ScriptFile read_script_file(const std::filesystem::path& path) {
     ScriptFile file{path.stem().string(), "", "", {}};
     std::ifstream in(path);
@@ -42,17 +44,17 @@ std::vector<ScriptFile> all_script_files() {
     return files;
 }
 
-struct Run {
+struct ProcessRun {
     int exit_code;
     std::vector<std::string> lines;
     std::string text;
 };
 
-Run run_binary(const std::string& script, const std::string& args) {
+ProcessRun run_binary(const std::string& script, const std::string& args) {
     const std::string script_path = std::filesystem::temp_directory_path() / ("busdrive-script-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(script_path) << script;
     const std::string command = std::string(BUSDRIVE_BINARY) + " --headless --script " + script_path + " " + args + " 2>&1";
-    Run run{0, {}, ""};
+    ProcessRun run{0, {}, ""};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
     while (pipe && fgets(buffer, sizeof buffer, pipe)) run.text += buffer;
@@ -67,7 +69,7 @@ class ScriptFiles : public ::testing::TestWithParam<ScriptFile> {};
 
 TEST_P(ScriptFiles, PrintsTheExpectedLinesInOrder) {
     const ScriptFile& file = GetParam();
-    const Run run = run_binary(file.script, file.args);
+    const ProcessRun run = run_binary(file.script, file.args);
     ASSERT_EQ(run.exit_code, 0) << run.text;
     size_t at = 0;
     for (const auto& expected : file.expected) {

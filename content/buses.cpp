@@ -1,0 +1,188 @@
+#include "content/buses.h"
+
+#include <array>
+
+#include "content/ui_kit.h"
+#include "flow/game_keys.h"
+#include "platform/autopilot.h"
+#include "platform/physics.h"
+#include "vehicle/selected_bus.h"
+#include "vehicle/speed_meter.h"
+#include "vehicle/vehicle_manager_script.h"
+
+namespace {
+constexpr float kGroundClearance_m = 0.55f;  // underside of the body above the ground, unladen
+constexpr float kWheelWidth_m = 0.38f;
+constexpr float kFrontOverhang_m = 2.3f;     // front of the body to the front axle
+constexpr Colour kGlass{0.12f, 0.16f, 0.22f, 1.0f};
+constexpr Colour kBumper{0.12f, 0.12f, 0.13f, 1.0f};
+constexpr Colour kHeadlight{1.0f, 0.95f, 0.75f, 1.0f};
+constexpr Colour kTailLight{0.85f, 0.08f, 0.06f, 1.0f};
+
+VehicleTuning tuning(float top_speed_kmh, float drive_force_n, float grip, float max_steer_deg) {
+    VehicleTuning t;
+    t.top_speed_kmh = top_speed_kmh;
+    t.drive_force_n = drive_force_n;
+    t.grip = grip;
+    t.max_steer_deg = max_steer_deg;
+    return t;
+}
+
+// City bus: steady all-rounder. Coach: long, heavy and fast. School bus: slow, short, nimble.
+// Express: quickest and fastest, lighter grip. Shuttle: small, light, grippy.
+const std::array<BusSpec, kBusCount>& specs() {
+    static const std::array<BusSpec, kBusCount> kSpecs{{
+        {"City", {0.95f, 0.75f, 0.10f, 1.0f}, {0.95f, 0.95f, 0.92f, 1.0f}, {2.55f, 3.1f, 11.0f}, 11000.0f, 5.8f,
+         tuning(90.0f, 33000.0f, 1.0f, 34.0f)},
+        {"Coach", {0.18f, 0.40f, 0.85f, 1.0f}, {0.85f, 0.88f, 0.92f, 1.0f}, {2.55f, 3.5f, 12.6f}, 13500.0f, 6.6f,
+         tuning(110.0f, 40000.0f, 0.95f, 30.0f)},
+        {"School", {0.98f, 0.62f, 0.05f, 1.0f}, {0.10f, 0.10f, 0.10f, 1.0f}, {2.45f, 3.0f, 10.2f}, 10500.0f, 5.4f,
+         tuning(80.0f, 30000.0f, 1.05f, 36.0f)},
+        {"Express", {0.85f, 0.18f, 0.16f, 1.0f}, {0.95f, 0.95f, 0.95f, 1.0f}, {2.55f, 3.3f, 12.0f}, 12500.0f, 6.2f,
+         tuning(120.0f, 46000.0f, 0.9f, 31.0f)},
+        {"Shuttle", {0.20f, 0.65f, 0.35f, 1.0f}, {0.92f, 0.95f, 0.92f, 1.0f}, {2.35f, 2.9f, 9.0f}, 10000.0f, 4.8f,
+         tuning(100.0f, 34000.0f, 1.15f, 38.0f)},
+    }};
+    return kSpecs;
+}
+
+// A child holding one box visual; offsets are from the bus's ground-level origin.
+SceneObject& box_part(Engine& engine, SceneObject& bus, const char* name, Vec3 centre_m, Vec3 size_m, Colour colour,
+                      Colour emission = {0.0f, 0.0f, 0.0f, 1.0f}) {
+    SceneObject& part = engine.create(name, &bus);
+    part.set_local_position(centre_m);
+    auto& visual = part.add<Visual>();
+    visual.size = size_m;
+    visual.colour = colour;
+    visual.emission = emission;
+    return part;
+}
+
+// The low-poly body: box, window strip, windscreen, roof, bumpers and lights.
+void add_body_visuals(Engine& engine, SceneObject& bus, const BusSpec& spec) {
+    const float width = spec.size_m.x, height = spec.size_m.y, length = spec.size_m.z;
+    const float body_height = height - kGroundClearance_m - 0.25f;
+    const float body_mid = kGroundClearance_m + body_height * 0.5f;
+    const float front = length * 0.5f;
+    box_part(engine, bus, "Body", {0.0f, body_mid, 0.0f}, {width, body_height, length}, spec.colour);
+    box_part(engine, bus, "Windows", {0.0f, height - 1.05f, -0.3f}, {width + 0.04f, 0.95f, length - 1.6f}, kGlass);
+    box_part(engine, bus, "Windscreen", {0.0f, height - 1.2f, front}, {width - 0.3f, 1.3f, 0.06f}, kGlass);
+    box_part(engine, bus, "Roof", {0.0f, height - 0.12f, 0.0f}, {width - 0.2f, 0.25f, length - 0.4f}, spec.trim);
+    box_part(engine, bus, "Stripe", {0.0f, kGroundClearance_m + 0.55f, 0.0f}, {width + 0.03f, 0.18f, length + 0.02f},
+             spec.trim);
+    box_part(engine, bus, "FrontBumper", {0.0f, kGroundClearance_m + 0.15f, front + 0.1f}, {width, 0.3f, 0.2f}, kBumper);
+    box_part(engine, bus, "RearBumper", {0.0f, kGroundClearance_m + 0.15f, -front - 0.1f}, {width, 0.3f, 0.2f}, kBumper);
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (width * 0.5f - 0.35f);
+        box_part(engine, bus, side < 0 ? "HeadlightL" : "HeadlightR", {x, kGroundClearance_m + 0.5f, front + 0.02f},
+                 {0.4f, 0.22f, 0.06f}, kHeadlight, kHeadlight);
+        box_part(engine, bus, side < 0 ? "TailLightL" : "TailLightR", {x, kGroundClearance_m + 0.6f, -front - 0.02f},
+                 {0.3f, 0.3f, 0.06f}, kTailLight, kTailLight);
+    }
+}
+
+// Front wheels steer, rear wheels drive and carry the hand brake. Listed front-left, front-right,
+// rear-left, rear-right: the controller pairs them by axle for its anti-roll bars.
+std::vector<VehicleWheel> add_wheels(Engine& engine, SceneObject& bus, const BusSpec& spec) {
+    const float radius = spec.tuning.wheel_radius_m;
+    const float x = spec.size_m.x * 0.5f - kWheelWidth_m * 0.5f - 0.05f;
+    const float front_z = spec.size_m.z * 0.5f - kFrontOverhang_m;
+    const float rear_z = front_z - spec.wheelbase_m;
+    struct Corner {
+        const char* name;
+        Vec3 at;
+        bool front;
+    };
+    const Corner corners[] = {{"WheelFL", {-x, radius, front_z}, true},
+                              {"WheelFR", {x, radius, front_z}, true},
+                              {"WheelRL", {-x, radius, rear_z}, false},
+                              {"WheelRR", {x, radius, rear_z}, false}};
+    std::vector<VehicleWheel> wheels;
+    for (const Corner& corner : corners) {
+        SceneObject& wheel = engine.create(corner.name, &bus);
+        wheel.set_local_position(corner.at);
+        auto& visual = wheel.add<Visual>();
+        visual.shape = Shape::wheel;
+        visual.size = {kWheelWidth_m, 2.0f * radius, 2.0f * radius};
+        visual.colour = {0.1f, 0.1f, 0.1f, 1.0f};
+        wheels.push_back({wheel, corner.front, !corner.front, !corner.front});
+    }
+    return wheels;
+}
+
+// Two solid boxes under the bus's body, told apart by their objects' tags: the shell the bays and
+// pickups look for, and the lower box the checkpoints, stops and hotel bays look for.
+void add_colliders(Engine& engine, SceneObject& bus, const BusSpec& spec) {
+    const float body_height = spec.size_m.y - kGroundClearance_m;
+    SceneObject& shell = engine.create("Shell", &bus);
+    shell.set_tag("Player");
+    auto& shell_box = shell.add<Collider>();
+    shell_box.size = {spec.size_m.x, body_height, spec.size_m.z};
+    shell_box.centre = {0.0f, kGroundClearance_m + body_height * 0.5f, 0.0f};
+    shell_box.friction = 0.3f;
+    SceneObject& seat_box = engine.create("SitCar", &bus);
+    seat_box.set_tag("sitcar");
+    auto& lower = seat_box.add<Collider>();
+    lower.size = {spec.size_m.x - 0.1f, body_height * 0.5f, spec.size_m.z - 0.1f};
+    lower.centre = {0.0f, kGroundClearance_m + body_height * 0.25f, 0.0f};
+    lower.friction = 0.3f;
+}
+}  // namespace
+
+const BusSpec& bus_spec(int bus_number) {
+    return specs()[selected_bus_index(bus_number, kBusCount, "bus_spec")];
+}
+
+SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_number) {
+    const BusSpec& spec = bus_spec(bus_number);
+    SceneObject& bus = engine.create("Bus " + std::to_string(bus_number), parent);
+    add_body_visuals(engine, bus, spec);
+    add_wheels(engine, bus, spec);
+    return bus;
+}
+
+SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number) {
+    const BusSpec& spec = bus_spec(bus_number);
+    SceneObject& bus = engine.create("Bus " + std::to_string(bus_number), parent);
+    add_body_visuals(engine, bus, spec);
+    add_colliders(engine, bus, spec);
+    auto& body = bus.add<RigidBody>();
+    body.mass_kg = spec.mass_kg;
+    body.centre_of_mass = {0.0f, 1.0f, 0.0f};  // low: engine, chassis and floor carry most of the mass
+    body.linear_damping = 0.0f;                // the controller applies air drag and rolling resistance
+    body.angular_damping = 0.1f;
+    SceneObject& seat = engine.create("DriverSeat", &bus);
+    seat.set_local_position({-0.6f, spec.size_m.y - 1.0f, spec.size_m.z * 0.5f - 0.9f});
+    auto& controller = bus.add<VehicleController>();
+    controller.tuning = spec.tuning;
+    controller.wheels = add_wheels(engine, bus, spec);
+    controller.rider_seat = seat;
+    controller.rider_exit_local = {-spec.size_m.x * 0.5f - 1.0f, 0.0f, spec.size_m.z * 0.5f - 1.5f};
+    bus.add<Autopilot>();
+    return bus;
+}
+
+SceneObject& build_bus_container(Engine& engine) {
+    SceneObject& cars = engine.create(names::kCars);
+    auto& manager = cars.add<VehicleManagerScript>();
+    for (int number = 1; number <= kBusCount; ++number) {
+        SceneObject& bus = build_driveable_bus(engine, &cars, number);
+        bus.hide();
+        manager.Cars.push_back(bus);
+    }
+    return cars;
+}
+
+// The needle turns by its local rotation about the screen's axis (SpeedMeter sets it).
+SceneObject& build_speed_gauge(Engine& engine, SceneObject* canvas) {
+    SceneObject& gauge = ui_panel(engine, canvas, "SpeedGauge", ui_rect(0.5f, 1.0f, 0.0f, -95.0f, 170.0f, 170.0f),
+                                  palette::kWhite, "meter");
+    auto& meter = gauge.add<SpeedMeter>();
+    UiImage& needle = ui_image(engine, &gauge, "Needle", "needle", ui_rect(0.5f, 1.0f, 0.0f, -95.0f, 12.0f, 70.0f),
+                               palette::kStop);
+    meter.needle = needle.object();
+    UiText& readout = ui_text(engine, &gauge, "SpeedText", "0", ui_rect(0.5f, 1.0f, 0.0f, -55.0f, 120.0f, 40.0f), 30.0f);
+    meter.busSpeedText = readout.object();
+    ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.5f, 1.0f, 0.0f, -30.0f, 120.0f, 24.0f), 18.0f);
+    return gauge;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The five buses: how each one looks and drives, the driveable bus of the gameplay scene, the
+// visual-only bus of the garage, the bus container of the gameplay scene and the speed gauge.
+//
+// A bus's origin is on the ground under the middle of its body, +Z to the front. A driveable bus
+// carries a rigid body, a VehicleController and an Autopilot on its root, and these children:
+// "Shell" (solid collider tagged "Player"), "SitCar" (solid collider tagged "sitcar"), the body
+// visuals, "DriverSeat" (the cockpit view), and "WheelFL", "WheelFR", "WheelRL", "WheelRR".
+#include <string>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/vehicle_kit.h"
+
+struct BusSpec {
+    std::string name;
+    Colour colour;
+    Colour trim;               // roof and stripe
+    Vec3 size_m;               // width, height, length
+    float mass_kg;
+    float wheelbase_m;
+    VehicleTuning tuning;
+};
+
+// Bus `bus_number` (1..5); any other number gives bus 1, with one error line.
+const BusSpec& bus_spec(int bus_number);
+
+SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number);
+SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_number);
+
+// The object named "Cars" holding the five driveable buses, bus n as child n - 1, all hidden,
+// with the VehicleManagerScript that shows the selected one.
+SceneObject& build_bus_container(Engine& engine);
+
+// The speed gauge at the bottom of the screen: a dial, a needle and a readout fed by SpeedMeter.
+SceneObject& build_speed_gauge(Engine& engine, SceneObject* canvas);

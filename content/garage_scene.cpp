@@ -1,0 +1,110 @@
+// "BusSelection": the bus garage. Five buses on turntables side by side, one shown at a time, a
+// camera that glides to each one's stop, and the browse, buy, video, select and back buttons
+// with the purchase and not-enough-cash dialogs over them.
+#include <string>
+
+#include "content/frontend_kit.h"
+#include "content/garage_showcase.h"
+#include "flow/game_keys.h"
+#include "frontend/bus_selection_script_new.h"
+
+namespace {
+constexpr float kShowcaseStep_m = 8.0f;
+constexpr float kCameraHeight_m = 3.6f;
+constexpr float kCameraPitch_deg = 8.0f;
+// Entry n - 2 is the price of bus n: two to ten rewarded videos of 500 each.
+const std::vector<int> kBusPrices = {1000, 2000, 3500, 5000};
+// Entry n - 1 is the camera's stop for bus n; the longer buses are seen from further back.
+const std::vector<float> kCameraStopZ_m = {-15.0f, -15.5f, -16.0f, -16.0f, -17.0f};
+
+void build_showcases(Engine& engine, BusSelectionScriptNew& garage) {
+    Ref<>* fields[] = {&garage.Bus5, &garage.Bus6, &garage.Bus7, &garage.Bus8, &garage.Bus9};
+    for (int bus = 1; bus <= kBusCount; ++bus) {
+        const float x_m = (bus - 1) * kShowcaseStep_m;
+        SceneObject& showcase = build_showcase(engine, bus, {x_m, 0, 0});
+        showcase.set_shown(bus == 1);
+        *fields[bus - 1] = showcase;
+        garage.camvalx.push_back(x_m);
+    }
+    garage.camvalz = kCameraStopZ_m;
+    SceneObject& camera = engine.create("Garage Camera");
+    camera.add<Camera>().fov_deg = 55.0f;
+    camera.set_local_position({0, kCameraHeight_m, kCameraStopZ_m[0]});
+    camera.set_local_euler_deg({kCameraPitch_deg, 0, 0});
+    garage.mycamera = camera;
+}
+
+// The on-screen controls, returned in the order the selection hides them.
+std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage) {
+    SceneObject& cash = ui_panel(engine, nullptr, "Cash Panel", ui_rect(0.0f, 0.0f, 175, 115, 300, 84));
+    ui_image(engine, &cash, "Cash Coin", "coin", ui_rect(0.0f, 0.0f, 70, 115, 56, 56), palette::kGold);
+    garage.cashText = &ui_text(engine, &cash, "Cash Text", " 0", ui_rect(0.0f, 0.0f, 205, 115, 200, 60), 40.0f, palette::kGold);
+    garage.cashText->align = TextAlign::left;
+
+    UiButton& video = ui_button(engine, nullptr, "Video", "+500 Cash", ui_rect(1.0f, 0.0f, -195, 115, 330, 90),
+                                {bind_operation(garage, "VideoButtonClicked")}, frontend_colours::kPurple);
+    video.sprite = "play";
+    UiButton& left = ui_button(engine, nullptr, "Left Arrow", "", ui_rect(0.0f, 0.5f, 95, 0, 130, 130),
+                               {bind_operation(garage, "LeftButtonClicked")});
+    left.sprite = "arrow_left";
+    UiButton& right = ui_button(engine, nullptr, "Right Arrow", "", ui_rect(1.0f, 0.5f, -95, 0, 130, 130),
+                                {bind_operation(garage, "RightButtonClicked")});
+    right.sprite = "arrow_right";
+    left.object().hide();  // bus 1 first: nothing to its left
+
+    UiImage& lock = ui_image(engine, nullptr, "Locked", "lock", ui_centre(0, -40, 130, 130), palette::kGold);
+    ui_text(engine, &lock.object(), "Locked Text", "LOCKED", ui_centre(0, 50, 300, 50), 36.0f);
+    UiText& price = ui_text(engine, nullptr, "Bus Price", "", ui_rect(0.5f, 1.0f, 0, -185, 400, 60), 48.0f, palette::kGold);
+    UiButton& buy = ui_button(engine, nullptr, "Buy", "BUY", ui_rect(0.5f, 1.0f, -175, -85, 310, 110),
+                              {bind_operation(garage, "BuyButtonClicked")}, palette::kGold);
+    buy.sprite = "coin";
+    lock.object().hide();
+    buy.object().hide();
+    UiButton& select = ui_button(engine, nullptr, "Select", "DRIVE", ui_rect(0.5f, 1.0f, 175, -85, 310, 110),
+                                 {bind_operation(garage, "SelectButtonClicked")}, palette::kGo);
+    select.sprite = "steering_wheel";
+    UiButton& back = ui_button(engine, nullptr, "Back", "Back", ui_rect(0.0f, 1.0f, 130, -70, 210, 90),
+                               {bind_operation(garage, "BackButtonClicked")}, palette::kStop);
+    back.sprite = "home";
+
+    garage.VideoButton = video.object();
+    garage.leftButton = left.object();
+    garage.rightButton = right.object();
+    garage.Locked = lock.object();
+    garage.BusPriceText = &price;
+    garage.BuyButton = buy.object();
+    return {select.object(), buy.object(), left.object(), right.object(), video.object(),
+            back.object(),   lock.object(), price.object(), cash};
+}
+
+void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
+    SceneObject& buy = build_dialog(engine, "Buy Dialog", "Buy this bus?", {620, 360});
+    ui_text(engine, &buy, "Buy Text", "It will be yours to drive on every level.", ui_centre(0, -20, 540, 80), 30.0f);
+    ui_button(engine, &buy, "Buy Yes", "Yes", ui_centre(-130, 105, 220, 90),
+              {bind_operation(garage, "YesButtonClickedBuyDialog")}, palette::kGo);
+    ui_button(engine, &buy, "Buy No", "No", ui_centre(130, 105, 220, 90), {bind_operation(garage, "NoButtonClickedBuyDialog")},
+              palette::kStop);
+    garage.BuyDialog = buy;
+
+    SceneObject& short_of_cash = build_dialog(engine, "Not Enough Cash Dialog", "Not enough cash", {620, 360});
+    ui_text(engine, &short_of_cash, "Not Enough Cash Text", "Watch a video to earn 500 cash.", ui_centre(0, -20, 540, 80),
+            30.0f);
+    ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(0, 105, 240, 90), {bind_operation(garage, "OkButtonNotEnoughCash")},
+              palette::kGo);
+    garage.NotEnoughCashDialog = short_of_cash;
+}
+
+void build_garage(Engine& engine) {
+    build_click_sound(engine);
+    auto& garage = engine.create("Garage").add<BusSelectionScriptNew>();
+    garage.busPrices = kBusPrices;
+    build_garage_room(engine, 0.0f, (kBusCount - 1) * kShowcaseStep_m);
+    build_showcases(engine, garage);
+    ui_text(engine, nullptr, "Garage Title", "Choose your bus", ui_rect(0.5f, 0.0f, 0, 175, 600, 50), 32.0f);
+    garage.ButtonDisabled = build_controls(engine, garage);
+    build_dialogs(engine, garage);
+    garage.loadingscreenscript = &build_loading_screen(engine, "Starting the engine...");
+}
+}  // namespace
+
+BUSDRIVE_REGISTER_SCENE(scenes::kBusSelection, scenes::kBusSelectionIndex, build_garage);

@@ -1,0 +1,25 @@
+#pragma once
+// The dialogs of the gameplay scene: the objective briefing, the complete and fail results and the
+// pause menu. Each builder makes the dialog, puts its behaviour on it where it belongs, binds its
+// buttons and returns the widgets the level controller is wired to.
+#include "platform/components.h"
+#include "platform/engine.h"
+
+class GameplayScript;
+class PauseMenuScript;
+
+struct ObjectiveDialogWidgets {
+    SceneObject* dialog = nullptr;
+    UiText* title = nullptr;
+    UiText* objective = nullptr;
+    UiText* target = nullptr;
+};
+
+// Shown at scene start; its OK button confirms the level.
+ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas);
+// Hidden; carries GameCompleteScript itself so its start waits for the completion.
+SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*& reward_text);
+// Hidden; restart or home.
+SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas);
+// Hidden; resume, restart or home through `pause_menu`, which the builder points at the dialog.
+SceneObject& build_pause_dialog(Engine& engine, SceneObject* canvas, PauseMenuScript& pause_menu);

@@ -1,0 +1,127 @@
+// The gameplay scene "Level1": the level controller and pause menu, the five buses in one container
+// (the object named "Cars", the controller's Bike), the chase camera, the scene's sounds, the
+// on-screen clock, pause button and driving controls, the ending banners and the waiting image,
+// and the dialogs. The level's own content comes from its template when the controller starts.
+#include <string>
+
+#include "content/buses.h"
+#include "content/level1_dialogs.h"
+#include "content/level_templates.h"
+#include "content/ui_kit.h"
+#include "flow/game_keys.h"
+#include "flow/gameplay_script.h"
+#include "flow/pause_menu_script.h"
+#include "platform/physics.h"
+#include "platform/vehicle_kit.h"
+
+namespace {
+// A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.
+struct DriveControl {
+    const char* name;
+    const char* label;
+    const char* sprite;
+    UiRect rect;
+    const char* on_press;
+    const char* on_release;  // nullptr for one-press controls
+};
+
+const DriveControl kDriveControls[] = {
+    {"LeftButton", "", "arrow_left", ui_rect(0, 1, 100, -100, 140, 140), "LeftPressed", "LeftReleased"},
+    {"RightButton", "", "arrow_right", ui_rect(0, 1, 260, -100, 140, 140), "RightPressed", "RightReleased"},
+    {"AccelerateButton", "", "pedal", ui_rect(1, 1, -100, -120, 130, 180), "AccelPressed", "AccelReleased"},
+    {"BrakeButton", "", "pedal", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased"},
+    {"HandBrakeButton", "Hand Brake", "", ui_rect(1, 1, -400, -80, 130, 80), "HandBrakePressed", "HandBrakeReleased"},
+    {"CameraButton", "Camera", "", ui_rect(1, 0, -180, 50, 120, 70), "SwitchCamera", nullptr},
+    {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetVehicle", nullptr},
+    {"PoliceLightButton", "Siren", "", ui_rect(1, 0, -460, 50, 120, 70), "SwitchPoliceLight", nullptr},
+};
+
+void build_sounds(Engine& engine, GameplayScript& controller) {
+    sound_object(engine, nullptr, names::kButtonClick, "click", false, 0.15f);
+    AudioSource& music = sound_object(engine, nullptr, names::kGPSound, "music", true);
+    music.play_on_start = true;
+    controller.GPsound = music.object();
+    sound_object(engine, nullptr, names::kLevelCompleteSound, "complete", false, 2.0f);
+    sound_object(engine, nullptr, names::kLevelFailsound, "fail", false, 2.0f);
+}
+
+void build_camera(Engine& engine) {
+    SceneObject& rig = engine.create("Main Camera");
+    rig.set_position({0.0f, 6.0f, -14.0f});
+    rig.add<Camera>();
+    rig.add<ChaseCamera>();
+}
+
+void bind_drive_control(UiButton& button, const DriveControl& control, SceneObject& cars) {
+    for (SceneObject* bus : cars.children()) {
+        auto* vehicle = bus->get_in_children<VehicleController>();
+        if (!vehicle) continue;
+        button.on_press.push_back(bind_operation(*vehicle, control.on_press));
+        if (control.on_release) button.on_release.push_back(bind_operation(*vehicle, control.on_release));
+    }
+}
+
+// Hidden until the objective is confirmed, and again once the level ends.
+void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& controller,
+                        PauseMenuScript& pause_menu, SceneObject& cars) {
+    SceneObject& group = ui_group(engine, &canvas, "GameButtons");
+    UiButton& pause = ui_button(engine, &group, "PauseButton", "", ui_rect(1, 0, -60, 50, 80, 80),
+                                {bind_operation(pause_menu, "PauseButtonClicked")});
+    pause.sprite = "pause";
+    controller.GameButtons.push_back(pause.object());
+    for (const DriveControl& control : kDriveControls) {
+        UiButton& button = ui_button(engine, &group, control.name, control.label, control.rect, {});
+        button.sprite = control.sprite;
+        bind_drive_control(button, control, cars);
+        controller.GameButtons.push_back(button.object());
+    }
+}
+
+// The clock, the two ending banners (their text off until an ending) and the waiting image (its
+// image off and its indicator hidden until the ending's last moments).
+void build_hud(Engine& engine, SceneObject& canvas, GameplayScript& controller) {
+    UiText& clock = ui_text(engine, &canvas, "TimeText", "0 : 00", ui_rect(0.5f, 0, 0, 45, 260, 70), 48.0f);
+    controller.TimeText = clock.object();
+    UiText& level_end = ui_text(engine, &canvas, names::kLevelEnd, "Level Complete!", ui_rect(0.5f, 0.3f, 0, 0, 900, 110),
+                                80.0f, palette::kGold);
+    level_end.set_enabled(false);
+    UiText& level_failed = ui_text(engine, &canvas, names::kLevelFailed, "Level Failed!",
+                                   ui_rect(0.5f, 0.3f, 0, 0, 900, 110), 80.0f, palette::kStop);
+    level_failed.set_enabled(false);
+    UiImage& please_wait = ui_image(engine, &canvas, names::kPleaseWait, "panel", ui_centre(0, 0, 1280, 720),
+                                    Colour{0.0f, 0.0f, 0.0f, 0.7f});
+    please_wait.set_enabled(false);
+    ui_text(engine, &please_wait.object(), "Indicator", "Please wait...", ui_centre(0, 0, 600, 80), 48.0f)
+        .object()
+        .hide();
+}
+
+void build_level1(Engine& engine) {
+    SceneObject& control = engine.create("GameController");
+    auto& controller = control.add<GameplayScript>();
+    auto& pause_menu = engine.create("PauseMenu").add<PauseMenuScript>();
+    build_sounds(engine, controller);
+
+    SceneObject& cars = build_bus_container(engine);
+    controller.Bike = cars;
+    controller.Levelballposition = level_start_positions();
+    controller.Levelballrotation = level_start_rotations();
+    controller.LevelsPrefab = level_templates();
+    build_camera(engine);
+
+    SceneObject& canvas = ui_group(engine, nullptr, "Canvas");
+    build_hud(engine, canvas, controller);
+    build_game_buttons(engine, canvas, controller, pause_menu, cars);
+    const ObjectiveDialogWidgets objective = build_objective_dialog(engine, &canvas);
+    controller.leveltext = objective.title;
+    controller.objectivetext = objective.objective;
+    controller.Coinstargettext = objective.target;
+    UiText* reward = nullptr;
+    controller.GameCompleteDialog = build_complete_dialog(engine, &canvas, reward);
+    controller.RewardText = reward;
+    controller.GameFailDialog = build_fail_dialog(engine, &canvas);
+    controller.pausedialouge = build_pause_dialog(engine, &canvas, pause_menu);
+}
+}  // namespace
+
+BUSDRIVE_REGISTER_SCENE(scenes::kLevel1, scenes::kLevel1Index, build_level1);

@@ -1,0 +1,176 @@
+#include "content/level_kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics.h"
+
+namespace {
+constexpr float kRoadThickness_m = 0.12f;   // the road mesh stands 0.036 m proud of the ground
+constexpr float kPatchThickness_m = 0.13f;  // tall enough to cover the kerbs of the joining roads
+constexpr float kTreeSpacing_m = 22.0f;
+constexpr float kBuildingSpacing_m = 45.0f;
+constexpr float kSceneryEndGap_m = 10.0f;   // nothing is placed this close to a segment's ends
+
+constexpr Colour kBuildingColours[] = {
+    {0.85f, 0.80f, 0.70f, 1.0f}, {0.72f, 0.44f, 0.36f, 1.0f}, {0.62f, 0.68f, 0.74f, 1.0f},
+    {0.90f, 0.88f, 0.82f, 1.0f}, {0.55f, 0.60f, 0.52f, 1.0f}, {0.80f, 0.66f, 0.45f, 1.0f},
+};
+constexpr Colour kRoofColour{0.35f, 0.30f, 0.28f, 1.0f};
+
+// A small deterministic generator, so a seed always lays out the same scenery.
+class Scatter {
+public:
+    explicit Scatter(uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) {}
+    float next(float low, float high) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return low + (high - low) * static_cast<float>(state_ % 10000u) / 10000.0f;
+    }
+    int pick(int count) { return static_cast<int>(next(0.0f, static_cast<float>(count))) % count; }
+
+private:
+    uint32_t state_;
+};
+
+Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+float distance_to_segment(Vec3 point, Vec3 a, Vec3 b) {
+    const Vec3 p = flat(point), from = flat(a), along = flat(b) - from;
+    const float length_sq = glm::dot(along, along);
+    const float t = length_sq > 0.0f ? std::clamp(glm::dot(p - from, along) / length_sq, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (from + along * t));
+}
+
+void add_solid_box(SceneObject& object, Vec3 size, Vec3 centre) {
+    auto& collider = object.add<Collider>();
+    collider.shape = ColliderShape::box;
+    collider.size = size;
+    collider.centre = centre;
+}
+
+void scatter_along(Engine& engine, SceneObject& group, const std::vector<Vec3>& route, size_t segment,
+                   float road_width_m, Scatter& scatter) {
+    const Vec3 from = flat(route[segment]), to = flat(route[segment + 1]);
+    const float length = glm::length(to - from);
+    if (length <= 2.0f * kSceneryEndGap_m) return;
+    const Vec3 along = (to - from) / length;
+    const Vec3 right{along.z, 0.0f, -along.x};
+    const float half_road = road_width_m * 0.5f;
+
+    for (float t = kSceneryEndGap_m; t < length - kSceneryEndGap_m; t += kTreeSpacing_m) {
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 spot = from + along * (t + scatter.next(-3.0f, 3.0f)) +
+                              right * side * (half_road + scatter.next(5.0f, 8.0f));
+            if (distance_to_route(spot, route) < half_road + 3.0f) continue;
+            build_tree(engine, &group, spot, scatter.next(5.0f, 9.0f));
+        }
+    }
+    float side = scatter.next(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
+    for (float t = kSceneryEndGap_m + 12.0f; t < length - kSceneryEndGap_m; t += kBuildingSpacing_m, side = -side) {
+        const Vec3 size{scatter.next(10.0f, 18.0f), scatter.next(6.0f, 20.0f), scatter.next(8.0f, 14.0f)};
+        const Vec3 spot = from + along * t + right * side * (half_road + 14.0f + size.z * 0.5f);
+        const float reach = 0.5f * std::sqrt(size.x * size.x + size.z * size.z);
+        if (distance_to_route(spot, route) < half_road + reach + 2.0f) continue;
+        const Colour colour = kBuildingColours[scatter.pick(static_cast<int>(std::size(kBuildingColours)))];
+        build_building(engine, &group, spot, size, heading_deg(from, to), colour);
+    }
+}
+}  // namespace
+
+float heading_deg(Vec3 from, Vec3 to) {
+    return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+}
+
+float distance_to_route(Vec3 point, const std::vector<Vec3>& route) {
+    if (route.size() == 1) return glm::length(flat(point) - flat(route[0]));
+    float nearest = INFINITY;
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        nearest = std::min(nearest, distance_to_segment(point, route[i], route[i + 1]));
+    return nearest;
+}
+
+SceneObject& build_ground(Engine& engine, SceneObject* parent, Vec3 centre, Vec2 size_m, Colour colour) {
+    SceneObject& ground = engine.create("Ground", parent);
+    ground.set_local_position({centre.x, 0.0f, centre.z});
+    auto& visual = ground.add<Visual>();
+    visual.shape = Shape::box;
+    visual.size = {size_m.x, 1.0f, size_m.y};
+    visual.offset = {0.0f, -0.5f, 0.0f};
+    visual.colour = colour;
+    visual.casts_shadow = false;
+    add_solid_box(ground, visual.size, visual.offset);
+    return ground;
+}
+
+SceneObject& build_road_segment(Engine& engine, SceneObject* parent, Vec3 from, Vec3 to, float width_m) {
+    SceneObject& segment = engine.create("Road Segment", parent);
+    segment.set_local_position((flat(from) + flat(to)) * 0.5f);
+    segment.set_local_euler_deg({0.0f, heading_deg(from, to), 0.0f});
+    auto& visual = segment.add<Visual>();
+    visual.shape = Shape::road;
+    visual.size = {width_m, kRoadThickness_m, glm::length(flat(to) - flat(from))};
+    visual.colour = level_colours::kAsphalt;
+    visual.casts_shadow = false;
+    return segment;
+}
+
+SceneObject& build_road_patch(Engine& engine, SceneObject* parent, Vec3 at, float width_m) {
+    SceneObject& patch = engine.create("Road Patch", parent);
+    patch.set_local_position(flat(at));
+    auto& visual = patch.add<Visual>();
+    visual.shape = Shape::box;
+    visual.size = {width_m, kPatchThickness_m, width_m};
+    visual.colour = level_colours::kAsphalt;
+    visual.casts_shadow = false;
+    return patch;
+}
+
+SceneObject& build_road(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route, float width_m) {
+    SceneObject& road = engine.create("Road", parent);
+    for (size_t i = 0; i + 1 < route.size(); ++i) build_road_segment(engine, &road, route[i], route[i + 1], width_m);
+    for (size_t i = 1; i + 1 < route.size(); ++i) build_road_patch(engine, &road, route[i], width_m);
+    return road;
+}
+
+SceneObject& build_tree(Engine& engine, SceneObject* parent, Vec3 at, float height_m, Colour leaves) {
+    SceneObject& tree = engine.create("Tree", parent);
+    tree.set_local_position(flat(at));
+    auto& visual = tree.add<Visual>();
+    visual.shape = Shape::tree;
+    visual.size = {height_m * 0.6f, height_m, height_m * 0.6f};
+    visual.offset = {0.0f, height_m * 0.5f, 0.0f};
+    visual.colour = leaves;
+    auto& trunk = tree.add<Collider>();
+    trunk.shape = ColliderShape::cylinder;
+    trunk.size = {height_m * 0.11f, height_m * 0.4f, height_m * 0.11f};
+    trunk.centre = {0.0f, height_m * 0.2f, 0.0f};
+    return tree;
+}
+
+SceneObject& build_building(Engine& engine, SceneObject* parent, Vec3 at, Vec3 size_m, float yaw_deg, Colour colour) {
+    SceneObject& building = engine.create("Building", parent);
+    building.set_local_position(flat(at));
+    building.set_local_euler_deg({0.0f, yaw_deg, 0.0f});
+    auto& walls = building.add<Visual>();
+    walls.shape = Shape::box;
+    walls.size = size_m;
+    walls.offset = {0.0f, size_m.y * 0.5f, 0.0f};
+    walls.colour = colour;
+    add_solid_box(building, walls.size, walls.offset);
+    auto& roof = engine.create("Roof", &building).add<Visual>();
+    roof.shape = Shape::box;
+    roof.size = {size_m.x + 0.6f, 0.5f, size_m.z + 0.6f};
+    roof.offset = {0.0f, size_m.y + 0.25f, 0.0f};
+    roof.colour = kRoofColour;
+    return building;
+}
+
+SceneObject& build_roadside_scenery(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route,
+                                    float road_width_m, uint32_t seed) {
+    SceneObject& group = engine.create("Scenery", parent);
+    Scatter scatter(seed);
+    for (size_t i = 0; i + 1 < route.size(); ++i) scatter_along(engine, group, route, i, road_width_m, scatter);
+    return group;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Pieces for building level environments: the ground, roads laid along a route, trees and
+// buildings. Everything sits on the ground plane (top at y = 0); +Z is north, +X east, metres.
+// Roads, ground and buildings are solid; trees are solid at the trunk only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+
+namespace level_colours {
+inline constexpr Colour kGrass{0.36f, 0.58f, 0.27f, 1.0f};
+inline constexpr Colour kDryGrass{0.62f, 0.60f, 0.34f, 1.0f};
+inline constexpr Colour kSand{0.80f, 0.72f, 0.50f, 1.0f};
+inline constexpr Colour kAsphalt{0.22f, 0.23f, 0.25f, 1.0f};
+inline constexpr Colour kLeaves{0.20f, 0.48f, 0.22f, 1.0f};
+}  // namespace level_colours
+
+// A flat ground slab of `size_m` (x, z) centred on `centre`, its top at y = 0.
+SceneObject& build_ground(Engine& engine, SceneObject* parent, Vec3 centre, Vec2 size_m,
+                          Colour colour = level_colours::kGrass);
+// A straight road from `from` to `to` (y ignored), `width_m` wide, lying on the ground.
+SceneObject& build_road_segment(Engine& engine, SceneObject* parent, Vec3 from, Vec3 to, float width_m);
+// A square of asphalt where two segments meet, covering their kerbs.
+SceneObject& build_road_patch(Engine& engine, SceneObject* parent, Vec3 at, float width_m);
+// A road through every point of `route` in order, with a patch at each bend.
+SceneObject& build_road(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route, float width_m);
+SceneObject& build_tree(Engine& engine, SceneObject* parent, Vec3 at, float height_m,
+                        Colour leaves = level_colours::kLeaves);
+// A box building standing on the ground at `at`, turned `yaw_deg` about Y.
+SceneObject& build_building(Engine& engine, SceneObject* parent, Vec3 at, Vec3 size_m, float yaw_deg, Colour colour);
+// Trees and buildings on both sides of every segment of `route`, kept clear of the whole road.
+// The same seed always gives the same scenery.
+SceneObject& build_roadside_scenery(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route,
+                                    float road_width_m, uint32_t seed);
+
+// Heading of the direction from `from` to `to` as a yaw in degrees (0 = north, 90 = east).
+float heading_deg(Vec3 from, Vec3 to);
+// Horizontal distance from `point` to the nearest segment of `route`.
+float distance_to_route(Vec3 point, const std::vector<Vec3>& route);

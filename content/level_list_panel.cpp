@@ -1,0 +1,76 @@
+#include "content/level_list_panel.h"
+
+#include <string>
+
+#include "content/frontend_kit.h"
+#include "flow/game_keys.h"
+
+namespace {
+constexpr int kColumns = 5;
+constexpr float kColumnStep_px = 220.0f;
+constexpr float kRowCentres_px[] = {-95.0f, 125.0f};  // from the screen centre
+constexpr Vec2 kFrame_px{196.0f, 205.0f};
+constexpr Vec2 kButton_px{164.0f, 128.0f};
+constexpr float kButtonRise_px = 28.0f;   // the button sits in the frame's upper part
+constexpr float kStarsDrop_px = 66.0f;    // the star row in its lower part
+constexpr float kStarStep_px = 48.0f;
+
+Vec2 tile_centre(int index) {
+    const int column = index % kColumns;
+    return {(column - (kColumns - 1) * 0.5f) * kColumnStep_px, kRowCentres_px[index / kColumns]};
+}
+
+// Three star icons in a row below the button; `colour` tells the earned ones from the slots.
+SceneObject& build_star_row(Engine& engine, SceneObject& entry, std::string name, Vec2 centre, Colour colour,
+                            bool shown) {
+    SceneObject& row = ui_group(engine, &entry, std::move(name));
+    for (int star = 0; star < 3; ++star) {
+        const float x = centre.x + (star - 1) * kStarStep_px;
+        ui_image(engine, &row, "Star " + std::to_string(star + 1), "star", ui_centre(x, centre.y + kStarsDrop_px, 44, 44), colour)
+            .object()
+            .set_shown(shown);
+    }
+    return row;
+}
+
+// Entry children, in the order the list reads them: 0 frame, 1 empty star slots, 2 the button
+// (the list enables and disables it), 3 the earned stars (the list shows them, all hidden here).
+SceneObject& build_entry(Engine& engine, SceneObject& grid, LevelSelectionScript& list, int index) {
+    const Vec2 at = tile_centre(index);
+    const std::string number = std::to_string(index + 1);
+    SceneObject& entry = ui_group(engine, &grid, "Level " + number);
+    ui_panel(engine, &entry, "Frame", ui_centre(at.x, at.y, kFrame_px.x, kFrame_px.y));
+    build_star_row(engine, entry, "Star Slots", at, Colour(1.0f, 1.0f, 1.0f, 0.18f), true);
+    ui_button(engine, &entry, "Level " + number + " Button", number,
+              ui_centre(at.x, at.y - kButtonRise_px, kButton_px.x, kButton_px.y),
+              {bind_operation(list, "LevelButtonClicked", index)}, index % 2 == 0 ? palette::kButton : frontend_colours::kPurple);
+    list.Stars.push_back(build_star_row(engine, entry, "Stars", at, palette::kGold, false));
+    return entry;
+}
+}  // namespace
+
+LevelSelectionScript& build_level_list_panel(Engine& engine) {
+    SceneObject& panel = ui_panel(engine, nullptr, "Level Selection", ui_centre(0, 20, 1220, 620));
+    auto& list = panel.add<LevelSelectionScript>();
+    UiText& title = ui_text(engine, &panel, "Level Title", "Choose a Level", ui_centre(0, -245, 800, 70), 52.0f, palette::kGold);
+
+    SceneObject& grid = ui_group(engine, &panel, "Level Grid");
+    for (int i = 0; i < kLevelCount; ++i) build_entry(engine, grid, list, i);
+    // Drawn over the tiles, one lock per level in level order.
+    SceneObject& locks = ui_group(engine, &panel, "Locks");
+    for (int i = 0; i < kLevelCount; ++i) {
+        const Vec2 at = tile_centre(i);
+        ui_image(engine, &locks, "Lock " + std::to_string(i + 1), "lock", ui_centre(at.x, at.y - kButtonRise_px, 84, 84),
+                 palette::kGold);
+    }
+    UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_rect(0.0f, 1.0f, 150, -62, 220, 90),
+                               {bind_operation(list, "BackButtonClicked")}, palette::kStop);
+    back.sprite = "home";
+
+    list.LevelParent = grid;
+    list.Locks = locks;
+    // Hidden while the chosen level loads, so nothing else can be pressed.
+    list.buttondisabled = {back.object(), grid, locks, title.object()};
+    panel.hide();
+    return list;
+}

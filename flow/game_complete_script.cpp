@@ -1,0 +1,42 @@
+#include "flow/game_complete_script.h"
+
+#include <algorithm>
+
+#include "flow/game_keys.h"
+#include "frontend/click_sound.h"
+#include "frontend/field_steps.h"
+#include "platform/engine.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(GameCompleteScript);
+
+void GameCompleteScript::describe(Kind<GameCompleteScript>& kind) {
+    kind.wants(Callback::scene_start);
+    kind.op("NextButtonClicked", &GameCompleteScript::NextButtonClicked);
+    kind.op("HomeButtonClicked", &GameCompleteScript::HomeButtonClicked);
+    kind.shared("currentLevel", &currentLevel);
+}
+
+// "CurrentLevel" has already been advanced, so it is the number of the level just completed.
+void GameCompleteScript::on_start() {
+    SettingsStore& store = engine().store();
+    currentLevel = store.get_int(keys::kCurrentLevel, 0);
+    const int count = store.get_int(keys::level_stars(currentLevel), 0);
+    const int shown = std::clamp(count, 0, static_cast<int>(stars.size()));
+    if (shown < count) check_field(false, "GameCompleteScript.stars[" + std::to_string(shown) + "]");
+    for (int i = 0; i < shown; ++i) show_field(stars[i], "GameCompleteScript.stars[" + std::to_string(i) + "]");
+}
+
+// "CurrentLevel" is now the index of the next level; after the tenth there is none.
+void GameCompleteScript::NextButtonClicked() {
+    play_click_sound();
+    engine().set_time_scale(1.0f);
+    currentLevel = engine().store().get_int(keys::kCurrentLevel, 0);
+    engine().load_scene(currentLevel >= kLevelCount ? scenes::kMainMenu1 : scenes::kLevel1);
+}
+
+void GameCompleteScript::HomeButtonClicked() {
+    play_click_sound();
+    engine().set_time_scale(1.0f);
+    engine().store().set_int(keys::kMain, 1);
+    engine().load_scene(scenes::kMainMenu1);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The complete dialog: shows the best star count stored for the level just completed and offers
+// the next level or the main menu. It sits on the dialog itself, hidden until completion, so its
+// start runs only after the level controller has stored the new "CurrentLevel" and the stars.
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/scene_object.h"
+
+class GameCompleteScript final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "GameCompleteScript";
+    static void describe(Kind<GameCompleteScript>& kind);
+    void on_start() override;
+
+    void NextButtonClicked();
+    void HomeButtonClicked();
+
+    std::vector<Ref<>> stars;  // three star objects in order, hidden in the scene content
+
+    static inline int currentLevel = 0;  // copy of "CurrentLevel"
+};

@@ -1,0 +1,28 @@
+#include "flow/game_fail_script.h"
+
+#include "flow/game_keys.h"
+#include "frontend/click_sound.h"
+#include "platform/engine.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(GameFailScript);
+
+void GameFailScript::describe(Kind<GameFailScript>& kind) {
+    kind.op("RestartButtonClicked", &GameFailScript::RestartButtonClicked);
+    kind.op("HomeButtonClicked", &GameFailScript::HomeButtonClicked);
+}
+
+void GameFailScript::RestartButtonClicked() {
+    engine().set_time_scale(1.0f);
+    play_click_sound();
+    engine().reload_scene();
+}
+
+// Leaving a failed level is one of the places an interstitial may show.
+void GameFailScript::HomeButtonClicked() {
+    play_click_sound();
+    engine().set_time_scale(1.0f);
+    engine().store().set_int(keys::kMain, 1);
+    AdService& ads = engine().ads();
+    if (ads.is_interstitial_available()) ads.show_interstitial();
+    engine().load_scene(scenes::kMainMenu1);
+}

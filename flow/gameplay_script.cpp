@@ -1,0 +1,234 @@
+#include "flow/gameplay_script.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "flow/game_keys.h"
+#include "flow/level_table.h"
+#include "flow/pause_menu_script.h"
+#include "flow/scene_lookup.h"
+#include "flow/star_class.h"
+#include "frontend/field_steps.h"
+#include "frontend/main_menu_script_new.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/vehicle_kit.h"
+#include "vehicle/playercontroller.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(GameplayScript);
+
+namespace {
+// The timed endings: banner first, then the advert, the waiting image and the dialog.
+constexpr float kAdsDelay_s = 2.0f;
+constexpr float kPleaseWaitDelay_s = 2.3f;
+constexpr float kEndingDelay_s = 2.6f;
+
+// Truncation toward zero into 32 bits; values beyond the range saturate and NaN reads 0, where a
+// bare cast would be undefined.
+int32_t truncate_to_int32(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+}  // namespace
+
+void GameplayScript::describe(Kind<GameplayScript>& kind) {
+    kind.wants(Callback::scene_start | Callback::frame);
+    kind.op("HideGameButtons", &GameplayScript::HideGameButtons);
+    kind.op("ShowGameButtons", &GameplayScript::ShowGameButtons);
+    kind.op("GameCompleteForAdsCalling", &GameplayScript::GameCompleteForAdsCalling);
+    kind.op("GameFailForAdsCalling", &GameplayScript::GameFailForAdsCalling);
+    kind.op("AdsCalling", &GameplayScript::AdsCalling);
+    kind.op("pleasewaitImage", &GameplayScript::pleasewaitImage);
+    kind.op("ShowGameComplete", &GameplayScript::ShowGameComplete);
+    kind.op("ShowGameOver", &GameplayScript::ShowGameOver);
+    kind.op("pausebuttonclicked", &GameplayScript::pausebuttonclicked);
+    kind.shared("isGameStarted", &isGameStarted);
+    kind.shared("isGameComplete", &isGameComplete);
+    kind.shared("CoinsTarget", &CoinsTarget);
+}
+
+std::string GameplayScript::ToMinuteSeconds(float time) {
+    const int32_t t = truncate_to_int32(time);
+    const int32_t minutes = t / 60;
+    const int32_t seconds = t % 60;  // takes the sign of t
+    return std::to_string(minutes) + (seconds > 9 ? " : " : " : 0") + std::to_string(seconds);
+}
+
+void GameplayScript::on_start() {
+    report_missing_fields();
+    SettingsStore& store = engine().store();
+    const int level_index = store.get_int(keys::kCurrentLevel, 0);
+    log_debug("currentlevel=" + std::to_string(level_index));
+    selectedball = store.get_int(keys::kSelectedBus, 0);
+    log_debug(std::to_string(selectedball));
+
+    show_field(Bike, "GameplayScript.Bike");
+    isGameStarted = false;
+    isGameComplete = false;
+    if (SceneObject* bus = driven_bus()) {
+        bus->show();
+        if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
+    }
+    HideGameButtons();
+    set_field_shown(GPsound, !MainMenuScriptNew::isSoundOn, "GameplayScript.GPsound");
+
+    if (level_index >= 0 && level_index < static_cast<int>(LevelsPrefab.size()))
+        engine().instantiate(LevelsPrefab[level_index]);
+    else
+        log_error("GameplayScript: no level template for level index " + std::to_string(level_index) +
+                  "; the level has no content");
+    if (level_index >= 0 && level_index < kLevelCount) apply_level_row(level_index);
+    currentTime = LevelTime;
+}
+
+// Every referenced field is named once at scene start if the content left it empty; the steps
+// that use it later skip it without repeating the line.
+void GameplayScript::report_missing_fields() const {
+    check_field(static_cast<bool>(TimeText), "GameplayScript.TimeText");
+    check_field(static_cast<bool>(GameCompleteDialog), "GameplayScript.GameCompleteDialog");
+    check_field(static_cast<bool>(GameFailDialog), "GameplayScript.GameFailDialog");
+    for (size_t i = 0; i < GameButtons.size(); ++i)
+        check_field(static_cast<bool>(GameButtons[i]), "GameplayScript.GameButtons[" + std::to_string(i) + "]");
+}
+
+void GameplayScript::apply_level_row(int level_index) {
+    const LevelRow& row = level_table()[level_index];
+    set_field_text(leveltext, std::string(row.title), "GameplayScript.leveltext");
+    log_debug("currentLEVEL" + std::to_string(level_index));
+    place_bike(level_index);
+    set_field_text(objectivetext, std::string(row.objective), "GameplayScript.objectivetext");
+    CoinsTarget = row.coins_target;
+    set_field_text(Coinstargettext, format_float(CoinsTarget), "GameplayScript.Coinstargettext");
+    LevelTime = row.level_time_s;
+    star1 = row.star1_s;
+    star2 = row.star2_s;
+    star3 = row.star3_s;
+}
+
+void GameplayScript::place_bike(int level_index) {
+    SceneObject* bike = Bike.get();
+    if (!bike) return;  // named at scene start
+    const size_t index = static_cast<size_t>(level_index);
+    if (index < Levelballposition.size()) bike->set_position(Levelballposition[index]);
+    else log_error("GameplayScript: Levelballposition has no entry " + std::to_string(level_index) + "; step skipped");
+    if (index < Levelballrotation.size()) bike->set_euler_deg(Levelballrotation[index]);
+    else log_error("GameplayScript: Levelballrotation has no entry " + std::to_string(level_index) + "; step skipped");
+}
+
+// Child (selectedball - 1) of Bike. A bus number outside the buses present falls back to bus 1
+// rather than reaching past the container.
+SceneObject* GameplayScript::driven_bus() const {
+    SceneObject* bike = Bike.get();
+    if (!bike || bike->child_count() == 0) {
+        log_error("GameplayScript: Bike holds no buses; step skipped");
+        return nullptr;
+    }
+    if (selectedball >= 1 && static_cast<size_t>(selectedball) <= bike->child_count())
+        return bike->child(static_cast<size_t>(selectedball - 1));
+    log_error("GameplayScript: SelectedBus " + std::to_string(selectedball) + " is not one of the " +
+              std::to_string(bike->child_count()) + " buses; driving bus 1");
+    return bike->child(0);
+}
+
+void GameplayScript::on_frame() {
+    engine().store().set_float(keys::kTime, static_cast<float>(engine().time().physics_time));
+    if (!isGameStarted) return;
+    const bool paused = PauseMenuScript::isGamePaused;
+    if (currentTime > 0.0f && !paused) {
+        currentTime -= engine().time().dt;
+        if (UiText* clock = TimeText.get()) clock->text = ToMinuteSeconds(currentTime);
+        return;
+    }
+    if (!isGameComplete && currentTime <= 0.0f && !paused) ShowGameOver();
+}
+
+void GameplayScript::HideGameButtons() {
+    for (const Ref<>& button : GameButtons)
+        if (SceneObject* object = button.get()) object->hide();
+}
+
+void GameplayScript::ShowGameButtons() {
+    for (const Ref<>& button : GameButtons)
+        if (SceneObject* object = button.get()) object->show();
+}
+
+void GameplayScript::GameCompleteForAdsCalling() {
+    set_named_text_enabled(names::kLevelEnd, true);
+    if (SceneObject* bus = driven_bus()) {
+        if (auto* body = bus->get_in_children<RigidBody>()) body->set_kinematic(true);
+        else log_error("GameplayScript: bus \"" + bus->name() + "\" has no rigid body to freeze; step skipped");
+    }
+    invoke("AdsCalling", kAdsDelay_s);
+    invoke("pleasewaitImage", kPleaseWaitDelay_s);
+    invoke("ShowGameComplete", kEndingDelay_s);
+}
+
+void GameplayScript::GameFailForAdsCalling() {
+    set_named_text_enabled(names::kLevelFailed, true);
+    invoke("AdsCalling", kAdsDelay_s);
+    invoke("pleasewaitImage", kPleaseWaitDelay_s);
+    invoke("ShowGameOver", kEndingDelay_s);
+}
+
+void GameplayScript::AdsCalling() {
+    set_named_text_enabled(names::kLevelEnd, false);
+    set_named_text_enabled(names::kLevelFailed, false);
+    AdService& ads = engine().ads();
+    if (ads.is_interstitial_available()) ads.show_interstitial();
+}
+
+void GameplayScript::pleasewaitImage() { set_please_wait_shown(true); }
+
+// The image and its first child, the waiting indicator, show and hide together.
+void GameplayScript::set_please_wait_shown(bool shown) {
+    SceneObject* holder = engine().find_by_name(names::kPleaseWait);
+    if (!holder) return;
+    if (auto* image = holder->get<UiImage>()) image->set_enabled(shown);
+    else log_missing("\"" + std::string(names::kPleaseWait) + "\" has no image");
+    if (SceneObject* indicator = holder->child(0)) indicator->set_shown(shown);
+}
+
+void GameplayScript::ShowGameComplete() {
+    set_please_wait_shown(false);
+    record_completion();
+    isGameComplete = true;
+    HideGameButtons();
+    show_field(GameCompleteDialog, "GameplayScript.GameCompleteDialog");
+    // With sound off the music object is hidden, so this lookup logs its line and is skipped.
+    stop_named_sound(names::kGPSound);
+    play_named_sound(names::kLevelCompleteSound);
+    log_debug(format_float(engine().store().get_float(keys::kTime, 0.0f)));
+}
+
+// Advances "CurrentLevel", rates the time left and opens the next level when the completed one
+// was the highest open level.
+void GameplayScript::record_completion() {
+    SettingsStore& store = engine().store();
+    const int total = store.get_int(keys::kTotalLevels, 1);
+    const int next = store.get_int(keys::kCurrentLevel, 1) + 1;
+    store.set_int(keys::kCurrentLevel, next);
+    set_field_text(RewardText, format_float(playercontroller::coinscore), "GameplayScript.RewardText");
+    StarClass::SetStars(next, currentTime, star1, star2, star3);
+    log_debug("here Web are total levels" + std::to_string(total));
+    log_debug("here Web are current level" + std::to_string(next));
+    if (next == total) store.set_int(keys::kTotalLevels, next + 1);
+}
+
+void GameplayScript::ShowGameOver() {
+    set_please_wait_shown(false);
+    isGameComplete = true;
+    HideGameButtons();
+    stop_named_sound(names::kGPSound);
+    play_named_sound(names::kLevelFailsound);
+    show_field(GameFailDialog, "GameplayScript.GameFailDialog");
+}
+
+void GameplayScript::pausebuttonclicked() {
+    show_field(pausedialouge, "GameplayScript.pausedialouge");
+    AdService& ads = engine().ads();
+    if (ads.is_interstitial_available()) ads.show_interstitial();
+    engine().set_time_scale(0.0f);
+}

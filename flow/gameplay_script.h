@@ -1,0 +1,70 @@
+#pragma once
+// The level controller of the gameplay scene: sets the chosen level up from the level table,
+// holds it behind the objective dialog, counts the level clock down on screen and ends the level,
+// either at once (ShowGameComplete, ShowGameOver) or through a short timed ending with a banner,
+// an advert and a waiting image. Mission objects find it as the first GameplayScript in the scene.
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/components.h"
+#include "platform/engine.h"
+
+class GameplayScript final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "GameplayScript";
+    static void describe(Kind<GameplayScript>& kind);
+
+    // Scene start: level setup. Frame: the "Time" write and the clock.
+    void on_start() override;
+    void on_frame() override;
+
+    void HideGameButtons();
+    void ShowGameButtons();
+    void GameCompleteForAdsCalling();
+    void GameFailForAdsCalling();
+    void AdsCalling();
+    void pleasewaitImage();
+    void ShowGameComplete();
+    void ShowGameOver();
+    void pausebuttonclicked();
+
+    // Whole minutes, " : " (or " : 0" below ten seconds), whole seconds: 65.9 reads "1 : 05".
+    static std::string ToMinuteSeconds(float time);
+
+    // Filled in by the scene content.
+    std::vector<Ref<>> GameButtons;
+    Ref<UiText> TimeText;
+    float LevelTime = 0.0f;  // seconds; the level table overwrites it
+    Ref<UiText> leveltext;
+    Ref<UiText> objectivetext;
+    Ref<UiText> Coinstargettext;
+    Ref<UiText> RewardText;
+    Ref<> GameCompleteDialog;
+    Ref<> GameFailDialog;
+    Ref<> pausedialouge;
+    Ref<> GPsound;
+    Ref<> Bike;                            // child k is bus number k + 1
+    std::vector<Vec3> Levelballposition;   // per level index: where Bike starts
+    std::vector<Vec3> Levelballrotation;   // per level index: Bike's start Euler angles, degrees
+    std::vector<Template> LevelsPrefab;    // per level index: the level content
+    float star1 = 0.0f;                    // seconds left needed for 3, 2 and 1 stars
+    float star2 = 0.0f;
+    float star3 = 0.0f;
+
+    // The clock runs only while started; once complete it no longer times out.
+    static inline bool isGameStarted = false;
+    static inline bool isGameComplete = false;
+    static inline float CoinsTarget = 0.0f;
+
+private:
+    void report_missing_fields() const;
+    void apply_level_row(int level_index);
+    void place_bike(int level_index);
+    SceneObject* driven_bus() const;
+    void set_please_wait_shown(bool shown);
+    void record_completion();
+
+    float currentTime = 0.0f;  // seconds left on the level clock
+    int selectedball = 0;      // the bus number read from "SelectedBus"
+};

@@ -1,0 +1,13 @@
+#include "flow/scene_lookup.h"
+
+void play_named_sound(std::string_view name) {
+    if (auto* source = named_component<AudioSource>(name, "audio source")) source->play();
+}
+
+void stop_named_sound(std::string_view name) {
+    if (auto* source = named_component<AudioSource>(name, "audio source")) source->stop();
+}
+
+void set_named_text_enabled(std::string_view name, bool enabled) {
+    if (auto* text = named_component<UiText>(name, "text")) text->set_enabled(enabled);
+}

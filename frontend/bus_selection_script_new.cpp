@@ -1,0 +1,228 @@
+#include "frontend/bus_selection_script_new.h"
+
+#include <string>
+
+#include "flow/game_keys.h"
+#include "frontend/click_sound.h"
+#include "frontend/field_steps.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(BusSelectionScriptNew);
+
+void BusSelectionScriptNew::describe(Kind<BusSelectionScriptNew>& kind) {
+    kind.wants(Callback::scene_start_first | Callback::scene_start | Callback::frame);
+    kind.op("LeftButtonClicked", &BusSelectionScriptNew::LeftButtonClicked);
+    kind.op("RightButtonClicked", &BusSelectionScriptNew::RightButtonClicked);
+    kind.op("BuyButtonClicked", &BusSelectionScriptNew::BuyButtonClicked);
+    kind.op("YesButtonClickedBuyDialog", &BusSelectionScriptNew::YesButtonClickedBuyDialog);
+    kind.op("NoButtonClickedBuyDialog", &BusSelectionScriptNew::NoButtonClickedBuyDialog);
+    kind.op("OkButtonNotEnoughCash", &BusSelectionScriptNew::OkButtonNotEnoughCash);
+    kind.op("SelectButtonClicked", &BusSelectionScriptNew::SelectButtonClicked);
+    kind.op("VideoButtonClicked", &BusSelectionScriptNew::VideoButtonClicked);
+    kind.op("BackButtonClicked", &BusSelectionScriptNew::BackButtonClicked);
+    kind.op("nextButtonClicked", &BusSelectionScriptNew::nextButtonClicked);
+    kind.op("showAd", &BusSelectionScriptNew::showAd);
+    kind.op("loadLevel", &BusSelectionScriptNew::loadLevel);
+}
+
+// A leading space on entry; the texts written after a purchase or a video have none.
+void BusSelectionScriptNew::on_start_first() {
+    set_field_text(cashText, " " + std::to_string(engine().store().get_int(keys::kUserCash, 0)),
+                   "BusSelectionScriptNew.cashText");
+}
+
+// The content starts on bus 1's showcase with the dialogs, lock, buy button and price hidden.
+// The per-frame steps skip unset fields quietly, so they are reported once here.
+void BusSelectionScriptNew::on_start() {
+    currentBus = 1;
+    check_field(static_cast<bool>(mycamera), "BusSelectionScriptNew.mycamera");
+    check_field(camvalx.size() >= size_t{kBusCount} && camvalz.size() >= size_t{kBusCount},
+                "BusSelectionScriptNew.camvalx/camvalz (a stop per bus)");
+    check_field(static_cast<bool>(leftButton), "BusSelectionScriptNew.leftButton");
+    check_field(static_cast<bool>(rightButton), "BusSelectionScriptNew.rightButton");
+    check_field(static_cast<bool>(VideoButton), "BusSelectionScriptNew.VideoButton");
+}
+
+void BusSelectionScriptNew::glide_camera() {
+    SceneObject* camera = mycamera.get();
+    const size_t stop = static_cast<size_t>(currentBus - 1);
+    if (!camera || stop >= camvalx.size() || stop >= camvalz.size()) return;
+    Vec3 at = camera->local_position();
+    at.x += (camvalx[stop] - at.x) * kCameraGlidePerFrame;
+    at.z += (camvalz[stop] - at.z) * kCameraGlidePerFrame;
+    camera->set_local_position(at);
+}
+
+// The arrow rule runs every frame, so hiding an arrow anywhere else lasts one frame at most.
+void BusSelectionScriptNew::on_frame() {
+    glide_camera();
+    if (SceneObject* left = leftButton.get()) left->set_shown(currentBus != 1);
+    if (SceneObject* right = rightButton.get()) right->set_shown(currentBus != kBusCount);
+    if (SceneObject* video = VideoButton.get()) video->set_shown(engine().ads().is_rewarded_available());
+}
+
+void BusSelectionScriptNew::set_showcase_shown(int bus, bool shown) {
+    const Ref<>* showcase[] = {&Bus5, &Bus6, &Bus7, &Bus8, &Bus9};
+    set_field_shown(*showcase[bus - 1], shown, "BusSelectionScriptNew.Bus" + std::to_string(bus + 4));
+}
+
+void BusSelectionScriptNew::HideAllBuses() {
+    for (int bus = 1; bus <= kBusCount; ++bus) set_showcase_shown(bus, false);
+}
+
+// At an end the number wraps without switching the showcase (the arrow is hidden there anyway).
+void BusSelectionScriptNew::LeftButtonClicked() {
+    play_click_sound();
+    if (currentBus >= 2 && currentBus <= kBusCount) {
+        HideAllBuses();
+        set_showcase_shown(currentBus - 1, true);
+    }
+    currentBus = currentBus == 1 ? kBusCount : currentBus - 1;
+    BusStatus(currentBus);
+}
+
+void BusSelectionScriptNew::RightButtonClicked() {
+    play_click_sound();
+    if (currentBus >= 1 && currentBus <= kBusCount - 1) {
+        HideAllBuses();
+        set_showcase_shown(currentBus + 1, true);
+    }
+    currentBus = currentBus == kBusCount ? 1 : currentBus + 1;
+    BusStatus(currentBus);
+}
+
+bool BusSelectionScriptNew::price_of(int bus, int& price) const {
+    const int entry = bus - 2;
+    if (entry < 0 || entry >= static_cast<int>(busPrices.size())) {
+        log_error("garage: no price for bus " + std::to_string(bus) + " in BusSelectionScriptNew.busPrices; step skipped");
+        return false;
+    }
+    price = busPrices[entry];
+    return true;
+}
+
+// A status other than 0 or 1 leaves the display as it was.
+void BusSelectionScriptNew::BusStatus(int busNumber) {
+    if (busNumber == 1) {
+        ShowBusAsOwned();
+        return;
+    }
+    const int status = engine().store().get_int(keys::bus_status(busNumber), 0);
+    log_debug(std::to_string(status));
+    if (status == 1) {
+        ShowBusAsOwned();
+    } else if (status == 0) {
+        show_field(Locked, "BusSelectionScriptNew.Locked");
+        show_field(BuyButton, "BusSelectionScriptNew.BuyButton");
+        if (int price = 0; price_of(busNumber, price))
+            set_field_text(BusPriceText, std::to_string(price) + " $", "BusSelectionScriptNew.BusPriceText");
+    }
+}
+
+void BusSelectionScriptNew::ShowBusAsOwned() {
+    if (SceneObject* lock = Locked.get()) lock->hide();
+    if (SceneObject* buy = BuyButton.get()) buy->hide();
+    if (UiText* price = BusPriceText.get()) price->text.clear();
+}
+
+void BusSelectionScriptNew::HideLockedButtons() {
+    for (const Ref<>* shown : {&BuyButton, &Locked, &leftButton, &rightButton}) {
+        if (SceneObject* target = shown->get()) target->hide();
+    }
+}
+
+void BusSelectionScriptNew::ShowLockedButtons() {
+    for (const Ref<>* hidden : {&BuyButton, &Locked, &leftButton, &rightButton}) {
+        if (SceneObject* target = hidden->get()) target->show();
+    }
+}
+
+void BusSelectionScriptNew::BuyButtonClicked() {
+    play_click_sound();
+    int price = 0;
+    if (!price_of(currentBus, price)) return;
+    const bool can_pay = engine().store().get_int(keys::kUserCash, 0) >= price;
+    show_field(can_pay ? BuyDialog : NotEnoughCashDialog,
+               can_pay ? "BusSelectionScriptNew.BuyDialog" : "BusSelectionScriptNew.NotEnoughCashDialog");
+    HideLockedButtons();
+}
+
+// Cash is not checked again: Yes buys the bus current now, at its price. The status display is
+// not rerun, so the price text stays until the next browse step.
+void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
+    play_click_sound();
+    hide_field(BuyDialog, "BusSelectionScriptNew.BuyDialog");
+    show_field(leftButton, "BusSelectionScriptNew.leftButton");
+    show_field(rightButton, "BusSelectionScriptNew.rightButton");
+    int price = 0;
+    if (!price_of(currentBus, price)) return;
+    SettingsStore& store = engine().store();
+    store.set_int(keys::bus_status(currentBus), 1);
+    const int cash = store.get_int(keys::kUserCash, 0) - price;
+    store.set_int(keys::kUserCash, cash);
+    set_field_text(cashText, std::to_string(cash), "BusSelectionScriptNew.cashText");
+}
+
+void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
+    play_click_sound();
+    hide_field(BuyDialog, "BusSelectionScriptNew.BuyDialog");
+    ShowLockedButtons();
+}
+
+void BusSelectionScriptNew::OkButtonNotEnoughCash() {
+    play_click_sound();
+    hide_field(NotEnoughCashDialog, "BusSelectionScriptNew.NotEnoughCashDialog");
+    ShowLockedButtons();
+}
+
+// "SelectedBus" is stored before the loading overlay shows and before any advert.
+void BusSelectionScriptNew::SelectButtonClicked() {
+    play_click_sound();
+    if (currentBus != 1 && engine().store().get_int(keys::bus_status(currentBus), 0) != 1) {
+        BuyButtonClicked();
+        return;
+    }
+    engine().store().set_int(keys::kSelectedBus, currentBus);
+    hide_first(ButtonDisabled, kHiddenOnSelect, "BusSelectionScriptNew.ButtonDisabled");
+    if (LoadingScreen* loading = loadingscreenscript.get();
+        check_field(loading != nullptr, "BusSelectionScriptNew.loadingscreenscript"))
+        loading->loadingscreen1();
+    invoke("showAd", 0.0f);
+}
+
+// The scene request is scheduled before the advert, which never holds it back.
+void BusSelectionScriptNew::showAd() {
+    invoke("loadLevel", 0.0f);
+    if (engine().ads().is_interstitial_available()) engine().ads().show_interstitial();
+}
+
+void BusSelectionScriptNew::loadLevel() {
+    hide_field(VideoButton, "BusSelectionScriptNew.VideoButton");
+    engine().load_scene(scenes::kLevel1);
+}
+
+void BusSelectionScriptNew::VideoButtonClicked() {
+    play_click_sound();
+    if (!engine().ads().is_rewarded_available()) return;
+    // The garage may be gone when the video ends; the reference turns empty then.
+    const Ref<BusSelectionScriptNew> garage(this);
+    engine().ads().show_rewarded([garage](bool watched_to_end) {
+        if (BusSelectionScriptNew* alive = garage.get()) alive->CompleteMethod(watched_to_end);
+    });
+}
+
+void BusSelectionScriptNew::CompleteMethod(bool completed) {
+    if (!completed) return;
+    SettingsStore& store = engine().store();
+    const int cash = store.get_int(keys::kUserCash, 0) + kVideoReward;
+    store.set_int(keys::kUserCash, cash);
+    set_field_text(cashText, std::to_string(cash), "BusSelectionScriptNew.cashText");
+}
+
+void BusSelectionScriptNew::BackButtonClicked() {
+    play_click_sound();
+    engine().load_scene(scenes::kMainMenu1);
+}
+
+void BusSelectionScriptNew::nextButtonClicked() {}

@@ -1,0 +1,3 @@
+#include "frontend/game_constant.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(GameConstant);

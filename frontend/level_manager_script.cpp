@@ -1,0 +1,9 @@
+#include "frontend/level_manager_script.h"
+
+#include "platform/engine.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(LevelManagerScript);
+
+void LevelManagerScript::describe(Kind<LevelManagerScript>& kind) { kind.wants(Callback::scene_start); }
+
+void LevelManagerScript::on_start() { LevelParent = engine().find_by_name("Levels"); }

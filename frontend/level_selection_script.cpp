@@ -1,0 +1,88 @@
+#include "frontend/level_selection_script.h"
+
+#include <algorithm>
+#include <string>
+
+#include "flow/game_keys.h"
+#include "frontend/click_sound.h"
+#include "frontend/field_steps.h"
+#include "frontend/main_menu_script_new.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(LevelSelectionScript);
+
+void LevelSelectionScript::describe(Kind<LevelSelectionScript>& kind) {
+    kind.wants(Callback::scene_start);
+    kind.op("LevelButtonClicked", &LevelSelectionScript::LevelButtonClicked);
+    kind.op("SelectButtonClicked", &LevelSelectionScript::SelectButtonClicked);
+    kind.op("BackButtonClicked", &LevelSelectionScript::BackButtonClicked);
+}
+
+UiButton* LevelSelectionScript::level_button(int index) const {
+    SceneObject* parent = LevelParent.get();
+    if (!check_field(parent != nullptr, "LevelSelectionScript.LevelParent")) return nullptr;
+    SceneObject* entry = parent->child(index);
+    SceneObject* holder = entry ? entry->child(kButtonChild) : nullptr;
+    UiButton* button = holder ? holder->get<UiButton>() : nullptr;
+    if (holder && !button) log_error("level list: \"" + holder->name() + "\" has no button; step skipped");
+    return button;
+}
+
+void LevelSelectionScript::show_stars(int index, int count) {
+    SceneObject* row = index < static_cast<int>(Stars.size()) ? Stars[index].get() : nullptr;
+    if (!check_field(row != nullptr, "LevelSelectionScript.Stars[" + std::to_string(index) + "]")) return;
+    for (int star = 0; star < count; ++star)
+        if (SceneObject* icon = row->child(star)) icon->show();
+}
+
+void LevelSelectionScript::on_start() {
+    SettingsStore& store = engine().store();
+    log_debug("currentlevel" + std::to_string(store.get_int(keys::kCurrentLevel, 1)));
+    engine().set_time_scale(1.0f);
+    locks.assign(kLevelCount, Ref<>());
+
+    const int open = store.get_int(keys::kTotalLevels, 1);
+    log_debug("totallevels" + std::to_string(open));
+    selectedLevel = open - 1;
+    log_debug("selected level = " + std::to_string(selectedLevel));
+
+    SceneObject* lock_parent = Locks.get();
+    check_field(lock_parent != nullptr, "LevelSelectionScript.Locks");
+    for (int i = 0; i < kLevelCount && lock_parent; ++i) locks[i] = lock_parent->child(i);
+    for (int i = 0; i < kLevelCount; ++i) {
+        if (SceneObject* lock = locks[i].get()) lock->show();
+        if (UiButton* button = level_button(i)) button->interactable = true;
+    }
+
+    // "totalLevels" reaches 11 once the tenth level is done: every value of 10 or more opens all ten.
+    const int shown_open = std::clamp(open, 0, kLevelCount);
+    for (int i = 0; i < shown_open; ++i)
+        if (SceneObject* lock = locks[i].get()) lock->hide();
+    for (int i = shown_open; i < kLevelCount; ++i)
+        if (UiButton* button = level_button(i)) button->interactable = false;
+    for (int i = 0; i < shown_open; ++i) show_stars(i, store.get_int(keys::level_stars(i + 1), 0));
+
+    set_field_shown(sound, !MainMenuScriptNew::isSoundOn, "LevelSelectionScript.sound");
+}
+
+void LevelSelectionScript::LevelButtonClicked(int level) {
+    play_click_sound();
+    engine().store().set_int(keys::kCurrentLevel, level);
+    hide_first(buttondisabled, kHiddenOnChoice, "LevelSelectionScript.buttondisabled");
+    if (LoadingScreen* loading = loadingscreenscript.get();
+        check_field(loading != nullptr, "LevelSelectionScript.loadingscreenscript"))
+        loading->loadingscreen();
+    // The load goes on underneath the advert; nothing waits for it to close.
+    if (engine().ads().is_interstitial_available()) engine().ads().show_interstitial();
+}
+
+void LevelSelectionScript::SelectButtonClicked() { play_click_sound(); }
+
+// The hide and show run on the menu that is about to be replaced.
+void LevelSelectionScript::BackButtonClicked() {
+    play_click_sound();
+    engine().load_scene(scenes::kMainMenu1);
+    hide_field(logo, "LevelSelectionScript.logo");
+    show_field(mainbtn, "LevelSelectionScript.mainbtn");
+}

@@ -1,0 +1,32 @@
+#include "frontend/level_selection_script_scroll.h"
+
+#include "flow/game_keys.h"
+#include "frontend/click_sound.h"
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(LevelSelectionScriptScroll);
+
+void LevelSelectionScriptScroll::describe(Kind<LevelSelectionScriptScroll>& kind) {
+    kind.wants(Callback::scene_start);
+    kind.op("LevelButtonClicked", &LevelSelectionScriptScroll::LevelButtonClicked);
+    kind.op("BackButtonClicked", &LevelSelectionScriptScroll::BackButtonClicked);
+}
+
+void LevelSelectionScriptScroll::on_start() { engine().set_time_scale(1.0f); }
+
+void LevelSelectionScriptScroll::LevelButtonClicked(int level) {
+    play_click_sound();
+    engine().store().set_int(keys::kCurrentLevel, level + 1);
+    if (SceneObject* picture = engine().find_by_name(kLoadingPicture)) {
+        if (auto* image = picture->get<UiImage>()) image->set_enabled(true);
+        else log_error("level list: \"Loading\" has no image; step skipped");
+    }
+    engine().load_scene(scenes::kEnvironmentSelection);
+}
+
+void LevelSelectionScriptScroll::BackButtonClicked() {
+    play_click_sound();
+    engine().load_scene(scenes::kMainMenu);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The main menu, the hub that every return from a level or the garage comes back to. It starts
+// the advertising service and its top banner, offers Play (the level list), the sound setting, a
+// rating prompt that comes back every third start until the player rates, the store links and
+// an exit confirmation that Escape (the Android back key) also opens. It owns the mute flag.
+#include <array>
+
+#include "platform/behaviour.h"
+#include "platform/scene_object.h"
+
+class MainMenuScriptNew final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "MainMenuScriptNew";
+    // The rating prompt opens on every start whose count is a multiple of this.
+    static constexpr int kRatePromptEvery = 3;
+    static void describe(Kind<MainMenuScriptNew>& kind);
+    void on_start() override;
+    void on_frame() override;
+
+    void PlayButtonClicked();
+    void BackButtonClicked();
+    void ShowRateDialog();
+    void LikeButtonClicked();
+    void LaterButtonClicked();
+    void ShowExitDialog();
+    void QuitButtonClicked();
+    void YesButtonClicked();
+    void NoButtonClicked();
+    void MoreAppsButtonClicked();
+    void SettingButtonClicked();
+    void ONButtonClicked();
+    void OFFButtonClicked();
+    void LogoDisabled();
+    void mainbtnenabled();
+
+    Ref<> MainMenuButtons;
+    Ref<> RateUsDialog;
+    Ref<> ExitDialog;
+    Ref<> SoundDialog;
+    Ref<> LevelSelection;
+    std::array<Ref<>, 2> tick;  // 0 beside ON, 1 beside OFF
+    Ref<> mainmenuesound;
+    // True means sound OFF, despite the name. Never stored: every launch starts with sound on.
+    static inline bool isSoundOn = false;
+    Ref<> logo;
+
+private:
+    int main = 0;  // "main" as read on scene start: 1 once the player has come Home from a level
+};

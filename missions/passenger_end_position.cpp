@@ -1,0 +1,3 @@
+#include "missions/passenger_end_position.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(PassengerEndPosition);

@@ -1,0 +1,3 @@
+#include "missions/passenger_end_position_final_position.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(PassengerEndPositionFinalPosition);

@@ -1,0 +1,104 @@
+#include "platform/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/vehicle_kit.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(Autopilot);
+
+namespace {
+constexpr float kRadToDeg = 57.2957795f;
+constexpr float kStanding_mps = 0.3f;
+constexpr float kSharpTurn_deg = 35.0f;
+constexpr float kNoBrakeBelow_mps = 1.0f;  // braking any slower would engage reverse
+}  // namespace
+
+void Autopilot::describe(Kind<Autopilot>& kind) { kind.wants(Callback::frame); }
+
+bool Autopilot::is_route_done() const {
+    const AutopilotRoute* found = route_.get();
+    return found && step_ >= found->steps.size();
+}
+
+// The first route in the scene; a different route (a new level) starts from its first step.
+AutopilotRoute* Autopilot::route() {
+    if (!route_) route_ = Ref<AutopilotRoute>(engine().find_first_quiet<AutopilotRoute>());
+    AutopilotRoute* found = route_.get();
+    const ObjectId id = found ? found->object().id() : ObjectId{};
+    if (!(id == route_object_)) {
+        route_object_ = id;
+        step_ = 0;
+        progress_ = {};
+    }
+    return found;
+}
+
+// Runs in the per-frame step; the controller uses the input in the next frame's physics steps.
+void Autopilot::on_frame() {
+    if (!engine().services().autopilot_on) return;
+    VehicleController* controller = object().get<VehicleController>();
+    if (!controller || !controller->is_driven()) return;
+    controller->autopilot_input = {};  // stand still unless the route says otherwise
+    AutopilotRoute* found = route();
+    if (!found || step_ >= found->steps.size()) return;
+    const RouteStep& step = found->steps[step_];
+    const Vec3 point = found->object().transform_point(step.point);
+    const Vec3 local = object().inverse_transform_point(point);
+    const float distance_m = glm::length(Vec2(local.x, local.z));
+    const bool standing = std::abs(controller->forward_speed_mps()) < kStanding_mps;
+    if (step.stop_s <= 0.0f || progress_.reached) press_if_shown(step);
+    if (step_is_done(step, distance_m, local.z < 0.0f, standing)) {
+        ++step_;
+        progress_ = {};
+        return;
+    }
+    if (!progress_.reached) steer_and_pace(*controller, step, point);
+}
+
+void Autopilot::press_if_shown(const RouteStep& step) {
+    if (step.press.empty() || progress_.pressed) return;
+    SceneObject* button = engine().find_by_name_quiet(step.press);
+    if (!button || !engine().press_button(*button)) return;
+    engine().release_button(*button);
+    progress_.pressed = true;
+}
+
+// A point driven through is done once reached (or just passed). A stop is done once the bus has
+// stood at it for its time and its button, if it names one, has been pressed.
+bool Autopilot::step_is_done(const RouteStep& step, float distance_m, bool behind, bool standing) {
+    const AutopilotRoute& found = *route_.get();
+    if (step.stop_s <= 0.0f) return distance_m < found.pass_radius_m || (behind && distance_m < 2.0f * found.pass_radius_m);
+    if (!progress_.reached)
+        progress_.reached = standing && (distance_m < found.stop_radius_m || (behind && distance_m < 3.0f * found.stop_radius_m));
+    if (!progress_.reached) return false;
+    progress_.standing_s += engine().time().dt;
+    if (progress_.standing_s < step.stop_s) return false;
+    if (step.press.empty() || progress_.pressed) return true;
+    if (progress_.standing_s < step.stop_s + step.press_wait_s) return false;
+    log_error("autopilot: button \"" + step.press + "\" was never shown at step " + std::to_string(step_) + "; going on");
+    return true;
+}
+
+void Autopilot::steer_and_pace(VehicleController& controller, const RouteStep& step, Vec3 point_world) {
+    const Vec3 local = object().inverse_transform_point(point_world);
+    const float distance_m = glm::length(Vec2(local.x, local.z));
+    const float error_deg = std::atan2(local.x, local.z) * kRadToDeg;
+    DriveInput& input = controller.autopilot_input;
+    input.steer = std::clamp(error_deg / std::max(controller.steer_limit_deg(), 1.0f), -1.0f, 1.0f);
+
+    float target_mps = step.speed_kmh / 3.6f;
+    if (std::abs(error_deg) > kSharpTurn_deg) target_mps = std::min(target_mps, corner_speed_kmh / 3.6f);
+    const bool ends_here = step.stop_s > 0.0f || step_ + 1 == route_.get()->steps.size();
+    if (ends_here) {
+        const float room_m = std::max(0.0f, distance_m - 0.5f * route_.get()->stop_radius_m);
+        target_mps = std::min(target_mps, std::sqrt(2.0f * braking_mps2 * room_m));
+    }
+    const float speed_mps = controller.forward_speed_mps();
+    float throttle = std::clamp((target_mps - speed_mps) * speed_gain, -1.0f, 1.0f);
+    if (throttle < 0.0f && speed_mps < kNoBrakeBelow_mps) throttle = 0.0f;
+    input.throttle = throttle;
+}

@@ -1,0 +1,360 @@
+#include "platform/vehicle_kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(VehicleController);
+
+namespace {
+constexpr float kAtRest_mps = 0.5f;         // below this a vehicle counts as standing
+constexpr float kLimiterBand = 0.08f;       // drive force fades over the last 8% below a gear's top speed
+constexpr float kUpshiftAt = 0.92f;         // of the present gear's top speed
+constexpr float kDownshiftAt = 0.6f;        // of the next lower gear's top speed
+constexpr float kManualHold_s = 2.0f;       // the automatic leaves a hand-picked gear alone this long
+constexpr float kSlipAcross_mps = 0.4f;     // sideways slide at which a tyre gives its full grip
+constexpr float kSlipAlong_mps = 0.3f;      // the same for brakes and rolling resistance
+constexpr float kTyreForceLift = 0.5f;      // tyre forces act this share of the way up to the centre of mass
+constexpr float kPedalDeadZone = 0.05f;
+constexpr float kResetLift_m = 0.6f;
+constexpr float kStandingSpeed_kmh = 0.05f; // shown and stored as 0
+constexpr float kTwoPi = 6.2831853f;
+constexpr float kRadToDeg = 57.2957795f;
+constexpr const char* kBusSpeedKey = "BusSpeed";
+
+float kmh_to_mps(float kmh) { return kmh / 3.6f; }
+
+// Full force well below `top_mps`, fading to none at it.
+float speed_limiter(float speed_mps, float top_mps) {
+    if (top_mps <= 0.0f) return 0.0f;
+    return std::clamp((top_mps - speed_mps) / (kLimiterBand * top_mps), 0.0f, 1.0f);
+}
+
+// A force that grows with the slide up to `full_n` and then stays there: grip without the
+// jitter a hard stick-or-slip switch gives.
+float slide_resistance(float slide_mps, float slip_mps, float full_n) {
+    return -full_n * std::clamp(slide_mps / slip_mps, -1.0f, 1.0f);
+}
+}  // namespace
+
+void VehicleController::describe(Kind<VehicleController>& kind) {
+    kind.wants(Callback::scene_start | Callback::frame | Callback::physics_step);
+    kind.op("AccelPressed", &VehicleController::AccelPressed);
+    kind.op("AccelReleased", &VehicleController::AccelReleased);
+    kind.op("BrakePressed", &VehicleController::BrakePressed);
+    kind.op("BrakeReleased", &VehicleController::BrakeReleased);
+    kind.op("LeftPressed", &VehicleController::LeftPressed);
+    kind.op("LeftReleased", &VehicleController::LeftReleased);
+    kind.op("RightPressed", &VehicleController::RightPressed);
+    kind.op("RightReleased", &VehicleController::RightReleased);
+    kind.op("HandBrakePressed", &VehicleController::HandBrakePressed);
+    kind.op("HandBrakeReleased", &VehicleController::HandBrakeReleased);
+    kind.op("GearUp", &VehicleController::GearUp);
+    kind.op("GearDown", &VehicleController::GearDown);
+    kind.op("ResetVehicle", &VehicleController::ResetVehicle);
+    kind.op("SwitchPoliceLight", &VehicleController::SwitchPoliceLight);
+    kind.op("SwitchCamera", &VehicleController::SwitchCamera);
+    kind.op("ExitVehicle", &VehicleController::ExitVehicle);
+}
+
+void VehicleController::on_start() {
+    const std::string& name = object().name();
+    body_ = object().get<RigidBody>();
+    if (!body_) log_error("VehicleController on \"" + name + "\": no rigid body on the object; it will not drive");
+    if (tuning.gear_ratios.empty()) {
+        log_error("VehicleController on \"" + name + "\": no gear ratios; one direct gear used");
+        tuning.gear_ratios = {1.0f};
+    }
+    states_.clear();
+    for (const VehicleWheel& wheel : wheels) {
+        WheelState state;
+        state.config = wheel;
+        if (SceneObject* wheel_object = wheel.object.object()) {
+            state.rest_local = object().inverse_transform_point(wheel_object->position());
+            states_.push_back(state);
+        } else {
+            log_error("VehicleController on \"" + name + "\": a wheel slot is empty; that wheel is left out");
+        }
+    }
+    gear_ = 0;
+}
+
+ChaseCamera* VehicleController::chase_camera() const {
+    const uint64_t frame = engine().time().frame;
+    if (!camera_ && camera_search_frame_ != frame) {
+        camera_search_frame_ = frame;
+        camera_ = Ref<ChaseCamera>(engine().find_first_quiet<ChaseCamera>());
+    }
+    return camera_.get();
+}
+
+bool VehicleController::is_driven() const {
+    if (!is_active()) return false;
+    ChaseCamera* camera = chase_camera();
+    if (camera && camera->target) return camera->target.object() == &object();
+    return true;
+}
+
+bool VehicleController::is_driver_out() const {
+    const SceneObject* walker = rider.object();
+    return walker && walker->is_shown();
+}
+
+int VehicleController::grounded_wheels() const {
+    return static_cast<int>(std::count_if(states_.begin(), states_.end(), [](const WheelState& s) { return s.grounded; }));
+}
+
+float VehicleController::steer_limit_deg() const {
+    const float share = std::clamp(std::abs(forward_speed_mps_) / kmh_to_mps(tuning.top_speed_kmh), 0.0f, 1.0f);
+    return tuning.max_steer_deg * lerp_clamped(1.0f, tuning.steer_at_top_speed, share);
+}
+
+float VehicleController::gear_top_speed_mps(int gear_index) const {
+    const auto& ratios = tuning.gear_ratios;
+    return kmh_to_mps(tuning.top_speed_kmh) * ratios.back() / ratios[gear_index];
+}
+
+DriveInput VehicleController::gather_input() const {
+    if (!is_driven() || is_driver_out()) return {};
+    const PlatformServices& services = engine().services();
+    if (services.autopilot_on) return autopilot_input;
+    DriveInput input = services.held_drive;
+    input.throttle = std::clamp(input.throttle + float(accel_held_) - float(brake_held_), -1.0f, 1.0f);
+    input.steer = std::clamp(input.steer + float(right_held_) - float(left_held_), -1.0f, 1.0f);
+    input.handbrake = input.handbrake || handbrake_held_;
+    return input;
+}
+
+void VehicleController::shift_automatically(float dt_s) {
+    if (manual_hold_s_ > 0.0f) {
+        manual_hold_s_ -= dt_s;
+        return;
+    }
+    const int top_gear = static_cast<int>(tuning.gear_ratios.size()) - 1;
+    if (gear_ < top_gear && forward_speed_mps_ > kUpshiftAt * gear_top_speed_mps(gear_)) ++gear_;
+    else if (gear_ > 0 && forward_speed_mps_ < kDownshiftAt * gear_top_speed_mps(gear_ - 1)) --gear_;
+}
+
+// Throttle above 0 is the accelerator, below 0 the brake. Holding the brake at a standstill
+// engages reverse, where the brake pedal backs the vehicle up and the accelerator brakes it.
+VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& input, float dt_s) {
+    const float speed = forward_speed_mps_;
+    const bool standing = std::abs(speed) < kAtRest_mps;
+    const float accel = std::max(input.throttle, 0.0f);
+    const float brake = std::max(-input.throttle, 0.0f);
+    if (!reversing_ && standing && brake > kPedalDeadZone) {
+        reversing_ = true;
+    } else if (reversing_ && standing && accel > kPedalDeadZone) {
+        reversing_ = false;
+        gear_ = 0;
+    }
+    Pedals pedals;
+    pedals.handbrake = input.handbrake;
+    if (reversing_) {
+        pedals.drive = -brake * speed_limiter(-speed, kmh_to_mps(tuning.reverse_top_speed_kmh));
+        pedals.brake = accel;
+    } else {
+        shift_automatically(dt_s);
+        const float ratio_share = tuning.gear_ratios[gear_] / tuning.gear_ratios.front();
+        pedals.drive = accel * ratio_share * speed_limiter(speed, gear_top_speed_mps(gear_));
+        pedals.brake = brake;
+    }
+    // A standing vehicle with no pedal held keeps its brakes on, so it never creeps.
+    if (standing && std::abs(input.throttle) < kPedalDeadZone) pedals.brake = 1.0f;
+    return pedals;
+}
+
+void VehicleController::update_steering(float steer_input, float dt_s) {
+    const float wanted_deg = std::clamp(steer_input, -1.0f, 1.0f) * steer_limit_deg();
+    const float step_deg = tuning.steer_rate_deg_per_s * dt_s;
+    steer_deg_ += std::clamp(wanted_deg - steer_deg_, -step_deg, step_deg);
+}
+
+// Runs before the solver, so the forces act in this very step.
+void VehicleController::on_physics_step() {
+    if (!body_) return;
+    forward_speed_mps_ = glm::dot(body_->velocity(), object().forward());
+    if (body_->is_kinematic()) return;  // frozen: the bus stays exactly where it was put
+    const float dt_s = Time::kPhysicsStep;
+    const DriveInput input = gather_input();
+    update_steering(input.steer, dt_s);
+    const Pedals pedals = update_gearbox(input, dt_s);
+    apply_wheel_forces(*body_, pedals, dt_s);
+    const Vec3 velocity = body_->velocity();
+    body_->add_force(-velocity * glm::length(velocity) * tuning.drag_n_per_mps2);
+}
+
+// Casts every wheel's ray and pushes the body up at each grounded wheel with its spring and
+// damper, the anti-roll bars moving load from the lighter to the more compressed side of an axle.
+// Returns each wheel's load in newtons (0 in the air).
+std::vector<float> VehicleController::suspension_loads(RigidBody& body, float dt_s,
+                                                       std::vector<RaycastHit>& contacts) {
+    const SceneObject& self = object();
+    const float corner_mass_kg = body.mass_kg / static_cast<float>(std::max<size_t>(states_.size(), 1));
+    const float omega = kTwoPi * tuning.suspension_frequency_hz;
+    const float spring_n_per_m = corner_mass_kg * omega * omega;
+    const float damper_n_s_per_m = 2.0f * tuning.suspension_damping_ratio * corner_mass_kg * omega;
+    const float reach_m = tuning.suspension_rest_m + tuning.wheel_radius_m;
+    std::vector<float> loads(states_.size(), 0.0f);
+    contacts.assign(states_.size(), RaycastHit{});
+    for (size_t i = 0; i < states_.size(); ++i) {
+        WheelState& state = states_[i];
+        const Vec3 anchor = self.transform_point(state.rest_local + kUp * tuning.suspension_rest_m);
+        const auto hit = engine().physics().raycast(anchor, -self.up(), reach_m, &body);
+        if (!hit) {
+            state.grounded = false;
+            state.compression_m = 0.0f;
+            continue;
+        }
+        const float compression_m = std::clamp(reach_m - hit->distance, 0.0f, tuning.suspension_rest_m);
+        const float rate_mps = state.grounded ? (compression_m - state.compression_m) / dt_s : 0.0f;
+        loads[i] = std::max(0.0f, spring_n_per_m * compression_m + damper_n_s_per_m * rate_mps);
+        state.grounded = true;
+        state.compression_m = compression_m;
+        contacts[i] = *hit;
+    }
+    for (size_t left = 0; left + 1 < states_.size(); left += 2) {
+        const size_t right = left + 1;
+        if (!states_[left].grounded || !states_[right].grounded) continue;
+        const float shift_n = tuning.anti_roll_n_per_m * (states_[left].compression_m - states_[right].compression_m);
+        loads[left] = std::max(0.0f, loads[left] + shift_n);
+        loads[right] = std::max(0.0f, loads[right] - shift_n);
+    }
+    return loads;
+}
+
+void VehicleController::apply_wheel_forces(RigidBody& body, const Pedals& pedals, float dt_s) {
+    std::vector<RaycastHit> contacts;
+    const std::vector<float> loads = suspension_loads(body, dt_s, contacts);
+    const auto count_of = [&](auto wanted) {
+        return std::max<size_t>(1, std::count_if(states_.begin(), states_.end(), wanted));
+    };
+    const size_t driven = count_of([](const WheelState& s) { return s.config.driven; });
+    const size_t handbraked = count_of([](const WheelState& s) { return s.config.has_handbrake; });
+    const size_t wheel_count = std::max<size_t>(states_.size(), 1);
+    TyreShare share;
+    share.drive_n = pedals.drive * tuning.drive_force_n / static_cast<float>(driven);
+    share.brake_n = pedals.brake * tuning.brake_force_n / static_cast<float>(wheel_count);
+    share.handbrake_n = pedals.handbrake ? tuning.handbrake_force_n / static_cast<float>(handbraked) : 0.0f;
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].grounded) apply_tyre(body, states_[i], contacts[i], loads[i], share, dt_s);
+    }
+}
+
+// One tyre on the ground: its load along the ground's normal, then drive, brakes and sideways
+// grip in the ground's plane, together never more than the grip the load allows.
+void VehicleController::apply_tyre(RigidBody& body, WheelState& state, const RaycastHit& contact, float load_n,
+                                   const TyreShare& share, float dt_s) {
+    const SceneObject& self = object();
+    const Vec3 normal = contact.normal;
+    body.add_force_at(normal * load_n, contact.point);
+
+    const float steer_deg = state.config.steers ? steer_deg_ : 0.0f;
+    const Vec3 heading = glm::angleAxis(glm::radians(steer_deg), self.up()) * self.forward();
+    const Vec3 along_dir = normalised(heading - normal * glm::dot(heading, normal));
+    const Vec3 across_dir = glm::cross(normal, along_dir);
+    const Vec3 centre_of_mass = self.transform_point(body.centre_of_mass);
+    const Vec3 point_velocity = body.velocity() + glm::cross(body.angular_velocity(), contact.point - centre_of_mass);
+    const float along_mps = glm::dot(point_velocity, along_dir);
+    const float across_mps = glm::dot(point_velocity, across_dir);
+
+    const bool locked = share.handbrake_n > 0.0f && state.config.has_handbrake;
+    const float grip_n = tuning.grip * load_n;
+    const float braking_n = share.brake_n + (locked ? share.handbrake_n : 0.0f) + tuning.rolling_resistance * load_n;
+    float along_n = (state.config.driven ? share.drive_n : 0.0f) + slide_resistance(along_mps, kSlipAlong_mps, braking_n);
+    float across_n = slide_resistance(across_mps, kSlipAcross_mps, grip_n * (locked ? tuning.handbrake_grip_factor : 1.0f));
+    const float total_n = std::hypot(along_n, across_n);
+    if (total_n > grip_n && total_n > 0.0f) {
+        along_n *= grip_n / total_n;
+        across_n *= grip_n / total_n;
+    }
+    const Vec3 lifted = contact.point + normal * (glm::dot(centre_of_mass - contact.point, normal) * kTyreForceLift);
+    body.add_force_at(along_dir * along_n + across_dir * across_n, lifted);
+    if (!locked) state.spin_deg = std::fmod(state.spin_deg + along_mps / tuning.wheel_radius_m * dt_s * kRadToDeg, 360.0f);
+}
+
+void VehicleController::on_frame() {
+    if (is_driven() && !is_driver_out()) {
+        const PlatformServices& services = engine().services();
+        if (services.key_went_down(Key::reset)) ResetVehicle();
+        if (services.key_went_down(Key::police_light)) SwitchPoliceLight();
+        if (services.key_went_down(Key::camera)) SwitchCamera();
+        if (publishes_speed) publish_speed();
+    }
+    place_wheel_visuals();
+}
+
+// The gauge shows three times the stored value, so km/h is stored divided by three.
+void VehicleController::publish_speed() {
+    const float speed_kmh_now = std::abs(speed_kmh()) < kStandingSpeed_kmh ? 0.0f : speed_kmh();
+    engine().store().set_float(kBusSpeedKey, speed_kmh_now / 3.0f);
+}
+
+void VehicleController::place_wheel_visuals() {
+    SceneObject& self = object();
+    for (const WheelState& state : states_) {
+        SceneObject* wheel = state.config.object.object();
+        if (!wheel) continue;
+        wheel->set_position(self.transform_point(state.rest_local + kUp * state.compression_m));
+        const float steer_deg = state.config.steers ? steer_deg_ : 0.0f;
+        wheel->set_rotation(self.rotation() * quat_from_euler_deg({state.spin_deg, steer_deg, 0.0f}));
+    }
+}
+
+void VehicleController::GearUp() {
+    if (!is_driven()) return;
+    if (reversing_) {
+        if (std::abs(forward_speed_mps_) < kAtRest_mps) reversing_ = false;
+    } else {
+        gear_ = std::min(gear_ + 1, static_cast<int>(tuning.gear_ratios.size()) - 1);
+    }
+    manual_hold_s_ = kManualHold_s;
+}
+
+void VehicleController::GearDown() {
+    if (!is_driven() || reversing_) return;
+    if (gear_ > 0) --gear_;
+    else if (std::abs(forward_speed_mps_) < kAtRest_mps) reversing_ = true;
+    manual_hold_s_ = kManualHold_s;
+}
+
+// Stands the vehicle upright a little above where it is, keeping its heading, at rest.
+void VehicleController::ResetVehicle() {
+    if (!is_driven()) return;
+    SceneObject& self = object();
+    const Vec3 forward = self.forward();
+    const float heading_deg = std::atan2(forward.x, forward.z) * kRadToDeg;
+    self.set_rotation(quat_from_euler_deg({0.0f, heading_deg, 0.0f}));
+    self.set_position(self.position() + kUp * kResetLift_m);
+    if (body_) {
+        body_->set_velocity(Vec3(0.0f));
+        body_->set_angular_velocity(Vec3(0.0f));
+    }
+    steer_deg_ = 0.0f;
+    gear_ = 0;
+    reversing_ = false;
+}
+
+void VehicleController::SwitchPoliceLight() {
+    if (is_driven()) police_light_on = !police_light_on;
+}
+
+void VehicleController::SwitchCamera() {
+    if (!is_driven()) return;
+    if (ChaseCamera* camera = chase_camera()) camera->SwitchView();
+}
+
+void VehicleController::ExitVehicle() {
+    if (!is_driven() || is_driver_out()) return;
+    SceneObject* walker = rider.object();
+    if (!walker) {
+        log_error("VehicleController on \"" + object().name() + "\": ExitVehicle with no rider; skipped");
+        return;
+    }
+    const Vec3 forward = object().forward();
+    walker->set_position(object().transform_point(rider_exit_local));
+    walker->set_rotation(quat_from_euler_deg({0.0f, std::atan2(forward.x, forward.z) * kRadToDeg, 0.0f}));
+    walker->show();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The SDL window, its OpenGL ES 3.0 context and the Dear ImGui context that draws the interface.
+// Off screen (screenshots, benchmarks) the window stays hidden and every frame is drawn into a
+// framebuffer of the asked size instead, so the result does not depend on a window manager.
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <memory>
+
+#include "platform/window/png_writer.h"
+#include "platform/window/renderer.h"
+#include "platform/window/scene_reader.h"
+#include "platform/window/ui_draw.h"
+#include "platform/window/ui_layout.h"
+
+class Engine;
+class HouseAds;
+struct ImGuiContext;
+
+class GameWindow {
+public:
+    // nullptr, with one error line, when SDL video or a GL ES 3.0 context is not to be had.
+    static std::unique_ptr<GameWindow> open(int width, int height, bool fullscreen, bool off_screen);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // The scene, world text, the interface and any advert, into the window or the framebuffer.
+    void draw(Engine& engine, const HouseAds* ads);
+    void present();
+    Image capture() const;
+    void finish_drawing() const { glFinish(); }
+    void toggle_fullscreen();
+
+    // Window units: what pointer events and the interface layout use.
+    Vec2 window_size() const;
+    glm::ivec2 drawable_size() const;
+    UiLayout layout() const { return UiLayout::for_window(window_size()); }
+    SDL_Window* sdl_window() const { return window_; }
+
+private:
+    GameWindow() = default;
+    bool create_context(bool vsync);
+    void create_framebuffer(glm::ivec2 size);
+    void resolve();
+    void draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    ImGuiContext* imgui_ = nullptr;
+    bool off_screen_ = false;
+    glm::ivec2 target_size_{0};
+    static constexpr int kSamples = 4;
+    // Off screen: drawn multisampled, then resolved into the plain framebuffer that is read back.
+    GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
+    GLuint resolved_framebuffer_ = 0, resolved_colour_ = 0;
+    std::unique_ptr<Renderer> renderer_;
+    SceneReader reader_;
+    UiFonts fonts_;
+};

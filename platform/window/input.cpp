@@ -1,0 +1,178 @@
+#include "platform/window/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/window/game_window.h"
+#include "platform/window/house_ads.h"
+#include "platform/window/ui_layout.h"
+
+namespace {
+constexpr float kStickDeadZone = 0.15f;
+
+float stick(Sint16 raw) {
+    const float value = std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::fabs(value) < kStickDeadZone) return 0.0f;
+    return std::copysign((std::fabs(value) - kStickDeadZone) / (1.0f - kStickDeadZone), value);
+}
+
+float stronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+}  // namespace
+
+bool key_for_scancode(SDL_Scancode scancode, Key& key) {
+    switch (scancode) {
+        case SDL_SCANCODE_R: key = Key::reset; return true;
+        case SDL_SCANCODE_C: key = Key::camera; return true;
+        case SDL_SCANCODE_L: key = Key::police_light; return true;
+        case SDL_SCANCODE_P: key = Key::pause; return true;
+        case SDL_SCANCODE_SPACE: key = Key::handbrake; return true;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: key = Key::escape; return true;
+        default: return false;
+    }
+}
+
+InputRouter::InputRouter(Engine& engine, GameWindow& window, HouseAds* ads, std::function<void(Engine&)> on_focus_lost)
+    : engine_(engine), window_(window), ads_(ads), on_focus_lost_(std::move(on_focus_lost)) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) open_gamepad(i);
+}
+
+InputRouter::~InputRouter() {
+    for (SDL_GameController* pad : gamepads_) SDL_GameControllerClose(pad);
+}
+
+void InputRouter::open_gamepad(int device_index) {
+    if (!SDL_IsGameController(device_index)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(device_index)) gamepads_.push_back(pad);
+}
+
+bool InputRouter::advert_covers() const { return ads_ && ads_->covers_screen(); }
+
+bool InputRouter::take_screenshot_request() {
+    const bool requested = screenshot_requested_;
+    screenshot_requested_ = false;
+    return requested;
+}
+
+void InputRouter::poll() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    update_held_drive();
+}
+
+void InputRouter::handle(const SDL_Event& event) {
+    const Vec2 window = window_.window_size();
+    switch (event.type) {
+        case SDL_QUIT: closing_ = true; break;
+        case SDL_KEYDOWN: handle_key(event.key); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) pointer_down(kMousePointer, {float(event.button.x), float(event.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) pointer_up(kMousePointer);
+            break;
+        case SDL_FINGERDOWN: pointer_down(event.tfinger.fingerId, Vec2(event.tfinger.x, event.tfinger.y) * window); break;
+        case SDL_FINGERUP: pointer_up(event.tfinger.fingerId); break;
+        case SDL_CONTROLLERDEVICEADDED: open_gamepad(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(gamepads_, [&](SDL_GameController* pad) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != event.cdevice.which) return false;
+                SDL_GameControllerClose(pad);
+                return true;
+            });
+            break;
+        case SDL_CONTROLLERBUTTONDOWN: handle_gamepad_button(event.cbutton); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_WINDOWEVENT:
+            if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) break;
+            release_all();
+            if (on_focus_lost_) on_focus_lost_(engine_);
+            break;
+        default: break;
+    }
+}
+
+void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_F11 && !key.repeat) return window_.toggle_fullscreen();
+    if (code == SDL_SCANCODE_F12 && !key.repeat) {
+        screenshot_requested_ = true;
+        return;
+    }
+    if (key.repeat) return;
+    Key game_key;
+    const bool is_game_key = key_for_scancode(code, game_key);
+    if (advert_covers()) {
+        if (is_game_key && game_key == Key::escape) ads_->back();
+        return;
+    }
+    if (code == SDL_SCANCODE_TAB || code == SDL_SCANCODE_F9) {
+        engine_.services().autopilot_on = !engine_.services().autopilot_on;
+        return;
+    }
+    if (is_game_key) engine_.services().press_key(game_key);
+}
+
+void InputRouter::handle_gamepad_button(const SDL_ControllerButtonEvent& button) {
+    Key key;
+    switch (button.button) {
+        case SDL_CONTROLLER_BUTTON_B: key = Key::escape; break;
+        case SDL_CONTROLLER_BUTTON_Y: key = Key::camera; break;
+        case SDL_CONTROLLER_BUTTON_X: key = Key::reset; break;
+        case SDL_CONTROLLER_BUTTON_START: key = Key::pause; break;
+        case SDL_CONTROLLER_BUTTON_A: key = Key::handbrake; break;
+        default: return;
+    }
+    if (advert_covers()) {
+        if (key == Key::escape) ads_->back();
+        return;
+    }
+    engine_.services().press_key(key);
+}
+
+void InputRouter::pointer_down(int64_t pointer, Vec2 at) {
+    const UiLayout layout = window_.layout();
+    if (ads_ && ads_->press(layout, at)) return;
+    UiButton* button = button_at(engine_, layout, at);
+    if (!button) return;
+    pointer_up(pointer);  // a pointer holds one button at a time
+    if (engine_.press_button(button->object())) held_buttons_[pointer] = Ref<>(button->object());
+}
+
+void InputRouter::pointer_up(int64_t pointer) {
+    auto held = held_buttons_.find(pointer);
+    if (held == held_buttons_.end()) return;
+    SceneObject* object = held->second.get();
+    held_buttons_.erase(held);
+    if (object) engine_.release_button(*object);
+}
+
+void InputRouter::release_all() {
+    while (!held_buttons_.empty()) pointer_up(held_buttons_.begin()->first);
+    engine_.services().held_drive = {};
+}
+
+// Written only while a key, stick or trigger is in use and once more when it is let go, so game
+// code that drives from on-screen pedals is not overwritten by an idle keyboard.
+void InputRouter::update_held_drive() {
+    DriveInput drive;
+    if (!advert_covers() && (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_INPUT_FOCUS)) {
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b] ? 1.0f : 0.0f; };
+        drive.throttle = held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
+        drive.steer = held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
+        drive.handbrake = keys[SDL_SCANCODE_SPACE];
+        for (SDL_GameController* pad : gamepads_) {
+            drive.steer = stronger(drive.steer, stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)));
+            const float triggers = float(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) -
+                                         SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / 32767.0f;
+            drive.throttle = stronger(drive.throttle, std::clamp(triggers, -1.0f, 1.0f));
+            drive.handbrake = drive.handbrake || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
+        }
+    }
+    const bool in_use = drive.throttle != 0.0f || drive.steer != 0.0f || drive.handbrake;
+    if (in_use || was_driving_) engine_.services().held_drive = drive;
+    was_driving_ = in_use;
+}

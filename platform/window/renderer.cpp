@@ -1,0 +1,325 @@
+#include "platform/window/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/window/shaders.h"
+
+namespace {
+struct SpriteInstance {
+    float centre[4];  // xyz, w = half size in metres
+    float colour[4];
+};
+
+void set_vec3(GLuint program, const char* name, Vec3 value) {
+    glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(value));
+}
+
+void set_mat4(GLuint program, const char* name, const glm::mat4& value) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void set_float(GLuint program, const char* name, float value) { glUniform1f(glGetUniformLocation(program, name), value); }
+
+bool is_flat(Shape shape) { return shape == Shape::plane || shape == Shape::marking; }
+}  // namespace
+
+Renderer::Renderer() {
+    scene_program_ = build_program(kSceneVertexShader, kSceneFragmentShader, "scene");
+    shadow_program_ = build_program(kShadowVertexShader, kShadowFragmentShader, "shadow");
+    sky_program_ = build_program(kSkyVertexShader, kSkyFragmentShader, "sky");
+    sprite_program_ = build_program(kSpriteVertexShader, kSpriteFragmentShader, "sprite");
+    ready_ = scene_program_ && shadow_program_ && sky_program_ && sprite_program_;
+    glGenBuffers(1, &instance_buffer_);
+    create_meshes();
+    create_shadow_map();
+    create_sprite_buffers();
+    glGenVertexArrays(1, &sky_vao_);
+}
+
+Renderer::~Renderer() {
+    for (ShapeMesh& mesh : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertices);
+        glDeleteBuffers(1, &mesh.indices);
+    }
+    const GLuint buffers[] = {instance_buffer_, sprite_corners_, sprite_instances_};
+    glDeleteBuffers(3, buffers);
+    const GLuint arrays[] = {sky_vao_, sprite_vao_};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteFramebuffers(1, &shadow_framebuffer_);
+    glDeleteTextures(1, &shadow_texture_);
+    for (GLuint program : {scene_program_, shadow_program_, sky_program_, sprite_program_}) glDeleteProgram(program);
+}
+
+void Renderer::create_meshes() {
+    for (Shape shape : kAllShapes) {
+        const Mesh mesh = make_mesh(shape);
+        ShapeMesh& gpu = meshes_[static_cast<size_t>(shape)];
+        glGenVertexArrays(1, &gpu.vao);
+        glBindVertexArray(gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                     GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(attribute::kPosition);
+        glVertexAttribPointer(attribute::kPosition, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+        glEnableVertexAttribArray(attribute::kNormal);
+        glVertexAttribPointer(attribute::kNormal, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+        glEnableVertexAttribArray(attribute::kColour);
+        glVertexAttribPointer(attribute::kColour, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, colour));
+        glEnableVertexAttribArray(attribute::kTint);
+        glVertexAttribPointer(attribute::kTint, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, tint));
+        glGenBuffers(1, &gpu.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                     GL_STATIC_DRAW);
+        gpu.index_count = GLsizei(mesh.indices.size());
+        for (GLuint a = attribute::kModel; a <= attribute::kInstanceEmission; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::create_shadow_map() {
+    glGenTextures(1, &shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::create_sprite_buffers() {
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+    glGenVertexArrays(1, &sprite_vao_);
+    glBindVertexArray(sprite_vao_);
+    glGenBuffers(1, &sprite_corners_);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_corners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(attribute::kCorner);
+    glVertexAttribPointer(attribute::kCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &sprite_instances_);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_instances_);
+    for (GLuint a : {attribute::kSpriteCentre, attribute::kSpriteColour}) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glVertexAttribPointer(attribute::kSpriteCentre, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), nullptr);
+    glVertexAttribPointer(attribute::kSpriteColour, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
+                          (void*)offsetof(SpriteInstance, colour));
+    glBindVertexArray(0);
+}
+
+// One buffer holds this frame's instances: opaque ones by shape, the shadow casters by shape,
+// then see-through ones farthest first.
+Renderer::Batches Renderer::upload_instances(const SceneFrame& frame, Vec3 eye) {
+    std::vector<const DrawItem*> opaque, see_through;
+    for (const DrawItem& item : frame.items) {
+        if (std::fabs(glm::determinant(glm::mat3(item.model))) < 1e-12f || item.colour.a <= 0.0f) continue;
+        (item.colour.a < 0.999f ? see_through : opaque).push_back(&item);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) { return a->shape < b->shape; });
+    auto distance_to = [&](const DrawItem* item) { return glm::length(Vec3(item->model[3]) - eye); };
+    std::stable_sort(see_through.begin(), see_through.end(),
+                     [&](auto* a, auto* b) { return distance_to(a) > distance_to(b); });
+
+    instances_.clear();
+    Batches batches;
+    auto append = [&](const DrawItem& item, std::vector<Batch>& into, bool merge) {
+        if (merge && !into.empty() && into.back().shape == item.shape) ++into.back().count;
+        else into.push_back({item.shape, instances_.size(), 1});
+        Instance instance;
+        std::memcpy(instance.model, glm::value_ptr(item.model), sizeof instance.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        std::memcpy(instance.normal, glm::value_ptr(normal), sizeof instance.normal);
+        std::memcpy(instance.colour, glm::value_ptr(item.colour), sizeof instance.colour);
+        std::memcpy(instance.emission, glm::value_ptr(item.emission), sizeof instance.emission);
+        instances_.push_back(instance);
+    };
+    for (const DrawItem* item : opaque) append(*item, batches.opaque, true);
+    for (const DrawItem* item : opaque)
+        if (item->casts_shadow) append(*item, batches.casters, true);
+    for (const DrawItem* item : see_through) append(*item, batches.see_through, false);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    return batches;
+}
+
+void Renderer::bind_instances(const ShapeMesh& mesh, size_t first_instance) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = first_instance * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(attribute::kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(attribute::kNormalRow + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(base + offsetof(Instance, normal) + column * 3 * sizeof(float)));
+    glVertexAttribPointer(attribute::kInstanceColour, 4, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(base + offsetof(Instance, colour)));
+    glVertexAttribPointer(attribute::kInstanceEmission, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(base + offsetof(Instance, emission)));
+}
+
+void Renderer::draw_batch(const Batch& batch) {
+    const ShapeMesh& mesh = meshes_[static_cast<size_t>(batch.shape)];
+    bind_instances(mesh, batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
+}
+
+// An orthographic sun view around the ground the camera looks at, snapped to whole shadow-map
+// texels so the shadows' edges do not crawl as the camera moves.
+glm::mat4 Renderer::light_matrix(const CameraView& camera) const {
+    const Vec3 focus = camera.eye + camera.forward * (kShadowRadius_m * 0.55f);
+    const Vec3 up = std::fabs(sky.to_sun.y) > 0.99f ? kForward : kUp;
+    glm::mat4 view = glm::lookAtLH(focus + sky.to_sun * 150.0f, focus, up);
+    const float texel_m = 2.0f * kShadowRadius_m / kShadowMapSize;
+    const Vec4 origin = view * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const Vec2 snap = Vec2(std::round(origin.x / texel_m), std::round(origin.y / texel_m)) * texel_m - Vec2(origin);
+    view = glm::translate(glm::mat4(1.0f), Vec3(snap, 0.0f)) * view;
+    const glm::mat4 projection =
+        glm::orthoLH_NO(-kShadowRadius_m, kShadowRadius_m, -kShadowRadius_m, kShadowRadius_m, 1.0f, 320.0f);
+    return projection * view;
+}
+
+void Renderer::draw_shadow_map(const Batches& batches, const glm::mat4& light) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadow_program_);
+    set_mat4(shadow_program_, "u_light_matrix", light);
+    for (const Batch& batch : batches.casters) draw_batch(batch);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::draw_sky(const glm::mat4& view_projection) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_program_);
+    set_mat4(sky_program_, "u_inverse_view_projection", glm::inverse(view_projection));
+    set_vec3(sky_program_, "u_to_sun", sky.to_sun);
+    set_vec3(sky_program_, "u_sun_colour", sky.sun_colour);
+    set_vec3(sky_program_, "u_zenith", sky.zenith);
+    set_vec3(sky_program_, "u_horizon", sky.horizon);
+    set_vec3(sky_program_, "u_ground", sky.ground);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::draw_surfaces(const Batches& batches, const CameraView& camera, const glm::mat4& view_projection,
+                             const glm::mat4& light) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // meshes wind outward in a left-handed world, which the screen sees clockwise
+    glUseProgram(scene_program_);
+    set_mat4(scene_program_, "u_view_projection", view_projection);
+    set_mat4(scene_program_, "u_light_matrix", light);
+    set_vec3(scene_program_, "u_to_sun", sky.to_sun);
+    set_vec3(scene_program_, "u_sun_colour", sky.sun_colour);
+    set_vec3(scene_program_, "u_sky_ambient", sky.sky_ambient);
+    set_vec3(scene_program_, "u_ground_ambient", sky.ground_ambient);
+    set_vec3(scene_program_, "u_camera_position", camera.eye);
+    set_vec3(scene_program_, "u_fog_colour", sky.horizon);
+    set_float(scene_program_, "u_fog_density", sky.fog_density_per_m);
+    set_float(scene_program_, "u_shadow_texel", 1.0f / kShadowMapSize);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glUniform1i(glGetUniformLocation(scene_program_, "u_shadow_map"), 0);
+    // Flat shapes lie on the ground or a road: pull them forward so they never flicker into it.
+    auto draw_all = [&](const std::vector<Batch>& list) {
+        for (const Batch& batch : list) {
+            if (is_flat(batch.shape)) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -2.0f);
+            }
+            draw_batch(batch);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+    };
+    draw_all(batches.opaque);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_all(batches.see_through);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::draw_sprites(const SceneFrame& frame, const glm::mat4& view, const glm::mat4& projection) {
+    if (frame.glows.empty() && frame.smoke.empty()) return;
+    glUseProgram(sprite_program_);
+    set_mat4(sprite_program_, "u_view", view);
+    set_mat4(sprite_program_, "u_projection", projection);
+    glBindVertexArray(sprite_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_instances_);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    auto draw_list = [&](const std::vector<Sprite>& sprites) {
+        if (sprites.empty()) return;
+        std::vector<SpriteInstance> data;
+        data.reserve(sprites.size());
+        for (const Sprite& s : sprites)
+            data.push_back({{s.centre.x, s.centre.y, s.centre.z, s.half_size_m}, {s.colour.r, s.colour.g, s.colour.b, s.colour.a}});
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(SpriteInstance)), data.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(data.size()));
+    };
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // smoke covers what is behind it
+    draw_list(frame.smoke);
+    glBlendFunc(GL_ONE, GL_ONE);  // glows add light
+    draw_list(frame.glows);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::draw(const SceneFrame& frame, glm::ivec2 drawable_px) {
+    const GLint viewport[] = {0, 0, std::max(1, drawable_px.x), std::max(1, drawable_px.y)};
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_ || !frame.camera) return;
+    const CameraView& camera = *frame.camera;
+    const glm::mat4 view = camera.view();
+    const glm::mat4 projection = camera.projection(float(viewport[2]) / float(viewport[3]));
+    const glm::mat4 view_projection = projection * view;
+    const glm::mat4 light = light_matrix(camera);
+
+    const Batches batches = upload_instances(frame, camera.eye);
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    draw_shadow_map(batches, light);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    draw_sky(view_projection);
+    draw_surfaces(batches, camera, view_projection, light);
+    draw_sprites(frame, view, projection);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Draws a SceneFrame with OpenGL ES 3: a sky gradient, then every visual instanced by shape, lit by
+// one sun with a shadow map and faded into fog, then see-through visuals back to front, then
+// smoke and additive glows. Needs a current GL context for its whole life.
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/window/meshes.h"
+#include "platform/window/scene_reader.h"
+
+struct Sky {
+    Vec3 zenith{0.30f, 0.56f, 0.92f};
+    Vec3 horizon{0.80f, 0.89f, 0.97f};
+    Vec3 ground{0.70f, 0.80f, 0.84f};  // below the horizon: close to the fog, so the world's edge fades out
+    Vec3 to_sun = glm::normalize(Vec3(-0.45f, 0.85f, -0.35f));
+    Vec3 sun_colour{0.78f, 0.74f, 0.66f};
+    Vec3 sky_ambient{0.44f, 0.48f, 0.56f};
+    Vec3 ground_ambient{0.30f, 0.28f, 0.25f};
+    float fog_density_per_m = 0.0052f;
+};
+
+class Renderer {
+public:
+    static constexpr int kShadowMapSize = 2048;
+    static constexpr float kShadowRadius_m = 45.0f;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False when a program failed to build (already logged); draw() then only clears.
+    bool is_ready() const { return ready_; }
+    // Draws into the bound framebuffer, `drawable_px` in size.
+    void draw(const SceneFrame& frame, glm::ivec2 drawable_px);
+
+    Sky sky;
+
+private:
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float colour[4];
+        float emission[3];
+    };
+    struct ShapeMesh {
+        GLuint vao = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLsizei index_count = 0;
+    };
+    struct Batch {
+        Shape shape;
+        size_t first;
+        size_t count;
+    };
+    struct Batches {
+        std::vector<Batch> opaque, casters, see_through;
+    };
+
+    void create_meshes();
+    void create_shadow_map();
+    void create_sprite_buffers();
+    Batches upload_instances(const SceneFrame& frame, Vec3 eye);
+    void bind_instances(const ShapeMesh& mesh, size_t first_instance);
+    void draw_batch(const Batch& batch);
+    glm::mat4 light_matrix(const CameraView& camera) const;
+    void draw_shadow_map(const Batches& batches, const glm::mat4& light);
+    void draw_sky(const glm::mat4& view_projection);
+    void draw_surfaces(const Batches& batches, const CameraView& camera, const glm::mat4& view_projection,
+                       const glm::mat4& light);
+    void draw_sprites(const SceneFrame& frame, const glm::mat4& view, const glm::mat4& projection);
+
+    bool ready_ = false;
+    GLuint scene_program_ = 0, shadow_program_ = 0, sky_program_ = 0, sprite_program_ = 0;
+    std::array<ShapeMesh, std::size(kAllShapes)> meshes_{};
+    GLuint instance_buffer_ = 0;
+    std::vector<Instance> instances_;
+    GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
+    GLuint sky_vao_ = 0;
+    GLuint sprite_vao_ = 0, sprite_corners_ = 0, sprite_instances_ = 0;
+};

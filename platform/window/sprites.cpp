@@ -1,0 +1,266 @@
+#include "platform/window/sprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+using Drawer = void (*)(ImDrawList&, const ScreenRect&, ImU32);
+
+ImVec2 v(Vec2 p) { return {p.x, p.y}; }
+
+// The largest square centred in the rect: icons keep their proportions.
+ScreenRect square_in(const ScreenRect& r) {
+    const float side = std::min(r.size().x, r.size().y);
+    const Vec2 half(side * 0.5f);
+    return {r.centre() - half, r.centre() + half};
+}
+
+float side_of(const ScreenRect& r) { return r.size().x; }
+
+void rounded(ImDrawList& l, const ScreenRect& r, ImU32 c, float fraction) {
+    const float radius = std::min(std::min(r.size().x, r.size().y) * fraction, 28.0f);
+    l.AddRectFilled(v(r.min), v(r.max), c, radius);
+}
+
+void plain(ImDrawList& l, const ScreenRect& r, ImU32 c) { rounded(l, r, c, 0.18f); }
+
+void panel(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const float radius = std::min(std::min(r.size().x, r.size().y) * 0.08f, 22.0f);
+    l.AddRectFilled(v(r.min + Vec2(0, 5)), v(r.max + Vec2(0, 5)), scale_colour(c, 0.0f, 0.25f), radius);
+    l.AddRectFilled(v(r.min), v(r.max), c, radius);
+    l.AddRectFilled(v(r.min), v({r.max.x, r.min.y + std::min(r.size().y * 0.12f, 30.0f)}), scale_colour(c, 1.15f),
+                    radius, ImDrawFlags_RoundCornersTop);
+    l.AddRect(v(r.min), v(r.max), scale_colour(c, 0.7f), radius, 0, 2.5f);
+}
+
+void star(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const Vec2 centre = s.centre() + Vec2(0.0f, side_of(s) * 0.04f);
+    const float outer = side_of(s) * 0.5f, inner = outer * 0.45f;
+    ImVec2 points[12];
+    points[0] = v(centre);
+    for (int i = 0; i <= 10; ++i) {
+        const float angle = -0.5f * kPi + kPi * float(i % 10) / 5.0f;
+        const float radius = i % 2 == 0 ? outer : inner;
+        points[i + 1] = v(centre + Vec2(std::cos(angle), std::sin(angle)) * radius);
+    }
+    fill_fan(l, points, 12, c);
+}
+
+void lock(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float side = side_of(s);
+    const Vec2 top(s.centre().x, s.min.y + side * 0.36f);
+    l.PathArcTo(v(top), side * 0.24f, kPi, 2.0f * kPi, 16);
+    l.PathLineTo(v(top + Vec2(side * 0.24f, side * 0.12f)));
+    l.PathStroke(c, 0, side * 0.1f);
+    l.PathLineTo(v(top + Vec2(-side * 0.24f, side * 0.12f)));
+    l.PathLineTo(v(top + Vec2(-side * 0.24f, 0.0f)));
+    l.PathStroke(c, 0, side * 0.1f);
+    l.AddRectFilled(v({s.min.x + side * 0.14f, s.min.y + side * 0.45f}), v({s.max.x - side * 0.14f, s.max.y}), c, side * 0.08f);
+    l.AddCircleFilled(v({s.centre().x, s.min.y + side * 0.68f}), side * 0.07f, scale_colour(c, 0.3f));
+    l.AddRectFilled(v({s.centre().x - side * 0.03f, s.min.y + side * 0.68f}), v({s.centre().x + side * 0.03f, s.min.y + side * 0.86f}),
+                    scale_colour(c, 0.3f));
+}
+
+// A round dial with ticks around its lower three quarters.
+void meter(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float radius = side_of(s) * 0.5f;
+    const Vec2 centre = s.centre();
+    l.AddCircleFilled(v(centre), radius, scale_colour(c, 0.25f, 0.7f), 40);
+    l.PathArcTo(v(centre), radius * 0.86f, 0.75f * kPi, 2.25f * kPi, 40);
+    l.PathStroke(c, 0, radius * 0.1f);
+    for (int i = 0; i <= 10; ++i) {
+        const float angle = 0.75f * kPi + 1.5f * kPi * float(i) / 10.0f;
+        const Vec2 dir(std::cos(angle), std::sin(angle));
+        l.AddLine(v(centre + dir * radius * 0.62f), v(centre + dir * radius * 0.74f), c, i % 5 == 0 ? 4.0f : 2.0f);
+    }
+    l.AddCircleFilled(v(centre), radius * 0.09f, c);
+}
+
+// A chunky arrow pointing along `dir` (a unit axis).
+void arrow(ImDrawList& l, const ScreenRect& r, ImU32 c, Vec2 dir) {
+    const ScreenRect s = square_in(r);
+    const float h = side_of(s) * 0.5f;
+    const Vec2 side(-dir.y, dir.x), centre = s.centre();
+    auto at = [&](float along, float across) { return v(centre + dir * (along * h) + side * (across * h)); };
+    ImVec2 head[3] = {at(0.9f, 0.0f), at(0.05f, 0.75f), at(0.05f, -0.75f)};
+    l.AddTriangleFilled(head[0], head[1], head[2], c);
+    l.AddQuadFilled(at(0.1f, 0.3f), at(-0.85f, 0.3f), at(-0.85f, -0.3f), at(0.1f, -0.3f), c);
+}
+
+void bus(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const float w = r.size().x, h = std::min(r.size().y, w * 0.55f);
+    const Vec2 o(r.min.x, r.centre().y - h * 0.5f);
+    l.AddRectFilled(v(o + Vec2(0, h * 0.05f)), v(o + Vec2(w, h * 0.8f)), c, h * 0.14f);
+    const ImU32 glass = scale_colour(c, 0.35f);
+    for (int i = 0; i < 4; ++i)
+        l.AddRectFilled(v(o + Vec2(w * (0.06f + 0.19f * i), h * 0.16f)), v(o + Vec2(w * (0.21f + 0.19f * i), h * 0.42f)), glass, h * 0.04f);
+    l.AddRectFilled(v(o + Vec2(w * 0.83f, h * 0.16f)), v(o + Vec2(w * 0.95f, h * 0.62f)), glass, h * 0.04f);
+    for (float x : {0.22f, 0.76f}) {
+        l.AddCircleFilled(v(o + Vec2(w * x, h * 0.8f)), h * 0.17f, glass, 20);
+        l.AddCircleFilled(v(o + Vec2(w * x, h * 0.8f)), h * 0.07f, c, 12);
+    }
+}
+
+// A pill badge in the colour with a white bus across its left part.
+void logo(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    rounded(l, r, c, 0.5f);
+    const float h = r.size().y;
+    const ScreenRect icon{r.min + Vec2(h * 0.35f, h * 0.22f), {std::min(r.max.x - h * 0.35f, r.min.x + h * 1.9f), r.max.y - h * 0.22f}};
+    bus(l, icon, IM_COL32(255, 255, 255, (c >> IM_COL32_A_SHIFT) & 0xFF));
+}
+
+void circle(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    l.AddCircleFilled(v(r.centre()), side_of(square_in(r)) * 0.5f, c, 40);
+}
+
+void coin(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const float radius = side_of(square_in(r)) * 0.5f;
+    l.AddCircleFilled(v(r.centre()), radius, scale_colour(c, 0.8f), 32);
+    l.AddCircleFilled(v(r.centre()), radius * 0.8f, c, 32);
+    l.AddCircle(v(r.centre()), radius * 0.58f, scale_colour(c, 0.75f), 28, radius * 0.1f);
+}
+
+void pause(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float side = side_of(s);
+    for (float x : {0.22f, 0.6f})
+        l.AddRectFilled(v(s.min + Vec2(side * x, side * 0.15f)), v(s.min + Vec2(side * (x + 0.18f), side * 0.85f)), c, side * 0.05f);
+}
+
+void play(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float side = side_of(s);
+    l.AddTriangleFilled(v(s.min + Vec2(side * 0.25f, side * 0.15f)), v(s.min + Vec2(side * 0.85f, side * 0.5f)),
+                        v(s.min + Vec2(side * 0.25f, side * 0.85f)), c);
+}
+
+void home(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float side = side_of(s);
+    l.AddTriangleFilled(v(s.min + Vec2(side * 0.5f, side * 0.1f)), v(s.min + Vec2(side * 0.95f, side * 0.5f)),
+                        v(s.min + Vec2(side * 0.05f, side * 0.5f)), c);
+    l.AddRectFilled(v(s.min + Vec2(side * 0.18f, side * 0.48f)), v(s.min + Vec2(side * 0.82f, side * 0.9f)), c);
+    l.AddRectFilled(v(s.min + Vec2(side * 0.42f, side * 0.62f)), v(s.min + Vec2(side * 0.58f, side * 0.9f)), scale_colour(c, 0.35f));
+}
+
+void retry(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float radius = side_of(s) * 0.32f;
+    l.PathArcTo(v(s.centre()), radius, -0.35f * kPi, 1.35f * kPi, 28);
+    l.PathStroke(c, 0, side_of(s) * 0.11f);
+    const Vec2 tip = s.centre() + Vec2(std::cos(-0.35f * kPi), std::sin(-0.35f * kPi)) * radius;
+    l.AddTriangleFilled(v(tip + Vec2(-radius * 0.5f, -radius * 0.45f)), v(tip + Vec2(radius * 0.55f, -radius * 0.2f)),
+                        v(tip + Vec2(-radius * 0.05f, radius * 0.6f)), c);
+}
+
+void gear(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float radius = side_of(s) * 0.5f;
+    const Vec2 centre = s.centre();
+    for (int i = 0; i < 8; ++i) {
+        const float a = kPi * float(i) / 4.0f;
+        const Vec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+        ImVec2 tooth[4] = {v(centre + d * radius * 0.6f + n * radius * 0.16f), v(centre + d * radius + n * radius * 0.12f),
+                           v(centre + d * radius - n * radius * 0.12f), v(centre + d * radius * 0.6f - n * radius * 0.16f)};
+        l.AddConvexPolyFilled(tooth, 4, c);
+    }
+    l.AddCircleFilled(v(centre), radius * 0.72f, c, 32);
+    l.AddCircleFilled(v(centre), radius * 0.3f, scale_colour(c, 0.35f), 24);
+}
+
+void tick(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float side = side_of(s);
+    const ImVec2 points[3] = {v(s.min + Vec2(side * 0.15f, side * 0.52f)), v(s.min + Vec2(side * 0.4f, side * 0.78f)),
+                              v(s.min + Vec2(side * 0.86f, side * 0.24f))};
+    l.AddPolyline(points, 3, c, 0, side * 0.14f);
+}
+
+void cross(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float side = side_of(s), inset = side * 0.2f;
+    l.AddLine(v(s.min + Vec2(inset)), v(s.max - Vec2(inset)), c, side * 0.14f);
+    l.AddLine(v({s.max.x - inset, s.min.y + inset}), v({s.min.x + inset, s.max.y - inset}), c, side * 0.14f);
+}
+
+void steering_wheel(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float radius = side_of(s) * 0.5f;
+    const Vec2 centre = s.centre();
+    l.AddCircle(v(centre), radius * 0.86f, c, 40, radius * 0.2f);
+    for (float a : {0.0f, kPi, 0.5f * kPi})
+        l.AddLine(v(centre), v(centre + Vec2(std::cos(a), std::sin(a)) * radius * 0.8f), c, radius * 0.16f);
+    l.AddCircleFilled(v(centre), radius * 0.22f, c, 20);
+}
+
+void pedal(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    rounded(l, r, c, 0.2f);
+    const float w = r.size().x, h = r.size().y;
+    for (int i = 1; i <= 4; ++i) {
+        const float y = r.min.y + h * (0.12f + 0.19f * i);
+        l.AddRectFilled(v({r.min.x + w * 0.18f, y - h * 0.035f}), v({r.max.x - w * 0.18f, y + h * 0.035f}), scale_colour(c, 0.6f), h * 0.03f);
+    }
+}
+
+struct NamedDrawer {
+    std::string_view name;
+    Drawer draw;
+};
+
+const NamedDrawer kDrawers[] = {
+    {"panel", panel},
+    {"star", star},
+    {"lock", lock},
+    {"meter", meter},
+    {"arrow_left", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { arrow(l, r, c, {-1, 0}); }},
+    {"arrow_right", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { arrow(l, r, c, {1, 0}); }},
+    {"arrow_up", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { arrow(l, r, c, {0, -1}); }},
+    {"arrow_down", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { arrow(l, r, c, {0, 1}); }},
+    {"logo", logo},
+    {"circle", circle},
+    {"coin", coin},
+    {"pause", pause},
+    {"play", play},
+    {"home", home},
+    {"retry", retry},
+    {"gear", gear},
+    {"tick", tick},
+    {"cross", cross},
+    {"bus", bus},
+    {"steering_wheel", steering_wheel},
+    {"pedal", pedal},
+};
+
+Drawer find_drawer(std::string_view name) {
+    for (const NamedDrawer& d : kDrawers)
+        if (d.name == name) return d.draw;
+    return nullptr;
+}
+}  // namespace
+
+ImU32 scale_colour(ImU32 colour, float brightness, float alpha) {
+    ImVec4 c = ImGui::ColorConvertU32ToFloat4(colour);
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::min(1.0f, c.x * brightness), std::min(1.0f, c.y * brightness),
+                                                 std::min(1.0f, c.z * brightness), c.w * alpha));
+}
+
+void fill_fan(ImDrawList& list, const ImVec2* points, int count, ImU32 colour) {
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    list.AddConvexPolyFilled(points, count, colour);
+    list.Flags = flags;
+    list.AddPolyline(points + 1, count - 1, colour, ImDrawFlags_Closed, 1.0f);
+}
+
+bool is_known_sprite(std::string_view name) { return find_drawer(name) != nullptr; }
+
+void draw_sprite(ImDrawList& list, std::string_view name, const ScreenRect& rect, ImU32 colour) {
+    if (rect.size().x <= 0.0f || rect.size().y <= 0.0f) return;
+    Drawer drawer = find_drawer(name);
+    (drawer ? drawer : plain)(list, rect, colour);
+}

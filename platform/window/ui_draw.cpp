@@ -1,0 +1,195 @@
+#include "platform/window/ui_draw.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/window/sprites.h"
+
+namespace {
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kFontSizes[] = {18.0f, 28.0f, 44.0f, 72.0f};
+constexpr float kPi = 3.14159265358979f;
+
+ImVec2 v(Vec2 p) { return {p.x, p.y}; }
+
+struct Line {
+    const char* begin;
+    const char* end;
+};
+
+// Splits at newlines, then wraps each paragraph at `width` on word boundaries.
+std::vector<Line> wrap_lines(const ImFont& font, float size, std::string_view text, float width) {
+    std::vector<Line> lines;
+    const float scale = size / font.FontSize;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (at <= end) {
+        const char* paragraph_end = std::find(at, end, '\n');
+        const char* begin = at;
+        do {
+            const char* wrap = width > 0.0f ? font.CalcWordWrapPositionA(scale, begin, paragraph_end, width) : paragraph_end;
+            if (wrap <= begin) wrap = std::min(paragraph_end, begin + 1);
+            const char* line_end = wrap;
+            while (line_end > begin && line_end[-1] == ' ') --line_end;
+            lines.push_back({begin, line_end});
+            begin = wrap;
+            while (begin < paragraph_end && *begin == ' ') ++begin;
+        } while (begin < paragraph_end);
+        at = paragraph_end + 1;
+    }
+    return lines;
+}
+
+void draw_image(ImDrawList& list, const UiImage& image, const ScreenRect& rect) {
+    const ImU32 colour = to_imgui(image.colour);
+    const float fill = image.fill_amount();
+    if (image.fill_method == FillMethod::none || fill >= 1.0f) {
+        draw_sprite(list, image.sprite, rect, colour);
+        return;
+    }
+    draw_sprite(list, image.sprite, rect, scale_colour(colour, 0.45f, 0.35f));  // the empty part, dimmed
+    if (fill <= 0.0f) return;
+    if (image.fill_method == FillMethod::radial) {
+        const float radius = std::min(rect.size().x, rect.size().y) * 0.5f;
+        std::vector<ImVec2> pie{v(rect.centre())};
+        const int steps = std::max(2, int(48 * fill));
+        for (int i = 0; i <= steps; ++i) {
+            const float angle = -0.5f * kPi + 2.0f * kPi * fill * float(i) / float(steps);
+            pie.push_back(v(rect.centre() + Vec2(std::cos(angle), std::sin(angle)) * radius));
+        }
+        fill_fan(list, pie.data(), int(pie.size()), colour);
+        return;
+    }
+    ScreenRect shown = rect;
+    if (image.fill_method == FillMethod::horizontal) shown.max.x = rect.min.x + rect.size().x * fill;
+    else shown.min.y = rect.max.y - rect.size().y * fill;
+    list.PushClipRect(v(shown.min), v(shown.max), true);
+    draw_sprite(list, image.sprite, rect, colour);
+    list.PopClipRect();
+}
+
+void draw_slider(ImDrawList& list, const UiSlider& slider, const ScreenRect& rect) {
+    const float span = slider.max_value - slider.min_value;
+    const float t = span != 0.0f ? std::clamp((slider.value - slider.min_value) / span, 0.0f, 1.0f) : 0.0f;
+    const float thickness = std::max(4.0f, rect.size().y * 0.36f);
+    const float y = rect.centre().y;
+    const Vec2 a(rect.min.x, y - thickness * 0.5f), b(rect.max.x, y + thickness * 0.5f);
+    list.AddRectFilled(v(a), v(b), IM_COL32(20, 30, 50, 150), thickness * 0.5f);
+    const float x = rect.min.x + rect.size().x * t;
+    if (t > 0.0f) list.AddRectFilled(v(a), v({x, b.y}), IM_COL32(255, 196, 40, 255), thickness * 0.5f);
+    list.AddCircleFilled(v({x, y + 2.0f}), thickness * 0.85f, IM_COL32(0, 0, 0, 60), 24);
+    list.AddCircleFilled(v({x, y}), thickness * 0.85f, IM_COL32(255, 255, 255, 255), 24);
+}
+
+// A raised, rounded touch button: a darker lip below the face, which drops onto it while held.
+void draw_button(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const UiButton& button,
+                 const ScreenRect& rect) {
+    Colour face = button.colour;
+    if (!button.interactable) face = Colour(glm::mix(Vec3(face), Vec3(0.55f), 0.6f), face.a * 0.7f);
+    const float lip = layout.px(6.0f);
+    const float radius = std::min(rect.size().y * 0.3f, layout.px(26.0f));
+    const bool held = button.is_held && button.interactable;
+    const ScreenRect top{rect.min + Vec2(0.0f, held ? lip : 0.0f), rect.max - Vec2(0.0f, held ? 0.0f : lip)};
+    list.AddRectFilled(v(rect.min + Vec2(0.0f, lip)), v(rect.max), to_imgui(Colour(Vec3(face) * 0.62f, face.a)), radius);
+    list.AddRectFilled(v(top.min), v(top.max), to_imgui(Colour(Vec3(face) * (held ? 0.88f : 1.0f), face.a)), radius);
+    list.AddRectFilled(v(top.min + Vec2(radius * 0.5f, top.size().y * 0.08f)),
+                       v({top.max.x - radius * 0.5f, top.min.y + top.size().y * 0.42f}),
+                       to_imgui(Colour(1.0f, 1.0f, 1.0f, 0.16f * face.a)), radius * 0.7f);
+    const ImU32 ink = to_imgui(Colour(1.0f, 1.0f, 1.0f, button.interactable ? 1.0f : 0.75f));
+    ScreenRect label_rect{top.min + Vec2(top.size().y * 0.15f, 0.0f), top.max - Vec2(top.size().y * 0.15f, 0.0f)};
+    if (!button.sprite.empty() && is_known_sprite(button.sprite)) {
+        const float icon = top.size().y * 0.62f;
+        const Vec2 centre = button.label.empty() ? top.centre() : Vec2(top.min.x + top.size().y * 0.55f, top.centre().y);
+        draw_sprite(list, button.sprite, {centre - Vec2(icon * 0.5f), centre + Vec2(icon * 0.5f)}, ink);
+        label_rect.min.x = button.label.empty() ? label_rect.min.x : centre.x + icon * 0.6f;
+    }
+    if (button.label.empty()) return;
+    float size = std::min(top.size().y * 0.46f, layout.px(40.0f));
+    const ImFont* font = fonts.pick(size, true);
+    const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, button.label.c_str()).x;
+    if (width > label_rect.size().x && width > 0.0f) size *= label_rect.size().x / width;
+    draw_text(list, fonts, button.label, label_rect, ink, {size, true, TextAlign::centre, true});
+}
+}  // namespace
+
+ImU32 to_imgui(Colour colour) {
+    const Colour c = glm::clamp(colour, Colour(0.0f), Colour(1.0f));
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+void UiFonts::load(ImGuiIO& io, float pixel_ratio) {
+    pixel_ratio_ = std::max(1.0f, pixel_ratio);
+    const bool have_files = std::filesystem::exists(kRegularFont) && std::filesystem::exists(kBoldFont);
+    if (!have_files) log_error(std::string("interface: fonts not found at ") + kRegularFont + "; using the built-in font");
+    for (float size : kFontSizes) {
+        ImFontConfig config;
+        config.OversampleH = 2;
+        const float px = size * pixel_ratio_;
+        regular_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(kRegularFont, px, &config) : io.Fonts->AddFontDefault());
+        bold_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(kBoldFont, px, &config) : io.Fonts->AddFontDefault());
+    }
+}
+
+ImFont* UiFonts::pick(float size, bool bold) const {
+    const auto& fonts = bold ? bold_ : regular_;
+    for (ImFont* font : fonts)
+        if (font->FontSize >= size * pixel_ratio_ * 0.9f) return font;
+    return fonts.back();
+}
+
+void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, const ScreenRect& rect, ImU32 colour,
+               const TextStyle& style) {
+    if (text.empty() || style.size < 1.0f) return;
+    const ImFont* font = fonts.pick(style.size, style.bold);
+    const std::vector<Line> lines = wrap_lines(*font, style.size, text, rect.size().x);
+    const float line_height = style.size * 1.12f;
+    float y = rect.centre().y - line_height * float(lines.size()) * 0.5f + (line_height - style.size) * 0.5f;
+    const ImU32 shadow = IM_COL32(0, 0, 0, int(90 * ImGui::ColorConvertU32ToFloat4(colour).w));
+    const float drop = std::max(1.0f, style.size * 0.06f);
+    for (const Line& line : lines) {
+        const float width = font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, line.begin, line.end).x;
+        float x = rect.min.x;
+        if (style.align == TextAlign::centre) x = rect.centre().x - width * 0.5f;
+        else if (style.align == TextAlign::right) x = rect.max.x - width;
+        if (style.shadow) list.AddText(font, style.size, {x, y + drop}, shadow, line.begin, line.end);
+        list.AddText(font, style.size, {x, y}, colour, line.begin, line.end);
+        y += line_height;
+    }
+}
+
+void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements) {
+    for (const UiElement* element : elements) {
+        const ScreenRect rect = layout.place(element->rect);
+        if (auto* image = dynamic_cast<const UiImage*>(element)) {
+            draw_image(list, *image, rect);
+        } else if (auto* text = dynamic_cast<const UiText*>(element)) {
+            draw_text(list, fonts, text->text, rect, to_imgui(text->colour),
+                      {layout.px(text->font_px), text->font_px >= 30.0f, text->align, true});
+        } else if (auto* slider = dynamic_cast<const UiSlider*>(element)) {
+            draw_slider(list, *slider, rect);
+        } else if (auto* button = dynamic_cast<const UiButton*>(element)) {
+            draw_button(list, fonts, layout, *button, rect);
+        }
+    }
+}
+
+void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
+                     Vec2 window_size) {
+    const glm::mat4 view_projection = camera.projection(window_size.x / window_size.y) * camera.view();
+    const float focal_px = window_size.y * 0.5f / std::tan(glm::radians(camera.fov_deg) * 0.5f);
+    for (const WorldText& text : texts) {
+        const Vec4 clip = view_projection * Vec4(text.position, 1.0f);
+        if (clip.w <= camera.near_m) continue;
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        const Vec2 at{(ndc.x * 0.5f + 0.5f) * window_size.x, (0.5f - ndc.y * 0.5f) * window_size.y};
+        const float size = std::min(160.0f, text.size_m * focal_px / clip.w);
+        if (size < 5.0f) continue;
+        const ScreenRect rect{at - Vec2(window_size.x, size), at + Vec2(window_size.x, size)};
+        draw_text(list, fonts, text.text, rect, to_imgui(text.colour), {size, true, TextAlign::centre, true});
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Draws the on-screen interface with Dear ImGui draw lists: every visible widget in scene order
+// (later ones on top), placed by the shared UiLayout, plus world text projected from 3D.
+#include <imgui.h>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/window/scene_reader.h"
+#include "platform/window/ui_layout.h"
+
+// The interface's typefaces at a few sizes; text of any size is drawn from the nearest larger one.
+class UiFonts {
+public:
+    // Before the renderer backend builds the font texture. `pixel_ratio`: framebuffer pixels per
+    // window unit (2 on a high-density screen), so glyphs are rasterised at the size shown.
+    void load(ImGuiIO& io, float pixel_ratio);
+    ImFont* pick(float size, bool bold) const;
+    float pixel_ratio() const { return pixel_ratio_; }
+
+private:
+    std::vector<ImFont*> regular_, bold_;
+    float pixel_ratio_ = 1.0f;
+};
+
+struct TextStyle {
+    float size = 24.0f;  // window units
+    bool bold = false;
+    TextAlign align = TextAlign::centre;
+    bool shadow = true;
+};
+
+// Word-wrapped to the rect's width, each line aligned, the block centred on the rect vertically.
+void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, const ScreenRect& rect, ImU32 colour,
+               const TextStyle& style);
+
+void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements);
+
+// World text at its projected place, sized by distance; nothing for text behind the camera.
+void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
+                     Vec2 window_size);
+
+ImU32 to_imgui(Colour colour);

@@ -1,0 +1,134 @@
+#include "platform/window/window_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/window/audio.h"
+#include "platform/window/game_window.h"
+#include "platform/window/house_ads.h"
+#include "platform/window/input.h"
+
+namespace {
+constexpr float kLongestFrame_s = 0.1f;  // a stall (dragging the window, a breakpoint) counts as this
+constexpr float kFixedFrame_s = 1.0f / 60.0f;
+
+std::string next_screenshot_name() {
+    char name[64];
+    for (int n = 1; n < 10000; ++n) {
+        std::snprintf(name, sizeof name, "busdrive-screenshot-%04d.png", n);
+        if (!std::filesystem::exists(name)) return name;
+    }
+    return "busdrive-screenshot-9999.png";
+}
+}  // namespace
+
+struct WindowedGame::Parts {
+    Mode mode = Mode::on_screen;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Engine> engine;
+    HouseAds* ads = nullptr;  // owned by the engine
+    std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<InputRouter> input;
+
+    ~Parts() {
+        input.reset();
+        audio.reset();
+        engine.reset();
+        window.reset();
+        SDL_Quit();
+    }
+};
+
+std::string starting_scene(const Engine& engine, const std::string& wanted) {
+    if (!wanted.empty()) {
+        if (engine.scene_info(wanted)) return wanted;
+        log_error("window: no scene named \"" + wanted + "\"; starting at build index 0");
+    }
+    if (const SceneInfo* first = engine.scene_info(0)) return first->name;
+    log_error("window: no scene at build index 0; the window shows an empty scene");
+    return {};
+}
+
+std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, Mode mode) {
+    auto parts = std::make_unique<Parts>();
+    parts->mode = mode;
+    parts->window = GameWindow::open(options.width, options.height, options.fullscreen, mode == Mode::off_screen);
+    if (!parts->window) return nullptr;
+    auto ads = std::make_unique<HouseAds>();
+    parts->ads = ads.get();
+    parts->engine = std::make_unique<Engine>(EngineOptions{options.store_path, std::move(ads)});
+    if (mode == Mode::on_screen) parts->audio = std::make_unique<AudioOutput>();
+    parts->input = std::make_unique<InputRouter>(*parts->engine, *parts->window, parts->ads, options.on_focus_lost);
+    if (options.on_engine_ready) options.on_engine_ready(*parts->engine);
+    const std::string scene = starting_scene(*parts->engine, options.first_scene);
+    if (!scene.empty()) parts->engine->load_scene_now(scene);
+    return std::unique_ptr<WindowedGame>(new WindowedGame(std::move(parts)));
+}
+
+WindowedGame::WindowedGame(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+WindowedGame::~WindowedGame() = default;
+
+Engine& WindowedGame::engine() { return *parts_->engine; }
+
+// Input is read before the step and the engine clears the keys at the step's end; the frame
+// drawn is the scene as the step left it.
+bool WindowedGame::frame(float dt_s) {
+    Parts& p = *parts_;
+    p.input->poll();
+    if (p.input->is_closing()) return false;
+    p.ads->update();
+    p.engine->step(std::clamp(dt_s, 0.0f, kLongestFrame_s));
+    if (p.audio) p.audio->update(*p.engine);
+    p.window->draw(*p.engine, p.ads);
+    if (p.input->take_screenshot_request()) {
+        const std::string name = next_screenshot_name();
+        if (write_png(name, p.window->capture())) std::printf("window: saved %s\n", name.c_str());
+    }
+    p.window->present();
+    return !p.engine->services().is_quit_requested();
+}
+
+Image WindowedGame::capture() { return parts_->window->capture(); }
+void WindowedGame::finish_drawing() { parts_->window->finish_drawing(); }
+
+int run_windowed(const WindowOptions& options) {
+    auto game = WindowedGame::open(options, WindowedGame::Mode::on_screen);
+    if (!game) return 1;
+    auto last = std::chrono::steady_clock::now();
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        const float dt_s = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (!game->frame(dt_s)) break;
+    }
+    return 0;
+}
+
+int save_screenshot_run(const WindowOptions& options) {
+    if (options.screenshot_path.empty()) {
+        log_error("screenshot: no file to write");
+        return 2;
+    }
+    auto game = WindowedGame::open(options, WindowedGame::Mode::off_screen);
+    if (!game) return 1;
+    if (!options.first_scene.empty() && game->engine().scene_name() != options.first_scene) return 1;
+    const int frames = std::max(1, options.frames);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) game->frame(kFixedFrame_s);
+    game->finish_drawing();
+    const double elapsed_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Image image = game->capture();
+    if (!write_png(options.screenshot_path, image)) return 1;
+    const ImageStats stats = image_stats(image);
+    std::printf("screenshot: %s %dx%d, scene %s, %d frames in %.2f s (%.1f fps), luminance mean %.1f stddev %.1f, %zu colours\n",
+                options.screenshot_path.c_str(), image.width, image.height, game->engine().scene_name().c_str(), frames,
+                elapsed_s, frames / std::max(elapsed_s, 1e-9), stats.luminance_mean, stats.luminance_stddev,
+                stats.distinct_colours);
+    return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The windowed game: an SDL window with an OpenGL ES 3 context running the engine's frame loop,
+// drawing the scene and its interface, playing its sounds and feeding it mouse, touch, keyboard
+// and gamepad input. This header names no SDL or GL type, so entry points and benchmarks can use it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/window/png_writer.h"
+
+class Engine;
+
+struct WindowOptions {
+    std::string first_scene;  // empty: the scene at build index 0
+    std::string store_path;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string screenshot_path;
+    int frames = 1;
+    // The window lost focus (another app came forward): the game pauses itself here.
+    std::function<void(Engine&)> on_focus_lost;
+    // Called once the engine exists, before the first scene loads (extra scenes, test fixtures).
+    std::function<void(Engine&)> on_engine_ready;
+};
+
+// Plays until the game quits or the window is closed. Returns the process exit code.
+int run_windowed(const WindowOptions& options);
+
+// Renders options.frames frames of options.first_scene at a fixed 1/60 s, writes the last one to
+// options.screenshot_path as PNG and prints a line of its pixel statistics. 0 on success.
+int save_screenshot_run(const WindowOptions& options);
+
+// One engine with its window, renderer, interface, adverts and (when asked) sound.
+class WindowedGame {
+public:
+    enum class Mode { on_screen, off_screen };
+
+    // nullptr when no window or GL context could be made (already logged).
+    static std::unique_ptr<WindowedGame> open(const WindowOptions& options, Mode mode);
+    ~WindowedGame();
+
+    // One frame: input, the engine step of `dt_s`, sound, drawing and (on screen) presenting.
+    // False once the game or the player asked to quit.
+    bool frame(float dt_s);
+    // The last drawn frame, top row first, RGBA.
+    Image capture();
+    // Waits until the GPU has finished every frame drawn so far (for timing).
+    void finish_drawing();
+    Engine& engine();
+
+private:
+    struct Parts;
+    explicit WindowedGame(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+// The scene the window starts in: the named one, or the one at build index 0 when the name is
+// empty or unknown (an unknown name logs one line). Empty when there is no scene at all.
+std::string starting_scene(const Engine& engine, const std::string& wanted);

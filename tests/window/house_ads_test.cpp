@@ -1,0 +1,125 @@
+// The house adverts' rules: the interstitial's 45 s gap, the rewarded video's two endings and
+// when its callback arrives, and who gets a press while an advert is up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/window/house_ads.h"
+#include "tests/support/test_support.h"
+
+namespace {
+constexpr float kFrame_s = 1.0f / 60.0f;
+
+class HouseAdsTest : public ::testing::Test {
+protected:
+    Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
+    HouseAds& ads = static_cast<HouseAds&>(engine.ads());
+    const UiLayout layout = UiLayout::for_window({1280, 720});
+
+    // The window's order: the adverts update, then the engine steps.
+    void run_seconds(float seconds) {
+        const int frames = int(seconds / kFrame_s + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            ads.update();
+            engine.step(kFrame_s);
+        }
+    }
+    void close_interstitial() { ASSERT_TRUE(ads.press(layout, HouseAds::close_button_rect(layout).centre())); }
+};
+
+TEST_F(HouseAdsTest, AnInterstitialIsOfferedAgainOnly45SecondsAfterTheLastClosed) {
+    EXPECT_TRUE(ads.is_interstitial_available());
+    ads.show_interstitial();
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::interstitial);
+    EXPECT_FALSE(ads.is_interstitial_available()) << "not while one is on screen";
+    run_seconds(10.0f);
+    close_interstitial();
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::nothing);
+    run_seconds(44.0f);
+    EXPECT_FALSE(ads.is_interstitial_available());
+    run_seconds(1.1f);
+    EXPECT_TRUE(ads.is_interstitial_available());
+}
+
+TEST_F(HouseAdsTest, ShowingAnInterstitialDuringTheGapIsRefusedWithOneLine) {
+    ads.show_interstitial();
+    close_interstitial();
+    LogCapture log;
+    ads.show_interstitial();
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::nothing);
+    EXPECT_EQ(log.errors.size(), 1u);
+}
+
+TEST_F(HouseAdsTest, TheGapCountsRealTimeSoAPausedGameDoesNotStretchIt) {
+    ads.show_interstitial();
+    close_interstitial();
+    engine.set_time_scale(0.0f);
+    run_seconds(45.5f);
+    EXPECT_TRUE(ads.is_interstitial_available());
+}
+
+TEST_F(HouseAdsTest, TheRewardedVideoEndsWatchedAfterItsCountdownAndReportsBetweenFrames) {
+    std::optional<bool> result;
+    ads.show_rewarded([&](bool watched) { result = watched; });
+    EXPECT_TRUE(ads.covers_screen());
+    EXPECT_FALSE(ads.is_rewarded_available());
+    run_seconds(4.9f);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::rewarded);
+    ads.update();
+    run_seconds(0.2f);
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::nothing);
+}
+
+TEST_F(HouseAdsTest, SkippingEndsTheVideoUnwatchedOnTheNextFrameNotInsideThePress) {
+    std::optional<bool> result;
+    ads.show_rewarded([&](bool watched) { result = watched; });
+    run_seconds(2.0f);
+    EXPECT_TRUE(ads.press(layout, HouseAds::skip_button_rect(layout).centre()));
+    EXPECT_FALSE(result.has_value());
+    engine.step(kFrame_s);
+    EXPECT_EQ(result, std::optional<bool>(false));
+    run_seconds(5.0f);
+    EXPECT_EQ(result, std::optional<bool>(false)) << "the callback runs once";
+}
+
+TEST_F(HouseAdsTest, TheBackKeyClosesAnInterstitialButNotARewardedVideo) {
+    ads.show_interstitial();
+    ads.back();
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::nothing);
+    ads.show_rewarded([](bool) {});
+    ads.back();
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::rewarded);
+}
+
+TEST_F(HouseAdsTest, AVideoAskedForWhileAnotherAdvertIsUpEndsUnwatched) {
+    ads.show_interstitial();
+    std::optional<bool> result;
+    LogCapture log;
+    ads.show_rewarded([&](bool watched) { result = watched; });
+    engine.step(kFrame_s);
+    EXPECT_EQ(result, std::optional<bool>(false));
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::interstitial);
+}
+
+TEST_F(HouseAdsTest, ACoveringAdvertTakesEveryPressAndTheBannerOnlyItsStrip) {
+    const Vec2 middle{640, 360}, top_left{20, 20};
+    EXPECT_FALSE(ads.press(layout, top_left)) << "no banner yet";
+    ads.show_top_banner();
+    EXPECT_TRUE(ads.press(layout, top_left));
+    EXPECT_FALSE(ads.press(layout, middle));
+    ads.show_interstitial();
+    EXPECT_TRUE(ads.press(layout, middle));
+    EXPECT_EQ(ads.showing(), HouseAds::Showing::interstitial) << "only the close button closes it";
+}
+
+TEST_F(HouseAdsTest, TheCloseAndSkipButtonsFollowAWideWindowsRightEdge) {
+    const UiLayout wide = UiLayout::for_window({2560, 1080});
+    EXPECT_NEAR(HouseAds::close_button_rect(wide).max.x, 2560.0f - 16.0f * wide.scale, 0.01f);
+    EXPECT_NEAR(HouseAds::skip_button_rect(wide).max.y, 1080.0f - 30.0f * wide.scale, 0.01f);
+}
+}  // namespace

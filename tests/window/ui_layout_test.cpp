@@ -1,0 +1,110 @@
+// Where widgets land at different window sizes, and which button a press at a point reaches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/window/ui_layout.h"
+
+namespace {
+struct PlaceCase {
+    const char* what;
+    Vec2 window;
+    UiRect rect;
+    Vec2 min, max;
+};
+
+TEST(UiLayout, PlacesRectsAtEveryWindowShape) {
+    const PlaceCase cases[] = {
+        {"reference screen, centred", {1280, 720}, {{0.5f, 0.5f}, {0, 0}, {200, 60}}, {540, 330}, {740, 390}},
+        {"reference screen, top left with offset", {1280, 720}, {{0, 0}, {110, 50}, {200, 80}}, {10, 10}, {210, 90}},
+        {"full HD scales by 1.5", {1920, 1080}, {{1, 1}, {-100, -60}, {200, 120}}, {1620, 900}, {1920, 1080}},
+        {"ultra-wide: right anchor hugs the right edge", {2560, 1080}, {{1, 0}, {-100, 60}, {200, 120}}, {2260, 0}, {2560, 180}},
+        {"ultra-wide: centre stays centred", {2560, 1080}, {{0.5f, 0.5f}, {0, 0}, {200, 120}}, {1130, 450}, {1430, 630}},
+        {"4:3: taller canvas, bottom anchor on the bottom edge", {1024, 768}, {{0.5f, 1}, {0, -50}, {400, 100}}, {352, 688}, {672, 768}},
+        {"negative size is taken as its extent", {1280, 720}, {{0.5f, 0.5f}, {0, 0}, {-100, -50}}, {590, 335}, {690, 385}},
+    };
+    for (const PlaceCase& c : cases) {
+        const ScreenRect placed = UiLayout::for_window(c.window).place(c.rect);
+        EXPECT_NEAR(placed.min.x, c.min.x, 0.01f) << c.what;
+        EXPECT_NEAR(placed.min.y, c.min.y, 0.01f) << c.what;
+        EXPECT_NEAR(placed.max.x, c.max.x, 0.01f) << c.what;
+        EXPECT_NEAR(placed.max.y, c.max.y, 0.01f) << c.what;
+    }
+}
+
+TEST(UiLayout, ATinyOrZeroWindowStillGivesAFiniteLayout) {
+    const UiLayout layout = UiLayout::for_window({0, 0});
+    EXPECT_GT(layout.scale, 0.0f);
+    const ScreenRect placed = layout.place({});
+    EXPECT_TRUE(std::isfinite(placed.min.x) && std::isfinite(placed.max.y));
+}
+
+UiButton& add_button(Engine& engine, const char* name, UiRect rect, SceneObject* parent = nullptr) {
+    UiButton& button = engine.create(name, parent).add<UiButton>();
+    button.rect = rect;
+    return button;
+}
+
+class ButtonHits : public ::testing::Test {
+protected:
+    Engine engine;
+    // "Back" fills the middle; "Front", made later, overlaps its right half.
+    UiButton& back = add_button(engine, "Back", {{0.5f, 0.5f}, {0, 0}, {400, 200}});
+    UiButton& front = add_button(engine, "Front", {{0.5f, 0.5f}, {150, 0}, {200, 200}});
+
+    std::string name_at(Vec2 window, Vec2 point) const {
+        UiButton* hit = button_at(engine, UiLayout::for_window(window), point);
+        return hit ? hit->object().name() : "";
+    }
+};
+
+TEST_F(ButtonHits, TheLaterOverlappingButtonIsOnTop) {
+    EXPECT_EQ(name_at({1280, 720}, {700, 360}), "Front");
+    EXPECT_EQ(name_at({1280, 720}, {500, 360}), "Back");
+    EXPECT_EQ(name_at({1280, 720}, {100, 100}), "");
+}
+
+TEST_F(ButtonHits, HitTestingFollowsTheWindowSize) {
+    // At 1920x1080 "Back" spans x 660..1260; a point that misses at 1280x720 hits once scaled.
+    EXPECT_EQ(name_at({1920, 1080}, {665, 540}), "Back");
+    EXPECT_EQ(name_at({1280, 720}, {435, 360}), "");
+    EXPECT_EQ(name_at({1280, 720}, {445, 360}), "Back");
+}
+
+TEST_F(ButtonHits, AButtonThatCannotTakeThePressLetsItThroughToTheOneBelow) {
+    front.interactable = false;
+    EXPECT_EQ(name_at({1280, 720}, {700, 360}), "Back");
+    front.interactable = true;
+    front.set_enabled(false);
+    EXPECT_EQ(name_at({1280, 720}, {700, 360}), "Back");
+    front.set_enabled(true);
+    front.object().hide();
+    EXPECT_EQ(name_at({1280, 720}, {700, 360}), "Back");
+}
+
+TEST_F(ButtonHits, AButtonUnderAHiddenParentIsNotThere) {
+    SceneObject& menu = engine.create("Menu");
+    add_button(engine, "Resume", {{0.5f, 0.5f}, {0, 0}, {100, 100}}, &menu);
+    EXPECT_EQ(name_at({1280, 720}, {640, 360}), "Resume");
+    menu.hide();
+    EXPECT_EQ(name_at({1280, 720}, {640, 360}), "Back");
+}
+
+TEST_F(ButtonHits, ImagesAndTextDrawnOverAButtonDoNotBlockIt) {
+    UiImage& icon = engine.create("Icon").add<UiImage>();
+    icon.rect = {{0.5f, 0.5f}, {0, 0}, {600, 300}};
+    engine.create("Caption").add<UiText>().rect = icon.rect;
+    EXPECT_EQ(name_at({1280, 720}, {500, 360}), "Back");
+}
+
+TEST_F(ButtonHits, WidgetsAreListedInSceneOrderChildrenAfterTheirParent) {
+    SceneObject& later = engine.create("Later");
+    engine.create("Child", &back.object()).add<UiText>();
+    later.add<UiImage>();
+    std::vector<std::string> order;
+    for (UiElement* element : visible_ui_elements(engine)) order.push_back(element->object().name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Back", "Child", "Front", "Later"}));
+}
+}  // namespace

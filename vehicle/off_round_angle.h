@@ -1,0 +1,10 @@
+#pragma once
+// A camera marker that scene content may carry. It keeps no state and changes nothing: the
+// driving views belong to the chase camera.
+#include "platform/behaviour.h"
+
+class OffRoundAngle final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "OffRoundAngle";
+    static void describe(Kind<OffRoundAngle>& kind);
+};

@@ -1,0 +1,55 @@
+#include "vehicle/walking_player.h"
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "vehicle/main_camera.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(WalkingPlayer);
+
+namespace {
+constexpr float kDeadZone = 0.1f;
+}
+
+void WalkingPlayer::describe(Kind<WalkingPlayer>& kind) { kind.wants(Callback::frame); }
+
+Vec2 WalkingPlayer::stick() const {
+    if (const OnScreenJoystick* stick_widget = joystick.get(); stick_widget && stick_widget->is_active())
+        return stick_widget->axes();
+    const DriveInput& held = engine().services().held_drive;
+    const Vec2 axes{held.steer, held.throttle};
+    return glm::length(axes) > 1.0f ? glm::normalize(axes) : axes;
+}
+
+// Up the stick is away from the camera, across the ground; without a camera, north.
+Vec3 WalkingPlayer::walking_direction(Vec2 axes) const {
+    Vec3 ahead = kForward;
+    if (const SceneObject* camera = find_main_camera()) {
+        const Vec3 view = camera->forward();
+        const Vec3 flat = normalised(Vec3(view.x, 0.0f, view.z));
+        if (flat != Vec3(0.0f)) ahead = flat;
+    }
+    const Vec3 across = glm::cross(kUp, ahead);
+    return ahead * axes.y + across * axes.x;
+}
+
+void WalkingPlayer::on_frame() {
+    SceneObject& self = object();
+    const Vec2 axes = stick();
+    const bool walking = glm::length(axes) > kDeadZone;
+    if (Animator* animator = self.get<Animator>()) animator->set_bool("walk", walking);
+    if (!walking) return;
+    const float dt_s = engine().time().dt;
+    const Vec3 direction = walking_direction(axes);
+    self.set_position(self.position() + direction * walk_speed_mps * dt_s);
+    self.set_rotation(slerp(self.rotation(), look_rotation(direction), turn_rate * dt_s));
+    follow_ground();
+}
+
+// Keeps the feet (the object's origin) on whatever solid ground is under it.
+void WalkingPlayer::follow_ground() {
+    SceneObject& self = object();
+    const Vec3 from = self.position() + kUp * ground_probe_m;
+    const RigidBody* own_body = self.get<RigidBody>();
+    if (auto hit = engine().physics().raycast(from, -kUp, 2.0f * ground_probe_m, own_body))
+        self.set_position({self.position().x, hit->point.y, self.position().z});
+}
