@@ -10,12 +10,12 @@
 
 namespace {
 constexpr float kShowcaseStep_m = 8.0f;
-constexpr float kCameraHeight_m = 3.6f;
-constexpr float kCameraPitch_deg = 8.0f;
+constexpr float kCameraHeight_m = 4.2f;
+constexpr float kCameraPitch_deg = 12.0f;
 // Entry n - 2 is the price of bus n: two to ten rewarded videos of 500 each.
 const std::vector<int> kBusPrices = {1000, 2000, 3500, 5000};
 // Entry n - 1 is the camera's stop for bus n; the longer buses are seen from further back.
-const std::vector<float> kCameraStopZ_m = {-15.0f, -15.5f, -16.0f, -16.0f, -17.0f};
+const std::vector<float> kCameraStopZ_m = {-12.5f, -13.0f, -13.5f, -13.5f, -14.5f};
 
 void build_showcases(Engine& engine, BusSelectionScriptNew& garage) {
     Ref<>* fields[] = {&garage.Bus5, &garage.Bus6, &garage.Bus7, &garage.Bus8, &garage.Bus9};

@@ -5,5 +5,5 @@
 
 // Bus `bus` (1 to 5) on its turntable at `at`, the root named "Showcase Bus n".
 SceneObject& build_showcase(Engine& engine, int bus, Vec3 at);
-// The room behind the showcase: floor, back wall and a lamp strip along the turntables.
+// The room behind the showcase: the floor with a stripe before the turntables, and a back wall.
 void build_garage_room(Engine& engine, float first_x_m, float last_x_m);

@@ -1,7 +1,7 @@
 // The gameplay scene "Level1": the level controller and pause menu, the five buses in one container
 // (the object named "Cars", the controller's Bike), the chase camera, the scene's sounds, the
-// on-screen clock, pause button and driving controls, the ending banners and the waiting image,
-// and the dialogs. The level's own content comes from its template when the controller starts.
+// on-screen clock, pause button, driving controls and speed gauge, the ending banners and the
+// waiting image, and the dialogs. The level's own content comes from its template when the controller starts.
 #include <string>
 
 #include "content/buses.h"
@@ -112,6 +112,7 @@ void build_level1(Engine& engine) {
     SceneObject& canvas = ui_group(engine, nullptr, "Canvas");
     build_hud(engine, canvas, controller);
     build_game_buttons(engine, canvas, controller, pause_menu, cars);
+    build_speed_gauge(engine, &canvas);
     const ObjectiveDialogWidgets objective = build_objective_dialog(engine, &canvas);
     controller.leveltext = objective.title;
     controller.objectivetext = objective.objective;

@@ -74,7 +74,7 @@ UiImage& build_meter(Engine& engine, SceneObject& bay) {
                               palette::kGo);
     meter.fill_method = FillMethod::horizontal;
     meter.set_fill_amount(0.0f);
-    ui_text(engine, &meter.object(), "ParkingMeterLabel", "Hold the bus in the bay",
+    ui_text(engine, &meter.object(), "ParkingMeterLabel", "Parking",
             ui_rect(0.5f, 0.2f, 0.0f, -42.0f, 420.0f, 36.0f), 26.0f);
     meter.object().hide();
     return meter;

@@ -12,6 +12,7 @@
 namespace {
 constexpr float kLaneOffset_m = 3.0f;        // the right-hand lane's middle, from the road's middle
 constexpr float kBendApproach_m = 18.0f;     // the autopilot slows for a bend from this far out
+constexpr float kTurnRadius_m = 12.0f;       // wider than the longest bus's tightest turn
 constexpr float kBendSpeed_kmh = 16.0f;
 constexpr float kBayApproachSpeed_kmh = 24.0f;
 constexpr float kStopStand_s = 0.5f;         // then it waits for the door button
@@ -70,6 +71,18 @@ Vec3 lane_corner(const PassengerCourse& course, size_t bend) {
 
 RouteStep pass(Vec3 point, float speed_kmh) { return {point, speed_kmh, 0.0f, "", 30.0f}; }
 
+// A bend taken as a quarter circle joining the two right-hand lanes: slow down before it, then
+// through the arc's start, middle and end.
+std::vector<RouteStep> bend_steps(const PassengerCourse& course, size_t bend) {
+    const Vec3 corner = lane_corner(course, bend);
+    const Vec3 in = direction(course, bend - 1), out = direction(course, bend);
+    const Vec3 arc_start = corner - in * kTurnRadius_m, arc_end = corner + out * kTurnRadius_m;
+    const Vec3 arc_centre = arc_start + out * kTurnRadius_m;
+    const Vec3 arc_middle = arc_centre + glm::normalize(corner - arc_centre) * kTurnRadius_m;
+    return {pass(arc_start - in * kBendApproach_m, course.cruise_kmh), pass(arc_start, kBendSpeed_kmh),
+            pass(arc_middle, kBendSpeed_kmh), pass(arc_end, kBendSpeed_kmh)};
+}
+
 // Along the right-hand lane: slow down before each bend, stop in the stop bay until the door
 // button has been pressed, and end standing in the terminal bay.
 std::vector<RouteStep> autopilot_steps(const PassengerCourse& course) {
@@ -81,9 +94,7 @@ std::vector<RouteStep> autopilot_steps(const PassengerCourse& course) {
             steps.push_back({site_of(course, course.terminal).centre, kBayApproachSpeed_kmh, kTerminalStand_s, "", 30.0f});
         const size_t bend = stretch + 1;
         if (bend + 1 >= course.road.size()) break;
-        const Vec3 corner = lane_corner(course, bend);
-        steps.push_back(pass(corner - direction(course, stretch) * kBendApproach_m, course.cruise_kmh));
-        steps.push_back(pass(corner, kBendSpeed_kmh));
+        for (const RouteStep& step : bend_steps(course, bend)) steps.push_back(step);
     }
     return steps;
 }

@@ -84,8 +84,8 @@ void GameplayScript::on_start() {
     currentTime = LevelTime;
 }
 
-// Every referenced field is named once at scene start if the content left it empty; the steps
-// that use it later skip it without repeating the line.
+// Fields that setup itself does not touch are checked once here, so a content fault shows at
+// scene start rather than at the level's end, or every frame for the clock.
 void GameplayScript::report_missing_fields() const {
     check_field(static_cast<bool>(TimeText), "GameplayScript.TimeText");
     check_field(static_cast<bool>(GameCompleteDialog), "GameplayScript.GameCompleteDialog");

@@ -172,7 +172,7 @@ void emit_overlap_changes(const std::vector<Overlap>& before, const std::vector<
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i] < now[j])) {
-            if (before[i].volume.object()) events.push_back({Type::trigger_leave, before[i].volume, before[i].other});
+            if (both_alive(before[i])) events.push_back({Type::trigger_leave, before[i].volume, before[i].other});
             ++i;
         } else if (i == before.size() || now[j] < before[i]) {
             events.push_back({Type::trigger_enter, now[j].volume, now[j].other});

@@ -30,8 +30,14 @@ float player_speed_mps(const Engine& engine) {
     return speed;
 }
 
-// A soft limiter: near-linear for quiet mixes, never past 1 however many voices pile up.
-float limit(float sample) { return sample / (1.0f + std::fabs(sample) * 0.35f); }
+// A soft limiter: untouched below 0.8, then bending smoothly towards 1, never past it however
+// many voices pile up.
+float limit(float sample) {
+    constexpr float kKnee = 0.8f;
+    const float size = std::fabs(sample);
+    if (size <= kKnee) return sample;
+    return std::copysign(kKnee + (1.0f - kKnee) * std::tanh((size - kKnee) / (1.0f - kKnee)), sample);
+}
 }  // namespace
 
 AudioMixer::AudioMixer() {

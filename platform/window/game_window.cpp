@@ -86,7 +86,7 @@ void GameWindow::create_framebuffer(glm::ivec2 size) {
     target_size_ = size;
     GLint max_samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    const GLsizei samples = std::min<GLint>(kSamples, max_samples);
+    const GLsizei samples = getenv("EXP_NOMSAA") ? 0 : std::min<GLint>(kSamples, max_samples);
     glGenRenderbuffers(1, &colour_buffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_buffer_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);

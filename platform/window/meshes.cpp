@@ -128,20 +128,22 @@ void build_wheel(MeshBuilder& b) {
     b.cylinder(0.26f, -0.5f, -0.4f, 10, kHubGrey, 0.0f, on_side);
 }
 
+// Legs, a torso in the Visual's colour, arms and a head, filling the cube: a Visual of size
+// (0.6, 1.8, 0.35) is an adult standing on y = -0.9.
 void build_person(MeshBuilder& b) {
-    b.box({-0.22f, -0.5f, -0.1f}, {-0.03f, -0.05f, 0.1f}, kTrousers, 0.0f);
-    b.box({0.03f, -0.5f, -0.1f}, {0.22f, -0.05f, 0.1f}, kTrousers, 0.0f);
-    b.box({-0.3f, -0.05f, -0.16f}, {0.3f, 0.28f, 0.16f}, kWhite, 1.0f);
-    b.box({-0.44f, -0.02f, -0.08f}, {-0.31f, 0.26f, 0.08f}, kWhite, 1.0f);
-    b.box({0.31f, -0.02f, -0.08f}, {0.44f, 0.26f, 0.08f}, kWhite, 1.0f);
-    b.sphere({0.0f, 0.39f, 0.0f}, 0.13f, 0.11f, 5, 10, kSkin, 0.0f);
-    b.box({-0.12f, 0.44f, -0.12f}, {0.12f, 0.5f, 0.1f}, kHair, 0.0f);
+    b.box({-0.3f, -0.5f, -0.3f}, {-0.04f, -0.05f, 0.3f}, kTrousers, 0.0f);
+    b.box({0.04f, -0.5f, -0.3f}, {0.3f, -0.05f, 0.3f}, kTrousers, 0.0f);
+    b.box({-0.36f, -0.05f, -0.5f}, {0.36f, 0.33f, 0.5f}, kWhite, 1.0f);
+    b.box({-0.5f, -0.02f, -0.25f}, {-0.38f, 0.31f, 0.25f}, kWhite, 1.0f);
+    b.box({0.38f, -0.02f, -0.25f}, {0.5f, 0.31f, 0.25f}, kWhite, 1.0f);
+    b.sphere({0.0f, 0.425f, 0.0f}, 0.2f, 0.075f, 5, 10, kSkin, 0.0f);
+    b.box({-0.17f, 0.46f, -0.18f}, {0.17f, 0.5f, 0.15f}, kHair, 0.0f);
 }
 
 void build_tree(MeshBuilder& b) {
     b.cylinder(0.09f, -0.5f, -0.1f, 7, kTrunkBrown, 0.0f);
-    b.lathe({{0.0f, -0.25f}, {0.5f, -0.25f}, {0.0f, 0.25f}}, 9, kWhite, 1.0f);
-    b.lathe({{0.0f, 0.0f}, {0.38f, 0.0f}, {0.0f, 0.5f}}, 9, kWhite, 1.0f);
+    b.lathe({{0.0f, -0.25f}, {0.5f, -0.25f}, {0.0f, 0.25f}}, 12, kWhite, 1.0f);
+    b.lathe({{0.0f, 0.0f}, {0.38f, 0.0f}, {0.0f, 0.5f}}, 12, kWhite, 1.0f);
 }
 
 // Asphalt between kerbs, solid edge lines and a dashed centre line, all running along Z.
@@ -158,10 +160,11 @@ void build_road(MeshBuilder& b) {
     }
 }
 
+// A flat board on a post, facing along Z: a Visual of size (1.4, 3, 0.15) is a roadside sign.
 void build_sign(MeshBuilder& b) {
-    b.cylinder(0.04f, -0.5f, 0.1f, 8, kPoleGrey, 0.0f);
-    b.box({-0.5f, 0.1f, -0.04f}, {0.5f, 0.5f, 0.04f}, kWhite, 0.0f);
-    b.box({-0.44f, 0.15f, -0.05f}, {0.44f, 0.45f, 0.05f}, kWhite, 1.0f);
+    b.box({-0.03f, -0.5f, -0.35f}, {0.03f, 0.1f, 0.35f}, kPoleGrey, 0.0f);
+    b.box({-0.5f, 0.1f, -0.4f}, {0.5f, 0.5f, 0.4f}, kWhite, 0.0f);
+    b.box({-0.44f, 0.15f, -0.5f}, {0.44f, 0.45f, 0.5f}, kWhite, 1.0f);
 }
 }  // namespace
 

@@ -10,7 +10,8 @@
 //
 // Shapes along an axis: cylinder, capsule and cone stand on local Y (the cone's tip up); the wheel
 // turns about local X; roads run along local Z; a sign faces -Z/+Z with its pole at the bottom;
-// plane and marking are flat quads at y = 0 facing up.
+// plane and marking are flat quads at y = 0 facing up. Composite shapes fill the whole cube too, so
+// a person or a sign is sized by its bounding box.
 #include <cstdint>
 #include <vector>
 

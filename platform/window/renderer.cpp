@@ -312,11 +312,11 @@ void Renderer::draw(const SceneFrame& frame, glm::ivec2 drawable_px) {
     const Batches batches = upload_instances(frame, camera.eye);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    draw_shadow_map(batches, light);
+    if (!getenv("EXP_NOSHADOW")) draw_shadow_map(batches, light);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    draw_sky(view_projection);
-    draw_surfaces(batches, camera, view_projection, light);
+    if (!getenv("EXP_NOSKY")) draw_sky(view_projection);
+    if (!getenv("EXP_NOSURF")) draw_surfaces(batches, camera, view_projection, light);
     draw_sprites(frame, view, projection);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

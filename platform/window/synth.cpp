@@ -148,16 +148,28 @@ std::vector<float> music() {
     }
     return out;
 }
-}  // namespace
 
-Clip synthesise_clip(std::string_view name) {
-    if (name == "click") return {click()};
-    if (name == "engine") return {engine_hum()};
-    if (name == "coin") return {coin()};
-    if (name == "blast") return {blast()};
-    if (name == "complete") return {complete()};
-    if (name == "fail") return {fail()};
-    if (name == "music") return {music()};
-    if (name == "horn") return {horn()};
+// Layered notes can add up past full scale; such a clip is turned down to just under it.
+std::vector<float> within_full_scale(std::vector<float> samples) {
+    constexpr float kCeiling = 0.95f;
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    if (peak > kCeiling)
+        for (float& s : samples) s *= kCeiling / peak;
+    return samples;
+}
+
+std::vector<float> synthesise_samples(std::string_view name) {
+    if (name == "click") return click();
+    if (name == "engine") return engine_hum();
+    if (name == "coin") return coin();
+    if (name == "blast") return blast();
+    if (name == "complete") return complete();
+    if (name == "fail") return fail();
+    if (name == "music") return music();
+    if (name == "horn") return horn();
     return {};
 }
+}  // namespace
+
+Clip synthesise_clip(std::string_view name) { return {within_full_scale(synthesise_samples(name))}; }

@@ -52,11 +52,10 @@ TEST_F(Level1Test, CompletionShowsTheDialogHidesTheControlsAndSwapsTheSounds) {
     EXPECT_EQ(plays_of(names::kLevelCompleteSound), 1);
     EXPECT_EQ(text_of("RewardText"), "1200");
     EXPECT_TRUE(log.has_debug("here Web are total levels1"));
-    // The clock is finished: it neither runs on nor times out.
-    const std::string stopped = clock();
+    // Reaching zero no longer ends the level.
     run_s(100.0f);
-    EXPECT_EQ(clock(), stopped);
     EXPECT_FALSE(is_shown("GameFailDialog"));
+    EXPECT_EQ(plays_of(names::kLevelFailsound), 0);
 }
 
 TEST_F(Level1Test, SeventyFiveSecondsLeftOnLevelOneEarnsThreeStars) {

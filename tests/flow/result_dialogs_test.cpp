@@ -69,7 +69,7 @@ TEST_P(ExitTest, LeavesTimeScaleOneAndTheClockUnpaused) {
     press(c.button);
     EXPECT_FLOAT_EQ(engine.time().time_scale, 1.0f);
     EXPECT_FALSE(PauseMenuScript::isGamePaused);
-    step_frames(engine, 1, kDt_s);
+    step_frames(engine, 2, kDt_s);  // the load at the end of the first frame, the new scene's start in the second
     EXPECT_EQ(engine.scene_name(), c.scene);
     EXPECT_EQ(stored(keys::kMain), c.sets_main ? 1 : -1);
     if (std::string(c.scene) == scenes::kLevel1) {

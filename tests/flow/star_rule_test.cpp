@@ -33,10 +33,12 @@ TEST(StarClass, SetStarsFollowsTheStarRule) {
         if (c.stored_before != kNone) engine.store().set_int(keys::level_stars(1), c.stored_before);
         StarClass::SetStars(1, c.score_s, 60.0f, 30.0f, 1.0f);
         const std::string label = "stored " + std::to_string(c.stored_before) + ", score " + format_float(c.score_s);
-        if (c.stored_after == kNone) EXPECT_FALSE(engine.store().has_int(keys::level_stars(1))) << label;
-        else EXPECT_EQ(engine.store().get_int(keys::level_stars(1), kNone), c.stored_after) << label;
+        EXPECT_EQ(engine.store().has_int(keys::level_stars(1)), c.stored_after != kNone) << label;
+        EXPECT_EQ(engine.store().get_int(keys::level_stars(1), kNone), c.stored_after) << label;
         EXPECT_EQ(log.has_debug("Stars"), c.logged != nullptr) << label;
-        if (c.logged) EXPECT_TRUE(log.has_debug(c.logged)) << label;
+        if (c.logged) {
+            EXPECT_TRUE(log.has_debug(c.logged)) << label;
+        }
     }
 }
 

@@ -47,15 +47,17 @@ inline uint64_t clicks(Engine& engine) {
     return source ? source->play_count() : 0;
 }
 
-// A fresh engine on a fresh store with the run's shared values back at their start values and
-// store links recorded instead of opened.
+// The run's shared values as a fresh launch has them, and store links recorded, not opened.
+inline void reset_run(Engine& engine) {
+    MainMenuScriptNew::isSoundOn = false;
+    GameConstants::enviormentNo = 1;
+    engine.services().opener = [](const std::string&) {};
+}
+
+// A fresh engine on a fresh store, as on a fresh install.
 class FrontendTest : public ::testing::Test {
 protected:
-    FrontendTest() {
-        MainMenuScriptNew::isSoundOn = false;
-        GameConstants::enviormentNo = 1;
-        engine.services().opener = [](const std::string&) {};
-    }
+    FrontendTest() { reset_run(engine); }
     void start(const char* scene, int frames = 1) {
         engine.load_scene_now(scene);
         step_frames(engine, frames);

@@ -20,7 +20,7 @@ struct StartCase {
     int starts_after;
 };
 
-TEST_F(MainMenu, EachStartShowsStoresAndPromptsAsItsStoreSays) {
+TEST(MainMenuStart, EachStartShowsStoresAndPromptsAsItsStoreSays) {
     const StartCase cases[] = {
         {"fresh install", {}, {}, {}, true, false, 2},
         {"second start", {}, 2, {}, true, false, 3},
@@ -35,6 +35,7 @@ TEST_F(MainMenu, EachStartShowsStoresAndPromptsAsItsStoreSays) {
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
         Engine engine;
+        reset_run(engine);
         if (c.main) engine.store().set_int(keys::kMain, *c.main);
         if (c.starts) engine.store().set_int(keys::kShowRateDialog, *c.starts);
         if (c.rated) engine.store().set_int(keys::kAlreadyRated, *c.rated);
@@ -48,6 +49,7 @@ TEST_F(MainMenu, EachStartShowsStoresAndPromptsAsItsStoreSays) {
         EXPECT_TRUE(is_shown(engine, "MainMenuButtons")) << "the buttons are shown last in every case";
         EXPECT_FALSE(is_shown(engine, "Exit Dialog"));
         EXPECT_EQ(engine.store().get_int(keys::kShowRateDialog, -1), c.starts_after);
+        ASSERT_FALSE(log.debug.empty());
         EXPECT_EQ(log.debug.front(), std::to_string(c.main.value_or(0)));
         EXPECT_EQ(engine.time().time_scale, 1.0f);
         EXPECT_EQ(engine.scripted_ads()->initialise_calls, 1);
@@ -73,7 +75,7 @@ TEST_F(MainMenu, PromptComesBackEveryThirdStartUntilThePlayerRates) {
 }
 
 // Escape is the Android back key: it opens the exit confirmation over whatever is showing.
-TEST_F(MainMenu, EscapeOpensTheExitDialogWhateverIsShown) {
+TEST(MainMenuEscape, OpensTheExitDialogWhateverIsShown) {
     struct Case {
         const char* name;
         const char* button;  // pressed before Escape, or nullptr
@@ -87,10 +89,13 @@ TEST_F(MainMenu, EscapeOpensTheExitDialogWhateverIsShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine engine;
+        reset_run(engine);
         engine.store().set_int(keys::kShowRateDialog, c.starts);
         engine.load_scene_now(scenes::kMainMenu1);
         step_frames(engine, 1);
-        if (c.button) ASSERT_TRUE(press(engine, c.button));
+        if (c.button) {
+            ASSERT_TRUE(press(engine, c.button));
+        }
         step_frames(engine, 1);
         const uint64_t clicks_before = clicks(engine);
         engine.services().press_key(Key::escape);
@@ -133,47 +138,61 @@ TEST_F(MainMenu, PlayOpensTheLevelListAndItsBackReturnsToTheMenu) {
     EXPECT_TRUE(is_shown(engine, "Level Selection"));
     step_frames(engine, 1);
     ASSERT_TRUE(press(engine, "Level Back"));
-    step_frames(engine, 1);
+    step_frames(engine, 2);
     EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
     EXPECT_FALSE(is_shown(engine, "Level Selection"));
     EXPECT_EQ(engine.store().get_int(keys::kShowRateDialog, 0), 3) << "the menu started again";
 }
 
 // Opening the setting already counts as off; ON and OFF decide. True means sound off.
-TEST_F(MainMenu, SoundSettingReachesTheLevelListAndLaterVisits) {
+TEST_F(MainMenu, SoundSettingSwitchesTheFlagTheTicksAndTheMenuSound) {
     start(scenes::kMainMenu1);
     ASSERT_TRUE(press(engine, "Sound"));
     EXPECT_TRUE(MainMenuScriptNew::isSoundOn);
     EXPECT_TRUE(is_shown(engine, "Sound Dialog"));
-    ASSERT_TRUE(press(engine, "ON"));
-    EXPECT_FALSE(MainMenuScriptNew::isSoundOn);
-    EXPECT_TRUE(is_shown(engine, "Music Player"));
-    EXPECT_TRUE(is_shown(engine, "Tick On"));
-    EXPECT_FALSE(is_shown(engine, "Tick Off"));
-
-    ASSERT_TRUE(press(engine, "Sound"));
     ASSERT_TRUE(press(engine, "OFF"));
     EXPECT_TRUE(MainMenuScriptNew::isSoundOn);
     EXPECT_FALSE(is_shown(engine, "Sound Dialog"));
     EXPECT_FALSE(is_shown(engine, "Music Player"));
-    EXPECT_FALSE(is_shown(engine, "Tick On"));
-    EXPECT_TRUE(is_shown(engine, "Tick Off"));
-
-    // A later visit: the flag is still off, the new menu's ticks say so and the list keeps quiet.
-    engine.load_scene_now(scenes::kBusSelection);
-    step_frames(engine, 1);
-    start(scenes::kMainMenu1);
-    EXPECT_TRUE(MainMenuScriptNew::isSoundOn);
-    EXPECT_TRUE(is_shown(engine, "Tick Off") || !object_named(engine, "Tick Off")->parent()->is_shown());
+    EXPECT_FALSE(object_named(engine, "Tick On")->is_shown_self());
     EXPECT_TRUE(object_named(engine, "Tick Off")->is_shown_self());
-    ASSERT_TRUE(press(engine, "Play"));
-    step_frames(engine, 1);
-    EXPECT_FALSE(is_shown(engine, "Music Player"));
-    ASSERT_TRUE(press(engine, "Level Back"));
-    step_frames(engine, 2);
+
     ASSERT_TRUE(press(engine, "Sound"));
     ASSERT_TRUE(press(engine, "ON"));
-    EXPECT_TRUE(is_shown(engine, "Music Player")) << "ON reaches the music that survived the visits";
+    EXPECT_FALSE(MainMenuScriptNew::isSoundOn);
+    EXPECT_TRUE(is_shown(engine, "Music Player"));
+    EXPECT_TRUE(object_named(engine, "Tick On")->is_shown_self());
+    EXPECT_FALSE(object_named(engine, "Tick Off")->is_shown_self());
+}
+
+TEST_F(MainMenu, LevelListShowsItsSoundObjectOnlyWhileSoundIsOn) {
+    for (bool sound_off : {true, false}) {
+        SCOPED_TRACE(sound_off ? "sound off" : "sound on");
+        start(scenes::kMainMenu1);
+        MainMenuScriptNew::isSoundOn = sound_off;
+        object_named(engine, "Music Player")->set_shown(sound_off);  // the opposite of what the list must show
+        ASSERT_TRUE(press(engine, "Play"));
+        step_frames(engine, 1);
+        EXPECT_EQ(is_shown(engine, "Music Player"), !sound_off);
+    }
+}
+
+// Sound switched off on one visit stays off on the next, and the new menu acts on the music
+// that survived, not on its own copy that removed itself.
+TEST_F(MainMenu, SoundOffLastsIntoLaterVisits) {
+    start(scenes::kMainMenu1);
+    ASSERT_TRUE(press(engine, "Sound"));
+    ASSERT_TRUE(press(engine, "OFF"));
+    start(scenes::kBusSelection);
+    start(scenes::kMainMenu1);
+    EXPECT_TRUE(MainMenuScriptNew::isSoundOn);
+    EXPECT_TRUE(object_named(engine, "Tick Off")->is_shown_self());
+    EXPECT_FALSE(object_named(engine, "Tick On")->is_shown_self());
+    EXPECT_FALSE(is_shown(engine, "Music Player"));
+    ASSERT_TRUE(press(engine, "Sound"));
+    ASSERT_TRUE(press(engine, "ON"));
+    EXPECT_TRUE(is_shown(engine, "Music Player"));
+    EXPECT_EQ(engine.find_all_by_tag("music").size(), 1u);
 }
 
 int music_objects(Engine& engine) { return static_cast<int>(engine.find_all_by_tag("music").size()); }

@@ -123,6 +123,24 @@ TEST_F(PhysicsTest, DroppedBodyComesToRestOnTheGroundWithOneContactStart) {
     }
 }
 
+// A rolling wheel's contact point wanders around zero distance; it is still one contact.
+TEST_F(PhysicsTest, RollingContactStartsOnce) {
+    make_ground();
+    SceneObject& wheel = make_box("wheel", {0.0f, 0.5f, 0.0f}, Vec3(0.0f));
+    Collider& tyre = *wheel.get<Collider>();
+    tyre.shape = ColliderShape::cylinder;
+    tyre.size = {1.0f, 0.4f, 1.0f};
+    wheel.set_euler_deg({0.0f, 0.0f, 90.0f});
+    RigidBody& body = make_body(wheel, 20.0f);
+    wheel.add<PhysicsListener>();
+    for (int step = 0; step < 500; ++step) {
+        body.add_torque(wheel.up() * 3.0f);  // about its axle
+        engine.step(Time::kPhysicsStep);
+    }
+    ASSERT_GT(std::abs(wheel.position().z), 5.0f) << "it rolled";
+    EXPECT_EQ(without_stays(g_heard), std::vector<std::string>{"wheel collision ground"});
+}
+
 TEST_F(PhysicsTest, KinematicBodyIgnoresGravityForcesAndHits) {
     SceneObject& wall = make_box("wall", {0.0f, 5.0f, 0.0f}, {4.0f, 4.0f, 1.0f});
     RigidBody& wall_body = make_body(wall, 1000.0f);
@@ -170,18 +188,21 @@ TEST_F(PhysicsTest, SwitchingToKinematicHoldsABodyAndSwitchingBackDropsItFromThe
     EXPECT_GT(body.velocity().y, -1.0f) << "the fall restarted from rest";
 }
 
-TEST_F(PhysicsTest, DynamicBodyMovedByGameCodeStaysWherePlaced) {
-    make_ground();
+TEST_F(PhysicsTest, DynamicBodyMovedByGameCodeGoesOnFromWherePlaced) {
+    SceneObject& ground = make_ground();
     SceneObject& box = make_box("box", {0.0f, 0.5f, 0.0f}, Vec3(1.0f));
     make_body(box, 10.0f);
     step_seconds(engine, 3.0f);  // long enough for the body to fall asleep
-    box.set_position({10.0f, 0.5f, 5.0f});
+    box.set_position({10.0f, 3.0f, 5.0f});
     box.set_euler_deg({0.0f, 45.0f, 0.0f});
-    step_seconds(engine, 1.0f);
+    step_seconds(engine, 2.0f);
     EXPECT_NEAR(box.position().x, 10.0f, 1e-3f);
-    EXPECT_NEAR(box.position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(box.position().y, 0.5f, 0.03f) << "fell from where it was put";
     EXPECT_NEAR(box.position().z, 5.0f, 1e-3f);
     EXPECT_NEAR(box.euler_deg().y, 45.0f, 0.1f);
+    const auto below_old_spot = engine.physics().raycast({0.0f, 5.0f, 0.0f}, -kUp, 10.0f);
+    ASSERT_TRUE(below_old_spot);
+    EXPECT_EQ(&below_old_spot->collider->object(), &ground);
 }
 
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
@@ -258,6 +279,15 @@ TEST_F(PhysicsTest, ObjectsMovedByPlacementTriggerWithoutBodies) {
     }
 }
 
+TEST_F(PhysicsTest, TurnedStopZoneCountsItsShapeNotItsBounds) {
+    SceneObject& zone = make_box("zone", Vec3(0.0f), {2.0f, 2.0f, 2.0f}, true);
+    zone.set_euler_deg({0.0f, 45.0f, 0.0f});  // a diamond reaching 1.41 m along x and z
+    SceneObject& car = make_box("car", {0.9f, 0.0f, 0.9f}, Vec3(0.2f));
+    EXPECT_EQ(step_world(), std::vector<std::string>{}) << "inside the zone's bounds, outside the zone";
+    car.set_position({0.5f, 0.0f, 0.5f});
+    EXPECT_EQ(step_world(), std::vector<std::string>{"zone enter car"});
+}
+
 TEST_F(PhysicsTest, SwitchedOffColliderEndsItsPairs) {
     struct Case {
         const char* name;
@@ -277,11 +307,12 @@ TEST_F(PhysicsTest, SwitchedOffColliderEndsItsPairs) {
         zone.add<PhysicsListener>();
         SceneObject& holder = engine.create("holder");
         make_box("car", Vec3(0.0f), Vec3(1.0f), false, &holder);
-        step_frames(engine, 3);
+        // Frames of one physics step each, so the switch-off is seen before the frame ends.
+        step_frames(engine, 3, Time::kPhysicsStep);
         ASSERT_EQ(without_stays(g_heard), std::vector<std::string>{"zone enter car"});
         g_heard.clear();
         c.switch_off(*holder.child("car"));
-        step_frames(engine, 5);
+        step_frames(engine, 5, Time::kPhysicsStep);
         EXPECT_EQ(g_heard, c.expected) << "one leave at most, then nothing";
         zone.destroy();
         holder.destroy();

@@ -1,9 +1,10 @@
-// The vehicle kit driven through real frames on real physics: the buses on a long flat slab.
+// The vehicle kit driven through real frames on real physics: the game's buses on a long flat slab.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "content/buses.h"
+#include "flow/game_keys.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
 
@@ -16,13 +17,18 @@ float heading_deg(const SceneObject& object) {
     return std::atan2(f.x, f.z) * 57.2957795f;
 }
 
+float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
 class VehicleKitTest : public ::testing::Test {
 protected:
-    // A slab 400 m wide and 6 km long with its top at y = 0, running along +Z from z = -100.
+    // Flat ground 400 m wide and 6 km long with its top at y = 0, reaching from z = -100
+    // northwards, laid in tiles the size of a level's ground.
     void SetUp() override {
-        SceneObject& ground = engine.create("Ground");
-        ground.set_position({0.0f, -0.5f, 2900.0f});
-        ground.add<Collider>().size = {400.0f, 1.0f, 6000.0f};
+        for (int tile = 0; tile < 15; ++tile) {
+            SceneObject& ground = engine.create("Ground");
+            ground.set_position({0.0f, -0.5f, -100.0f + 400.0f * (tile + 0.5f)});
+            ground.add<Collider>().size = {400.0f, 1.0f, 400.0f};
+        }
     }
 
     SceneObject& bus(int number, Vec3 at = Vec3(0.0f)) {
@@ -30,16 +36,17 @@ protected:
         made.set_position(at);
         return made;
     }
-    VehicleController& controller(SceneObject& bus) { return *bus.get<VehicleController>(); }
-    RigidBody& body(SceneObject& bus) { return *bus.get<RigidBody>(); }
+    static VehicleController& controller(SceneObject& bus) { return *bus.get<VehicleController>(); }
     void drive(float throttle, float steer = 0.0f) { engine.services().held_drive = {throttle, steer, false}; }
-
-    // Steps until the bus stands still, returning how far it went meanwhile.
-    float roll_to_a_stop(SceneObject& vehicle, float max_s) {
-        const Vec3 from = vehicle.position();
-        for (float t = 0.0f; t < max_s && std::abs(controller(vehicle).forward_speed_mps()) > 0.05f; t += kDt)
-            engine.step(kDt);
-        return distance(from, vehicle.position());
+    ChaseCamera& chase_camera(SceneObject* target) {
+        SceneObject& rig = engine.create("Main Camera");
+        rig.add<Camera>();
+        auto& camera = rig.add<ChaseCamera>();
+        camera.target = target;
+        return camera;
+    }
+    void run_until_kmh(SceneObject& vehicle, float kmh) {
+        for (int frame = 0; frame < 60 * 60 && controller(vehicle).speed_kmh() < kmh; ++frame) engine.step(kDt);
     }
 
     LogCapture log;
@@ -49,23 +56,271 @@ protected:
 TEST_F(VehicleKitTest, FullThrottleReachesEachBusTopSpeedAndStaysUpright) {
     for (int number = 1; number <= kBusCount; ++number) {
         SCOPED_TRACE("bus " + std::to_string(number));
-        SceneObject& vehicle = bus(number, {-150.0f + 60.0f * number, 0.0f, 0.0f});
+        SceneObject& vehicle = bus(number);
         step_seconds(engine, 1.0f);
         drive(1.0f);
         float fastest_kmh = 0.0f, lowest_up = 1.0f;
-        for (int frame = 0; frame < 60 * 90; ++frame) {
+        for (int frame = 0; frame < 60 * 75; ++frame) {
             engine.step(kDt);
             fastest_kmh = std::max(fastest_kmh, controller(vehicle).speed_kmh());
             lowest_up = std::min(lowest_up, vehicle.up().y);
         }
-        const float top_kmh = bus_spec(number).tuning.top_speed_kmh;
-        EXPECT_NEAR(fastest_kmh, top_kmh, 0.1f * top_kmh);
+        const VehicleTuning& tuning = bus_spec(number).tuning;
+        EXPECT_NEAR(fastest_kmh, tuning.top_speed_kmh, 0.1f * tuning.top_speed_kmh);
         EXPECT_GT(lowest_up, 0.98f);
-        EXPECT_EQ(controller(vehicle).gear(), static_cast<int>(bus_spec(number).tuning.gear_ratios.size()));
+        EXPECT_LT(std::abs(vehicle.position().x), 0.5f) << "drifted off a straight line";
+        EXPECT_EQ(controller(vehicle).gear(), static_cast<int>(tuning.gear_ratios.size()));
         drive(0.0f);
         vehicle.destroy();
         step_frames(engine, 1);
     }
+}
+
+TEST_F(VehicleKitTest, EachBusBrakesFrom50KmhToAStopWithin40m) {
+    for (int number = 1; number <= kBusCount; ++number) {
+        SCOPED_TRACE("bus " + std::to_string(number));
+        SceneObject& vehicle = bus(number);
+        drive(1.0f);
+        run_until_kmh(vehicle, 50.0f);
+        drive(-1.0f);
+        const Vec3 from = vehicle.position();
+        int frames = 0;
+        while (controller(vehicle).forward_speed_mps() > 0.05f && frames++ < 60 * 20) engine.step(kDt);
+        EXPECT_LT(distance(from, vehicle.position()), 40.0f);
+        EXPECT_GT(vehicle.up().y, 0.98f);
+        drive(0.0f);
+        vehicle.destroy();
+        step_frames(engine, 1);
+    }
+}
+
+TEST_F(VehicleKitTest, EachBusStandingOnFlatGroundStaysPutFor10Seconds) {
+    std::vector<SceneObject*> buses;
+    for (int number = 1; number <= kBusCount; ++number) buses.push_back(&bus(number, {30.0f * number, 0.0f, 0.0f}));
+    step_seconds(engine, 2.0f);  // settling on the springs
+    std::vector<Vec3> placed;
+    std::vector<float> headings;
+    for (SceneObject* vehicle : buses) {
+        placed.push_back(vehicle->position());
+        headings.push_back(heading_deg(*vehicle));
+    }
+    step_seconds(engine, 10.0f);
+    for (size_t i = 0; i < buses.size(); ++i) {
+        SCOPED_TRACE("bus " + std::to_string(i + 1));
+        EXPECT_LT(flat_distance(placed[i], buses[i]->position()), 0.01f);
+        EXPECT_NEAR(placed[i].y, buses[i]->position().y, 0.005f) << "still bouncing";
+        EXPECT_NEAR(headings[i], heading_deg(*buses[i]), 0.05f);
+    }
+    EXPECT_EQ(engine.store().get_float(keys::kBusSpeed, -1.0f), 0.0f);
+}
+
+TEST_F(VehicleKitTest, FrozenBusStaysExactlyWhereItIsWhenDrivenOrPushed) {
+    SceneObject& vehicle = bus(1);
+    step_seconds(engine, 1.0f);
+    vehicle.get<RigidBody>()->set_kinematic(true);
+    step_frames(engine, 1);
+    const Vec3 frozen_at = vehicle.position();
+    const Quat frozen_turn = vehicle.rotation();
+    drive(1.0f, 1.0f);
+    for (int frame = 0; frame < 180; ++frame) {
+        vehicle.get<RigidBody>()->add_force({5.0e6f, 0.0f, 5.0e6f});
+        engine.step(kDt);
+    }
+    EXPECT_EQ(vehicle.position(), frozen_at);
+    EXPECT_EQ(vehicle.rotation(), frozen_turn);
+}
+
+TEST_F(VehicleKitTest, BrakeHeldAtRestBacksUpSlowlyAndTheAcceleratorDrivesOnAgain) {
+    SceneObject& vehicle = bus(1);
+    step_seconds(engine, 1.0f);
+    drive(-1.0f);
+    step_seconds(engine, 8.0f);
+    VehicleController& kit = controller(vehicle);
+    EXPECT_EQ(kit.gear(), -1);
+    EXPECT_LT(kit.speed_kmh(), -10.0f);
+    EXPECT_GT(kit.speed_kmh(), -1.1f * bus_spec(1).tuning.reverse_top_speed_kmh);
+    EXPECT_LT(vehicle.position().z, -10.0f);
+    drive(1.0f);
+    step_seconds(engine, 6.0f);
+    EXPECT_GT(kit.gear(), 0);
+    EXPECT_GT(kit.speed_kmh(), 10.0f);
+}
+
+TEST_F(VehicleKitTest, OnlyTheBusTheChaseCameraFollowsTakesInputAndPublishesItsSpeed) {
+    SceneObject& idle = bus(1, {-20.0f, 0.0f, 0.0f});
+    SceneObject& driven = bus(2, {20.0f, 0.0f, 0.0f});
+    chase_camera(&driven);
+    step_seconds(engine, 1.0f);
+    const Vec3 idle_at = idle.position();
+    drive(1.0f);
+    controller(idle).AccelPressed();
+    controller(idle).SwitchPoliceLight();
+    step_seconds(engine, 4.0f);
+    EXPECT_LT(flat_distance(idle_at, idle.position()), 0.01f);
+    EXPECT_FALSE(controller(idle).police_light_on);
+    EXPECT_GT(driven.position().z, 5.0f);
+    EXPECT_NEAR(engine.store().get_float(keys::kBusSpeed, 0.0f) * 3.0f, controller(driven).speed_kmh(), 0.5f);
+}
+
+TEST_F(VehicleKitTest, ButtonsDriveAndSteerAndTheLockNarrowsWithSpeed) {
+    SceneObject& vehicle = bus(3);
+    VehicleController& kit = controller(vehicle);
+    step_seconds(engine, 1.0f);
+    const float lock_at_rest_deg = kit.steer_limit_deg();
+    kit.AccelPressed();
+    kit.RightPressed();
+    step_seconds(engine, 5.0f);
+    EXPECT_GT(heading_deg(vehicle), 20.0f) << "turned right";
+    EXPECT_GT(vehicle.position().x, 2.0f);
+    EXPECT_LT(kit.steer_limit_deg(), lock_at_rest_deg);
+    kit.RightReleased();
+    step_seconds(engine, 2.0f);
+    EXPECT_NEAR(kit.steer_deg(), 0.0f, 0.01f);
+    kit.AccelReleased();
+    kit.BrakePressed();
+    for (int frame = 0; frame < 600 && kit.speed_kmh() > 1.0f; ++frame) engine.step(kDt);
+    kit.BrakeReleased();
+    step_seconds(engine, 2.0f);
+    EXPECT_NEAR(kit.speed_kmh(), 0.0f, 0.1f) << "held by the standing brake";
+}
+
+TEST_F(VehicleKitTest, HandBrakeSlowsARollingBusMuchFasterThanCoasting) {
+    SceneObject& coasting = bus(1, {-20.0f, 0.0f, 0.0f});
+    SceneObject& braking = bus(1, {20.0f, 0.0f, 0.0f});
+    for (SceneObject* vehicle : {&coasting, &braking}) controller(*vehicle).AccelPressed();
+    run_until_kmh(braking, 40.0f);
+    for (SceneObject* vehicle : {&coasting, &braking}) controller(*vehicle).AccelReleased();
+    controller(braking).HandBrakePressed();
+    step_seconds(engine, 2.0f);
+    EXPECT_LT(controller(braking).speed_kmh(), controller(coasting).speed_kmh() - 15.0f);
+}
+
+TEST_F(VehicleKitTest, ResetStandsAToppledBusUprightKeepingItsHeading) {
+    SceneObject& vehicle = bus(1, {0.0f, 2.0f, 0.0f});
+    vehicle.set_euler_deg({0.0f, 30.0f, 90.0f});
+    step_seconds(engine, 3.0f);
+    ASSERT_LT(vehicle.up().y, 0.5f) << "lies on its side";
+    engine.services().press_key(Key::reset);
+    step_frames(engine, 1);
+    EXPECT_GT(vehicle.up().y, 0.999f);
+    EXPECT_NEAR(heading_deg(vehicle), 30.0f, 1.0f);
+    step_seconds(engine, 3.0f);
+    EXPECT_GT(vehicle.up().y, 0.99f);
+    EXPECT_EQ(controller(vehicle).grounded_wheels(), 4);
+}
+
+TEST_F(VehicleKitTest, PoliceLightAndCameraKeysAndOperationsToggleAndCycle) {
+    SceneObject& vehicle = bus(1);
+    ChaseCamera& camera = chase_camera(&vehicle);
+    VehicleController& kit = controller(vehicle);
+    step_frames(engine, 1);
+    engine.services().press_key(Key::police_light);
+    step_frames(engine, 1);
+    EXPECT_TRUE(kit.police_light_on);
+    kit.SwitchPoliceLight();
+    EXPECT_FALSE(kit.police_light_on);
+    EXPECT_EQ(camera.view(), ChaseCamera::View::chase);
+    engine.services().press_key(Key::camera);
+    step_frames(engine, 1);
+    EXPECT_EQ(camera.view(), ChaseCamera::View::cockpit);
+    kit.SwitchCamera();
+    EXPECT_EQ(camera.view(), ChaseCamera::View::top);
+    kit.SwitchCamera();
+    EXPECT_EQ(camera.view(), ChaseCamera::View::chase);
+}
+
+TEST_F(VehicleKitTest, GearDownHoldsALowerGearForAMomentThenTheAutomaticTakesOver) {
+    SceneObject& vehicle = bus(2);
+    VehicleController& kit = controller(vehicle);
+    drive(1.0f);
+    run_until_kmh(vehicle, 70.0f);
+    const int cruising_gear = kit.gear();
+    ASSERT_GT(cruising_gear, 2);
+    kit.GearDown();
+    kit.GearDown();
+    step_seconds(engine, 1.0f);
+    EXPECT_EQ(kit.gear(), cruising_gear - 2);
+    step_seconds(engine, 3.0f);
+    EXPECT_GE(kit.gear(), cruising_gear);
+}
+
+TEST_F(VehicleKitTest, WheelsFollowTheGroundSpinWhenRollingAndOnlyTheFrontOnesSteer) {
+    SceneObject& vehicle = bus(1);
+    step_seconds(engine, 1.0f);
+    SceneObject& front = *vehicle.child("WheelFL");
+    SceneObject& rear = *vehicle.child("WheelRL");
+    EXPECT_NEAR(front.position().y, bus_spec(1).tuning.wheel_radius_m, 0.01f) << "tyre on the ground";
+    drive(0.6f, 1.0f);
+    step_seconds(engine, 1.0f);
+    const Quat rear_before = rear.local_rotation();
+    step_frames(engine, 3);
+    EXPECT_NE(rear.local_rotation(), rear_before) << "spinning";
+    EXPECT_GT(std::abs(front.local_euler_deg().y - 0.0f), 5.0f);
+    const float rear_yaw_deg = rear.local_euler_deg().y;
+    EXPECT_TRUE(rear_yaw_deg < 0.01f || rear_yaw_deg > 359.99f);
+}
+
+TEST_F(VehicleKitTest, DriverWhoStepsOutStandsBesideTheDoorAndTheBusTakesNoInput) {
+    SceneObject& vehicle = bus(1);
+    SceneObject& walker = engine.create("Driver");
+    walker.hide();
+    controller(vehicle).rider = walker;
+    ChaseCamera& camera = chase_camera(&vehicle);
+    step_seconds(engine, 1.0f);
+    controller(vehicle).ExitVehicle();
+    EXPECT_TRUE(walker.is_shown());
+    EXPECT_LT(distance(walker.position(), vehicle.position()), 8.0f);
+    const Vec3 parked = vehicle.position();
+    drive(1.0f);
+    step_seconds(engine, 3.0f);
+    EXPECT_LT(flat_distance(parked, vehicle.position()), 0.01f);
+    EXPECT_LT(distance(camera.object().position(), walker.position()), 10.0f) << "the camera follows the walker";
+    walker.hide();
+    step_seconds(engine, 3.0f);
+    EXPECT_GT(vehicle.position().z, parked.z + 3.0f) << "back at the wheel";
+}
+
+class ChaseCameraTest : public VehicleKitTest {};
+
+TEST_F(ChaseCameraTest, EmptySlotLeavesTheCameraAloneAndStartLogsTheStoredBus) {
+    engine.store().set_int(keys::kSelectedBus, 3);
+    ChaseCamera& camera = chase_camera(nullptr);
+    camera.object().set_position({1.0f, 2.0f, 3.0f});
+    step_frames(engine, 30);
+    EXPECT_EQ(camera.object().position(), Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(log.debug, std::vector<std::string>{"3"});
+}
+
+TEST_F(ChaseCameraTest, StartWithNoStoredBusLogsZero) {
+    chase_camera(nullptr);
+    step_frames(engine, 1);
+    EXPECT_EQ(log.debug, std::vector<std::string>{"0"});
+}
+
+TEST_F(ChaseCameraTest, FollowsADrivingBusFromBehindAndAboveLookingAtIt) {
+    SceneObject& vehicle = bus(1);
+    ChaseCamera& camera = chase_camera(&vehicle);
+    drive(1.0f, 0.3f);
+    step_seconds(engine, 8.0f);
+    const SceneObject& rig = camera.object();
+    const Vec3 to_bus = vehicle.position() - rig.position();
+    EXPECT_LT(glm::dot(vehicle.forward(), -to_bus), 0.0f - 5.0f) << "behind";
+    EXPECT_GT(rig.position().y, vehicle.position().y + 3.0f);
+    EXPECT_GT(glm::dot(rig.forward(), normalised(to_bus)), 0.95f);
+    EXPECT_LT(glm::length(to_bus), 30.0f);
+}
+
+TEST_F(ChaseCameraTest, CockpitViewSitsInTheDriverSeatAndTopViewLooksDown) {
+    SceneObject& vehicle = bus(1);
+    ChaseCamera& camera = chase_camera(&vehicle);
+    step_frames(engine, 2);
+    camera.SwitchView();
+    step_frames(engine, 1);
+    EXPECT_LT(distance(camera.object().position(), vehicle.child("DriverSeat")->position()), 1e-3f);
+    camera.SwitchView();
+    step_frames(engine, 1);
+    EXPECT_LT(camera.object().forward().y, -0.99f);
+    EXPECT_GT(camera.object().position().y, vehicle.position().y + 20.0f);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ inline void build_world(Engine& engine) {
         const float side = i % 2 ? 1.0f : -1.0f;
         visual(engine, "Tree", Shape::tree, {side * (9.0f + i), 2.5f, 6.0f + i * 9.0f}, {3, 5, 3}, {0.25f, 0.6f, 0.3f, 1});
     }
-    visual(engine, "Walker", Shape::person, {3.5f, 0.9f, 4}, {0.6f, 1.8f, 0.4f}, {0.85f, 0.25f, 0.3f, 1});
-    visual(engine, "StopSign", Shape::sign, {5.5f, 1.5f, 10}, {1.4f, 3, 1}, {0.2f, 0.45f, 0.9f, 1});
+    visual(engine, "Walker", Shape::person, {3.5f, 0.9f, 4}, {0.6f, 1.8f, 0.35f}, {0.85f, 0.25f, 0.3f, 1});
+    visual(engine, "StopSign", Shape::sign, {5.5f, 1.5f, 10}, {1.4f, 3, 0.15f}, {0.2f, 0.45f, 0.9f, 1});
     visual(engine, "Ball", Shape::sphere, {7, 1, 0}, {2, 2, 2}, {0.9f, 0.3f, 0.6f, 1});
     visual(engine, "Cone", Shape::cone, {-6, 0.6f, 1}, {0.8f, 1.2f, 0.8f}, {1, 0.5f, 0.1f, 1});
     visual(engine, "Drum", Shape::cylinder, {-7.5f, 0.7f, 4}, {1.2f, 1.4f, 1.2f}, {0.3f, 0.5f, 0.8f, 1});

@@ -1,0 +1,117 @@
+// The fixed names the game and its content agree on: every behaviour class with its operations
+// and shared values, every scene at its build index, and the objects each scene must offer by
+// name. Each scene must also build and run its first frames without a single error line.
+#include <gtest/gtest.h>
+
+#include "flow/game_keys.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct KindContract {
+    const char* kind;
+    std::vector<const char*> operations;
+    std::vector<const char*> shared;
+};
+
+const std::vector<KindContract> kKinds = {
+    {"GameplayScript",
+     {"HideGameButtons", "ShowGameButtons", "GameCompleteForAdsCalling", "GameFailForAdsCalling", "AdsCalling",
+      "pleasewaitImage", "ShowGameComplete", "ShowGameOver", "pausebuttonclicked"},
+     {"isGameStarted", "isGameComplete", "CoinsTarget"}},
+    {"ObjectiveDialogScript", {"ShowObjectiveDialog", "HideObjectiveDialog", "OkButtonClicked"}, {}},
+    {"GameCompleteScript", {"NextButtonClicked", "HomeButtonClicked"}, {"currentLevel"}},
+    {"GameFailScript", {"RestartButtonClicked", "HomeButtonClicked"}, {}},
+    {"PauseMenuScript",
+     {"PauseButtonClicked", "ResumeButtonClicked", "RestartButtonClicked", "HomeButtonClicked", "ShowPauseDailog",
+      "HidePauseDialog"},
+     {"isGamePaused"}},
+    {"logo", {"next"}, {}},
+    {"MainMenuScriptNew",
+     {"PlayButtonClicked", "BackButtonClicked", "ShowRateDialog", "LikeButtonClicked", "LaterButtonClicked",
+      "ShowExitDialog", "QuitButtonClicked", "YesButtonClicked", "NoButtonClicked", "MoreAppsButtonClicked",
+      "SettingButtonClicked", "ONButtonClicked", "OFFButtonClicked", "LogoDisabled", "mainbtnenabled"},
+     {"isSoundOn"}},
+    {"BackGroundMusic", {}, {}},
+    {"MainMenuAnimationScript", {"playAnimation"}, {}},
+    {"LevelSelectionScript", {"LevelButtonClicked"}, {}},
+    {"LoadingScreen", {}, {}},
+    {"ModeSelectionScript", {"FreeModeClicked", "TimeTrialModeClicked", "ArcadeModeClicked", "backbuttonclicked"}, {}},
+    {"LevelSelectionScriptScroll", {"LevelButtonClicked", "BackButtonClicked"}, {}},
+    {"EnvironmentHandler", {"EnvironmentButtonClicked", "BackButtonClicked"}, {}},
+    {"GameConstants", {}, {"enviormentNo"}},
+    {"BusSelectionScriptNew", {"BuyButtonClicked", "SelectButtonClicked", "YesButtonClickedBuyDialog", "showAd", "loadLevel"}, {}},
+    {"VehicleManagerScript", {}, {"car_no", "SelectedCar"}},
+    {"playercontroller", {}, {"coinscore"}},
+    {"ParkingPositionScript", {}, {"PassengerCount"}},
+    {"FinalPositionScript", {}, {"PassengerCount"}},
+};
+
+const std::vector<const char*> kOtherKinds = {
+    "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
+    "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
+    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera"};
+
+TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
+    for (const auto& contract : kKinds) {
+        const KindInfo* kind = find_kind(contract.kind);
+        ASSERT_NE(kind, nullptr) << contract.kind;
+        for (const char* op : contract.operations) EXPECT_NE(kind->find_operation(op), nullptr) << contract.kind << "." << op;
+        for (const char* shared : contract.shared) {
+            const bool found = std::any_of(kind->shared_values.begin(), kind->shared_values.end(),
+                                           [&](const SharedValue& value) { return value.name == shared; });
+            EXPECT_TRUE(found) << contract.kind << "." << shared;
+        }
+    }
+    for (const char* name : kOtherKinds) EXPECT_NE(find_kind(name), nullptr) << name;
+}
+
+struct SceneContract {
+    const char* name;
+    int build_index;
+    std::vector<const char*> named_objects;  // shown once the scene has started
+};
+
+const std::vector<SceneContract> kScenes = {
+    {scenes::kSplash, scenes::kSplashIndex, {}},
+    {scenes::kBusSelection, scenes::kBusSelectionIndex, {"buttonclick"}},
+    {scenes::kLevel1, scenes::kLevel1Index,
+     {"buttonclick", "please wait", "GPSound", "LevelCompleteSound", "LevelFailsound", "LevelEnd", "LevelFailed", "Cars"}},
+    {scenes::kMainMenu1, scenes::kMainMenu1Index, {"buttonclick"}},
+    {scenes::kMainMenu, scenes::kMainMenuIndex, {}},
+    {scenes::kLevelSelection, scenes::kLevelSelectionIndex, {}},
+    {scenes::kEnvironmentSelection, scenes::kEnvironmentSelectionIndex, {}},
+};
+
+TEST(Contract, EverySceneSitsAtItsBuildIndexAndStartsWithoutErrors) {
+    for (const auto& contract : kScenes) {
+        LogCapture log;
+        Engine engine;
+        engine.store().set_int(keys::kCurrentLevel, 0);
+        engine.store().set_int(keys::kSelectedBus, 1);
+        const SceneInfo* info = engine.scene_info(contract.name);
+        ASSERT_NE(info, nullptr) << contract.name;
+        EXPECT_EQ(info->build_index, contract.build_index) << contract.name;
+        engine.load_scene_now(contract.name);
+        step_frames(engine, 3);
+        EXPECT_EQ(engine.scene_name(), contract.name) << "a scene must not leave on its own within 3 frames";
+        for (const char* name : contract.named_objects)
+            EXPECT_NE(engine.find_by_name_quiet(name), nullptr) << contract.name << ": \"" << name << "\"";
+        EXPECT_TRUE(log.errors.empty()) << contract.name << ": " << (log.errors.empty() ? "" : log.errors.front());
+    }
+}
+
+TEST(Contract, EveryLevelIndexBuildsAWholeLevel) {
+    for (int level = 0; level < kLevelCount; ++level) {
+        LogCapture log;
+        Engine engine;
+        engine.store().set_int(keys::kCurrentLevel, level);
+        engine.store().set_int(keys::kSelectedBus, 1 + level % kBusCount);
+        engine.load_scene_now(scenes::kLevel1);
+        step_frames(engine, 3);
+        EXPECT_TRUE(log.has_debug("currentLEVEL" + std::to_string(level))) << level;
+        EXPECT_TRUE(log.errors.empty()) << "level index " << level << ": " << (log.errors.empty() ? "" : log.errors.front());
+    }
+}
+
+}  // namespace

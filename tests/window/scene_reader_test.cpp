@@ -1,0 +1,159 @@
+// What the renderer is handed from a scene: which camera, which visuals where, effects by age.
+#include <gtest/gtest.h>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/window/scene_reader.h"
+#include "tests/support/test_support.h"
+
+namespace {
+Camera& add_camera(Engine& engine, const char* name, int depth, SceneObject* parent = nullptr) {
+    Camera& camera = engine.create(name, parent).add<Camera>();
+    camera.depth = depth;
+    return camera;
+}
+
+TEST(SceneReader, TheShownEnabledCameraWithTheHighestDepthIsUsed) {
+    Engine engine;
+    SceneReader reader;
+    EXPECT_FALSE(reader.read(engine).camera.has_value()) << "no camera: the window shows only the sky";
+    SceneObject& rig = engine.create("Rig");
+    add_camera(engine, "Low", 0).object().set_position({1, 0, 0});
+    Camera& high = add_camera(engine, "High", 5, &rig);
+    high.object().set_position({2, 0, 0});
+    add_camera(engine, "Tie", 5).object().set_position({3, 0, 0});
+    EXPECT_EQ(reader.read(engine).camera->eye.x, 2.0f) << "the first of two equal depths";
+    high.enabled = false;
+    EXPECT_EQ(reader.read(engine).camera->eye.x, 3.0f);
+    high.enabled = true;
+    rig.hide();
+    EXPECT_EQ(reader.read(engine).camera->eye.x, 3.0f);
+}
+
+// The world is left-handed: a camera sees +X to its right and +Y up, whichever way it turns.
+TEST(SceneReader, TheViewKeepsRightOnTheRightAndUpUp) {
+    Engine engine;
+    SceneObject& holder = engine.create("Camera");
+    holder.add<Camera>();
+    SceneReader reader;
+    struct Case {
+        const char* what;
+        Vec3 yaw_deg;
+        Vec3 ahead_right_up;  // a point ahead, a little right and up, in the camera's own frame
+    };
+    for (const Case& c : {Case{"facing +Z", {0, 0, 0}, {1, 0.5f, 5}}, Case{"turned to +X", {0, 90, 0}, {1, 0.5f, 5}},
+                          Case{"turned round", {0, 180, 0}, {1, 0.5f, 5}}}) {
+        holder.set_euler_deg(c.yaw_deg);
+        const CameraView view = *reader.read(engine).camera;
+        const Vec3 world = holder.rotation() * c.ahead_right_up;
+        const Vec4 clip = view.projection(16.0f / 9.0f) * view.view() * Vec4(world, 1.0f);
+        EXPECT_GT(clip.w, 0.0f) << c.what;
+        EXPECT_GT(clip.x / clip.w, 0.0f) << c.what;
+        EXPECT_GT(clip.y / clip.w, 0.0f) << c.what;
+        const Vec4 behind = view.projection(16.0f / 9.0f) * view.view() * Vec4(-world, 1.0f);
+        EXPECT_LT(behind.w, 0.0f) << c.what;
+    }
+}
+
+TEST(SceneReader, AVisualsMatrixPlacesItsUnitCubeLikeTheObjectDoes) {
+    Engine engine;
+    SceneObject& parent = engine.create("Parent");
+    parent.set_position({10, 0, 0});
+    parent.set_euler_deg({0, 90, 0});
+    parent.set_local_scale(Vec3(2.0f));
+    SceneObject& child = engine.create("Child", &parent);
+    child.set_local_position({0, 1, 0});
+    Visual& visual = child.add<Visual>();
+    visual.offset = {0, 1, 0};
+    visual.size = {1, 2, 3};
+    const glm::mat4 matrix = visual_matrix(child, visual);
+    for (Vec3 corner : {Vec3(0.5f), Vec3(-0.5f, 0.5f, -0.5f), Vec3(0.0f)}) {
+        const Vec3 expected = child.transform_point(visual.offset + visual.size * corner);
+        const Vec3 got = Vec3(matrix * Vec4(corner, 1.0f));
+        EXPECT_NEAR(glm::length(got - expected), 0.0f, 1e-4f);
+    }
+}
+
+TEST(SceneReader, OnlyShownEnabledVisualsAreDrawnAndFlatOnesNeverCastShadows) {
+    Engine engine;
+    engine.create("Shown").add<Visual>();
+    engine.create("Disabled").add<Visual>().set_enabled(false);
+    SceneObject& hidden = engine.create("Hidden");
+    hidden.add<Visual>();
+    hidden.hide();
+    Visual& ground = engine.create("Ground").add<Visual>();
+    ground.shape = Shape::plane;
+    Visual& shadowless = engine.create("Shadowless").add<Visual>();
+    shadowless.casts_shadow = false;
+    SceneReader reader;
+    const SceneFrame frame = reader.read(engine);
+    ASSERT_EQ(frame.items.size(), 3u);
+    EXPECT_TRUE(frame.items[0].casts_shadow);
+    EXPECT_FALSE(frame.items[1].casts_shadow) << "plane";
+    EXPECT_FALSE(frame.items[2].casts_shadow);
+}
+
+TEST(SceneReader, AParticleEffectStartsWhenFirstSeenAndIsGoneAfterItsDuration) {
+    Engine engine;
+    SceneObject& blast = engine.create("Blast");
+    ParticleEffect& effect = blast.add<ParticleEffect>();
+    effect.duration_s = 1.0f;
+    blast.hide();
+    SceneReader reader;
+    step_seconds(engine, 0.5f);
+    EXPECT_TRUE(reader.read(engine).glows.empty());
+    EXPECT_LT(effect.started_at_s, 0.0) << "a hidden effect has not started";
+    blast.show();
+    EXPECT_FALSE(reader.read(engine).glows.empty());
+    EXPECT_DOUBLE_EQ(effect.started_at_s, engine.time().game_time);
+    step_seconds(engine, 0.9f);
+    const SceneFrame late = reader.read(engine);
+    EXPECT_FALSE(late.glows.empty());
+    EXPECT_FALSE(late.smoke.empty());
+    step_seconds(engine, 0.2f);
+    const SceneFrame over = reader.read(engine);
+    EXPECT_TRUE(over.glows.empty() && over.smoke.empty());
+}
+
+TEST(SceneReader, AShakeOnTheCamerasParentJittersTheEyeAndFades) {
+    Engine engine;
+    SceneObject& rig = engine.create("Rig");
+    CameraShake& shake = rig.add<CameraShake>();
+    shake.amplitude_m = 1.0f;
+    shake.decay_per_s = 2.0f;
+    add_camera(engine, "Camera", 0, &rig);
+    SceneReader reader;
+    EXPECT_EQ(reader.read(engine).camera->eye, Vec3(0.0f)) << "switched off";
+    shake.enabled = true;
+    reader.read(engine);
+    float largest_early = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        step_frames(engine, 1);
+        largest_early = std::max(largest_early, glm::length(reader.read(engine).camera->eye));
+    }
+    EXPECT_GT(largest_early, 0.2f);
+    step_seconds(engine, 3.0f);
+    EXPECT_LT(glm::length(reader.read(engine).camera->eye), std::exp(-2.0f * 3.0f) * 1.5f);
+    shake.enabled = false;
+    EXPECT_EQ(reader.read(engine).camera->eye, Vec3(0.0f));
+}
+
+TEST(SceneReader, WorldTextAndLensFlaresAreCollectedWherePlaced) {
+    Engine engine;
+    SceneObject& sign = engine.create("Sign");
+    sign.set_position({1, 2, 3});
+    sign.add<Text3D>().text = "Hotel";
+    engine.create("Blank").add<Text3D>();
+    engine.create("Lamp").add<LensFlare>().enabled = false;
+    SceneObject& lit = engine.create("Lit");
+    lit.set_position({4, 5, 6});
+    lit.add<LensFlare>();
+    SceneReader reader;
+    const SceneFrame frame = reader.read(engine);
+    ASSERT_EQ(frame.texts.size(), 1u);
+    EXPECT_EQ(frame.texts[0].text, "Hotel");
+    EXPECT_EQ(frame.texts[0].position, Vec3(1, 2, 3));
+    ASSERT_FALSE(frame.glows.empty());
+    for (const Sprite& glow : frame.glows) EXPECT_EQ(glow.centre, Vec3(4, 5, 6));
+}
+}  // namespace
