@@ -1,10 +1,12 @@
 #include "content/frontend_kit.h"
 
+#include "flow/game_keys.h"
+
 namespace {
 constexpr float kEverywhere_px = 4000.0f;  // wider and taller than any window's canvas
 }  // namespace
 
-void build_click_sound(Engine& engine) { sound_object(engine, nullptr, "buttonclick", "click", false, 0.15f); }
+void build_click_sound(Engine& engine) { sound_object(engine, nullptr, names::kButtonClick, "click", false, 0.15f); }
 
 UiImage& build_backdrop(Engine& engine, SceneObject* parent, std::string name, Colour colour) {
     return ui_image(engine, parent, std::move(name), "", ui_centre(0, 0, kEverywhere_px, kEverywhere_px), colour);
@@ -13,6 +15,19 @@ UiImage& build_backdrop(Engine& engine, SceneObject* parent, std::string name, C
 UiButton& build_press_blocker(Engine& engine, SceneObject* parent, std::string name) {
     return ui_button(engine, parent, std::move(name), "", ui_centre(0, 0, kEverywhere_px, kEverywhere_px), {},
                      frontend_colours::kInvisible);
+}
+
+void build_menu_road(Engine& engine) {
+    ui_image(engine, nullptr, "Road", "", ui_rect(0.5f, 1.0f, 0, -70, kEverywhere_px, 140), frontend_colours::kAsphalt);
+    ui_image(engine, nullptr, "Road Line", "", ui_rect(0.5f, 1.0f, 0, -70, kEverywhere_px, 8), palette::kWhite);
+}
+
+UiImage& build_logo_badge(Engine& engine, std::string name, float centre_y_px) {
+    UiImage& badge = ui_image(engine, nullptr, std::move(name), "logo", ui_rect(0.5f, 0.0f, 0, centre_y_px, 600, 170),
+                              frontend_colours::kOrange);
+    // Right of the bus the badge draws over its left part.
+    ui_text(engine, &badge.object(), "Logo Title", "BUS DRIVE", ui_rect(0.5f, 0.0f, 150, centre_y_px, 260, 90), 56.0f);
+    return badge;
 }
 
 SceneObject& build_dialog(Engine& engine, std::string name, std::string title, Vec2 size_px) {

@@ -26,6 +26,13 @@ UiImage& build_backdrop(Engine& engine, SceneObject* parent, std::string name, C
 // takes the presses that would otherwise reach the buttons behind the dialog.
 UiButton& build_press_blocker(Engine& engine, SceneObject* parent, std::string name);
 
+// The road along the bottom of the menu screens, with its centre line.
+void build_menu_road(Engine& engine);
+
+// The game's logo: the badge with a bus and the name beside it, its centre `centre_y_px` below
+// the top of the screen. The name is a child, so it hides with the badge.
+UiImage& build_logo_badge(Engine& engine, std::string name, float centre_y_px);
+
 // A dialog hidden until shown: a dimmed backdrop, the press blocker, a panel of `size_px` at the
 // centre and its title near the top. Its buttons and texts go under the returned root.
 SceneObject& build_dialog(Engine& engine, std::string name, std::string title, Vec2 size_px);

@@ -38,9 +38,11 @@ const DriveControl kDriveControls[] = {
 
 void build_sounds(Engine& engine, GameplayScript& controller) {
     sound_object(engine, nullptr, names::kButtonClick, "click", false, 0.15f);
-    AudioSource& music = sound_object(engine, nullptr, names::kGPSound, "music", true);
-    music.play_on_start = true;
-    controller.GPsound = music.object();
+    // The menu's music object lives on into the level, so the level's own sound is the engine's
+    // hum rather than a second music track.
+    AudioSource& level_sound = sound_object(engine, nullptr, names::kGPSound, "engine", true);
+    level_sound.play_on_start = true;
+    controller.GPsound = level_sound.object();
     sound_object(engine, nullptr, names::kLevelCompleteSound, "complete", false, 2.0f);
     sound_object(engine, nullptr, names::kLevelFailsound, "fail", false, 2.0f);
 }

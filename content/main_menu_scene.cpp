@@ -18,10 +18,10 @@ constexpr Colour kPictureBuses[] = {palette::kGold, palette::kStop, palette::kGo
 // earlier one is still playing; the menu's sound switch then has to act on the earlier one, so
 // the player object returned is the one that will keep sounding.
 SceneObject& build_music(Engine& engine) {
-    const auto earlier = engine.find_all_by_tag(BackGroundMusic::kMusicTag);
+    const auto earlier = engine.find_all_by_tag(tags::kMusic);
     AudioSource* playing = earlier.empty() ? nullptr : earlier.front()->get_in_children<AudioSource>();
     SceneObject& music = engine.create("Music");
-    music.set_tag(BackGroundMusic::kMusicTag);
+    music.set_tag(tags::kMusic);
     music.add<BackGroundMusic>();
     AudioSource& player = sound_object(engine, &music, "Music Player", "music", true);
     player.play();
@@ -39,13 +39,6 @@ void build_pictures(Engine& engine) {
         sky.object().set_shown(i == 0);
         *slots[i] = sky.object();
     }
-}
-
-SceneObject& build_logo(Engine& engine) {
-    UiImage& badge = ui_image(engine, nullptr, "Logo", "logo", ui_rect(0.5f, 0.0f, 0, 175, 600, 170),
-                              frontend_colours::kOrange);
-    ui_text(engine, &badge.object(), "Logo Title", "BUS DRIVE", ui_rect(0.5f, 0.0f, 150, 175, 260, 90), 56.0f);
-    return badge.object();
 }
 
 SceneObject& build_menu_buttons(Engine& engine, MainMenuScriptNew& menu) {
@@ -114,10 +107,9 @@ void build_main_menu(Engine& engine) {
     SceneObject& music_player = build_music(engine);
     auto& menu = engine.create("Main Menu").add<MainMenuScriptNew>();
 
-    ui_image(engine, nullptr, "Road", "", ui_rect(0.5f, 1.0f, 0, -70, 4000, 140), frontend_colours::kAsphalt);
-    ui_image(engine, nullptr, "Road Line", "", ui_rect(0.5f, 1.0f, 0, -70, 4000, 8), palette::kWhite);
+    build_menu_road(engine);
     build_pictures(engine);
-    menu.logo = build_logo(engine);
+    menu.logo = build_logo_badge(engine, "Logo", 175.0f).object();
     menu.MainMenuButtons = build_menu_buttons(engine, menu);
 
     LevelSelectionScript& list = build_level_list_panel(engine);

@@ -20,13 +20,17 @@ constexpr float kPaintHeight_m = 0.09f;       // just above the road surface
 constexpr float kArrowHeight_m = 7.0f;
 constexpr float kDoorZ_m = 3.5f;              // the bus's front door, along the bay
 constexpr float kBesideDoorX_m = 2.6f;        // clear of the bus's side
-constexpr float kStopKerbX_m = 8.0f;          // where the stop's passengers wait
-constexpr float kTerminalKerbX_m = 9.0f;      // where the terminal's passengers walk to
+constexpr float kStopKerbX_m = 5.5f;          // where the stop's passengers wait
+constexpr float kTerminalKerbX_m = 6.5f;      // where the terminal's passengers walk to
 constexpr float kWalkSpeed_mps = 1.6f;
 constexpr Vec3 kPassengerBox_m{1.0f, 1.8f, 1.0f};
 constexpr Vec3 kEndVolumeSize_m{1.5f, 2.0f, 1.5f};
-constexpr Vec3 kParkingCameraAt{13.0f, 6.5f, -9.0f};
-constexpr Vec3 kParkingCameraLooksAt{0.0f, 1.5f, 1.0f};
+// Ahead of the bus on the kerb side, looking back at the door and the passengers.
+constexpr Vec3 kParkingCameraAt{7.5f, 4.5f, 17.0f};
+constexpr Vec3 kParkingCameraLooksAt{2.5f, 1.0f, 1.5f};
+// Roadside trees in this part of the bay's frame would stand in the passengers' way or the view.
+constexpr Vec3 kClearingLow{2.0f, -1.0f, -10.0f};
+constexpr Vec3 kClearingHigh{18.0f, 1.0f, 24.0f};
 
 constexpr Colour kBayPaint{1.0f, 0.82f, 0.1f, 1.0f};
 constexpr Colour kArrowGlow{0.6f, 0.45f, 0.0f, 1.0f};
@@ -70,12 +74,12 @@ void build_arrow(Engine& engine, SceneObject& bay) {
 
 // The fill meter at the top of the screen, hidden until the bus is in the bay.
 UiImage& build_meter(Engine& engine, SceneObject& bay) {
-    UiImage& meter = ui_image(engine, &bay, "ParkingMeter", "", ui_rect(0.5f, 0.2f, 0.0f, 0.0f, 420.0f, 40.0f),
-                              palette::kGo);
+    // Under the clock, clear of the result dialogs that open while it is still shown.
+    const UiRect bar = ui_rect(0.5f, 0.0f, 0.0f, 112.0f, 420.0f, 36.0f);
+    UiImage& meter = ui_image(engine, &bay, "ParkingMeter", "", bar, palette::kGo);
     meter.fill_method = FillMethod::horizontal;
     meter.set_fill_amount(0.0f);
-    ui_text(engine, &meter.object(), "ParkingMeterLabel", "Parking",
-            ui_rect(0.5f, 0.2f, 0.0f, -42.0f, 420.0f, 36.0f), 26.0f);
+    ui_text(engine, &meter.object(), "ParkingMeterLabel", "Parking", bar, 24.0f);
     meter.object().hide();
     return meter;
 }
@@ -135,6 +139,25 @@ void build_shelter(Engine& engine, SceneObject& level_root, const SceneObject& b
     add_visual(shelter, Shape::box, {size_m.x, 0.2f, size_m.z}, {0.0f, size_m.y, 0.0f}, kShelterColour);
     add_visual(shelter, Shape::box, {0.15f, size_m.y, size_m.z}, {size_m.x * 0.5f, size_m.y * 0.5f, 0.0f},
                kShelterColour);
+    for (float end : {-0.5f, 0.5f})
+        add_visual(shelter, Shape::box, {0.15f, size_m.y, 0.15f}, {-size_m.x * 0.5f, size_m.y * 0.5f, end * size_m.z},
+                   kShelterColour);
+}
+
+// Takes out the roadside trees standing in the bay's clearing (they go at the end of the frame
+// that builds the level, before anything is drawn).
+void clear_trees(SceneObject& level_root, const SceneObject& bay) {
+    std::vector<SceneObject*> stack{&level_root};
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        const Visual* visual = object->get<Visual>();
+        const Vec3 local = bay.inverse_transform_point(object->position());
+        if (visual && visual->shape == Shape::tree && glm::all(glm::greaterThanEqual(local, kClearingLow)) &&
+            glm::all(glm::lessThanEqual(local, kClearingHigh)))
+            object->destroy();
+        for (SceneObject* child : object->children()) stack.push_back(child);
+    }
 }
 
 // The bay object with what both bays carry, in child order: lines (child 0), arrow, Characters.
@@ -147,6 +170,7 @@ SceneObject& build_bay_object(Engine& engine, SceneObject& level_root, std::stri
     trigger.is_trigger = true;
     trigger.size = kTriggerSize_m;
     trigger.centre = {0.0f, kTriggerSize_m.y * 0.5f, 0.0f};
+    clear_trees(level_root, bay);
     build_bay_lines(engine, bay);
     build_arrow(engine, bay);
     build_characters(engine, bay, walk_from, walk_to);
@@ -173,7 +197,7 @@ FinalPositionScript& build_terminal_bay(Engine& engine, SceneObject& level_root,
     SceneObject* characters = bay.child(child_names::kCharacters);
     characters->hide();
     script.Characters = characters;
-    build_shelter(engine, level_root, bay, "Terminal", ground_at(kTerminalKerbX_m + 3.5f, kDoorZ_m), {4.0f, 3.6f, 12.0f});
+    build_shelter(engine, level_root, bay, "Terminal", ground_at(kTerminalKerbX_m + 3.0f, kDoorZ_m), {4.0f, 3.6f, 12.0f});
     build_end_volume<PassengerEndPositionFinalPosition>(engine, level_root, bay, "TerminalPassengerEnd", kerb);
     bay.hide();
     return script;
@@ -191,7 +215,7 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     door.object().hide();
     script.OpenGateButton = door.object();
     script.FinalPosition = terminal_bay;
-    build_shelter(engine, level_root, bay, "Shelter", ground_at(kStopKerbX_m + 1.8f, kDoorZ_m), {1.6f, 2.6f, 4.0f});
+    build_shelter(engine, level_root, bay, "Shelter", ground_at(kStopKerbX_m + 1.6f, kDoorZ_m), {1.6f, 2.6f, 4.0f});
     build_end_volume<PassengerEndPosition>(engine, level_root, bay, "StopPassengerEnd", beside_door);
     return script;
 }

@@ -14,7 +14,7 @@ namespace {
 void build_screen_frame(Engine& engine, std::string title, Colour sky) {
     build_click_sound(engine);
     build_backdrop(engine, nullptr, "Backdrop", sky);
-    ui_image(engine, nullptr, "Road", "", ui_rect(0.5f, 1.0f, 0, -70, 4000, 140), frontend_colours::kAsphalt);
+    build_menu_road(engine);
     ui_text(engine, nullptr, "Screen Title", std::move(title), ui_rect(0.5f, 0.0f, 0, 120, 900, 80), 56.0f, palette::kGold);
 }
 
@@ -46,7 +46,7 @@ void build_mode_menu(Engine& engine) {
 void build_scrolling_levels(Engine& engine) {
     build_screen_frame(engine, "Choose a Level", frontend_colours::kSky);
     auto& list = engine.create("Level Selection").add<LevelSelectionScriptScroll>();
-    SceneObject& levels = ui_group(engine, nullptr, "Levels");
+    SceneObject& levels = ui_group(engine, nullptr, names::kLevels);
     levels.add<LevelManagerScript>().LevelText =
         &ui_text(engine, nullptr, "Level Text", "Swipe through the levels", ui_centre(0, -170, 800, 50), 30.0f);
     for (int i = 0; i < kLevelCount; ++i) {
@@ -56,7 +56,7 @@ void build_scrolling_levels(Engine& engine) {
     }
     back_button(engine, list, "BackButtonClicked");
     // Switched on by a level choice, for the moment before the next screen appears.
-    build_backdrop(engine, nullptr, LevelSelectionScriptScroll::kLoadingPicture, frontend_colours::kNight).set_enabled(false);
+    build_backdrop(engine, nullptr, names::kLoading, frontend_colours::kNight).set_enabled(false);
 }
 
 void build_environments(Engine& engine) {

@@ -1,5 +1,6 @@
 #include "frontend/back_ground_music.h"
 
+#include "flow/game_keys.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(BackGroundMusic);
@@ -8,7 +9,7 @@ void BackGroundMusic::describe(Kind<BackGroundMusic>& kind) { kind.wants(Callbac
 
 void BackGroundMusic::on_start_first() {
     Music.clear();
-    for (SceneObject* found : engine().find_all_by_tag(kMusicTag)) Music.emplace_back(found);
+    for (SceneObject* found : engine().find_all_by_tag(tags::kMusic)) Music.emplace_back(found);
     // Marked in either case; a copy that is going away is destroyed at the end of this frame.
     if (Music.size() >= 2) object().destroy();
     object().keep_alive_across_loads();

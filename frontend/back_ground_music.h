@@ -10,7 +10,6 @@
 class BackGroundMusic final : public Behaviour {
 public:
     static constexpr const char* kKindName = "BackGroundMusic";
-    static constexpr const char* kMusicTag = "music";
     static void describe(Kind<BackGroundMusic>& kind);
     void on_start_first() override;
 

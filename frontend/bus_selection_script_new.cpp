@@ -126,16 +126,10 @@ void BusSelectionScriptNew::ShowBusAsOwned() {
     if (UiText* price = BusPriceText.get()) price->text.clear();
 }
 
-void BusSelectionScriptNew::HideLockedButtons() {
-    for (const Ref<>* shown : {&BuyButton, &Locked, &leftButton, &rightButton}) {
-        if (SceneObject* target = shown->get()) target->hide();
-    }
-}
-
-void BusSelectionScriptNew::ShowLockedButtons() {
-    for (const Ref<>* hidden : {&BuyButton, &Locked, &leftButton, &rightButton}) {
-        if (SceneObject* target = hidden->get()) target->show();
-    }
+// The buy button, the lock and both arrows, hidden while a purchase dialog is open.
+void BusSelectionScriptNew::set_locked_buttons_shown(bool shown) {
+    for (const Ref<>* field : {&BuyButton, &Locked, &leftButton, &rightButton})
+        if (SceneObject* target = field->get()) target->set_shown(shown);
 }
 
 void BusSelectionScriptNew::BuyButtonClicked() {
@@ -145,7 +139,7 @@ void BusSelectionScriptNew::BuyButtonClicked() {
     const bool can_pay = engine().store().get_int(keys::kUserCash, 0) >= price;
     show_field(can_pay ? BuyDialog : NotEnoughCashDialog,
                can_pay ? "BusSelectionScriptNew.BuyDialog" : "BusSelectionScriptNew.NotEnoughCashDialog");
-    HideLockedButtons();
+    set_locked_buttons_shown(false);
 }
 
 // Cash is not checked again: Yes buys the bus current now, at its price. The status display is
@@ -167,13 +161,13 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
 void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
     play_click_sound();
     hide_field(BuyDialog, "BusSelectionScriptNew.BuyDialog");
-    ShowLockedButtons();
+    set_locked_buttons_shown(true);
 }
 
 void BusSelectionScriptNew::OkButtonNotEnoughCash() {
     play_click_sound();
     hide_field(NotEnoughCashDialog, "BusSelectionScriptNew.NotEnoughCashDialog");
-    ShowLockedButtons();
+    set_locked_buttons_shown(true);
 }
 
 // "SelectedBus" is stored before the loading overlay shows and before any advert.

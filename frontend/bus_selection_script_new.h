@@ -61,8 +61,7 @@ private:
     void BusStatus(int busNumber);
     void ShowBusAsOwned();
     void HideAllBuses();
-    void HideLockedButtons();
-    void ShowLockedButtons();
+    void set_locked_buttons_shown(bool shown);
     void CompleteMethod(bool completed);
     void set_showcase_shown(int bus, bool shown);  // bus n is field Bus(n + 4)
     void glide_camera();

@@ -1,9 +1,10 @@
 #include "frontend/level_manager_script.h"
 
+#include "flow/game_keys.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LevelManagerScript);
 
 void LevelManagerScript::describe(Kind<LevelManagerScript>& kind) { kind.wants(Callback::scene_start); }
 
-void LevelManagerScript::on_start() { LevelParent = engine().find_by_name("Levels"); }
+void LevelManagerScript::on_start() { LevelParent = engine().find_by_name(names::kLevels); }

@@ -6,7 +6,6 @@
 class LevelSelectionScriptScroll final : public Behaviour {
 public:
     static constexpr const char* kKindName = "LevelSelectionScriptScroll";
-    static constexpr const char* kLoadingPicture = "Loading";
     static void describe(Kind<LevelSelectionScriptScroll>& kind);
     void on_start() override;
     void LevelButtonClicked(int level);

@@ -19,6 +19,10 @@ constexpr float kNoBrakeBelow_mps = 1.0f;  // braking any slower would engage re
 
 void Autopilot::describe(Kind<Autopilot>& kind) { kind.wants(Callback::frame); }
 
+bool Autopilot::is_stop(const RouteStep& step) const {
+    return step.stop_s > 0.0f || step_ + 1 == route_.get()->steps.size();
+}
+
 bool Autopilot::is_route_done() const {
     const AutopilotRoute* found = route_.get();
     return found && step_ >= found->steps.size();
@@ -42,7 +46,7 @@ void Autopilot::on_frame() {
     if (!engine().services().autopilot_on) return;
     VehicleController* controller = object().get<VehicleController>();
     if (!controller || !controller->is_driven()) return;
-    controller->autopilot_input = {};  // stand still unless the route says otherwise
+    controller->autopilot_input = hold(*controller);  // unless the route says otherwise
     AutopilotRoute* found = route();
     if (!found || step_ >= found->steps.size()) return;
     const RouteStep& step = found->steps[step_];
@@ -50,13 +54,21 @@ void Autopilot::on_frame() {
     const Vec3 local = object().inverse_transform_point(point);
     const float distance_m = glm::length(Vec2(local.x, local.z));
     const bool standing = std::abs(controller->forward_speed_mps()) < kStanding_mps;
-    if (step.stop_s <= 0.0f || progress_.reached) press_if_shown(step);
+    if (!is_stop(step) || progress_.reached) press_if_shown(step);
     if (step_is_done(step, distance_m, local.z < 0.0f, standing)) {
         ++step_;
         progress_ = {};
         return;
     }
     if (!progress_.reached) steer_and_pace(*controller, step, point);
+}
+
+// Brakes to a standstill; at a standstill the controller's own standing brake holds the bus
+// (braking there would engage reverse).
+DriveInput Autopilot::hold(const VehicleController& controller) const {
+    DriveInput input;
+    if (controller.forward_speed_mps() > kNoBrakeBelow_mps) input.throttle = -1.0f;
+    return input;
 }
 
 void Autopilot::press_if_shown(const RouteStep& step) {
@@ -67,11 +79,12 @@ void Autopilot::press_if_shown(const RouteStep& step) {
     progress_.pressed = true;
 }
 
-// A point driven through is done once reached (or just passed). A stop is done once the bus has
-// stood at it for its time and its button, if it names one, has been pressed.
+// A point driven through is done once reached (or just passed). A stop, and the route's last
+// point, is done once the bus has stood at it for its time and its button, if it names one, has
+// been pressed.
 bool Autopilot::step_is_done(const RouteStep& step, float distance_m, bool behind, bool standing) {
     const AutopilotRoute& found = *route_.get();
-    if (step.stop_s <= 0.0f) return distance_m < found.pass_radius_m || (behind && distance_m < 2.0f * found.pass_radius_m);
+    if (!is_stop(step)) return distance_m < found.pass_radius_m || (behind && distance_m < 2.0f * found.pass_radius_m);
     if (!progress_.reached)
         progress_.reached = standing && (distance_m < found.stop_radius_m || (behind && distance_m < 3.0f * found.stop_radius_m));
     if (!progress_.reached) return false;
@@ -86,14 +99,14 @@ bool Autopilot::step_is_done(const RouteStep& step, float distance_m, bool behin
 void Autopilot::steer_and_pace(VehicleController& controller, const RouteStep& step, Vec3 point_world) {
     const Vec3 local = object().inverse_transform_point(point_world);
     const float distance_m = glm::length(Vec2(local.x, local.z));
+    if (is_stop(step) && distance_m < route_.get()->stop_radius_m) return;  // arrived: keep holding
     const float error_deg = std::atan2(local.x, local.z) * kRadToDeg;
     DriveInput& input = controller.autopilot_input;
     input.steer = std::clamp(error_deg / std::max(controller.steer_limit_deg(), 1.0f), -1.0f, 1.0f);
 
     float target_mps = step.speed_kmh / 3.6f;
     if (std::abs(error_deg) > kSharpTurn_deg) target_mps = std::min(target_mps, corner_speed_kmh / 3.6f);
-    const bool ends_here = step.stop_s > 0.0f || step_ + 1 == route_.get()->steps.size();
-    if (ends_here) {
+    if (is_stop(step)) {
         const float room_m = std::max(0.0f, distance_m - 0.5f * route_.get()->stop_radius_m);
         target_mps = std::min(target_mps, std::sqrt(2.0f * braking_mps2 * room_m));
     }

@@ -10,13 +10,15 @@
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
+#include "platform/services.h"
 
 class VehicleController;
 
 struct RouteStep {
     Vec3 point{0.0f};       // in the frame of the object carrying the route
     float speed_kmh = 30.0f; // cruising speed on the way to this point
-    float stop_s = 0.0f;     // above 0: come to rest at the point and stand this long
+    float stop_s = 0.0f;     // above 0: come to rest at the point and stand this long (the route's
+                             // last point is always a stop)
     std::string press;       // a button to press once it is shown while this step is current
     float press_wait_s = 30.0f;  // the longest a stop waits for its button before going on
 };
@@ -48,6 +50,8 @@ private:
         bool pressed = false;
     };
     AutopilotRoute* route();
+    bool is_stop(const RouteStep& step) const;
+    DriveInput hold(const VehicleController& controller) const;
     void press_if_shown(const RouteStep& step);
     bool step_is_done(const RouteStep& step, float distance_m, bool behind, bool standing);
     void steer_and_pace(VehicleController& controller, const RouteStep& step, Vec3 point_world);

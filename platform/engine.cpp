@@ -236,7 +236,9 @@ void Engine::on_component_added(Component& component, const KindInfo* kind) {
             if (kind->wants & callback) by_callback_[callback].push_back(behaviour);
         return;
     }
-    if (auto* collider = dynamic_cast<Collider*>(&component)) {
+    if (auto* sound = dynamic_cast<AudioSource*>(&component)) {
+        unstarted_sounds_.push_back(Ref<AudioSource>(sound));
+    } else if (auto* collider = dynamic_cast<Collider*>(&component)) {
         colliders_.push_back(collider);
         physics_->add(*collider);
     } else if (auto* body = dynamic_cast<RigidBody*>(&component)) {
@@ -298,6 +300,13 @@ void Engine::run_pending_starts() {
         }
         std::erase_if(pending_start_, [](Behaviour* behaviour) { return behaviour->start_done_; });
     }
+    std::erase_if(unstarted_sounds_, [](const Ref<AudioSource>& ref) {
+        AudioSource* sound = ref.get();
+        if (!sound) return true;
+        if (!sound->object().is_shown()) return false;
+        if (sound->play_on_start) sound->play();
+        return true;
+    });
 }
 
 // Step 4.

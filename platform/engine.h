@@ -5,7 +5,8 @@
 //  1. clock: frame time and game clock advance by the unscaled frame time times the time scale
 //  2. posted calls (advert completions) run
 //  3. scene start: every behaviour on an object newly shown in the scene runs its "first" step,
-//     then all of them their "second" step; repeated while starting objects show new ones
+//     then all of them their "second" step; repeated while starting objects show new ones.
+//     Audio sources set to play on start begin when first shown in the scene.
 //  4. physics steps of 0.02 s while the scaled time owes one: physics_step callbacks, the solver,
 //     then this step's trigger and contact events handed to behaviours
 //  5. per-frame steps
@@ -33,6 +34,7 @@
 #include "platform/settings_store.h"
 
 class Engine;
+class AudioSource;
 
 struct Time {
     static constexpr float kPhysicsStep = 0.02f;
@@ -209,6 +211,7 @@ private:
     std::map<uint32_t, std::vector<Behaviour*>> by_callback_;
     std::vector<Behaviour*> routine_owners_;
     std::vector<Collider*> colliders_;
+    std::vector<Ref<AudioSource>> unstarted_sounds_;  // sources not yet shown in the scene
     std::set<DelayedCall> delayed_calls_;
     uint64_t next_sequence_ = 0;
     std::vector<std::function<void()>> posted_;

@@ -28,6 +28,10 @@ constexpr float kMinMass_kg = 0.001f;
 // Bullet's own thresholds would put a bus coasting at walking pace to sleep.
 constexpr float kSleepLinear_mps = 0.1f;
 constexpr float kSleepAngular_radps = 0.1f;
+// Bullet drops a compound part's contact points as soon as the part's bare bounds stop overlapping
+// the other side, which a rolling or rocking body does for a step now and then. A pair has to
+// stay apart this long before touching again counts as a new contact.
+constexpr float kContactGrace_s = 0.1f;
 // Broadphase groups in the probe world: solids are only ever paired with triggers.
 constexpr int kTriggerGroup = 1;
 constexpr int kSolidGroup = 2;
@@ -186,6 +190,18 @@ void emit_overlap_changes(const std::vector<Overlap>& before, const std::vector<
 
 using SerialPair = std::pair<uint64_t, uint64_t>;
 
+struct Contact {
+    SerialPair key;
+    float apart_s = 0.0f;  // how long Bullet has held no point for the pair
+};
+
+bool is_known(const std::vector<Contact>& contacts, const SerialPair& key) {
+    return std::binary_search(contacts.begin(), contacts.end(), Contact{key},
+                              [](const Contact& a, const Contact& b) { return a.key < b.key; });
+}
+
+using Touch = std::pair<SerialPair, std::pair<Collider*, Collider*>>;
+
 // Skips the ignored body and colliders switched off since the last step.
 struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
     SolidRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignored)
@@ -265,7 +281,7 @@ struct PhysicsWorld::Impl {
     bool has_removed = false;
     Vec3 applied_gravity{0.0f};
     std::vector<Overlap> overlaps;     // touching trigger pairs of the last step, sorted
-    std::vector<SerialPair> contacts;  // touching solid pairs of the last step, sorted
+    std::vector<Contact> contacts;  // solid pairs touching or lately touching, sorted
 
     BodyEntry* find_body(const RigidBody* body) const;
     void set_owner(ColliderEntry& entry, BodyEntry* owner);
@@ -280,7 +296,8 @@ struct PhysicsWorld::Impl {
     void write_back(BodyEntry& body);
     void sync_probe(ColliderEntry& entry);
     void collect_overlaps(std::vector<PhysicsEvent>& events);
-    void collect_contacts(std::vector<PhysicsEvent>& events);
+    std::vector<Touch> touching_pairs() const;
+    void collect_contacts(float dt_s, std::vector<PhysicsEvent>& events);
 };
 
 PhysicsWorld::Impl::Impl() {
@@ -549,8 +566,8 @@ void PhysicsWorld::Impl::collect_overlaps(std::vector<PhysicsEvent>& events) {
 
 // A pair starts touching at a contact point at or below zero distance and keeps touching while
 // Bullet keeps any point for it, so a resting contact does not start again on every jitter.
-void PhysicsWorld::Impl::collect_contacts(std::vector<PhysicsEvent>& events) {
-    std::vector<std::pair<SerialPair, std::pair<Collider*, Collider*>>> now;
+std::vector<Touch> PhysicsWorld::Impl::touching_pairs() const {
+    std::vector<Touch> now;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
@@ -560,21 +577,30 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<PhysicsEvent>& events) {
             if (!a || !b || !a->collider || !b->collider || a == b) continue;
             if (a->serial > b->serial) std::swap(a, b);
             const SerialPair key{a->serial, b->serial};
-            if (point.getDistance() > 0.0f && !std::binary_search(contacts.begin(), contacts.end(), key)) continue;
+            if (point.getDistance() > 0.0f && !is_known(contacts, key)) continue;
             now.push_back({key, {a->collider, b->collider}});
         }
     }
-    std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    now.erase(std::unique(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.first < y.first; });
+    now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.first == y.first; }),
               now.end());
-    std::vector<SerialPair> keys;
-    keys.reserve(now.size());
+    return now;
+}
+
+void PhysicsWorld::Impl::collect_contacts(float dt_s, std::vector<PhysicsEvent>& events) {
+    const std::vector<Touch> now = touching_pairs();
+    std::vector<Contact> next;
+    size_t i = 0;
     for (const auto& [key, sides] : now) {
-        if (!std::binary_search(contacts.begin(), contacts.end(), key))
-            events.push_back({PhysicsEvent::Type::collision_start, Ref<Collider>(sides.first), Ref<Collider>(sides.second)});
-        keys.push_back(key);
+        for (; i < contacts.size() && contacts[i].key < key; ++i)
+            if (contacts[i].apart_s + dt_s < kContactGrace_s) next.push_back({contacts[i].key, contacts[i].apart_s + dt_s});
+        if (i < contacts.size() && contacts[i].key == key) ++i;
+        else events.push_back({PhysicsEvent::Type::collision_start, Ref<Collider>(sides.first), Ref<Collider>(sides.second)});
+        next.push_back({key, 0.0f});
     }
-    contacts = std::move(keys);
+    for (; i < contacts.size(); ++i)
+        if (contacts[i].apart_s + dt_s < kContactGrace_s) next.push_back({contacts[i].key, contacts[i].apart_s + dt_s});
+    contacts = std::move(next);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -653,7 +679,7 @@ void PhysicsWorld::step(float dt_s, std::vector<PhysicsEvent>& events) {
     for (auto& body : world.bodies) world.write_back(*body);
     for (auto& entry : world.colliders) world.sync_probe(*entry);
     world.collect_overlaps(events);
-    world.collect_contacts(events);
+    world.collect_contacts(dt_s, events);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from, Vec3 direction, float max_distance_m,

@@ -45,11 +45,14 @@ void WalkingPlayer::on_frame() {
     follow_ground();
 }
 
-// Keeps the feet (the object's origin) on whatever solid ground is under it.
+// Keeps the feet (the object's origin) on whatever solid ground is under it; never climbs its own
+// collider (a walker's collider is best a trigger, which the ground probe does not see).
 void WalkingPlayer::follow_ground() {
     SceneObject& self = object();
     const Vec3 from = self.position() + kUp * ground_probe_m;
-    const RigidBody* own_body = self.get<RigidBody>();
-    if (auto hit = engine().physics().raycast(from, -kUp, 2.0f * ground_probe_m, own_body))
-        self.set_position({self.position().x, hit->point.y, self.position().z});
+    const auto hit = engine().physics().raycast(from, -kUp, 2.0f * ground_probe_m, self.get<RigidBody>());
+    if (!hit || !hit->collider) return;
+    const SceneObject& struck = hit->collider->object();
+    if (&struck == &self || self.is_ancestor_of(struck)) return;
+    self.set_position({self.position().x, hit->point.y, self.position().z});
 }

@@ -26,7 +26,9 @@ bool init_sdl_video() {
 }
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(int width, int height, bool fullscreen, bool off_screen) {
+std::unique_ptr<GameWindow> GameWindow::open(const WindowSetup& setup) {
+    const bool off_screen = setup.off_screen;
+    const glm::ivec2 size = glm::max(setup.size, glm::ivec2(64));
     if (!init_sdl_video()) return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -36,17 +38,17 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, bool fullscr
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (off_screen) flags |= SDL_WINDOW_HIDDEN;
-    else flags |= SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    else flags |= SDL_WINDOW_RESIZABLE | (setup.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     std::unique_ptr<GameWindow> window(new GameWindow());
     window->off_screen_ = off_screen;
     auto create = [&] {
-        return SDL_CreateWindow("Busdrive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, width),
-                                std::max(64, height), flags);
+        return SDL_CreateWindow("Busdrive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     };
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, off_screen ? 0 : 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, off_screen ? 0 : kSamples);
+    const bool multisampled_screen = !off_screen && setup.samples > 0;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled_screen ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled_screen ? setup.samples : 0);
     window->window_ = create();
-    if (!window->window_ && !off_screen) {  // no multisampled screen: smooth edges are a nicety
+    if (!window->window_ && multisampled_screen) {  // no multisampled screen: smooth edges are a nicety
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         window->window_ = create();
@@ -56,7 +58,7 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, bool fullscr
         return nullptr;
     }
     if (!window->create_context(!off_screen)) return nullptr;
-    if (off_screen) window->create_framebuffer({std::max(64, width), std::max(64, height)});
+    if (off_screen) window->create_framebuffer(size, setup.samples);
     window->renderer_ = std::make_unique<Renderer>();
     return window;
 }
@@ -82,11 +84,11 @@ bool GameWindow::create_context(bool vsync) {
     return true;
 }
 
-void GameWindow::create_framebuffer(glm::ivec2 size) {
+void GameWindow::create_framebuffer(glm::ivec2 size, int wanted_samples) {
     target_size_ = size;
     GLint max_samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    const GLsizei samples = getenv("EXP_NOMSAA") ? 0 : std::min<GLint>(kSamples, max_samples);
+    const GLsizei samples = std::clamp<GLint>(wanted_samples, 0, max_samples);
     glGenRenderbuffers(1, &colour_buffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_buffer_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);

@@ -17,10 +17,17 @@ class Engine;
 class HouseAds;
 struct ImGuiContext;
 
+struct WindowSetup {
+    glm::ivec2 size{1280, 720};
+    bool fullscreen = false;
+    bool off_screen = false;
+    int samples = 4;  // multisampling for smooth edges; 0 = none
+};
+
 class GameWindow {
 public:
     // nullptr, with one error line, when SDL video or a GL ES 3.0 context is not to be had.
-    static std::unique_ptr<GameWindow> open(int width, int height, bool fullscreen, bool off_screen);
+    static std::unique_ptr<GameWindow> open(const WindowSetup& setup);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -41,7 +48,7 @@ public:
 private:
     GameWindow() = default;
     bool create_context(bool vsync);
-    void create_framebuffer(glm::ivec2 size);
+    void create_framebuffer(glm::ivec2 size, int samples);
     void resolve();
     void draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads);
 
@@ -50,7 +57,6 @@ private:
     ImGuiContext* imgui_ = nullptr;
     bool off_screen_ = false;
     glm::ivec2 target_size_{0};
-    static constexpr int kSamples = 4;
     // Off screen: drawn multisampled, then resolved into the plain framebuffer that is read back.
     GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
     GLuint resolved_framebuffer_ = 0, resolved_colour_ = 0;

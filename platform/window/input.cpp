@@ -7,7 +7,6 @@
 #include "platform/engine.h"
 #include "platform/window/game_window.h"
 #include "platform/window/house_ads.h"
-#include "platform/window/ui_layout.h"
 
 namespace {
 constexpr float kStickDeadZone = 0.15f;
@@ -35,7 +34,7 @@ bool key_for_scancode(SDL_Scancode scancode, Key& key) {
 }
 
 InputRouter::InputRouter(Engine& engine, GameWindow& window, HouseAds* ads, std::function<void(Engine&)> on_focus_lost)
-    : engine_(engine), window_(window), ads_(ads), on_focus_lost_(std::move(on_focus_lost)) {
+    : engine_(engine), window_(window), ads_(ads), on_focus_lost_(std::move(on_focus_lost)), pointers_(engine, ads) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) open_gamepad(i);
 }
 
@@ -68,13 +67,16 @@ void InputRouter::handle(const SDL_Event& event) {
         case SDL_QUIT: closing_ = true; break;
         case SDL_KEYDOWN: handle_key(event.key); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) pointer_down(kMousePointer, {float(event.button.x), float(event.button.y)});
+            if (event.button.button == SDL_BUTTON_LEFT)
+                pointers_.down(PointerPresses::kMouse, {float(event.button.x), float(event.button.y)}, window_.layout());
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) pointer_up(kMousePointer);
+            if (event.button.button == SDL_BUTTON_LEFT) pointers_.up(PointerPresses::kMouse);
             break;
-        case SDL_FINGERDOWN: pointer_down(event.tfinger.fingerId, Vec2(event.tfinger.x, event.tfinger.y) * window); break;
-        case SDL_FINGERUP: pointer_up(event.tfinger.fingerId); break;
+        case SDL_FINGERDOWN:
+            pointers_.down(event.tfinger.fingerId, Vec2(event.tfinger.x, event.tfinger.y) * window, window_.layout());
+            break;
+        case SDL_FINGERUP: pointers_.up(event.tfinger.fingerId); break;
         case SDL_CONTROLLERDEVICEADDED: open_gamepad(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             std::erase_if(gamepads_, [&](SDL_GameController* pad) {
@@ -132,25 +134,8 @@ void InputRouter::handle_gamepad_button(const SDL_ControllerButtonEvent& button)
     engine_.services().press_key(key);
 }
 
-void InputRouter::pointer_down(int64_t pointer, Vec2 at) {
-    const UiLayout layout = window_.layout();
-    if (ads_ && ads_->press(layout, at)) return;
-    UiButton* button = button_at(engine_, layout, at);
-    if (!button) return;
-    pointer_up(pointer);  // a pointer holds one button at a time
-    if (engine_.press_button(button->object())) held_buttons_[pointer] = Ref<>(button->object());
-}
-
-void InputRouter::pointer_up(int64_t pointer) {
-    auto held = held_buttons_.find(pointer);
-    if (held == held_buttons_.end()) return;
-    SceneObject* object = held->second.get();
-    held_buttons_.erase(held);
-    if (object) engine_.release_button(*object);
-}
-
 void InputRouter::release_all() {
-    while (!held_buttons_.empty()) pointer_up(held_buttons_.begin()->first);
+    pointers_.release_all();
     engine_.services().held_drive = {};
 }
 

@@ -1,18 +1,16 @@
 #pragma once
-// Turns SDL events into the game's input. Mouse and each finger press the topmost button under
-// them and release that same button when they lift (so hold-to-drive buttons work with several
-// fingers at once); keys and gamepad buttons become the frame's key presses; the held keys, the
-// stick and the triggers become the held driving input. While an advert covers the screen it
-// gets every press and the game gets none.
+// Turns SDL events into the game's input: mouse and fingers press buttons (see PointerPresses);
+// keys and gamepad buttons become the frame's key presses; the held keys, the stick and the
+// triggers become the held driving input. While an advert covers the screen it gets every press
+// and the game gets none.
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
-#include "platform/scene_object.h"
 #include "platform/services.h"
+#include "platform/window/pointer_presses.h"
 
 class Engine;
 class GameWindow;
@@ -32,13 +30,9 @@ public:
     bool take_screenshot_request();
 
 private:
-    static constexpr int64_t kMousePointer = -1;
-
     void handle(const SDL_Event& event);
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_gamepad_button(const SDL_ControllerButtonEvent& button);
-    void pointer_down(int64_t pointer, Vec2 at);
-    void pointer_up(int64_t pointer);
     void release_all();
     void update_held_drive();
     void open_gamepad(int device_index);
@@ -48,7 +42,7 @@ private:
     GameWindow& window_;
     HouseAds* ads_;
     std::function<void(Engine&)> on_focus_lost_;
-    std::map<int64_t, Ref<>> held_buttons_;  // pointer (mouse or finger) -> the button it pressed
+    PointerPresses pointers_;
     std::vector<SDL_GameController*> gamepads_;
     bool was_driving_ = false;  // keys, stick or triggers moved the bus last frame
     bool closing_ = false;

@@ -24,6 +24,17 @@ void set_mat4(GLuint program, const char* name, const glm::mat4& value) {
 void set_float(GLuint program, const char* name, float value) { glUniform1f(glGetUniformLocation(program, name), value); }
 
 bool is_flat(Shape shape) { return shape == Shape::plane || shape == Shape::marking; }
+
+// Opaque shapes go small things first and the ground last, so the depth test throws away most of
+// the big surfaces' hidden pixels before they are shaded.
+int draw_rank(Shape shape) {
+    switch (shape) {
+        case Shape::road: return 1;
+        case Shape::plane: return 2;
+        case Shape::marking: return 3;
+        default: return 0;
+    }
+}
 }  // namespace
 
 Renderer::Renderer() {
@@ -135,7 +146,9 @@ Renderer::Batches Renderer::upload_instances(const SceneFrame& frame, Vec3 eye) 
         if (std::fabs(glm::determinant(glm::mat3(item.model))) < 1e-12f || item.colour.a <= 0.0f) continue;
         (item.colour.a < 0.999f ? see_through : opaque).push_back(&item);
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) { return a->shape < b->shape; });
+    std::stable_sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) {
+        return std::pair(draw_rank(a->shape), a->shape) < std::pair(draw_rank(b->shape), b->shape);
+    });
     auto distance_to = [&](const DrawItem* item) { return glm::length(Vec3(item->model[3]) - eye); };
     std::stable_sort(see_through.begin(), see_through.end(),
                      [&](auto* a, auto* b) { return distance_to(a) > distance_to(b); });
@@ -214,11 +227,17 @@ void Renderer::draw_shadow_map(const Batches& batches, const glm::mat4& light) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::draw_sky(const glm::mat4& view_projection) {
-    glDisable(GL_DEPTH_TEST);
+void Renderer::draw_sky(const CameraView& camera, float aspect) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glUseProgram(sky_program_);
-    set_mat4(sky_program_, "u_inverse_view_projection", glm::inverse(view_projection));
+    const float half_height = std::tan(glm::radians(camera.fov_deg) * 0.5f);
+    const Vec3 right = glm::normalize(glm::cross(camera.up, camera.forward));
+    set_vec3(sky_program_, "u_forward", camera.forward);
+    set_vec3(sky_program_, "u_right", right * half_height * aspect);
+    set_vec3(sky_program_, "u_up", glm::cross(camera.forward, right) * half_height);
     set_vec3(sky_program_, "u_to_sun", sky.to_sun);
     set_vec3(sky_program_, "u_sun_colour", sky.sun_colour);
     set_vec3(sky_program_, "u_zenith", sky.zenith);
@@ -229,13 +248,7 @@ void Renderer::draw_sky(const glm::mat4& view_projection) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::draw_surfaces(const Batches& batches, const CameraView& camera, const glm::mat4& view_projection,
-                             const glm::mat4& light) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // meshes wind outward in a left-handed world, which the screen sees clockwise
+void Renderer::use_scene_program(const CameraView& camera, const glm::mat4& view_projection, const glm::mat4& light) {
     glUseProgram(scene_program_);
     set_mat4(scene_program_, "u_view_projection", view_projection);
     set_mat4(scene_program_, "u_light_matrix", light);
@@ -246,26 +259,31 @@ void Renderer::draw_surfaces(const Batches& batches, const CameraView& camera, c
     set_vec3(scene_program_, "u_camera_position", camera.eye);
     set_vec3(scene_program_, "u_fog_colour", sky.horizon);
     set_float(scene_program_, "u_fog_density", sky.fog_density_per_m);
-    set_float(scene_program_, "u_shadow_texel", 1.0f / kShadowMapSize);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glUniform1i(glGetUniformLocation(scene_program_, "u_shadow_map"), 0);
-    // Flat shapes lie on the ground or a road: pull them forward so they never flicker into it.
-    auto draw_all = [&](const std::vector<Batch>& list) {
-        for (const Batch& batch : list) {
-            if (is_flat(batch.shape)) {
-                glEnable(GL_POLYGON_OFFSET_FILL);
-                glPolygonOffset(-1.0f, -2.0f);
-            }
-            draw_batch(batch);
-            glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Flat shapes lie on the ground or a road: they are pulled forward so they never flicker into it.
+void Renderer::draw_surfaces(const std::vector<Batch>& batches, bool see_through) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // meshes wind outward in a left-handed world, which the screen sees clockwise
+    if (see_through) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    for (const Batch& batch : batches) {
+        if (is_flat(batch.shape)) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
         }
-    };
-    draw_all(batches.opaque);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    draw_all(batches.see_through);
+        draw_batch(batch);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -312,11 +330,16 @@ void Renderer::draw(const SceneFrame& frame, glm::ivec2 drawable_px) {
     const Batches batches = upload_instances(frame, camera.eye);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    if (!getenv("EXP_NOSHADOW")) draw_shadow_map(batches, light);
+    draw_shadow_map(batches, light);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (!getenv("EXP_NOSKY")) draw_sky(view_projection);
-    if (!getenv("EXP_NOSURF")) draw_surfaces(batches, camera, view_projection, light);
+    use_scene_program(camera, view_projection, light);
+    draw_surfaces(batches.opaque, false);
+    draw_sky(camera, float(viewport[2]) / float(viewport[3]));
+    if (!batches.see_through.empty()) {
+        use_scene_program(camera, view_projection, light);
+        draw_surfaces(batches.see_through, true);
+    }
     draw_sprites(frame, view, projection);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

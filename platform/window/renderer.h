@@ -1,7 +1,7 @@
 #pragma once
-// Draws a SceneFrame with OpenGL ES 3: a sky gradient, then every visual instanced by shape, lit by
-// one sun with a shadow map and faded into fog, then see-through visuals back to front, then
-// smoke and additive glows. Needs a current GL context for its whole life.
+// Draws a SceneFrame with OpenGL ES 3: every visual instanced by shape, lit by one sun with a
+// shadow map and faded into fog; the sky gradient wherever no surface covers it; see-through
+// visuals back to front; then smoke and additive glows. Needs a current GL context for its whole life.
 #include <GLES3/gl3.h>
 
 #include <array>
@@ -68,9 +68,9 @@ private:
     void draw_batch(const Batch& batch);
     glm::mat4 light_matrix(const CameraView& camera) const;
     void draw_shadow_map(const Batches& batches, const glm::mat4& light);
-    void draw_sky(const glm::mat4& view_projection);
-    void draw_surfaces(const Batches& batches, const CameraView& camera, const glm::mat4& view_projection,
-                       const glm::mat4& light);
+    void draw_sky(const CameraView& camera, float aspect);
+    void use_scene_program(const CameraView& camera, const glm::mat4& view_projection, const glm::mat4& light);
+    void draw_surfaces(const std::vector<Batch>& batches, bool see_through);
     void draw_sprites(const SceneFrame& frame, const glm::mat4& view, const glm::mat4& projection);
 
     bool ready_ = false;

@@ -48,7 +48,6 @@ uniform vec3 u_camera_position;
 uniform vec3 u_fog_colour;
 uniform float u_fog_density;
 uniform sampler2DShadow u_shadow_map;
-uniform float u_shadow_texel;
 out vec4 out_colour;
 
 float sunlight(vec3 n) {
@@ -56,11 +55,7 @@ float sunlight(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(n, u_to_sun), 0.0);
     float compare_depth = p.z - (0.0008 + 0.0025 * slope);
-    float lit = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            lit += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * 0.75 * u_shadow_texel, compare_depth));
-    return lit * 0.25;
+    return texture(u_shadow_map, vec3(p.xy, compare_depth));  // the filtered compare softens the edge
 }
 
 void main() {
@@ -89,20 +84,23 @@ precision mediump float;
 void main() {}
 )";
 
-// A triangle over the whole screen; each pixel looks up its view ray's colour.
+// A triangle over the whole screen on the far plane, drawn after the surfaces so only the pixels
+// nothing covers pay for it. Each corner carries its view ray, which interpolates exactly.
 const char* const kSkyVertexShader = R"(#version 300 es
-out vec2 v_ndc;
+uniform vec3 u_forward;
+uniform vec3 u_right;  // scaled to the screen's half width at unit distance
+uniform vec3 u_up;     // scaled to the screen's half height at unit distance
+out vec3 v_ray;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    v_ray = u_forward + p.x * u_right + p.y * u_up;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragmentShader = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_projection;
+in vec3 v_ray;
 uniform vec3 u_to_sun;
 uniform vec3 u_sun_colour;
 uniform vec3 u_zenith;
@@ -110,9 +108,7 @@ uniform vec3 u_horizon;
 uniform vec3 u_ground;
 out vec4 out_colour;
 void main() {
-    vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-    vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
-    vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    vec3 dir = normalize(v_ray);
     vec3 sky = dir.y >= 0.0 ? mix(u_horizon, u_zenith, pow(dir.y, 0.55)) : mix(u_horizon, u_ground, pow(-dir.y, 0.35));
     float sun = max(dot(dir, u_to_sun), 0.0);
     sky += u_sun_colour * (pow(sun, 900.0) * 1.2 + pow(sun, 16.0) * 0.18);

@@ -106,11 +106,12 @@ void bus(ImDrawList& l, const ScreenRect& r, ImU32 c) {
     }
 }
 
-// A pill badge in the colour with a white bus across its left part.
+// A pill badge in the colour with a white bus in its left part, leaving the rest for a title.
 void logo(ImDrawList& l, const ScreenRect& r, ImU32 c) {
     rounded(l, r, c, 0.5f);
     const float h = r.size().y;
-    const ScreenRect icon{r.min + Vec2(h * 0.35f, h * 0.22f), {std::min(r.max.x - h * 0.35f, r.min.x + h * 1.9f), r.max.y - h * 0.22f}};
+    const float icon_right = std::min({r.max.x - h * 0.35f, r.min.x + h * 1.9f, r.min.x + r.size().x * 0.4f});
+    const ScreenRect icon{r.min + Vec2(h * 0.35f, h * 0.22f), {icon_right, r.max.y - h * 0.22f}};
     bus(l, icon, IM_COL32(255, 255, 255, (c >> IM_COL32_A_SHIFT) & 0xFF));
 }
 

@@ -58,7 +58,8 @@ std::string starting_scene(const Engine& engine, const std::string& wanted) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, Mode mode) {
     auto parts = std::make_unique<Parts>();
     parts->mode = mode;
-    parts->window = GameWindow::open(options.width, options.height, options.fullscreen, mode == Mode::off_screen);
+    parts->window = GameWindow::open({{options.width, options.height}, options.fullscreen, mode == Mode::off_screen,
+                                      options.antialias ? 4 : 0});
     if (!parts->window) return nullptr;
     auto ads = std::make_unique<HouseAds>();
     parts->ads = ads.get();
@@ -84,6 +85,7 @@ bool WindowedGame::frame(float dt_s) {
     if (p.input->is_closing()) return false;
     p.ads->update();
     p.engine->step(std::clamp(dt_s, 0.0f, kLongestFrame_s));
+    start_sources_that_play_on_start(*p.engine);
     if (p.audio) p.audio->update(*p.engine);
     p.window->draw(*p.engine, p.ads);
     if (p.input->take_screenshot_request()) {

@@ -17,6 +17,7 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string screenshot_path;
     int frames = 1;
+    bool antialias = true;  // multisampled edges; off for a slow GPU (or a software one)
     // The window lost focus (another app came forward): the game pauses itself here.
     std::function<void(Engine&)> on_focus_lost;
     // Called once the engine exists, before the first scene loads (extra scenes, test fixtures).

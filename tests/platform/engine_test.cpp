@@ -279,3 +279,20 @@ TEST(FloatText, ShortestFormThatReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+TEST(AudioOnStart, SourcesSetToPlayOnStartBeginWhenFirstShown) {
+    Engine engine;
+    SceneObject& holder = engine.create("level sound");
+    auto& sound = holder.add<AudioSource>();
+    sound.play_on_start = true;
+    sound.loop = true;
+    holder.hide();
+    step_frames(engine, 2);
+    EXPECT_FALSE(sound.is_playing());
+    holder.show();
+    step_frames(engine, 1);
+    EXPECT_TRUE(sound.is_playing());
+    EXPECT_EQ(sound.play_count(), 1u);
+}
+}  // namespace

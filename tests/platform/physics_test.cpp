@@ -123,22 +123,32 @@ TEST_F(PhysicsTest, DroppedBodyComesToRestOnTheGroundWithOneContactStart) {
     }
 }
 
-// A rolling wheel's contact point wanders around zero distance; it is still one contact.
+// A rolling body's contact keeps moving over its surface and Bullet's points for it come and go;
+// it is still one contact.
 TEST_F(PhysicsTest, RollingContactStartsOnce) {
-    make_ground();
-    SceneObject& wheel = make_box("wheel", {0.0f, 0.5f, 0.0f}, Vec3(0.0f));
-    Collider& tyre = *wheel.get<Collider>();
-    tyre.shape = ColliderShape::cylinder;
-    tyre.size = {1.0f, 0.4f, 1.0f};
-    wheel.set_euler_deg({0.0f, 0.0f, 90.0f});
-    RigidBody& body = make_body(wheel, 20.0f);
-    wheel.add<PhysicsListener>();
-    for (int step = 0; step < 500; ++step) {
-        body.add_torque(wheel.up() * 3.0f);  // about its axle
-        engine.step(Time::kPhysicsStep);
+    struct Case {
+        ColliderShape shape;
+        Vec3 euler_deg;
+    };
+    const Case cases[] = {{ColliderShape::sphere, Vec3(0.0f)}, {ColliderShape::capsule, {0.0f, 0.0f, 90.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        g_heard.clear();
+        SceneObject& ground = make_ground();
+        SceneObject& roller = make_box("roller", {0.0f, 0.5f, -20.0f}, Vec3(1.0f));
+        roller.get<Collider>()->shape = c.shape;
+        roller.set_euler_deg(c.euler_deg);
+        RigidBody& body = make_body(roller, 20.0f);
+        body.set_velocity({0.0f, 0.0f, 4.0f});
+        body.set_angular_velocity({8.0f, 0.0f, 0.0f});  // rolling, not sliding
+        roller.add<PhysicsListener>();
+        step_seconds(engine, 8.0f, Time::kPhysicsStep);
+        ASSERT_GT(roller.position().z, 0.0f) << "it rolled";
+        EXPECT_EQ(without_stays(g_heard), std::vector<std::string>{"roller collision ground"});
+        ground.destroy();
+        roller.destroy();
+        step_frames(engine, 1);
     }
-    ASSERT_GT(std::abs(wheel.position().z), 5.0f) << "it rolled";
-    EXPECT_EQ(without_stays(g_heard), std::vector<std::string>{"wheel collision ground"});
 }
 
 TEST_F(PhysicsTest, KinematicBodyIgnoresGravityForcesAndHits) {

@@ -1,0 +1,34 @@
+// Frames per second of the windowed game in Level1 at 1280x720, drawn off screen: each frame is
+// the engine step, reading the scene, drawing it with its interface, and waiting for the GPU.
+// The bus drives on autopilot so the view moves as in play. Run under Xvfb (or any display) with
+// Mesa to get the software-rendering figure:
+//   xvfb-run -s "-screen 0 1280x720x24" ./render_bench
+#include <benchmark/benchmark.h>
+
+#include "platform/engine.h"
+#include "platform/window/window_app.h"
+
+namespace {
+constexpr float kFrame_s = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 30;
+
+void BM_Level1Frame(benchmark::State& state) {
+    WindowOptions options;
+    options.first_scene = "Level1";
+    options.antialias = state.range(0) != 0;
+    auto game = WindowedGame::open(options, WindowedGame::Mode::off_screen);
+    if (!game || game->engine().scene_name() != "Level1") {
+        state.SkipWithError("no window (no display?) or no Level1 scene");
+        return;
+    }
+    game->engine().services().autopilot_on = true;
+    for (int i = 0; i < kWarmUpFrames; ++i) game->frame(kFrame_s);
+    game->finish_drawing();
+    for (auto _ : state) {
+        game->frame(kFrame_s);
+        game->finish_drawing();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Level1Frame)->ArgName("antialias")->Arg(1)->Arg(0)->UseRealTime()->MinTime(4.0)->Unit(benchmark::kMillisecond);
+}  // namespace

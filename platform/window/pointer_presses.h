@@ -1,0 +1,32 @@
+#pragma once
+// Presses from the mouse and from each finger on a touch screen. A pointer that goes down on a
+// button presses it and releases that same button when it lifts, wherever it has moved, so
+// several fingers can hold several buttons (steer and throttle) at once. An advert that is up
+// takes the press first.
+#include <cstdint>
+#include <map>
+
+#include "platform/math.h"
+#include "platform/scene_object.h"
+#include "platform/window/ui_layout.h"
+
+class Engine;
+class HouseAds;
+
+class PointerPresses {
+public:
+    static constexpr int64_t kMouse = -1;  // fingers use their own non-negative ids
+
+    PointerPresses(Engine& engine, HouseAds* ads) : engine_(engine), ads_(ads) {}
+
+    void down(int64_t pointer, Vec2 at, const UiLayout& layout);
+    void up(int64_t pointer);
+    // Lets go of everything (the window lost focus).
+    void release_all();
+    size_t held_count() const { return held_.size(); }
+
+private:
+    Engine& engine_;
+    HouseAds* ads_;
+    std::map<int64_t, Ref<>> held_;  // pointer -> the button it pressed
+};
