@@ -6,6 +6,7 @@
 #include "flow/game_keys.h"
 #include "platform/autopilot.h"
 #include "platform/physics.h"
+#include "vehicle/playercontroller.h"
 #include "vehicle/selected_bus.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"
@@ -159,6 +160,7 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     controller.rider_seat = seat;
     controller.rider_exit_local = {-spec.size_m.x * 0.5f - 1.0f, 0.0f, spec.size_m.z * 0.5f - 1.5f};
     bus.add<Autopilot>();
+    bus.add<playercontroller>();
     return bus;
 }
 

@@ -3,7 +3,8 @@
 // visual-only bus of the garage, the bus container of the gameplay scene and the speed gauge.
 //
 // A bus's origin is on the ground under the middle of its body, +Z to the front. A driveable bus
-// carries a rigid body, a VehicleController and an Autopilot on its root, and these children:
+// carries a rigid body, a VehicleController, an Autopilot and the level's score keeper
+// (playercontroller) on its root, and these children:
 // "Shell" (solid collider tagged "Player"), "SitCar" (solid collider tagged "sitcar"), the body
 // visuals, "DriverSeat" (the cockpit view), and "WheelFL", "WheelFR", "WheelRL", "WheelRR".
 #include <string>

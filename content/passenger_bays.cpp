@@ -1,5 +1,6 @@
 #include "content/passenger_bays.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,8 @@ FinalPositionScript& build_terminal_bay(Engine& engine, SceneObject& level_root,
     SceneObject* characters = bay.child(child_names::kCharacters);
     characters->hide();
     script.Characters = characters;
-    build_shelter(engine, level_root, bay, "Terminal", ground_at(kTerminalKerbX_m + 3.0f, kDoorZ_m), {4.0f, 3.6f, 12.0f});
+    build_shelter(engine, level_root, bay, "Terminal", ground_at(kTerminalKerbX_m + 3.0f, kDoorZ_m - 1.5f),
+                  {4.0f, 3.6f, 10.0f});
     build_end_volume<PassengerEndPositionFinalPosition>(engine, level_root, bay, "TerminalPassengerEnd", kerb);
     bay.hide();
     return script;
@@ -210,7 +212,8 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     SceneObject& bay = build_bay_object(engine, level_root, "StopBay", site, kerb, beside_door);
     auto& script = bay.add<ParkingPositionScript>();
     wire_bay(engine, script, bay);
-    UiButton& door = ui_button(engine, &bay, kDoorButtonName, "Open Door", ui_rect(0.5f, 0.34f, 0.0f, 0.0f, 260.0f, 90.0f),
+    UiButton& door = ui_button(engine, &bay, kDoorButtonName, "Open Door",
+                               ui_rect(0.5f, 0.34f, 0.0f, 0.0f, 260.0f, 90.0f),
                                {bind_operation(script, "DoorOpenButtonClicked")}, palette::kGo);
     door.object().hide();
     script.OpenGateButton = door.object();

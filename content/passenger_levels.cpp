@@ -66,10 +66,24 @@ BaySite site_of(const PassengerCourse& course, const BayOnRoad& bay) {
 
 // Where the right-hand lanes of the stretches before and after road point `bend` cross.
 Vec3 lane_corner(const PassengerCourse& course, size_t bend) {
-    return course.road[bend] + (right_of(direction(course, bend - 1)) + right_of(direction(course, bend))) * kLaneOffset_m;
+    const Vec3 sideways = right_of(direction(course, bend - 1)) + right_of(direction(course, bend));
+    return course.road[bend] + sideways * kLaneOffset_m;
 }
 
-RouteStep pass(Vec3 point, float speed_kmh) { return {point, speed_kmh, 0.0f, "", 30.0f}; }
+RouteStep pass(Vec3 point, float speed_kmh) {
+    RouteStep step;
+    step.point = point;
+    step.speed_kmh = speed_kmh;
+    return step;
+}
+
+// Comes to rest in the bay and stands there for `stand_s`, and until `press` has been pressed.
+RouteStep stand_in(const BaySite& bay, float stand_s, std::string press) {
+    RouteStep step = pass(bay.centre, kBayApproachSpeed_kmh);
+    step.stop_s = stand_s;
+    step.press = std::move(press);
+    return step;
+}
 
 // A bend taken as a quarter circle joining the two right-hand lanes: slow down before it, then
 // through the arc's start, middle and end.
@@ -89,9 +103,9 @@ std::vector<RouteStep> autopilot_steps(const PassengerCourse& course) {
     std::vector<RouteStep> steps;
     for (size_t stretch = 0; stretch + 1 < course.road.size(); ++stretch) {
         if (course.stop.stretch == stretch)
-            steps.push_back({site_of(course, course.stop).centre, kBayApproachSpeed_kmh, kStopStand_s, kDoorButtonName, 30.0f});
+            steps.push_back(stand_in(site_of(course, course.stop), kStopStand_s, kDoorButtonName));
         if (course.terminal.stretch == stretch)
-            steps.push_back({site_of(course, course.terminal).centre, kBayApproachSpeed_kmh, kTerminalStand_s, "", 30.0f});
+            steps.push_back(stand_in(site_of(course, course.terminal), kTerminalStand_s, ""));
         const size_t bend = stretch + 1;
         if (bend + 1 >= course.road.size()) break;
         for (const RouteStep& step : bend_steps(course, bend)) steps.push_back(step);

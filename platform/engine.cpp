@@ -361,6 +361,12 @@ void Engine::deliver(const PhysicsEvent& event) {
             notify_collider_side(*still_other, event.type, *event.volume.get());
         return;
     }
+    // Two overlapping triggers come as one event in each direction; each event then tells only
+    // its far side, so both sides hear of the pair exactly once.
+    if (other->is_trigger) {
+        notify_collider_side(*other, event.type, *volume);
+        return;
+    }
     notify(volume->object(), event.type, *other);
     Collider* far_side = event.other.get();
     Collider* near_side = event.volume.get();

@@ -21,6 +21,10 @@ constexpr float kTyreForceLift = 0.5f;      // tyre forces act this share of the
 constexpr float kPedalDeadZone = 0.05f;
 constexpr float kResetLift_m = 0.6f;
 constexpr float kStandingSpeed_kmh = 0.05f; // shown and stored as 0
+constexpr float kHoldFrequency_hz = 1.0f;   // the spring that ties a standing vehicle to its spot
+constexpr float kHoldDampingRatio = 0.7f;
+constexpr float kHoldSlack_m = 0.5f;        // moved further than this (placed elsewhere): tied anew
+constexpr float kGravity_mps2 = 9.81f;
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kRadToDeg = 57.2957795f;
 constexpr const char* kBusSpeedKey = "BusSpeed";
@@ -36,7 +40,7 @@ float speed_limiter(float speed_mps, float top_mps) {
 // Where a ray enters a box collider, measured exactly: the physics world's own ray test against a
 // box drifts by centimetres on ground slabs a few hundred metres across, which would shake the
 // suspension. Nothing when the ray misses the box or starts inside it.
-std::optional<RaycastHit> exact_box_hit(const Collider& box, Vec3 from, Vec3 direction, float reach_m) {
+std::optional<RaycastHit> exact_box_hit(Collider& box, Vec3 from, Vec3 direction, float reach_m) {
     const SceneObject& object = box.object();
     const Vec3 scale = object.lossy_scale();
     const Quat rotation = object.rotation();
@@ -64,8 +68,7 @@ std::optional<RaycastHit> exact_box_hit(const Collider& box, Vec3 from, Vec3 dir
     if (entry_axis < 0) return std::nullopt;
     Vec3 normal(0.0f);
     normal[entry_axis] = delta[entry_axis] > 0.0f ? -1.0f : 1.0f;
-    return RaycastHit{from + direction * (reach_m * enter), rotation * normal, reach_m * enter,
-                      const_cast<Collider*>(&box)};
+    return RaycastHit{from + direction * (reach_m * enter), rotation * normal, reach_m * enter, &box};
 }
 
 std::optional<RaycastHit> wheel_ray(Vec3 from, Vec3 direction, float reach_m, const RigidBody& body) {
@@ -205,7 +208,8 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
         pedals.brake = brake;
     }
     // A standing vehicle with no pedal held keeps its brakes on, so it never creeps.
-    if (standing && std::abs(input.throttle) < kPedalDeadZone) pedals.brake = 1.0f;
+    pedals.standing_hold = standing && std::abs(input.throttle) < kPedalDeadZone;
+    if (pedals.standing_hold) pedals.brake = 1.0f;
     return pedals;
 }
 
@@ -225,8 +229,31 @@ void VehicleController::on_physics_step() {
     update_steering(input.steer, dt_s);
     const Pedals pedals = update_gearbox(input, dt_s);
     apply_wheel_forces(*body_, pedals, dt_s);
+    hold_in_place(*body_, pedals.standing_hold);
     const Vec3 velocity = body_->velocity();
     body_->add_force(-velocity * glm::length(velocity) * tuning.drag_n_per_mps2);
+}
+
+// The tyres' grip grows with the slide, so on a slope a braked vehicle would still creep a few
+// centimetres a second; a standing one is instead tied to the spot where it stopped by a stiff,
+// damped spring across the ground, no stronger than its tyres could hold.
+void VehicleController::hold_in_place(RigidBody& body, bool standing) {
+    if (!standing || grounded_wheels() == 0) {
+        holding_ = false;
+        return;
+    }
+    const Vec3 at = object().position();
+    if (!holding_ || distance(at, hold_at_) > kHoldSlack_m) {
+        holding_ = true;
+        hold_at_ = at;
+    }
+    const float omega = kTwoPi * kHoldFrequency_hz;
+    const Vec3 offset(at.x - hold_at_.x, 0.0f, at.z - hold_at_.z);
+    const Vec3 velocity(body.velocity().x, 0.0f, body.velocity().z);
+    Vec3 force = -body.mass_kg * omega * (omega * offset + 2.0f * kHoldDampingRatio * velocity);
+    const float limit_n = tuning.grip * body.mass_kg * kGravity_mps2;
+    if (glm::length(force) > limit_n) force *= limit_n / glm::length(force);
+    body.add_force(force);
 }
 
 // Casts every wheel's ray and pushes the body up at each grounded wheel with its spring and

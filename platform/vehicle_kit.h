@@ -117,6 +117,7 @@ private:
         float drive = 0.0f;   // share of the drive force, signed along the body's forward axis
         float brake = 0.0f;   // 0..1
         bool handbrake = false;
+        bool standing_hold = false;  // standing with no pedal held
     };
     // This step's forces for each wheel of its kind.
     struct TyreShare {
@@ -134,6 +135,7 @@ private:
     void apply_wheel_forces(RigidBody& body, const Pedals& pedals, float dt_s);
     void apply_tyre(RigidBody& body, WheelState& state, const RaycastHit& contact, float load_n,
                     const TyreShare& share, float dt_s);
+    void hold_in_place(RigidBody& body, bool standing);
     void place_wheel_visuals();
     void publish_speed();
     ChaseCamera* chase_camera() const;
@@ -150,6 +152,8 @@ private:
     float manual_hold_s_ = 0.0f;
     float steer_deg_ = 0.0f;
     float forward_speed_mps_ = 0.0f;
+    bool holding_ = false;
+    Vec3 hold_at_{0.0f};
     mutable Ref<ChaseCamera> camera_;
     mutable uint64_t camera_search_frame_ = ~0ull;  // a missing camera is looked for once a frame
 };

@@ -101,14 +101,6 @@ size_t AudioMixer::sounding_voices() const {
     return std::count_if(voices_.begin(), voices_.end(), [](const auto& entry) { return !entry.second.finished; });
 }
 
-void start_sources_that_play_on_start(Engine& engine) {
-    engine.for_each_object([](SceneObject& object) {
-        if (object.components().empty() || !object.is_shown()) return;
-        for (AudioSource* source : object.get_all<AudioSource>())
-            if (source->play_on_start && source->play_count() == 0) source->play();
-    });
-}
-
 std::vector<VoiceRequest> voice_requests(const Engine& engine) {
     std::vector<VoiceRequest> requests;
     float engine_pitch = -1.0f;

@@ -63,10 +63,6 @@ private:
     mutable std::mutex mutex_;
 };
 
-// Plays every source marked play_on_start the first time it is seen on a shown object (one that
-// was never played). Runs each frame after the step, with or without a sound device.
-void start_sources_that_play_on_start(Engine& engine);
-
 // The voices this frame's scene asks for. The "engine" clip's pitch follows the speed of the
 // body on the object tagged "Player".
 std::vector<VoiceRequest> voice_requests(const Engine& engine);

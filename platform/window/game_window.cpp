@@ -188,14 +188,16 @@ void GameWindow::present() {
 
 Image GameWindow::capture() const {
     const glm::ivec2 size = drawable_size();
-    Image image{size.x, size.y, 4, std::vector<uint8_t>(size_t(size.x) * size.y * 4)};
-    std::vector<uint8_t> rows(image.pixels.size());
+    std::vector<uint8_t> rgba(size_t(size.x) * size.y * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, resolved_framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    const size_t row_bytes = size_t(size.x) * 4;
-    for (int y = 0; y < size.y; ++y)  // GL's rows run bottom up
-        std::copy_n(rows.begin() + (size.y - 1 - y) * row_bytes, row_bytes, image.pixels.begin() + y * row_bytes);
-    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    Image image{size.x, size.y, 3, {}};
+    image.pixels.reserve(size_t(size.x) * size.y * 3);
+    for (int y = size.y - 1; y >= 0; --y)  // GL's rows run bottom up
+        for (int x = 0; x < size.x; ++x) {
+            const uint8_t* p = &rgba[(size_t(y) * size.x + x) * 4];
+            image.pixels.insert(image.pixels.end(), p, p + 3);
+        }
     return image;
 }

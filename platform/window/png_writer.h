@@ -1,6 +1,5 @@
 #pragma once
-// A small PNG encoder for screenshots: 8-bit RGB or RGBA, scanlines unfiltered, the image data in
-// stored (uncompressed) deflate blocks. Files are larger than a compressor's but need no library.
+// Screenshots as PNG files: 8-bit RGB or RGBA, compressed by the stb image writer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,13 +7,11 @@
 struct Image {
     int width = 0;
     int height = 0;
-    int channels = 4;           // 3 (RGB) or 4 (RGBA)
+    int channels = 4;             // 3 (RGB) or 4 (RGBA)
     std::vector<uint8_t> pixels;  // rows top to bottom, width * channels bytes each
 };
 
-uint32_t crc32_of(const uint8_t* data, size_t size, uint32_t crc = 0);
-uint32_t adler32_of(const uint8_t* data, size_t size);
-
+// The file's bytes; empty for a malformed image (no pixels, or not as many as its size says).
 std::vector<uint8_t> encode_png(const Image& image);
 // Writes the file; false (with one error line) when it cannot be written or the image is malformed.
 bool write_png(const std::string& path, const Image& image);

@@ -199,12 +199,14 @@ void steering_wheel(ImDrawList& l, const ScreenRect& r, ImU32 c) {
     l.AddCircleFilled(v(centre), radius * 0.22f, c, 20);
 }
 
+// A foot pedal: a rounded plate outline with ridges across it.
 void pedal(ImDrawList& l, const ScreenRect& r, ImU32 c) {
-    rounded(l, r, c, 0.2f);
     const float w = r.size().x, h = r.size().y;
-    for (int i = 1; i <= 4; ++i) {
-        const float y = r.min.y + h * (0.12f + 0.19f * i);
-        l.AddRectFilled(v({r.min.x + w * 0.18f, y - h * 0.035f}), v({r.max.x - w * 0.18f, y + h * 0.035f}), scale_colour(c, 0.6f), h * 0.03f);
+    const float line = std::max(2.0f, std::min(w, h) * 0.08f);
+    l.AddRect(v(r.min + Vec2(line * 0.5f)), v(r.max - Vec2(line * 0.5f)), c, std::min(w, h) * 0.2f, 0, line);
+    for (int i = 1; i <= 3; ++i) {
+        const float y = r.min.y + h * (0.08f + 0.21f * i);
+        l.AddRectFilled(v({r.min.x + w * 0.25f, y - line * 0.5f}), v({r.max.x - w * 0.25f, y + line * 0.5f}), c, line * 0.5f);
     }
 }
 

@@ -113,7 +113,7 @@ void draw_button(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout,
     const ImFont* font = fonts.pick(size, true);
     const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, button.label.c_str()).x;
     if (width > label_rect.size().x && width > 0.0f) size *= label_rect.size().x / width;
-    draw_text(list, fonts, button.label, label_rect, ink, {size, true, TextAlign::centre, true});
+    draw_text(list, fonts, button.label, label_rect, ink, {size, true, TextAlign::centre, true, false});
 }
 }  // namespace
 
@@ -146,7 +146,7 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, co
                const TextStyle& style) {
     if (text.empty() || style.size < 1.0f) return;
     const ImFont* font = fonts.pick(style.size, style.bold);
-    const std::vector<Line> lines = wrap_lines(*font, style.size, text, rect.size().x);
+    const std::vector<Line> lines = wrap_lines(*font, style.size, text, style.wrap ? rect.size().x : 0.0f);
     const float line_height = style.size * 1.12f;
     float y = rect.centre().y - line_height * float(lines.size()) * 0.5f + (line_height - style.size) * 0.5f;
     const ImU32 shadow = IM_COL32(0, 0, 0, int(90 * ImGui::ColorConvertU32ToFloat4(colour).w));

@@ -29,6 +29,7 @@ struct TextStyle {
     bool bold = false;
     TextAlign align = TextAlign::centre;
     bool shadow = true;
+    bool wrap = true;  // break lines at the rect's width; otherwise only at newlines
 };
 
 // Word-wrapped to the rect's width, each line aligned, the block centred on the rect vertically.

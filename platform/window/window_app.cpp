@@ -85,7 +85,6 @@ bool WindowedGame::frame(float dt_s) {
     if (p.input->is_closing()) return false;
     p.ads->update();
     p.engine->step(std::clamp(dt_s, 0.0f, kLongestFrame_s));
-    start_sources_that_play_on_start(*p.engine);
     if (p.audio) p.audio->update(*p.engine);
     p.window->draw(*p.engine, p.ads);
     if (p.input->take_screenshot_request()) {
@@ -119,7 +118,10 @@ int save_screenshot_run(const WindowOptions& options) {
     }
     auto game = WindowedGame::open(options, WindowedGame::Mode::off_screen);
     if (!game) return 1;
-    if (!options.first_scene.empty() && game->engine().scene_name() != options.first_scene) return 1;
+    if (!options.first_scene.empty() && game->engine().scene_name() != options.first_scene) {
+        log_error("screenshot: no scene named \"" + options.first_scene + "\"; nothing written");
+        return 1;
+    }
     const int frames = std::max(1, options.frames);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) game->frame(kFixedFrame_s);

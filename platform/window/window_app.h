@@ -43,7 +43,7 @@ public:
     // One frame: input, the engine step of `dt_s`, sound, drawing and (on screen) presenting.
     // False once the game or the player asked to quit.
     bool frame(float dt_s);
-    // The last drawn frame, top row first, RGBA.
+    // The last drawn frame, top row first, RGB.
     Image capture();
     // Waits until the GPU has finished every frame drawn so far (for timing).
     void finish_drawing();

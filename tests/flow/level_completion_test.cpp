@@ -40,10 +40,10 @@ TEST_F(Level1Test, TotalLevelsMovesOnlyWhenTheHighestOpenLevelIsCompleted) {
 }
 
 TEST_F(Level1Test, CompletionShowsTheDialogHidesTheControlsAndSwapsTheSounds) {
-    playercontroller::coinscore = 1200.0f;
     start_level(0);
     confirm_objective();
     run_s(15.0f);
+    playercontroller::coinscore = 1200.0f;  // as if coins had been collected on the way
     controller().ShowGameComplete();
     EXPECT_TRUE(GameplayScript::isGameComplete);
     EXPECT_TRUE(is_shown("GameCompleteDialog"));

@@ -127,23 +127,28 @@ TEST_F(PhysicsTest, DroppedBodyComesToRestOnTheGroundWithOneContactStart) {
 // it is still one contact.
 TEST_F(PhysicsTest, RollingContactStartsOnce) {
     struct Case {
+        const char* name;
         ColliderShape shape;
         Vec3 euler_deg;
+        float speed_mps;
+        float seconds;
     };
-    const Case cases[] = {{ColliderShape::sphere, Vec3(0.0f)}, {ColliderShape::capsule, {0.0f, 0.0f, 90.0f}}};
+    const Case cases[] = {{"ball", ColliderShape::sphere, Vec3(0.0f), 4.0f, 8.0f},
+                          {"barrel", ColliderShape::capsule, {0.0f, 0.0f, 90.0f}, 4.0f, 8.0f},
+                          {"slow barrel", ColliderShape::capsule, {0.0f, 0.0f, 90.0f}, 0.5f, 40.0f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.shape));
+        SCOPED_TRACE(c.name);
         g_heard.clear();
         SceneObject& ground = make_ground();
         SceneObject& roller = make_box("roller", {0.0f, 0.5f, -20.0f}, Vec3(1.0f));
         roller.get<Collider>()->shape = c.shape;
         roller.set_euler_deg(c.euler_deg);
         RigidBody& body = make_body(roller, 20.0f);
-        body.set_velocity({0.0f, 0.0f, 4.0f});
-        body.set_angular_velocity({8.0f, 0.0f, 0.0f});  // rolling, not sliding
+        body.set_velocity({0.0f, 0.0f, c.speed_mps});
+        body.set_angular_velocity({2.0f * c.speed_mps, 0.0f, 0.0f});  // rolling, not sliding
         roller.add<PhysicsListener>();
-        step_seconds(engine, 8.0f, Time::kPhysicsStep);
-        ASSERT_GT(roller.position().z, 0.0f) << "it rolled";
+        step_seconds(engine, c.seconds, Time::kPhysicsStep);
+        ASSERT_GT(roller.position().z, -15.0f) << "it rolled";
         EXPECT_EQ(without_stays(g_heard), std::vector<std::string>{"roller collision ground"});
         ground.destroy();
         roller.destroy();
@@ -192,10 +197,16 @@ TEST_F(PhysicsTest, SwitchingToKinematicHoldsABodyAndSwitchingBackDropsItFromThe
     const Vec3 held_at = box.position();
     step_seconds(engine, 1.0f);
     EXPECT_EQ(box.position(), held_at);
+    box.set_position(held_at + Vec3(5.0f, 0.0f, 0.0f));  // jumps, not a drive
+    step_frames(engine, 1, Time::kPhysicsStep);
+    box.set_position(held_at);
+    step_frames(engine, 1, Time::kPhysicsStep);
+    ASSERT_LT(body.velocity().x, -100.0f) << "as a kinematic body it moved fast";
     body.set_kinematic(false);
     step_frames(engine, 3);
     EXPECT_LT(box.position().y, held_at.y);
     EXPECT_GT(body.velocity().y, -1.0f) << "the fall restarted from rest";
+    EXPECT_NEAR(box.position().x, held_at.x, 1e-3f) << "no speed kept from the jumps";
 }
 
 TEST_F(PhysicsTest, DynamicBodyMovedByGameCodeGoesOnFromWherePlaced) {
@@ -287,6 +298,14 @@ TEST_F(PhysicsTest, ObjectsMovedByPlacementTriggerWithoutBodies) {
         car.destroy();
         step_frames(engine, 1);
     }
+}
+
+TEST_F(PhysicsTest, CollidersOfOneBodyNeverTriggerEachOther) {
+    SceneObject& bus = make_two_part_body("bus", Vec3(0.0f), 1000.0f, false);
+    make_box("door sensor", {0.0f, 0.0f, 1.0f}, Vec3(2.0f), true, &bus);
+    make_box("zone", Vec3(0.0f), Vec3(1.0f), true);
+    EXPECT_EQ(step_world(), (std::vector<std::string>{"door sensor enter zone", "zone enter front",
+                                                      "zone enter rear", "zone enter door sensor"}));
 }
 
 TEST_F(PhysicsTest, TurnedStopZoneCountsItsShapeNotItsBounds) {

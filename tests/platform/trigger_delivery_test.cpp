@@ -119,3 +119,20 @@ TEST_F(TriggerDelivery, ADroppedBoxStartsOneContactWithTheGround) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(TriggerDelivery, TwoOverlappingTriggersTellEachSideOnce) {
+    make_volume({0, 0, 0});
+    SceneObject& walker = engine.create("walker");
+    walker.set_tag("passengers");
+    walker.set_position({30, 0, 0});
+    auto& collider = walker.add<Collider>();
+    collider.is_trigger = true;
+    walker.add<Listener>();
+    step_frames(engine, 2);
+    walker.set_position({0, 0, 0});
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay enter passengers"), 1);
+    EXPECT_EQ(count("walker enter bay"), 1);
+}
+}  // namespace

@@ -114,6 +114,21 @@ TEST_F(VehicleKitTest, EachBusStandingOnFlatGroundStaysPutFor10Seconds) {
     EXPECT_EQ(engine.store().get_float(keys::kBusSpeed, -1.0f), 0.0f);
 }
 
+TEST(VehicleKitSlopeTest, StandingBusDoesNotCreepDownASlope) {
+    Engine engine;
+    SceneObject& hill = engine.create("Hill");
+    hill.set_position({0.0f, -0.5f, 0.0f});
+    hill.set_euler_deg({-5.0f, 0.0f, 0.0f});  // rising to the north
+    hill.add<Collider>().size = {100.0f, 1.0f, 100.0f};
+    SceneObject& bus = build_driveable_bus(engine, nullptr, 2);
+    bus.set_position({0.0f, 0.5f, 0.0f});
+    bus.set_euler_deg({-5.0f, 0.0f, 0.0f});
+    step_seconds(engine, 2.0f);
+    const Vec3 parked = bus.position();
+    step_seconds(engine, 10.0f);
+    EXPECT_LT(distance(parked, bus.position()), 0.01f);
+}
+
 TEST_F(VehicleKitTest, FrozenBusStaysExactlyWhereItIsWhenDrivenOrPushed) {
     SceneObject& vehicle = bus(1);
     step_seconds(engine, 1.0f);

@@ -63,21 +63,6 @@ TEST(AudioSources, OnlyPlayingSourcesOnShownObjectsAreAskedFor) {
     EXPECT_EQ(requests[0].clip, "click");
 }
 
-TEST(AudioSources, PlayOnStartBeginsWhenFirstShownAndOnlyOnce) {
-    Engine engine;
-    AudioSource& music = add_source(engine, "Music", "music", true);
-    music.play_on_start = true;
-    music.object().hide();
-    start_sources_that_play_on_start(engine);
-    EXPECT_FALSE(music.is_playing());
-    music.object().show();
-    start_sources_that_play_on_start(engine);
-    EXPECT_TRUE(music.is_playing());
-    music.stop();
-    start_sources_that_play_on_start(engine);
-    EXPECT_FALSE(music.is_playing()) << "a source the game stopped stays stopped";
-}
-
 TEST(AudioSources, TheEngineHumRisesWithThePlayersSpeed) {
     Engine engine;
     SceneObject& bus = engine.create("Bus");

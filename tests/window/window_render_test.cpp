@@ -20,7 +20,9 @@ std::unique_ptr<WindowedGame> open_scene(const std::string& name, std::function<
     return WindowedGame::open(options, WindowedGame::Mode::off_screen);
 }
 
-const uint8_t* pixel(const Image& image, int x, int y) { return &image.pixels[(size_t(y) * image.width + x) * 4]; }
+const uint8_t* pixel(const Image& image, int x, int y) {
+    return &image.pixels[(size_t(y) * image.width + x) * image.channels];
+}
 
 TEST(WindowRender, ASceneWithoutACameraIsAnEvenSky) {
     auto game = open_scene("Empty", [](Engine&) {});
