@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/headless_runner.h"
+#include "flow/game_keys.h"
+#include "flow/pause_key_script.h"
 #include "platform/settings_store.h"
 
 #ifdef BUSDRIVE_HAS_WINDOW
@@ -31,7 +33,7 @@ struct Arguments {
     bool fullscreen = false;
     std::string script;
     std::string store;
-    std::string scene = "Splash";
+    std::string scene = scenes::kSplash;
     std::string screenshot;
     float dt_s = 1.0f / 60.0f;
     int frames = 60;
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     options.store_path = args.store.empty() ? SettingsStore::default_path() : args.store;
     options.fullscreen = args.fullscreen;
     options.frames = args.frames;
+    options.on_focus_lost = pause_running_level;
     if (!args.screenshot.empty()) {
         options.screenshot_path = args.screenshot;
         return save_screenshot_run(options);

@@ -10,6 +10,7 @@
 #include "content/ui_kit.h"
 #include "flow/game_keys.h"
 #include "flow/gameplay_script.h"
+#include "flow/pause_key_script.h"
 #include "flow/pause_menu_script.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
@@ -101,7 +102,9 @@ void build_hud(Engine& engine, SceneObject& canvas, GameplayScript& controller) 
 void build_level1(Engine& engine) {
     SceneObject& control = engine.create("GameController");
     auto& controller = control.add<GameplayScript>();
-    auto& pause_menu = engine.create("PauseMenu").add<PauseMenuScript>();
+    SceneObject& pause_menu_object = engine.create("PauseMenu");
+    auto& pause_menu = pause_menu_object.add<PauseMenuScript>();
+    pause_menu_object.add<PauseKeyScript>();
     build_sounds(engine, controller);
 
     SceneObject& cars = build_bus_container(engine);

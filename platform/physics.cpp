@@ -555,7 +555,7 @@ void PhysicsWorld::Impl::collect_overlaps(std::vector<PhysicsEvent>& events) {
         if (!is_touching(manifold)) continue;
         const ColliderEntry& a = *entry_at(manifold.getBody0(), -1);
         const ColliderEntry& b = *entry_at(manifold.getBody1(), -1);
-
+        if (a.owner && a.owner == b.owner) continue;
         if (a.key.trigger) now.push_back(make_overlap(a, b));
         if (b.key.trigger) now.push_back(make_overlap(b, a));
     }
