@@ -79,6 +79,13 @@ TEST_P(ScriptFiles, PrintsTheExpectedLinesInOrder) {
     }
 }
 
+TEST_P(ScriptFiles, PrintsTheSameOnASecondRun) {
+    const ScriptFile& file = GetParam();
+    const ProcessRun first = run_binary(file.script, file.args);
+    const ProcessRun second = run_binary(file.script, file.args);
+    EXPECT_EQ(first.text, second.text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runner, ScriptFiles, ::testing::ValuesIn(all_script_files()),
                          [](const auto& info) {
                              std::string name = info.param.name;
