@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/shape_kit.h"
 #include "content/ui_kit.h"
 #include "flow/game_keys.h"
 #include "platform/autopilot.h"
@@ -49,14 +50,8 @@ const std::array<BusSpec, kBusCount>& specs() {
 
 // A child holding one box visual; offsets are from the bus's ground-level origin.
 SceneObject& box_part(Engine& engine, SceneObject& bus, const char* name, Vec3 centre_m, Vec3 size_m, Colour colour,
-                      Colour emission = {0.0f, 0.0f, 0.0f, 1.0f}) {
-    SceneObject& part = engine.create(name, &bus);
-    part.set_local_position(centre_m);
-    auto& visual = part.add<Visual>();
-    visual.size = size_m;
-    visual.colour = colour;
-    visual.emission = emission;
-    return part;
+                      Colour emission = kNoEmission) {
+    return visual_part(engine, bus, name, Shape::box, centre_m, size_m, colour, emission);
 }
 
 // The low-poly body: box, window strip, windscreen, roof, bumpers and lights.

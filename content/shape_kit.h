@@ -1,0 +1,12 @@
+#pragma once
+// The one builder for a piece of low-poly scenery: a child object carrying a single visual.
+#include <string>
+
+#include "platform/components.h"
+#include "platform/engine.h"
+
+inline constexpr Colour kNoEmission{0.0f, 0.0f, 0.0f, 1.0f};
+
+// A child of `parent` at `centre` (parent space) with one visual of `shape`, `size` full extents.
+SceneObject& visual_part(Engine& engine, SceneObject& parent, std::string name, Shape shape, Vec3 centre, Vec3 size,
+                         Colour colour, Colour emission = kNoEmission);
