@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/headless_runner.h"
 #include "flow/game_keys.h"
@@ -25,16 +26,21 @@ constexpr const char* kUsage =
     "  --scene NAME            the first scene (default Splash)\n"
     "  --screenshot FILE       render --frames N frames of --scene in a window and save the last as PNG\n"
     "  --frames N              frames to render for --screenshot (default 60)\n"
+    "  --press NAME            with --screenshot: press and release the named button after half the\n"
+    "                          frames (repeatable; several are spread evenly over the frames)\n"
+    "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
     "  --fullscreen            start in full screen\n"
     "  --help                  this text\n";
 
 struct Arguments {
     bool headless = false;
     bool fullscreen = false;
+    bool autopilot = false;
     std::string script;
     std::string store;
     std::string scene = scenes::kSplash;
     std::string screenshot;
+    std::vector<std::string> presses;
     float dt_s = 1.0f / 60.0f;
     int frames = 60;
 };
@@ -50,8 +56,10 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             out.headless = true;
         } else if (arg == "--fullscreen") {
             out.fullscreen = true;
+        } else if (arg == "--autopilot") {
+            out.autopilot = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
-                   arg == "--dt" || arg == "--frames") {
+                   arg == "--dt" || arg == "--frames" || arg == "--press") {
             const char* text = value();
             if (!text) {
                 std::cerr << "busdrive: " << arg << " needs a value\n";
@@ -61,6 +69,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             else if (arg == "--store") out.store = text;
             else if (arg == "--scene") out.scene = text;
             else if (arg == "--screenshot") out.screenshot = text;
+            else if (arg == "--press") out.presses.push_back(text);
             else if (arg == "--dt") out.dt_s = std::strtof(text, nullptr);
             else out.frames = std::atoi(text);
         } else {
@@ -91,10 +100,12 @@ int main(int argc, char** argv) {
     options.first_scene = args.scene;
     options.store_path = args.store.empty() ? SettingsStore::default_path() : args.store;
     options.fullscreen = args.fullscreen;
+    options.autopilot = args.autopilot;
     options.frames = args.frames;
     options.on_focus_lost = pause_running_level;
     if (!args.screenshot.empty()) {
         options.screenshot_path = args.screenshot;
+        options.press_buttons = args.presses;
         return save_screenshot_run(options);
     }
     return run_windowed(options);

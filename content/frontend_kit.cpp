@@ -23,10 +23,10 @@ void build_menu_road(Engine& engine) {
 }
 
 UiImage& build_logo_badge(Engine& engine, std::string name, float centre_y_px) {
-    UiImage& badge = ui_image(engine, nullptr, std::move(name), "logo", ui_rect(0.5f, 0.0f, 0, centre_y_px, 600, 170),
+    UiImage& badge = ui_image(engine, nullptr, std::move(name), "logo", ui_rect(0.5f, 0.0f, 0, centre_y_px, 660, 160),
                               frontend_colours::kOrange);
-    // Right of the bus the badge draws over its left part.
-    ui_text(engine, &badge.object(), "Logo Title", "BUS DRIVE", ui_rect(0.5f, 0.0f, 150, centre_y_px, 260, 90), 56.0f);
+    // Right of the bus the badge draws over its left part, wide enough for the name on one line.
+    ui_text(engine, &badge.object(), "Logo Title", "BUS DRIVE", ui_rect(0.5f, 0.0f, 130, centre_y_px, 360, 80), 52.0f);
     return badge;
 }
 

@@ -81,9 +81,10 @@ void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& con
 }
 
 // The clock, the two ending banners (their text off until an ending) and the waiting image (its
-// image off and its indicator hidden until the ending's last moments).
+// image off and its indicator hidden until the ending's last moments). The clock shows dashes
+// until the level starts it: "0 : 00" over the objective would read as time already up.
 void build_hud(Engine& engine, SceneObject& canvas, GameplayScript& controller) {
-    UiText& clock = ui_text(engine, &canvas, "TimeText", "0 : 00", ui_rect(0.5f, 0, 0, 45, 260, 70), 48.0f);
+    UiText& clock = ui_text(engine, &canvas, "TimeText", "- : --", ui_rect(0.5f, 0, 0, 45, 260, 70), 48.0f);
     controller.TimeText = clock.object();
     UiText& level_end = ui_text(engine, &canvas, names::kLevelEnd, "Level Complete!", ui_rect(0.5f, 0.3f, 0, 0, 900, 110),
                                 80.0f, palette::kGold);

@@ -35,7 +35,8 @@ void build_pictures(Engine& engine) {
     for (int i = 0; i < 4; ++i) {
         UiImage& sky = ui_image(engine, &cycler, "Picture " + std::to_string(i + 1), "",
                                 ui_rect(0.5f, 0.0f, 0, 290, 4000, 580), kPictureSkies[i]);
-        ui_image(engine, &sky.object(), "Picture Bus", "bus", ui_rect(0.0f, 1.0f, 190, -112, 250, 140), kPictureBuses[i]);
+        // On the road, clear of the buttons above it.
+        ui_image(engine, &sky.object(), "Picture Bus", "bus", ui_rect(0.0f, 1.0f, 190, -84, 250, 140), kPictureBuses[i]);
         sky.object().set_shown(i == 0);
         *slots[i] = sky.object();
     }
@@ -43,7 +44,7 @@ void build_pictures(Engine& engine) {
 
 SceneObject& build_menu_buttons(Engine& engine, MainMenuScriptNew& menu) {
     SceneObject& group = ui_group(engine, nullptr, "MainMenuButtons");
-    ui_button(engine, &group, "Play", "PLAY", ui_centre(0, -25, 380, 130), {bind_operation(menu, "PlayButtonClicked")},
+    ui_button(engine, &group, "Play", "PLAY", ui_centre(0, -35, 380, 120), {bind_operation(menu, "PlayButtonClicked")},
               palette::kGo)
         .sprite = "play";
     struct Small {
@@ -58,7 +59,7 @@ SceneObject& build_menu_buttons(Engine& engine, MainMenuScriptNew& menu) {
                          {"Sound", "Sound", "SettingButtonClicked", "gear", frontend_colours::kPurple},
                          {"Exit", "Exit", "QuitButtonClicked", "cross", palette::kStop}};
     for (int i = 0; i < 4; ++i) {
-        ui_button(engine, &group, row[i].name, row[i].label, ui_centre(-375 + 250 * i, 120, 230, 96),
+        ui_button(engine, &group, row[i].name, row[i].label, ui_centre(-375 + 250 * i, 100, 230, 96),
                   {bind_operation(menu, row[i].operation)}, row[i].colour)
             .sprite = row[i].sprite;
     }
@@ -109,7 +110,7 @@ void build_main_menu(Engine& engine) {
 
     build_menu_road(engine);
     build_pictures(engine);
-    menu.logo = build_logo_badge(engine, "Logo", 175.0f).object();
+    menu.logo = build_logo_badge(engine, "Logo", 160.0f).object();
     menu.MainMenuButtons = build_menu_buttons(engine, menu);
 
     LevelSelectionScript& list = build_level_list_panel(engine);

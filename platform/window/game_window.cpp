@@ -156,14 +156,14 @@ void GameWindow::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, is_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void GameWindow::draw(Engine& engine, const HouseAds* ads) {
+void GameWindow::draw(Engine& engine, const HouseAds* ads, const ScreenRect* focus_ring) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     const SceneFrame frame = reader_.read(engine);
     renderer_->draw(frame, drawable_size());
-    draw_interface(engine, frame, ads);
+    draw_interface(engine, frame, ads, focus_ring);
 }
 
-void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads) {
+void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads, const ScreenRect* focus_ring) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
@@ -177,6 +177,7 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     if (frame.camera) draw_world_text(list, fonts_, frame.texts, *frame.camera, window);
     draw_ui(list, fonts_, ui, visible_ui_elements(engine));
     if (ads) draw_house_ads(*ImGui::GetForegroundDrawList(), fonts_, ui, *ads, engine.time().real_time);
+    if (focus_ring) draw_focus_ring(*ImGui::GetForegroundDrawList(), ui, *focus_ring);  // over an advert's button too
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     resolve();

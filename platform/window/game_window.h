@@ -32,8 +32,9 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // The scene, world text, the interface and any advert, into the window or the framebuffer.
-    void draw(Engine& engine, const HouseAds* ads);
+    // The scene, world text, the interface, any advert and the button focus ring (when given),
+    // into the window or the framebuffer.
+    void draw(Engine& engine, const HouseAds* ads, const ScreenRect* focus_ring = nullptr);
     void present();
     Image capture() const;
     void finish_drawing() const { glFinish(); }
@@ -50,7 +51,7 @@ private:
     bool create_context(bool vsync);
     void create_framebuffer(glm::ivec2 size, int samples);
     void resolve();
-    void draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads);
+    void draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads, const ScreenRect* focus_ring);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/window/button_focus.h"
 #include "platform/window/game_window.h"
 #include "platform/window/house_ads.h"
 
@@ -18,6 +19,26 @@ float stick(Sint16 raw) {
 }
 
 float stronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+
+bool arrow_move(SDL_Scancode code, FocusMove& move) {
+    switch (code) {
+        case SDL_SCANCODE_UP: move = FocusMove::up; return true;
+        case SDL_SCANCODE_DOWN: move = FocusMove::down; return true;
+        case SDL_SCANCODE_LEFT: move = FocusMove::left; return true;
+        case SDL_SCANCODE_RIGHT: move = FocusMove::right; return true;
+        default: return false;
+    }
+}
+
+bool pad_move(Uint8 button, FocusMove& move) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: move = FocusMove::up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: move = FocusMove::down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: move = FocusMove::left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: move = FocusMove::right; return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 bool key_for_scancode(SDL_Scancode scancode, Key& key) {
@@ -33,8 +54,14 @@ bool key_for_scancode(SDL_Scancode scancode, Key& key) {
     }
 }
 
-InputRouter::InputRouter(Engine& engine, GameWindow& window, HouseAds* ads, std::function<void(Engine&)> on_focus_lost)
-    : engine_(engine), window_(window), ads_(ads), on_focus_lost_(std::move(on_focus_lost)), pointers_(engine, ads) {
+InputRouter::InputRouter(Engine& engine, GameWindow& window, HouseAds* ads, ButtonFocus& focus,
+                         std::function<void(Engine&)> on_focus_lost)
+    : engine_(engine),
+      window_(window),
+      ads_(ads),
+      on_focus_lost_(std::move(on_focus_lost)),
+      focus_(focus),
+      pointers_(engine, ads) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) open_gamepad(i);
 }
 
@@ -56,6 +83,7 @@ bool InputRouter::take_screenshot_request() {
 }
 
 void InputRouter::poll() {
+    arrows_move_focus_ = !is_bus_driven(engine_);
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     update_held_drive();
@@ -68,13 +96,13 @@ void InputRouter::handle(const SDL_Event& event) {
         case SDL_KEYDOWN: handle_key(event.key); break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT)
-                pointers_.down(PointerPresses::kMouse, {float(event.button.x), float(event.button.y)}, window_.layout());
+                pointer_down(PointerPresses::kMouse, {float(event.button.x), float(event.button.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) pointers_.up(PointerPresses::kMouse);
             break;
         case SDL_FINGERDOWN:
-            pointers_.down(event.tfinger.fingerId, Vec2(event.tfinger.x, event.tfinger.y) * window, window_.layout());
+            pointer_down(event.tfinger.fingerId, Vec2(event.tfinger.x, event.tfinger.y) * window);
             break;
         case SDL_FINGERUP: pointers_.up(event.tfinger.fingerId); break;
         case SDL_CONTROLLERDEVICEADDED: open_gamepad(event.cdevice.which); break;
@@ -96,6 +124,11 @@ void InputRouter::handle(const SDL_Event& event) {
     }
 }
 
+void InputRouter::pointer_down(int64_t pointer, Vec2 at) {
+    focus_.hide_ring();
+    pointers_.down(pointer, at, window_.layout());
+}
+
 void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     if (code == SDL_SCANCODE_F11 && !key.repeat) return window_.toggle_fullscreen();
@@ -103,21 +136,43 @@ void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
         screenshot_requested_ = true;
         return;
     }
-    if (key.repeat) return;
+    if (handle_focus_key(key) || key.repeat) return;
     Key game_key;
     const bool is_game_key = key_for_scancode(code, game_key);
     if (advert_covers()) {
         if (is_game_key && game_key == Key::escape) ads_->back();
         return;
     }
-    if (code == SDL_SCANCODE_TAB || code == SDL_SCANCODE_F9) {
+    if (code == SDL_SCANCODE_F9) {
         engine_.services().autopilot_on = !engine_.services().autopilot_on;
         return;
     }
     if (is_game_key) engine_.services().press_key(game_key);
 }
 
+// Held Tab or arrow keys repeat their move; Enter presses once per stroke.
+bool InputRouter::handle_focus_key(const SDL_KeyboardEvent& key) {
+    const UiLayout layout = window_.layout();
+    FocusMove move;
+    switch (key.keysym.scancode) {
+        case SDL_SCANCODE_TAB:
+            focus_.move(key.keysym.mod & KMOD_SHIFT ? FocusMove::previous : FocusMove::next, layout);
+            return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (!key.repeat) focus_.activate(layout);
+            return true;
+        default:
+            if (!arrows_move_focus_ || !arrow_move(key.keysym.scancode, move)) return false;
+            focus_.move(move, layout);
+            return true;
+    }
+}
+
 void InputRouter::handle_gamepad_button(const SDL_ControllerButtonEvent& button) {
+    FocusMove move;
+    if (arrows_move_focus_ && button.button == SDL_CONTROLLER_BUTTON_A) return focus_.activate(window_.layout());
+    if (arrows_move_focus_ && pad_move(button.button, move)) return focus_.move(move, window_.layout());
     Key key;
     switch (button.button) {
         case SDL_CONTROLLER_BUTTON_B: key = Key::escape; break;
@@ -145,7 +200,11 @@ void InputRouter::update_held_drive() {
     DriveInput drive;
     if (!advert_covers() && (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_INPUT_FOCUS)) {
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b] ? 1.0f : 0.0f; };
+        // While no bus is being driven the arrows move the button focus; WASD still drive.
+        const bool driving = !arrows_move_focus_;
+        auto held = [&](SDL_Scancode arrow, SDL_Scancode letter) {
+            return (driving && keys[arrow]) || keys[letter] ? 1.0f : 0.0f;
+        };
         drive.throttle = held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
         drive.steer = held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
         drive.handbrake = keys[SDL_SCANCODE_SPACE];
@@ -154,7 +213,7 @@ void InputRouter::update_held_drive() {
             const float triggers = float(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) -
                                          SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / 32767.0f;
             drive.throttle = stronger(drive.throttle, std::clamp(triggers, -1.0f, 1.0f));
-            drive.handbrake = drive.handbrake || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
+            drive.handbrake = drive.handbrake || (driving && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A));
         }
     }
     const bool in_use = drive.throttle != 0.0f || drive.steer != 0.0f || drive.handbrake;

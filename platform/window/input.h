@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL events into the game's input: mouse and fingers press buttons (see PointerPresses);
-// keys and gamepad buttons become the frame's key presses; the held keys, the stick and the
-// triggers become the held driving input. While an advert covers the screen it gets every press
-// and the game gets none.
+// Tab, Enter and, while no bus is being driven, the arrow keys, the gamepad's d-pad and A move and
+// press the button focus (see ButtonFocus); other keys and gamepad buttons become the frame's key
+// presses; the held keys, the stick and the triggers become the held driving input. While an
+// advert covers the screen it gets every press and the game gets none.
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,12 +14,14 @@
 #include "platform/window/pointer_presses.h"
 
 class Engine;
+class ButtonFocus;
 class GameWindow;
 class HouseAds;
 
 class InputRouter {
 public:
-    InputRouter(Engine& engine, GameWindow& window, HouseAds* ads, std::function<void(Engine&)> on_focus_lost);
+    InputRouter(Engine& engine, GameWindow& window, HouseAds* ads, ButtonFocus& focus,
+                std::function<void(Engine&)> on_focus_lost);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
@@ -32,6 +35,9 @@ public:
 private:
     void handle(const SDL_Event& event);
     void handle_key(const SDL_KeyboardEvent& key);
+    // Tab, Enter and (when `arrows_move_focus_`) the arrows; true when the key went to the focus.
+    bool handle_focus_key(const SDL_KeyboardEvent& key);
+    void pointer_down(int64_t pointer, Vec2 at);
     void handle_gamepad_button(const SDL_ControllerButtonEvent& button);
     void release_all();
     void update_held_drive();
@@ -42,9 +48,11 @@ private:
     GameWindow& window_;
     HouseAds* ads_;
     std::function<void(Engine&)> on_focus_lost_;
+    ButtonFocus& focus_;
     PointerPresses pointers_;
     std::vector<SDL_GameController*> gamepads_;
     bool was_driving_ = false;  // keys, stick or triggers moved the bus last frame
+    bool arrows_move_focus_ = true;  // no bus is being driven; decided once per poll
     bool closing_ = false;
     bool screenshot_requested_ = false;
 };

@@ -65,20 +65,49 @@ void lock(ImDrawList& l, const ScreenRect& r, ImU32 c) {
                     scale_colour(c, 0.3f));
 }
 
-// A round dial with ticks around its lower three quarters.
+// The speed dial's scale: it starts kDialStart_deg counter-clockwise from straight up and runs
+// clockwise through kDialSweep_deg. The needle sprite points at the start, so a needle image
+// turned clockwise by a share of the sweep points at that share of the scale (the speed gauge
+// turns it 0.8 degrees per unit shown: the scale reads 0 to 250).
+constexpr float kDialStart_deg = 100.0f;
+constexpr float kDialSweep_deg = 200.0f;
+constexpr int kDialTicks = 10;  // intervals; every fifth tick is long
+
+// The screen direction (y down) of `share` along the dial's scale.
+Vec2 dial_direction(float share) {
+    const float angle = glm::radians(-90.0f - kDialStart_deg + kDialSweep_deg * share);
+    return {std::cos(angle), std::sin(angle)};
+}
+
+// A round dial: a dark face, the scale's arc with its ticks, and the open part at the bottom for
+// a readout.
 void meter(ImDrawList& l, const ScreenRect& r, ImU32 c) {
     const ScreenRect s = square_in(r);
     const float radius = side_of(s) * 0.5f;
     const Vec2 centre = s.centre();
     l.AddCircleFilled(v(centre), radius, scale_colour(c, 0.25f, 0.7f), 40);
-    l.PathArcTo(v(centre), radius * 0.86f, 0.75f * kPi, 2.25f * kPi, 40);
+    const float start = glm::radians(-90.0f - kDialStart_deg);
+    l.PathArcTo(v(centre), radius * 0.86f, start, start + glm::radians(kDialSweep_deg), 40);
     l.PathStroke(c, 0, radius * 0.1f);
-    for (int i = 0; i <= 10; ++i) {
-        const float angle = 0.75f * kPi + 1.5f * kPi * float(i) / 10.0f;
-        const Vec2 dir(std::cos(angle), std::sin(angle));
-        l.AddLine(v(centre + dir * radius * 0.62f), v(centre + dir * radius * 0.74f), c, i % 5 == 0 ? 4.0f : 2.0f);
+    for (int i = 0; i <= kDialTicks; ++i) {
+        const Vec2 dir = dial_direction(float(i) / float(kDialTicks));
+        const bool major = i % 5 == 0;
+        l.AddLine(v(centre + dir * radius * (major ? 0.56f : 0.62f)), v(centre + dir * radius * 0.74f), c,
+                  major ? std::max(3.0f, radius * 0.05f) : std::max(2.0f, radius * 0.025f));
     }
-    l.AddCircleFilled(v(centre), radius * 0.09f, c);
+}
+
+// A gauge needle pivoting on the rect's centre and pointing at the dial's zero: as long as the
+// rect's longer side, as wide at the hub as its shorter side, with a short tail behind the hub.
+void needle(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const float length = std::max(r.size().x, r.size().y), width = std::min(r.size().x, r.size().y);
+    const Vec2 centre = r.centre(), along = dial_direction(0.0f), across(-along.y, along.x);
+    const Vec2 tip = centre + along * length, tail = centre - along * (length * 0.18f);
+    const ImVec2 blade[4] = {v(tail + across * (width * 0.35f)), v(tip + across * (width * 0.08f)),
+                             v(tip - across * (width * 0.08f)), v(tail - across * (width * 0.35f))};
+    l.AddConvexPolyFilled(blade, 4, c);
+    l.AddCircleFilled(v(centre), width * 0.75f, c, 20);
+    l.AddCircleFilled(v(centre), width * 0.3f, scale_colour(c, 0.35f), 16);
 }
 
 // A chunky arrow pointing along `dir` (a unit axis).
@@ -220,6 +249,7 @@ const NamedDrawer kDrawers[] = {
     {"star", star},
     {"lock", lock},
     {"meter", meter},
+    {"needle", needle},
     {"arrow_left", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { arrow(l, r, c, {-1, 0}); }},
     {"arrow_right", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { arrow(l, r, c, {1, 0}); }},
     {"arrow_up", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { arrow(l, r, c, {0, -1}); }},

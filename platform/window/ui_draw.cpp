@@ -45,7 +45,24 @@ std::vector<Line> wrap_lines(const ImFont& font, float size, std::string_view te
     return lines;
 }
 
-void draw_image(ImDrawList& list, const UiImage& image, const ScreenRect& rect) {
+// The object's turn in the screen's plane, in degrees, counter-clockwise positive (the engine's
+// roll: +X turning toward +Y, which is up the screen).
+float screen_roll_deg(const SceneObject& object) {
+    const Vec3 x_axis = object.local_rotation() * Vec3(1.0f, 0.0f, 0.0f);
+    return glm::degrees(std::atan2(x_axis.y, x_axis.x));
+}
+
+// Turns the vertices drawn since `first_vertex` about `pivot`. Clip rects stay upright.
+void rotate_drawn(ImDrawList& list, int first_vertex, Vec2 pivot, float roll_deg) {
+    const float a = glm::radians(roll_deg), c = std::cos(a), s = std::sin(a);
+    for (int i = first_vertex; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& p = list.VtxBuffer[i].pos;
+        const Vec2 d(p.x - pivot.x, p.y - pivot.y);  // y runs down the screen
+        p = v(pivot + Vec2(d.x * c + d.y * s, -d.x * s + d.y * c));
+    }
+}
+
+void draw_image_upright(ImDrawList& list, const UiImage& image, const ScreenRect& rect) {
     const ImU32 colour = to_imgui(image.colour);
     const float fill = image.fill_amount();
     if (image.fill_method == FillMethod::none || fill >= 1.0f) {
@@ -71,6 +88,14 @@ void draw_image(ImDrawList& list, const UiImage& image, const ScreenRect& rect) 
     list.PushClipRect(v(shown.min), v(shown.max), true);
     draw_sprite(list, image.sprite, rect, colour);
     list.PopClipRect();
+}
+
+// An image turned by its object's roll spins about its rect's centre (the gauge's needle).
+void draw_image(ImDrawList& list, const UiImage& image, const ScreenRect& rect) {
+    const int first_vertex = list.VtxBuffer.Size;
+    draw_image_upright(list, image, rect);
+    const float roll_deg = screen_roll_deg(image.object());
+    if (std::fabs(roll_deg) > 0.01f) rotate_drawn(list, first_vertex, rect.centre(), roll_deg);
 }
 
 void draw_slider(ImDrawList& list, const UiSlider& slider, const ScreenRect& rect) {
@@ -176,6 +201,14 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, con
             draw_button(list, fonts, layout, *button, rect);
         }
     }
+}
+
+void draw_focus_ring(ImDrawList& list, const UiLayout& layout, const ScreenRect& rect) {
+    const float gap = layout.px(5.0f), width = std::max(3.0f, layout.px(5.0f));
+    const ScreenRect ring{rect.min - Vec2(gap + width * 0.5f), rect.max + Vec2(gap + width * 0.5f)};
+    const float radius = std::min(rect.size().y * 0.3f, layout.px(26.0f)) + gap;
+    list.AddRect(v(ring.min), v(ring.max), IM_COL32(20, 24, 40, 230), radius, 0, width + std::max(2.0f, layout.px(4.0f)));
+    list.AddRect(v(ring.min), v(ring.max), IM_COL32(255, 236, 64, 255), radius, 0, width);
 }
 
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,

@@ -38,6 +38,10 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, co
 
 void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements);
 
+// The keyboard focus: a thick bright outline with a dark edge, so it shows on light and dark
+// backgrounds alike, just outside `rect`.
+void draw_focus_ring(ImDrawList& list, const UiLayout& layout, const ScreenRect& rect);
+
 // World text at its projected place, sized by distance; nothing for text behind the camera.
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
                      Vec2 window_size);

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/window/audio.h"
+#include "platform/window/button_focus.h"
 #include "platform/window/game_window.h"
 #include "platform/window/house_ads.h"
 #include "platform/window/input.h"
@@ -26,6 +27,17 @@ std::string next_screenshot_name() {
     }
     return "busdrive-screenshot-9999.png";
 }
+
+// Press k of n goes in before frame frames * (k + 1) / (n + 1).
+void press_due_buttons(Engine& engine, const std::vector<std::string>& names, int frame, int frames) {
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (frame != int(frames * (k + 1) / (names.size() + 1))) continue;
+        SceneObject* object = engine.find_by_name(names[k]);
+        if (!object) continue;  // the lookup logged it
+        if (!engine.press_button(*object)) log_error("screenshot: \"" + names[k] + "\" is not a button that can be pressed");
+        else engine.release_button(*object);
+    }
+}
 }  // namespace
 
 struct WindowedGame::Parts {
@@ -34,10 +46,12 @@ struct WindowedGame::Parts {
     std::unique_ptr<Engine> engine;
     HouseAds* ads = nullptr;  // owned by the engine
     std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<ButtonFocus> focus;
     std::unique_ptr<InputRouter> input;
 
     ~Parts() {
         input.reset();
+        focus.reset();
         audio.reset();
         engine.reset();
         window.reset();
@@ -65,7 +79,10 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     parts->ads = ads.get();
     parts->engine = std::make_unique<Engine>(EngineOptions{options.store_path, std::move(ads)});
     if (mode == Mode::on_screen) parts->audio = std::make_unique<AudioOutput>();
-    parts->input = std::make_unique<InputRouter>(*parts->engine, *parts->window, parts->ads, options.on_focus_lost);
+    parts->focus = std::make_unique<ButtonFocus>(*parts->engine, parts->ads);
+    parts->input = std::make_unique<InputRouter>(*parts->engine, *parts->window, parts->ads, *parts->focus,
+                                                 options.on_focus_lost);
+    parts->engine->services().autopilot_on = options.autopilot;
     if (options.on_engine_ready) options.on_engine_ready(*parts->engine);
     const std::string scene = starting_scene(*parts->engine, options.first_scene);
     if (!scene.empty()) parts->engine->load_scene_now(scene);
@@ -76,6 +93,7 @@ WindowedGame::WindowedGame(std::unique_ptr<Parts> parts) : parts_(std::move(part
 WindowedGame::~WindowedGame() = default;
 
 Engine& WindowedGame::engine() { return *parts_->engine; }
+ButtonFocus& WindowedGame::focus() { return *parts_->focus; }
 
 // Input is read before the step and the engine clears the keys at the step's end; the frame
 // drawn is the scene as the step left it.
@@ -86,7 +104,8 @@ bool WindowedGame::frame(float dt_s) {
     p.ads->update();
     p.engine->step(std::clamp(dt_s, 0.0f, kLongestFrame_s));
     if (p.audio) p.audio->update(*p.engine);
-    p.window->draw(*p.engine, p.ads);
+    const std::optional<ScreenRect> ring = p.focus->ring(p.window->layout());
+    p.window->draw(*p.engine, p.ads, ring ? &*ring : nullptr);
     if (p.input->take_screenshot_request()) {
         const std::string name = next_screenshot_name();
         if (write_png(name, p.window->capture())) std::printf("window: saved %s\n", name.c_str());
@@ -124,7 +143,10 @@ int save_screenshot_run(const WindowOptions& options) {
     }
     const int frames = std::max(1, options.frames);
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) game->frame(kFixedFrame_s);
+    for (int i = 0; i < frames; ++i) {
+        press_due_buttons(game->engine(), options.press_buttons, i, frames);
+        game->frame(kFixedFrame_s);
+    }
     game->finish_drawing();
     const double elapsed_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Image image = game->capture();

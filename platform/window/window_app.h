@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window/png_writer.h"
 
+class ButtonFocus;
 class Engine;
 
 struct WindowOptions {
@@ -17,6 +19,10 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string screenshot_path;
     int frames = 1;
+    // Buttons the screenshot run presses and releases by name, spread evenly over the frames (one
+    // press comes after half of them), so a picture can show a screen that opens from a button.
+    std::vector<std::string> press_buttons;
+    bool autopilot = false;  // the demo autopilot drives from the start (F9 still toggles it)
     bool antialias = true;  // multisampled edges; off for a slow GPU (or a software one)
     // The window lost focus (another app came forward): the game pauses itself here.
     std::function<void(Engine&)> on_focus_lost;
@@ -48,6 +54,7 @@ public:
     // Waits until the GPU has finished every frame drawn so far (for timing).
     void finish_drawing();
     Engine& engine();
+    ButtonFocus& focus();
 
 private:
     struct Parts;

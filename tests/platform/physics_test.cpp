@@ -188,6 +188,24 @@ TEST_F(PhysicsTest, KinematicBodyMovedByPlacementPushesADynamicOne) {
     EXPECT_NEAR(pusher.get<RigidBody>()->velocity().z, 2.5f, 0.01f) << "velocity read back from the moves";
 }
 
+// A traffic barrier with a collider and no body, slid by its path into a crate that fell asleep.
+TEST_F(PhysicsTest, ColliderMovedByPlacementWithoutABodyWakesAndShovesABody) {
+    SceneObject& ground = make_ground();
+    SceneObject& crate = make_box("crate", {0.0f, 0.5f, 0.0f}, Vec3(1.0f));
+    make_body(crate, 20.0f);
+    SceneObject& barrier = make_box("barrier", {0.0f, 0.35f, -5.0f}, {2.0f, 0.5f, 1.0f});
+    step_seconds(engine, 3.0f, Time::kPhysicsStep);
+    for (int step = 0; step < 100; ++step) {
+        barrier.set_position({0.0f, 0.35f, -5.0f + step * 0.05f});
+        engine.step(Time::kPhysicsStep);
+    }
+    EXPECT_GT(crate.position().z, 0.5f);
+    const auto hit = engine.physics().raycast({0.0f, 5.0f, barrier.position().z}, -kUp, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), &barrier);
+    EXPECT_NE(&hit->collider->object(), &ground);
+}
+
 TEST_F(PhysicsTest, SwitchingToKinematicHoldsABodyAndSwitchingBackDropsItFromThere) {
     SceneObject& box = make_box("box", {0.0f, 50.0f, 0.0f}, Vec3(1.0f));
     RigidBody& body = make_body(box, 10.0f);
@@ -271,6 +289,16 @@ TEST_F(PhysicsTest, EachColliderOfABodyEntersStaysInAndLeavesAVolume) {
     const std::vector<std::string> phases{"enter", "stay", "leave"};
     EXPECT_EQ(phases_of(g_heard, "front"), phases);
     EXPECT_EQ(phases_of(g_heard, "rear"), phases);
+}
+
+// Even a body that had fallen asleep, so its placement had not changed for a while.
+TEST_F(PhysicsTest, BodyEntersAVolumeInTheStepItMovesIn) {
+    make_box("zone", Vec3(0.0f), Vec3(4.0f), true);
+    SceneObject& box = make_box("box", {0.0f, 0.0f, -2.6f}, Vec3(1.0f));  // 0.1 m short of the zone
+    RigidBody& body = make_body(box, 1.0f, false);
+    for (int step = 0; step < 150; ++step) ASSERT_EQ(step_world(), std::vector<std::string>{});
+    body.set_velocity({0.0f, 0.0f, 10.0f});
+    EXPECT_EQ(step_world(), std::vector<std::string>{"zone enter box"});
 }
 
 TEST_F(PhysicsTest, ObjectsMovedByPlacementTriggerWithoutBodies) {

@@ -4,6 +4,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/window/button_focus.h"
 #include "platform/window/ui_layout.h"
 #include "platform/window/window_app.h"
 #include "tests/support/test_support.h"
@@ -23,6 +24,17 @@ std::unique_ptr<WindowedGame> open_scene(const std::string& name, std::function<
 const uint8_t* pixel(const Image& image, int x, int y) {
     return &image.pixels[(size_t(y) * image.width + x) * image.channels];
 }
+
+bool is_red(const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
+
+// Something for a button to press, so the button counts as one that does something.
+class RingTestTarget final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "RingTestTarget";
+    static void describe(Kind<RingTestTarget>& kind) { kind.op("Go", &RingTestTarget::Go); }
+    void Go() {}
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(RingTestTarget);
 
 TEST(WindowRender, ASceneWithoutACameraIsAnEvenSky) {
     auto game = open_scene("Empty", [](Engine&) {});
@@ -55,6 +67,52 @@ TEST(WindowRender, AButtonIsDrawnWhereItIsPressed) {
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->object().name(), "Go");
     }
+}
+
+// A bar 200x30 at the centre of a 640x360 window (half scale): turned by its object's roll about
+// its centre, clockwise for a negative roll as the speed gauge's needle turns.
+TEST(WindowRender, AnImageTurnsWithItsObjectsRollAboutItsCentre) {
+    const struct {
+        float roll_deg;
+        bool down_right, up_right;
+    } cases[] = {{0.0f, false, false}, {-45.0f, true, false}, {45.0f, false, true}, {-90.0f, false, false}};
+    for (const auto& c : cases) {
+        auto game = open_scene("Bar", [&](Engine& engine) {
+            SceneObject& bar = engine.create("Bar");
+            bar.set_local_euler_deg({0.0f, 0.0f, c.roll_deg});
+            UiImage& image = bar.add<UiImage>();
+            image.colour = {1.0f, 0.0f, 0.0f, 1.0f};
+            image.rect = {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 30.0f}};
+        });
+        if (!game) GTEST_SKIP() << "no display";
+        game->frame(1.0f / 60.0f);
+        const Image image = game->capture();
+        EXPECT_TRUE(is_red(pixel(image, 320, 180))) << "the centre stays put at " << c.roll_deg;
+        EXPECT_EQ(is_red(pixel(image, 348, 208)), c.down_right) << c.roll_deg;
+        EXPECT_EQ(is_red(pixel(image, 348, 152)), c.up_right) << c.roll_deg;
+        EXPECT_EQ(is_red(pixel(image, 320, 220)), c.roll_deg == -90.0f) << "upright only at a quarter turn";
+    }
+}
+
+TEST(WindowRender, TheFocusRingShowsJustOutsideTheFocusedButton) {
+    const UiRect rect{{0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 120.0f}};
+    auto game = open_scene("Ring", [&](Engine& engine) {
+        auto& target = engine.create("Target").add<RingTestTarget>();
+        UiButton& button = engine.create("Go").add<UiButton>();
+        button.rect = rect;
+        button.on_press.push_back(bind_operation(target, "Go"));
+    });
+    if (!game) GTEST_SKIP() << "no display";
+    const UiLayout layout = UiLayout::for_window({640, 360});
+    const ScreenRect placed = layout.place(rect);
+    const int x = int(placed.min.x) - 4, y = int(placed.centre().y);  // on the ring's line, left of the button
+    game->frame(1.0f / 60.0f);
+    EXPECT_GT(pixel(game->capture(), x, y)[2], 150) << "no ring before a focus key: sky";
+    game->focus().move(FocusMove::next, layout);
+    game->frame(1.0f / 60.0f);
+    const uint8_t* ring = pixel(game->capture(), x, y);
+    EXPECT_TRUE(ring[0] > 200 && ring[1] > 190 && ring[2] < 120)
+        << "bright yellow, got " << int(ring[0]) << "," << int(ring[1]) << "," << int(ring[2]);
 }
 
 TEST(WindowRender, TheDemoSceneRendersAVariedPicture) {

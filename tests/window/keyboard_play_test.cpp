@@ -1,0 +1,133 @@
+// The real game played with the keyboard alone: Tab to a button, Enter to press it, from the
+// splash through the menu, the level list, an advert, the garage and Level1's dialogs. Runs the
+// headless engine with the window's own advert service; no window is opened.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/game_keys.h"
+#include "flow/gameplay_script.h"
+#include "flow/pause_menu_script.h"
+#include "frontend/game_constants.h"
+#include "frontend/main_menu_script_new.h"
+#include "platform/engine.h"
+#include "platform/window/button_focus.h"
+#include "platform/window/house_ads.h"
+#include "tests/support/test_support.h"
+#include "vehicle/playercontroller.h"
+
+namespace {
+constexpr int kMostStops = 40;
+
+class KeyboardPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainMenuScriptNew::isSoundOn = false;
+        GameConstants::enviormentNo = 1;
+        PauseMenuScript::isGamePaused = false;
+        GameplayScript::isGameStarted = false;
+        GameplayScript::isGameComplete = false;
+        playercontroller::coinscore = 0.0f;
+        engine.services().opener = [](const std::string&) {};
+    }
+
+    Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
+    HouseAds& ads = static_cast<HouseAds&>(engine.ads());
+    const UiLayout layout = UiLayout::for_window({1280, 720});
+    ButtonFocus focus{engine, &ads};
+
+    std::string focused() const {
+        const SceneObject* object = focus.focused_button().object();
+        return object ? object->name() : "";
+    }
+    std::vector<std::string> stop_names() const {
+        std::vector<std::string> names;
+        for (const FocusStop& stop : focus_stops(engine, layout, &ads))
+            names.push_back(stop.button ? stop.button.object()->name() : "(advert)");
+        return names;
+    }
+    // Tab until `name` has the focus (the first Tab shows the ring), then Enter.
+    void tab_and_enter(const std::string& name) {
+        for (int i = 0; i <= kMostStops && !(focus.is_ring_shown() && focused() == name); ++i)
+            focus.move(FocusMove::next, layout);
+        ASSERT_EQ(focused(), name) << "Tab never reached it; the stops are " << ::testing::PrintToString(stop_names());
+        focus.activate(layout);
+        step_frames(engine, 1);
+    }
+    void close_advert() {
+        ASSERT_TRUE(ads.covers_screen());
+        EXPECT_EQ(stop_names(), std::vector<std::string>{"(advert)"});
+        focus.activate(layout);
+        EXPECT_FALSE(ads.covers_screen());
+    }
+    void run_until_scene(const std::string& scene, float most_s = 10.0f) {
+        for (float waited_s = 0.0f; engine.scene_name() != scene && waited_s < most_s; waited_s += 1.0f / 60.0f)
+            step_frames(engine, 1);
+        ASSERT_EQ(engine.scene_name(), scene);
+        step_frames(engine, 1);
+    }
+};
+
+TEST_F(KeyboardPlay, FromTheSplashToALevelAndThroughItsDialogs) {
+    engine.load_scene_now(scenes::kSplash);
+    run_until_scene(scenes::kMainMenu1);
+    tab_and_enter("Play");
+    tab_and_enter("Level 1 Button");
+    close_advert();  // the level list offers an interstitial as the garage loads
+    run_until_scene(scenes::kBusSelection);
+    tab_and_enter("Select");
+    run_until_scene(scenes::kLevel1);
+
+    EXPECT_EQ(stop_names(), std::vector<std::string>{"OkButton"}) << "the objective dialog alone";
+    EXPECT_FALSE(is_bus_driven(engine)) << "before the clock starts the arrows move the focus";
+    tab_and_enter("OkButton");
+    EXPECT_TRUE(GameplayScript::isGameStarted);
+    EXPECT_TRUE(is_bus_driven(engine)) << "the arrows drive once the level runs";
+
+    tab_and_enter("PauseButton");
+    EXPECT_TRUE(PauseMenuScript::isGamePaused);
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ResumeButton", "PauseRestartButton", "PauseHomeButton"}));
+    EXPECT_FALSE(is_bus_driven(engine)) << "paused: the arrows move the focus";
+    tab_and_enter("ResumeButton");
+    EXPECT_FALSE(PauseMenuScript::isGamePaused);
+
+    engine.find_first<GameplayScript>()->ShowGameComplete();
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"CompleteHomeButton", "NextButton"}));
+    tab_and_enter("NextButton");
+    run_until_scene(scenes::kLevel1);
+    EXPECT_EQ(engine.store().get_int(keys::kCurrentLevel, -1), 1);
+    tab_and_enter("OkButton");
+    EXPECT_TRUE(GameplayScript::isGameStarted);
+}
+
+TEST_F(KeyboardPlay, ALevelThatRunsOutOfTimeEndsOnDialogsTheKeyboardReaches) {
+    engine.store().set_int(keys::kSelectedBus, 1);
+    engine.load_scene_now(scenes::kLevel1);
+    step_frames(engine, 1);
+    tab_and_enter("OkButton");
+    step_seconds(engine, engine.find_first<GameplayScript>()->LevelTime + 1.0f);
+    ASSERT_TRUE(GameplayScript::isGameComplete) << "the clock ran out";
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"FailHomeButton", "FailRestartButton"}));
+    tab_and_enter("FailHomeButton");
+    run_until_scene(scenes::kMainMenu1);
+    close_advert();  // the menu offers one on the way back
+    tab_and_enter("Play");
+}
+
+// The front end's dialogs hold the focus inside them, as they hold the pointer.
+TEST_F(KeyboardPlay, MenuDialogsKeepTheFocusToThemselves) {
+    engine.load_scene_now(scenes::kMainMenu1);
+    step_frames(engine, 1);
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"Play", "Rate Us", "More Apps", "Sound", "Exit"}));
+    tab_and_enter("Exit");
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"Yes", "No"}));
+    tab_and_enter("No");
+    tab_and_enter("Sound");
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ON", "OFF"}));
+    tab_and_enter("ON");
+    EXPECT_TRUE(focus.ring(layout).has_value());
+    EXPECT_EQ(focused(), "Play") << "the dialog closed with its button: focus falls to the first";
+}
+}  // namespace
