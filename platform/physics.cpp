@@ -15,6 +15,7 @@
 #include "platform/physics.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
@@ -32,6 +33,11 @@ constexpr float kSleepAngular_radps = 0.1f;
 // the other side, which a rolling or rocking body does for a step now and then. A pair has to
 // stay apart this long before touching again counts as a new contact.
 constexpr float kContactGrace_s = 0.1f;
+// Both worlds sort bounds along the axes (sweep and prune): a scene is mostly static, and only the
+// few objects that move pay. That broadphase has a fixed size: a world of 20 km and, per world,
+// this many objects (16 times a full scene).
+constexpr float kWorldHalfSize_m = 10000.0f;
+constexpr unsigned kMaxObjectsPerWorld = 16384;
 // Broadphase groups in the probe world: solids are only ever paired with triggers.
 constexpr int kTriggerGroup = 1;
 constexpr int kSolidGroup = 2;
@@ -52,7 +58,6 @@ struct ShapeKey {
     Vec3 centre{0.0f};
     Vec3 scale{0.0f};  // the object's world scale
     bool trigger = false;
-    bool operator==(const ShapeKey&) const = default;
 };
 
 std::shared_ptr<btCollisionShape> make_shape(const ShapeKey& key) {
@@ -264,11 +269,15 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize_m, -kWorldHalfSize_m, -kWorldHalfSize_m),
+                                 btVector3(kWorldHalfSize_m, kWorldHalfSize_m, kWorldHalfSize_m), kMaxObjectsPerWorld};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     btCollisionDispatcher probe_dispatcher{&config};
-    btDbvtBroadphase probe_broadphase;
+    // No ray accelerator: rays are only cast in the dynamics world.
+    bt32BitAxisSweep3 probe_broadphase{btVector3(-kWorldHalfSize_m, -kWorldHalfSize_m, -kWorldHalfSize_m),
+                                       btVector3(kWorldHalfSize_m, kWorldHalfSize_m, kWorldHalfSize_m),
+                                       kMaxObjectsPerWorld, nullptr, true};
     btCollisionWorld probes{&probe_dispatcher, &probe_broadphase, &config};
     btEmptyShape empty_shape;  // for a body with no active solid collider
 
@@ -279,11 +288,13 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const RigidBody*, BodyEntry*> body_entries;
     bool owners_stale = false;  // a body came or went, so any collider may have a new owner
     bool has_removed = false;
+    bool told_full = false;
     Vec3 applied_gravity{0.0f};
     std::vector<Overlap> overlaps;     // touching trigger pairs of the last step, sorted
     std::vector<Contact> contacts;  // solid pairs touching or lately touching, sorted
 
     BodyEntry* find_body(const RigidBody* body) const;
+    bool has_room(const btCollisionWorld& world);
     void set_owner(ColliderEntry& entry, BodyEntry* owner);
     void take_out(ColliderEntry& entry);
     void sync_collider(ColliderEntry& entry);
@@ -316,6 +327,16 @@ PhysicsWorld::Impl::~Impl() {
 BodyEntry* PhysicsWorld::Impl::find_body(const RigidBody* body) const {
     auto found = body ? body_entries.find(body) : body_entries.end();
     return found == body_entries.end() ? nullptr : found->second;
+}
+
+// A full world leaves the newcomer out, with one line the first time.
+bool PhysicsWorld::Impl::has_room(const btCollisionWorld& world) {
+    if (world.getNumCollisionObjects() < static_cast<int>(kMaxObjectsPerWorld) - 1) return true;
+    if (!told_full)
+        log_error("physics: more than " + std::to_string(kMaxObjectsPerWorld - 1) +
+                  " colliders or bodies in the world; the rest are left out");
+    told_full = true;
+    return false;
 }
 
 void PhysicsWorld::Impl::set_owner(ColliderEntry& entry, BodyEntry* owner) {
@@ -351,12 +372,18 @@ void PhysicsWorld::Impl::sync_collider(ColliderEntry& entry) {
     const bool moved = version != entry.version;
     entry.version = version;
     if (moved || !entry.owner_known || owners_stale) set_owner(entry, find_body(collider.attached_body()));
-    const ShapeKey key{collider.shape, collider.size, collider.centre, moved ? object.lossy_scale() : entry.key.scale,
-                       collider.is_trigger};
-    if (!entry.shape || !(key == entry.key)) {
+    const ShapeKey& key = entry.key;
+    bool reshaped = !entry.shape || collider.shape != key.shape || collider.is_trigger != key.trigger ||
+                    collider.size != key.size || collider.centre != key.centre;
+    Vec3 scale = key.scale;
+    if (moved) {
+        scale = object.lossy_scale();
+        reshaped = reshaped || scale != key.scale;
+    }
+    if (reshaped) {
         take_out(entry);
-        entry.key = key;
-        entry.shape = make_shape(key);
+        entry.key = {collider.shape, collider.size, collider.centre, scale, collider.is_trigger};
+        entry.shape = make_shape(entry.key);
         entry.probe.setCollisionShape(entry.shape.get());
         entry.fixed.setCollisionShape(entry.shape.get());
     }
@@ -386,6 +413,7 @@ void PhysicsWorld::Impl::sync_fixed(ColliderEntry& entry, bool moved) {
         dynamics.updateSingleAabb(&entry.fixed);
         return;
     }
+    if (!has_room(dynamics)) return;
     dynamics.addCollisionObject(&entry.fixed, btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     entry.fixed_in_world = true;
@@ -488,6 +516,7 @@ void PhysicsWorld::Impl::configure(BodyEntry& body, bool was_kinematic) {
     rigid.setDeactivationTime(0.0f);
     const int no_gravity = rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY;
     rigid.setFlags(body.gravity ? no_gravity ^ BT_DISABLE_WORLD_GRAVITY : no_gravity);
+    if (!has_room(dynamics)) return;
     dynamics.addRigidBody(&rigid);  // picks its broadphase group from the kinematic flag
     if (!body.gravity) rigid.setGravity(btVector3(0.0f, 0.0f, 0.0f));
 }
@@ -531,7 +560,8 @@ void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
         entry.probe_in_world = false;
         return;
     }
-    const uint64_t version = entry.collider->object().placement_version();
+    // Only bodies write placements during a step; a static collider stands where it stood before.
+    const uint64_t version = entry.owner ? entry.collider->object().placement_version() : entry.version;
     if (entry.probe_in_world && version == entry.probe_version) {
         set_sleeping(entry.probe, true);
         return;
@@ -539,7 +569,7 @@ void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
     entry.probe.setWorldTransform(shape_placement(*entry.collider, entry.key));
     entry.probe_version = version;
     set_sleeping(entry.probe, false);
-    if (entry.probe_in_world) return;
+    if (entry.probe_in_world || !has_room(probes)) return;
     const bool trigger = entry.key.trigger;
     probes.addCollisionObject(&entry.probe, trigger ? kTriggerGroup : kSolidGroup,
                               trigger ? kTriggerGroup | kSolidGroup : kTriggerGroup);
