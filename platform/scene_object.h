@@ -43,19 +43,21 @@ public:
     Ref(std::nullptr_t) {}
     Ref(const SceneObject* object);
     Ref(const SceneObject& object) : Ref(&object) {}
+    // Refers to this very component, also when its object carries several of type T.
     template <class C>
         requires std::is_base_of_v<Component, C> && (!std::is_same_v<T, SceneObject>)
-    Ref(const C* component) : Ref(component ? &component->object() : nullptr) {}
+    Ref(const C* component);
 
     T* get() const;
     SceneObject* object() const;
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     ObjectId id() const { return id_; }
-    bool operator==(const Ref& other) const { return id_ == other.id_; }
+    bool operator==(const Ref& other) const { return id_ == other.id_ && nth_ == other.nth_; }
 
 private:
     ObjectId id_;
+    uint32_t nth_ = 0;  // which component of type T on the object, in order of adding
 };
 
 struct Placement {
@@ -203,8 +205,24 @@ SceneObject* Ref<T>::object() const {
 }
 
 template <class T>
+template <class C>
+    requires std::is_base_of_v<Component, C> && (!std::is_same_v<T, SceneObject>)
+Ref<T>::Ref(const C* component) : Ref(component ? &component->object() : nullptr) {
+    if (!component) return;
+    const auto all = component->object().template get_all<T>();
+    for (uint32_t i = 0; i < all.size(); ++i)
+        if (static_cast<const Component*>(all[i]) == static_cast<const Component*>(component)) nth_ = i;
+}
+
+template <class T>
 T* Ref<T>::get() const {
     SceneObject* found = object();
-    if constexpr (std::is_same_v<T, SceneObject>) return found;
-    else return found ? found->get<T>() : nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return found;
+    } else {
+        if (!found) return nullptr;
+        if (nth_ == 0) return found->get<T>();
+        const auto all = found->get_all<T>();
+        return nth_ < all.size() ? all[nth_] : nullptr;
+    }
 }

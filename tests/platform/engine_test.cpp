@@ -296,3 +296,19 @@ TEST(AudioOnStart, SourcesSetToPlayOnStartBeginWhenFirstShown) {
     EXPECT_EQ(sound.play_count(), 1u);
 }
 }  // namespace
+
+namespace {
+TEST(Refs, AComponentRefKeepsToItsOwnComponentAndEmptiesWithItsObject) {
+    Engine engine;
+    SceneObject& holder = engine.create("two sounds");
+    auto& first = holder.add<AudioSource>();
+    auto& second = holder.add<AudioSource>();
+    Ref<AudioSource> first_ref(&first), second_ref(&second);
+    EXPECT_EQ(first_ref.get(), &first);
+    EXPECT_EQ(second_ref.get(), &second);
+    EXPECT_FALSE(first_ref == second_ref);
+    holder.destroy();
+    step_frames(engine, 1);
+    EXPECT_EQ(second_ref.get(), nullptr);
+}
+}  // namespace

@@ -136,3 +136,18 @@ TEST_F(TriggerDelivery, TwoOverlappingTriggersTellEachSideOnce) {
     EXPECT_EQ(count("walker enter bay"), 1);
 }
 }  // namespace
+
+namespace {
+TEST_F(TriggerDelivery, ABodyOnAHiddenObjectStandsStillUntilShown) {
+    SceneObject& parked = engine.create("parked");
+    parked.set_position({0, 5, 0});
+    parked.add<Collider>();
+    parked.add<RigidBody>().mass_kg = 100;
+    parked.hide();
+    step_seconds(engine, 1.0f);
+    EXPECT_EQ(parked.position().y, 5.0f) << "a hidden bus must not fall through the world";
+    parked.show();
+    step_seconds(engine, 0.5f);
+    EXPECT_LT(parked.position().y, 5.0f);
+}
+}  // namespace
