@@ -5,22 +5,24 @@
 //    placement; it only answers which pairs with a trigger on at least one side touch.
 // A step, in order:
 //  1. colliders: shape and owning-body checks; static ones follow their placement
-//  2. bodies: compounds rebuilt when their collider set changed, kinematic bodies follow their
-//     placement, dynamic ones jump to a placement game code gave them, pending pushes go in
+//  2. bodies: those on hidden objects leave the world; compounds rebuilt when their collider set
+//     changed, kinematic bodies follow their placement, dynamic ones jump to a placement game code
+//     gave them, pending pushes go in
 //  3. one solver step of exactly dt
 //  4. dynamic bodies write their placement back; velocities are read back
 //  5. probes follow placements; touching trigger pairs are diffed against the last step
 //  6. solid contact pairs that began this step become collision_start events
+// Steps 5 and 6 are in physics_events.cpp, rays in physics_raycast.cpp.
 // Bullet's frame is used as it is: coordinates and quaternions pass straight through.
 #include "platform/physics.h"
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/log.h"
+#include "platform/physics_internal.h"
+
+using namespace physics_detail;
 
 namespace {
 constexpr float kMinExtent_m = 0.001f;
@@ -29,36 +31,6 @@ constexpr float kMinMass_kg = 0.001f;
 // Bullet's own thresholds would put a bus coasting at walking pace to sleep.
 constexpr float kSleepLinear_mps = 0.1f;
 constexpr float kSleepAngular_radps = 0.1f;
-// Bullet drops a compound part's contact points as soon as the part's bare bounds stop overlapping
-// the other side, which a rolling or rocking body does for a step now and then. A pair has to
-// stay apart this long before touching again counts as a new contact.
-constexpr float kContactGrace_s = 0.1f;
-// Both worlds sort bounds along the axes (sweep and prune): a scene is mostly static, and only the
-// few objects that move pay. That broadphase has a fixed size: a world of 20 km and, per world,
-// this many objects (16 times a full scene).
-constexpr float kWorldHalfSize_m = 10000.0f;
-constexpr unsigned kMaxObjectsPerWorld = 16384;
-// Broadphase groups in the probe world: solids are only ever paired with triggers.
-constexpr int kTriggerGroup = 1;
-constexpr int kSolidGroup = 2;
-// A Bullet object's user index says what its user pointer is.
-constexpr int kColliderObject = 1;
-constexpr int kBodyObject = 2;
-
-btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-btTransform to_bt(Quat rotation, Vec3 position) { return btTransform(to_bt(rotation), to_bt(position)); }
-Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat from_bt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-
-// What a collider's Bullet shape was made from; any change makes a new shape.
-struct ShapeKey {
-    ColliderShape shape = ColliderShape::box;
-    Vec3 size{0.0f};
-    Vec3 centre{0.0f};
-    Vec3 scale{0.0f};  // the object's world scale
-    bool trigger = false;
-};
 
 std::shared_ptr<btCollisionShape> make_shape(const ShapeKey& key) {
     const Vec3 scale = glm::abs(key.scale);
@@ -84,53 +56,6 @@ std::shared_ptr<btCollisionShape> make_shape(const ShapeKey& key) {
     return std::shared_ptr<btCollisionShape>(box);
 }
 
-// The world placement of a collider's shape: its object's placement moved by the scaled centre.
-btTransform shape_placement(const Collider& collider, const ShapeKey& key) {
-    const SceneObject& object = collider.object();
-    const Quat rotation = object.rotation();
-    return to_bt(rotation, object.position() + rotation * (key.centre * key.scale));
-}
-
-struct BodyEntry;
-
-struct ColliderEntry {
-    Collider* collider = nullptr;  // null once removed
-    uint64_t serial = 0;           // order of adding; orders events
-    BodyEntry* owner = nullptr;    // the nearest body, or null for a static collider
-    bool owner_known = false;
-    bool active = false;
-    uint64_t version = ~0ull;        // placement version seen before the last solver step
-    uint64_t probe_version = ~0ull;  // placement version the probe stands at
-    ShapeKey key;
-    std::shared_ptr<btCollisionShape> shape;
-    btCollisionObject probe;  // in the probe world while active
-    btCollisionObject fixed;  // in the dynamics world while active, solid and static
-    bool probe_in_world = false;
-    bool fixed_in_world = false;
-};
-
-struct BodyEntry {
-    RigidBody* body = nullptr;
-    std::unique_ptr<btRigidBody> rigid;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<std::shared_ptr<btCollisionShape>> part_shapes;  // alive while the compound uses them
-    std::vector<ColliderEntry*> parts;  // by compound child index; null once removed
-    std::vector<ColliderEntry*> owned;  // every collider this is the nearest body of, by serial
-    bool dirty = true;                  // the compound and mass properties need building
-    bool kinematic = false;             // as built
-    bool gravity = true;
-    float mass_kg = 0.0f;
-    Vec3 centre_offset{0.0f};  // object origin to centre of mass, in the object's rotated frame
-    uint64_t version = ~0ull;  // placement version after the last write or read
-};
-
-const ColliderEntry* entry_at(const btCollisionObject* object, int child) {
-    if (object->getUserIndex() == kColliderObject) return static_cast<const ColliderEntry*>(object->getUserPointer());
-    if (object->getUserIndex() != kBodyObject) return nullptr;
-    const auto* body = static_cast<const BodyEntry*>(object->getUserPointer());
-    return child >= 0 && child < static_cast<int>(body->parts.size()) ? body->parts[child] : nullptr;
-}
-
 // Each contact mixes the two colliders' own materials, even for the parts of one compound.
 bool combine_materials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                        const btCollisionObjectWrapper* wrap1, int, int index1) {
@@ -141,11 +66,21 @@ bool combine_materials(btManifoldPoint& point, const btCollisionObjectWrapper* w
     point.m_combinedRestitution = std::max(a->collider->bounciness, b->collider->bounciness);
     return true;
 }
+}  // namespace
 
-bool is_touching(const btPersistentManifold& manifold) {
-    for (int i = 0; i < manifold.getNumContacts(); ++i)
-        if (manifold.getContactPoint(i).getDistance() <= 0.0f) return true;
-    return false;
+namespace physics_detail {
+
+btTransform shape_placement(const Collider& collider, const ShapeKey& key) {
+    const SceneObject& object = collider.object();
+    const Quat rotation = object.rotation();
+    return to_bt(rotation, object.position() + rotation * (key.centre * key.scale));
+}
+
+const ColliderEntry* entry_at(const btCollisionObject* object, int child) {
+    if (object->getUserIndex() == kColliderObject) return static_cast<const ColliderEntry*>(object->getUserPointer());
+    if (object->getUserIndex() != kBodyObject) return nullptr;
+    const auto* body = static_cast<const BodyEntry*>(object->getUserPointer());
+    return child >= 0 && child < static_cast<int>(body->parts.size()) ? body->parts[child] : nullptr;
 }
 
 void set_sleeping(btCollisionObject& object, bool sleeping) {
@@ -153,78 +88,7 @@ void set_sleeping(btCollisionObject& object, bool sleeping) {
     if (object.getActivationState() != state) object.forceActivationState(state);
 }
 
-struct Overlap {
-    uint64_t volume_serial;
-    uint64_t other_serial;
-    Ref<Collider> volume;
-    Ref<Collider> other;
-    bool operator<(const Overlap& o) const {
-        return volume_serial != o.volume_serial ? volume_serial < o.volume_serial : other_serial < o.other_serial;
-    }
-};
-
-Overlap make_overlap(const ColliderEntry& volume, const ColliderEntry& other) {
-    return {volume.serial, other.serial, Ref<Collider>(volume.collider), Ref<Collider>(other.collider)};
-}
-
-bool both_alive(const Overlap& pair) {
-    const SceneObject* volume = pair.volume.object();
-    const SceneObject* other = pair.other.object();
-    return volume && other && !volume->is_destroyed() && !other->is_destroyed();
-}
-
-// Enter for pairs only in `now`, stay for pairs in both, leave for pairs only in `before` whose
-// two sides still exist. Both lists are sorted, so the events come in serial order.
-void emit_overlap_changes(const std::vector<Overlap>& before, const std::vector<Overlap>& now,
-                          std::vector<PhysicsEvent>& events) {
-    using Type = PhysicsEvent::Type;
-    size_t i = 0, j = 0;
-    while (i < before.size() || j < now.size()) {
-        if (j == now.size() || (i < before.size() && before[i] < now[j])) {
-            if (both_alive(before[i])) events.push_back({Type::trigger_leave, before[i].volume, before[i].other});
-            ++i;
-        } else if (i == before.size() || now[j] < before[i]) {
-            events.push_back({Type::trigger_enter, now[j].volume, now[j].other});
-            ++j;
-        } else {
-            events.push_back({Type::trigger_stay, now[j].volume, now[j].other});
-            ++i, ++j;
-        }
-    }
-}
-
-using SerialPair = std::pair<uint64_t, uint64_t>;
-
-struct Contact {
-    SerialPair key;
-    float apart_s = 0.0f;  // how long Bullet has held no point for the pair
-};
-
-bool is_known(const std::vector<Contact>& contacts, const SerialPair& key) {
-    return std::binary_search(contacts.begin(), contacts.end(), Contact{key},
-                              [](const Contact& a, const Contact& b) { return a.key < b.key; });
-}
-
-using Touch = std::pair<SerialPair, std::pair<Collider*, Collider*>>;
-
-// Skips the ignored body and colliders switched off since the last step.
-struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
-    SolidRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignored)
-        : ClosestRayResultCallback(from, to), ignored(ignored) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != ignored && ClosestRayResultCallback::needsCollision(proxy);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const ColliderEntry* entry = entry_at(result.m_collisionObject, child);
-        if (!entry || !entry->collider || !entry->collider->is_active()) return m_closestHitFraction;
-        hit = entry->collider;
-        return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
-    }
-    const btCollisionObject* ignored;
-    Collider* hit = nullptr;
-};
-}  // namespace
+}  // namespace physics_detail
 
 RigidBody* Collider::attached_body() const {
     for (SceneObject* at = &object(); at; at = at->parent())
@@ -262,54 +126,6 @@ void RigidBody::add_force_at(Vec3 force, Vec3 world_point) {
     pending.force += force;
     pending.torque += glm::cross(world_point - object().transform_point(centre_of_mass), force);
 }
-
-struct PhysicsWorld::Impl {
-    Impl();
-    ~Impl();
-
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize_m, -kWorldHalfSize_m, -kWorldHalfSize_m),
-                                 btVector3(kWorldHalfSize_m, kWorldHalfSize_m, kWorldHalfSize_m), kMaxObjectsPerWorld};
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
-    btCollisionDispatcher probe_dispatcher{&config};
-    // No ray accelerator: rays are only cast in the dynamics world.
-    bt32BitAxisSweep3 probe_broadphase{btVector3(-kWorldHalfSize_m, -kWorldHalfSize_m, -kWorldHalfSize_m),
-                                       btVector3(kWorldHalfSize_m, kWorldHalfSize_m, kWorldHalfSize_m),
-                                       kMaxObjectsPerWorld, nullptr, true};
-    btCollisionWorld probes{&probe_dispatcher, &probe_broadphase, &config};
-    btEmptyShape empty_shape;  // for a body with no active solid collider
-
-    uint64_t next_serial = 1;
-    std::vector<std::unique_ptr<ColliderEntry>> colliders;  // in order of adding
-    std::vector<std::unique_ptr<BodyEntry>> bodies;         // in order of adding
-    std::unordered_map<const Collider*, ColliderEntry*> collider_entries;
-    std::unordered_map<const RigidBody*, BodyEntry*> body_entries;
-    bool owners_stale = false;  // a body came or went, so any collider may have a new owner
-    bool has_removed = false;
-    bool told_full = false;
-    Vec3 applied_gravity{0.0f};
-    std::vector<Overlap> overlaps;     // touching trigger pairs of the last step, sorted
-    std::vector<Contact> contacts;  // solid pairs touching or lately touching, sorted
-
-    BodyEntry* find_body(const RigidBody* body) const;
-    bool has_room(const btCollisionWorld& world);
-    void set_owner(ColliderEntry& entry, BodyEntry* owner);
-    void take_out(ColliderEntry& entry);
-    void sync_collider(ColliderEntry& entry);
-    void sync_fixed(ColliderEntry& entry, bool moved);
-    void sync_body(BodyEntry& body);
-    std::unique_ptr<btCompoundShape> build_compound(BodyEntry& body, Vec3 position, Quat rotation);
-    void rebuild(BodyEntry& body);
-    void configure(BodyEntry& body, bool was_kinematic);
-    void apply_pending(BodyEntry& body);
-    void write_back(BodyEntry& body);
-    void sync_probe(ColliderEntry& entry);
-    void collect_overlaps(std::vector<PhysicsEvent>& events);
-    std::vector<Touch> touching_pairs() const;
-    void collect_contacts(float dt_s, std::vector<PhysicsEvent>& events);
-};
 
 PhysicsWorld::Impl::Impl() {
     // Only objects that moved get their bounds refreshed; this world marks which ones did.
@@ -422,6 +238,10 @@ void PhysicsWorld::Impl::sync_fixed(ColliderEntry& entry, bool moved) {
 // Step 2 for one body.
 void PhysicsWorld::Impl::sync_body(BodyEntry& body) {
     RigidBody& component = *body.body;
+    if (!component.object().is_shown()) {
+        park(body);
+        return;
+    }
     if (component.is_kinematic() != body.kinematic || component.use_gravity != body.gravity ||
         component.mass_kg != body.mass_kg)
         body.dirty = true;
@@ -442,6 +262,20 @@ void PhysicsWorld::Impl::sync_body(BodyEntry& body) {
     body.version = object.placement_version();
     body.rigid->setDamping(component.linear_damping, component.angular_damping);
     apply_pending(body);
+}
+
+// A body on a hidden object takes no part in the world: it leaves it at rest, pushes given it
+// meanwhile are dropped, and its object keeps whatever placement it has. Shown again, it is
+// rebuilt from that placement.
+void PhysicsWorld::Impl::park(BodyEntry& body) {
+    RigidBody& component = *body.body;
+    component.pending = {};
+    component.velocity_ = component.angular_velocity_ = Vec3(0.0f);
+    body.dirty = true;
+    if (!body.rigid || !body.rigid->isInWorld()) return;
+    dynamics.removeRigidBody(body.rigid.get());
+    body.rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body.rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
 }
 
 // Every active solid collider the body owns, placed relative to its centre of mass.
@@ -538,8 +372,10 @@ void PhysicsWorld::Impl::apply_pending(BodyEntry& body) {
     pending = {};
 }
 
-// Step 4 for one body. A sleeping body has not moved, so its object is left alone.
+// Step 4 for one body. A sleeping body has not moved, so its object is left alone; nor is a
+// parked one, whose object game code may be placing.
 void PhysicsWorld::Impl::write_back(BodyEntry& body) {
+    if (!body.rigid || !body.rigid->isInWorld()) return;
     const btRigidBody& rigid = *body.rigid;
     body.body->velocity_ = from_bt(rigid.getLinearVelocity());
     body.body->angular_velocity_ = from_bt(rigid.getAngularVelocity());
@@ -550,87 +386,6 @@ void PhysicsWorld::Impl::write_back(BodyEntry& body) {
     object.set_rotation(rotation);
     object.set_position(from_bt(placement.getOrigin()) - rotation * body.centre_offset);
     body.version = object.placement_version();
-}
-
-// Step 5 for one collider. Probes that did not move sleep: Bullet then keeps the result of a
-// pair where neither side moved instead of testing it again.
-void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
-    if (!entry.active) {
-        if (entry.probe_in_world) probes.removeCollisionObject(&entry.probe);
-        entry.probe_in_world = false;
-        return;
-    }
-    // Only bodies write placements during a step; a static collider stands where it stood before.
-    const uint64_t version = entry.owner ? entry.collider->object().placement_version() : entry.version;
-    if (entry.probe_in_world && version == entry.probe_version) {
-        set_sleeping(entry.probe, true);
-        return;
-    }
-    entry.probe.setWorldTransform(shape_placement(*entry.collider, entry.key));
-    entry.probe_version = version;
-    set_sleeping(entry.probe, false);
-    if (entry.probe_in_world || !has_room(probes)) return;
-    const bool trigger = entry.key.trigger;
-    probes.addCollisionObject(&entry.probe, trigger ? kTriggerGroup : kSolidGroup,
-                              trigger ? kTriggerGroup | kSolidGroup : kTriggerGroup);
-    entry.probe_in_world = true;
-}
-
-// Colliders of one body never trigger each other.
-void PhysicsWorld::Impl::collect_overlaps(std::vector<PhysicsEvent>& events) {
-    probes.performDiscreteCollisionDetection();
-    std::vector<Overlap> now;
-    for (int i = 0; i < probe_dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *probe_dispatcher.getManifoldByIndexInternal(i);
-        if (!is_touching(manifold)) continue;
-        const ColliderEntry& a = *entry_at(manifold.getBody0(), -1);
-        const ColliderEntry& b = *entry_at(manifold.getBody1(), -1);
-        if (a.owner && a.owner == b.owner) continue;
-        if (a.key.trigger) now.push_back(make_overlap(a, b));
-        if (b.key.trigger) now.push_back(make_overlap(b, a));
-    }
-    std::sort(now.begin(), now.end());
-    emit_overlap_changes(overlaps, now, events);
-    overlaps = std::move(now);
-}
-
-// A pair starts touching at a contact point at or below zero distance and keeps touching while
-// Bullet keeps any point for it, so a resting contact does not start again on every jitter.
-std::vector<Touch> PhysicsWorld::Impl::touching_pairs() const {
-    std::vector<Touch> now;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        for (int p = 0; p < manifold.getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold.getContactPoint(p);
-            const ColliderEntry* a = entry_at(manifold.getBody0(), point.m_index0);
-            const ColliderEntry* b = entry_at(manifold.getBody1(), point.m_index1);
-            if (!a || !b || !a->collider || !b->collider || a == b) continue;
-            if (a->serial > b->serial) std::swap(a, b);
-            const SerialPair key{a->serial, b->serial};
-            if (point.getDistance() > 0.0f && !is_known(contacts, key)) continue;
-            now.push_back({key, {a->collider, b->collider}});
-        }
-    }
-    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.first < y.first; });
-    now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.first == y.first; }),
-              now.end());
-    return now;
-}
-
-void PhysicsWorld::Impl::collect_contacts(float dt_s, std::vector<PhysicsEvent>& events) {
-    const std::vector<Touch> now = touching_pairs();
-    std::vector<Contact> next;
-    size_t i = 0;
-    for (const auto& [key, sides] : now) {
-        for (; i < contacts.size() && contacts[i].key < key; ++i)
-            if (contacts[i].apart_s + dt_s < kContactGrace_s) next.push_back({contacts[i].key, contacts[i].apart_s + dt_s});
-        if (i < contacts.size() && contacts[i].key == key) ++i;
-        else events.push_back({PhysicsEvent::Type::collision_start, Ref<Collider>(sides.first), Ref<Collider>(sides.second)});
-        next.push_back({key, 0.0f});
-    }
-    for (; i < contacts.size(); ++i)
-        if (contacts[i].apart_s + dt_s < kContactGrace_s) next.push_back({contacts[i].key, contacts[i].apart_s + dt_s});
-    contacts = std::move(next);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -710,18 +465,4 @@ void PhysicsWorld::step(float dt_s, std::vector<PhysicsEvent>& events) {
     for (auto& entry : world.colliders) world.sync_probe(*entry);
     world.collect_overlaps(events);
     world.collect_contacts(dt_s, events);
-}
-
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from, Vec3 direction, float max_distance_m,
-                                                const RigidBody* ignore_body) const {
-    const float length = glm::length(direction);
-    if (length <= 1e-6f || !(max_distance_m > 0.0f)) return std::nullopt;
-    const btVector3 start = to_bt(from);
-    const btVector3 end = to_bt(from + direction * (max_distance_m / length));
-    const BodyEntry* ignored = impl_->find_body(ignore_body);
-    SolidRayCallback callback(start, end, ignored && ignored->rigid ? ignored->rigid.get() : nullptr);
-    impl_->dynamics.rayTest(start, end, callback);
-    if (!callback.hasHit() || !callback.hit) return std::nullopt;
-    return RaycastHit{from_bt(callback.m_hitPointWorld), normalised(from_bt(callback.m_hitNormalWorld)),
-                      callback.m_closestHitFraction * max_distance_m, callback.hit};
 }

@@ -39,7 +39,9 @@ private:
 
 enum class ForceMode { force, impulse, velocity_change, acceleration };
 
-// A simulated body. Kinematic bodies follow their placement and push dynamic ones.
+// A simulated body. Kinematic bodies follow their placement and push dynamic ones. A body whose
+// object is not shown in the scene stands still, out of the world; shown again, it starts at rest
+// from wherever its object then is.
 class RigidBody : public Component {
 public:
     float mass_kg = 1.0f;
@@ -111,6 +113,10 @@ public:
     void step(float dt_s, std::vector<PhysicsEvent>& events);
 
     // Closest hit along a ray among active non-trigger colliders, skipping `ignore_body`'s own.
+    // Box colliders are hit exactly, however large. The ray sees the world as the last step left
+    // it: an object moved since (a static collider, a kinematic body, a dynamic body put elsewhere)
+    // is found where it stood then, and a body shown since only from the next step on; colliders
+    // switched off or hidden since are skipped at once.
     std::optional<RaycastHit> raycast(Vec3 from, Vec3 direction, float max_distance_m,
                                       const RigidBody* ignore_body = nullptr) const;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -35,47 +34,6 @@ float kmh_to_mps(float kmh) { return kmh / 3.6f; }
 float speed_limiter(float speed_mps, float top_mps) {
     if (top_mps <= 0.0f) return 0.0f;
     return std::clamp((top_mps - speed_mps) / (kLimiterBand * top_mps), 0.0f, 1.0f);
-}
-
-// Where a ray enters a box collider, measured exactly: the physics world's own ray test against a
-// box drifts by centimetres on ground slabs a few hundred metres across, which would shake the
-// suspension. Nothing when the ray misses the box or starts inside it.
-std::optional<RaycastHit> exact_box_hit(Collider& box, Vec3 from, Vec3 direction, float reach_m) {
-    const SceneObject& object = box.object();
-    const Vec3 scale = object.lossy_scale();
-    const Quat rotation = object.rotation();
-    const Vec3 half = 0.5f * glm::abs(box.size * scale);
-    const Quat inverse = glm::inverse(rotation);
-    const Vec3 start = inverse * (from - (object.position() + rotation * (box.centre * scale)));
-    const Vec3 delta = inverse * (direction * reach_m);
-    float enter = 0.0f, leave = 1.0f;
-    int entry_axis = -1;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(delta[axis]) < 1e-9f) {
-            if (std::abs(start[axis]) > half[axis]) return std::nullopt;
-            continue;
-        }
-        float near_t = (-half[axis] - start[axis]) / delta[axis];
-        float far_t = (half[axis] - start[axis]) / delta[axis];
-        if (near_t > far_t) std::swap(near_t, far_t);
-        if (near_t > enter) {
-            enter = near_t;
-            entry_axis = axis;
-        }
-        leave = std::min(leave, far_t);
-        if (enter > leave) return std::nullopt;
-    }
-    if (entry_axis < 0) return std::nullopt;
-    Vec3 normal(0.0f);
-    normal[entry_axis] = delta[entry_axis] > 0.0f ? -1.0f : 1.0f;
-    return RaycastHit{from + direction * (reach_m * enter), rotation * normal, reach_m * enter, &box};
-}
-
-std::optional<RaycastHit> wheel_ray(Vec3 from, Vec3 direction, float reach_m, const RigidBody& body) {
-    auto hit = engine().physics().raycast(from, direction, reach_m, &body);
-    if (hit && hit->collider && hit->collider->shape == ColliderShape::box)
-        return exact_box_hit(*hit->collider, from, direction, reach_m);
-    return hit;
 }
 
 // A force that grows with the slide up to `full_n` and then stays there: grip without the
@@ -272,7 +230,7 @@ std::vector<float> VehicleController::suspension_loads(RigidBody& body, float dt
     for (size_t i = 0; i < states_.size(); ++i) {
         WheelState& state = states_[i];
         const Vec3 anchor = self.transform_point(state.rest_local + kUp * tuning.suspension_rest_m);
-        const auto hit = wheel_ray(anchor, -self.up(), reach_m, body);
+        const auto hit = engine().physics().raycast(anchor, -self.up(), reach_m, &body);
         if (!hit) {
             state.grounded = false;
             state.compression_m = 0.0f;

@@ -227,6 +227,47 @@ TEST_F(PhysicsTest, SwitchingToKinematicHoldsABodyAndSwitchingBackDropsItFromThe
     EXPECT_NEAR(box.position().x, held_at.x, 1e-3f) << "no speed kept from the jumps";
 }
 
+// The spare buses of a level wait hidden in a container until one is picked and placed.
+TEST_F(PhysicsTest, BodyOnAHiddenObjectWaitsOutOfTheWorldAndRejoinsAtRestWherePlaced) {
+    struct Case {
+        const char* name;
+        bool hide_container;
+    };
+    for (const Case& c : {Case{"hidden itself", false}, Case{"container hidden", true}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject& ground = make_ground();
+        SceneObject& cars = engine.create("cars");
+        SceneObject& bus = make_box("bus", {0.0f, 20.0f, 0.0f}, Vec3(1.0f), false, &cars);
+        RigidBody& body = make_body(bus, 100.0f);
+        body.set_velocity({5.0f, 0.0f, 0.0f});
+        step_frames(engine, 5, Time::kPhysicsStep);
+        SceneObject& hidden = c.hide_container ? cars : bus;
+        hidden.hide();
+        step_frames(engine, 1, Time::kPhysicsStep);
+        const Vec3 parked_at = bus.position();
+        body.add_force({0.0f, 1e6f, 0.0f});
+        step_seconds(engine, 1.0f);
+        EXPECT_EQ(bus.position(), parked_at);
+        EXPECT_EQ(body.velocity(), Vec3(0.0f));
+
+        bus.set_position({30.0f, 10.0f, 0.0f});
+        step_frames(engine, 2, Time::kPhysicsStep);
+        EXPECT_EQ(bus.position(), Vec3(30.0f, 10.0f, 0.0f)) << "placed while hidden, and left there";
+        const auto through = engine.physics().raycast({30.0f, 20.0f, 0.0f}, -kUp, 30.0f);
+        ASSERT_TRUE(through);
+        EXPECT_EQ(&through->collider->object(), &ground);
+
+        hidden.show();
+        step_frames(engine, 5, Time::kPhysicsStep);
+        EXPECT_LT(bus.position().y, 10.0f);
+        EXPECT_GT(body.velocity().y, -1.0f) << "the fall starts from rest";
+        EXPECT_NEAR(bus.position().x, 30.0f, 1e-3f) << "no speed kept from before it was hidden";
+        ground.destroy();
+        cars.destroy();
+        step_frames(engine, 1);
+    }
+}
+
 TEST_F(PhysicsTest, DynamicBodyMovedByGameCodeGoesOnFromWherePlaced) {
     SceneObject& ground = make_ground();
     SceneObject& box = make_box("box", {0.0f, 0.5f, 0.0f}, Vec3(1.0f));
@@ -452,6 +493,41 @@ TEST_F(PhysicsTest, RaycastFindsTheClosestActiveSolidCollider) {
     }
     EXPECT_FALSE(engine.physics().raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 5.0f));
     EXPECT_FALSE(engine.physics().raycast({0.0f, 10.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 100.0f));
+}
+
+// A level's ground is one long slab; wheel rays down onto it must land on its top face to the
+// millimetre wherever they fall, or the suspension shakes. Static and on a kinematic body, level
+// and turned.
+TEST_F(PhysicsTest, RaycastOntoAVastSlabHitsItsTopFaceExactly) {
+    struct Case {
+        const char* name;
+        bool on_body;
+        float yaw_deg;
+    };
+    const Case cases[] = {{"static", false, 0.0f}, {"static, turned", false, 30.0f},
+                          {"on a kinematic body", true, 0.0f}, {"on a kinematic body, turned", true, -65.0f}};
+    const Vec3 from_points[] = {{0.0f, 1.2f, 0.0f},       {150.0f, 0.85f, 2400.0f}, {-190.0f, 3.0f, -2900.0f},
+                                {73.4f, 0.31f, -1234.5f}, {199.0f, 0.9f, 2999.0f},  {-0.37f, 50.0f, 17.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& ground = make_box("ground", {0.0f, -0.5f, 0.0f}, {400.0f, 1.0f, 6000.0f});
+        ground.set_euler_deg({0.0f, c.yaw_deg, 0.0f});
+        if (c.on_body) make_body(ground, 1.0f).set_kinematic(true);
+        engine.step(Time::kPhysicsStep);
+        for (Vec3 from : from_points) {
+            SCOPED_TRACE(from.x);
+            // The same spot on the slab whichever way it is turned.
+            from = ground.rotation() * Vec3(from.x, 0.0f, from.z) + Vec3(0.0f, from.y, 0.0f);
+            const auto hit = engine.physics().raycast(from, -kUp, 60.0f);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(&hit->collider->object(), &ground);
+            EXPECT_NEAR(hit->distance, from.y, 1e-3f);
+            EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+            EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
+        }
+        ground.destroy();
+        step_frames(engine, 1);
+    }
 }
 
 // Boxes tumble off a ramp into each other and a kinematic sweeper; every placement is recorded.
