@@ -9,7 +9,7 @@
 #include "flow/pause_menu_script.h"
 #include "flow/scene_lookup.h"
 #include "flow/star_class.h"
-#include "frontend/field_steps.h"
+#include "flow/field_steps.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/log.h"
 #include "platform/physics.h"

@@ -1,8 +1,12 @@
 #include "flow/scene_lookup.h"
 
+#include "flow/game_keys.h"
+
 void play_named_sound(std::string_view name) {
     if (auto* source = named_component<AudioSource>(name, "audio source")) source->play();
 }
+
+void play_click_sound() { play_named_sound(names::kButtonClick); }
 
 void stop_named_sound(std::string_view name) {
     if (auto* source = named_component<AudioSource>(name, "audio source")) source->stop();

@@ -18,5 +18,7 @@ T* named_component(std::string_view name, std::string_view component_label) {
 }
 
 void play_named_sound(std::string_view name);
+// The click that nearly every menu and dialog button makes first: "buttonclick", from the start.
+void play_click_sound();
 void stop_named_sound(std::string_view name);
 void set_named_text_enabled(std::string_view name, bool enabled);

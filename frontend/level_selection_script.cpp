@@ -4,8 +4,8 @@
 #include <string>
 
 #include "flow/game_keys.h"
-#include "frontend/click_sound.h"
-#include "frontend/field_steps.h"
+#include "flow/scene_lookup.h"
+#include "flow/field_steps.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/engine.h"
 #include "platform/log.h"

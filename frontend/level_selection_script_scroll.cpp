@@ -1,7 +1,7 @@
 #include "frontend/level_selection_script_scroll.h"
 
 #include "flow/game_keys.h"
-#include "frontend/click_sound.h"
+#include "flow/scene_lookup.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/log.h"

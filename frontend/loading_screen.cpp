@@ -1,7 +1,7 @@
 #include "frontend/loading_screen.h"
 
 #include "flow/game_keys.h"
-#include "frontend/field_steps.h"
+#include "flow/field_steps.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LoadingScreen);
 

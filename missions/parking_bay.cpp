@@ -1,7 +1,7 @@
 #include "missions/parking_bay.h"
 
 #include "flow/game_keys.h"
-#include "frontend/field_steps.h"
+#include "flow/field_steps.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/path_mover.h"

@@ -1,4 +1,4 @@
-#include "frontend/field_steps.h"
+#include "flow/field_steps.h"
 
 #include "platform/log.h"
 
