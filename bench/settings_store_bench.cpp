@@ -60,8 +60,10 @@ void report_latency(benchmark::State& state, std::vector<double>& samples_us) {
     state.counters["max_us"] = percentile_us(samples_us, 1.0);
 }
 
-// One float write per iteration with a new value each time, like the per-frame clock.
-void set_float_changing(benchmark::State& state) {
+// One float write per iteration with a new value each time, like the per-frame clock, with an
+// optional pause between writes as between frames: then caches go cold and the background
+// checkpoints get to finish, which is nearer what a frame pays than the back-to-back run.
+void timed_float_writes(benchmark::State& state, bool pause_between_writes) {
     TempStore temp;
     std::vector<double> samples_us;
     samples_us.reserve(static_cast<size_t>(state.max_iterations));
@@ -72,30 +74,18 @@ void set_float_changing(benchmark::State& state) {
         temp.store().set_float("clock", clock_s);
         auto end = std::chrono::steady_clock::now();
         samples_us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    report_latency(state, samples_us);
-}
-BENCHMARK(set_float_changing)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-
-// The same, with a pause between writes as between frames: caches go cold and the background
-// checkpoints get to finish, so this is nearer what a frame pays than the back-to-back run.
-void set_float_paced(benchmark::State& state) {
-    TempStore temp;
-    std::vector<double> samples_us;
-    samples_us.reserve(static_cast<size_t>(state.max_iterations));
-    int64_t frame = 0;
-    for (auto _ : state) {
-        float clock_s = static_cast<float>(++frame) / 60.0f;
-        auto start = std::chrono::steady_clock::now();
-        temp.store().set_float("clock", clock_s);
-        auto end = std::chrono::steady_clock::now();
-        samples_us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (!pause_between_writes) continue;
         state.PauseTiming();
         std::this_thread::sleep_for(kFrameGap);
         state.ResumeTiming();
     }
     report_latency(state, samples_us);
 }
+
+void set_float_changing(benchmark::State& state) { timed_float_writes(state, false); }
+BENCHMARK(set_float_changing)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+void set_float_paced(benchmark::State& state) { timed_float_writes(state, true); }
 BENCHMARK(set_float_paced)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // The same value again, which never reaches the disk.
