@@ -56,7 +56,6 @@ bool is_known(const std::vector<Contact>& contacts, const SerialPair& key) {
     return std::binary_search(contacts.begin(), contacts.end(), Contact{key},
                               [](const Contact& a, const Contact& b) { return a.key < b.key; });
 }
-
 }  // namespace
 
 // Step 5 for one collider. Probes that did not move sleep: Bullet then keeps the result of a

@@ -49,7 +49,7 @@ std::optional<BoxEntry> enter_box(const btTransform& placement, const btVector3&
 
 bool is_box(const btCollisionShape& shape) { return shape.getShapeType() == BOX_SHAPE_PROXYTYPE; }
 
-// What part `child` of a compound, or the object's shape itself, is a box.
+// Whether part `child` of the object's compound, or else the object's own shape, is a box.
 bool is_box_at(const btCollisionObject& object, int child) {
     const btCollisionShape& shape = *object.getCollisionShape();
     if (child < 0 || shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return is_box(shape);
