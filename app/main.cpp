@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "  --headless              run a script without a window (needs --script)\n"
     "  --script FILE           the runner script, - for standard input\n"
     "  --store PATH            the settings store file (windowed default: the user's data directory;\n"
-    "                          headless default: a fresh temporary store)\n"
+    "                          headless and screenshot default: a fresh temporary store)\n"
     "  --dt SECONDS            headless frame time (default 1/60)\n"
     "  --scene NAME            the first scene (default Splash)\n"
     "  --screenshot FILE       render --frames N frames of --scene in a window and save the last as PNG\n"
@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
     options.frames = args.frames;
     options.on_focus_lost = pause_running_level;
     if (!args.screenshot.empty()) {
+        // A picture for tests and docs starts from a fresh store unless told otherwise, and
+        // leaves the player's own progress alone.
+        options.store_path = args.store;
         options.screenshot_path = args.screenshot;
         options.press_buttons = args.presses;
         return save_screenshot_run(options);

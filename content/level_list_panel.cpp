@@ -50,7 +50,8 @@ SceneObject& build_entry(Engine& engine, SceneObject& grid, LevelSelectionScript
 }  // namespace
 
 LevelSelectionScript& build_level_list_panel(Engine& engine) {
-    SceneObject& panel = ui_panel(engine, nullptr, "Level Selection", ui_centre(0, 20, 1220, 620));
+    SceneObject& panel = ui_panel(engine, nullptr, "Level Selection", ui_centre(0, 20, 1220, 620),
+                                  Colour{palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 1.0f});
     auto& list = panel.add<LevelSelectionScript>();
     UiText& title = ui_text(engine, &panel, "Level Title", "Choose a Level", ui_centre(0, -245, 800, 70), 52.0f, palette::kGold);
 
@@ -63,7 +64,7 @@ LevelSelectionScript& build_level_list_panel(Engine& engine) {
         ui_image(engine, &locks, "Lock " + std::to_string(i + 1), "lock", ui_centre(at.x, at.y - kButtonRise_px, 84, 84),
                  palette::kGold);
     }
-    UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_rect(0.0f, 1.0f, 150, -62, 220, 90),
+    UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_rect(0.0f, 1.0f, 150, -90, 220, 90),
                                {bind_operation(list, "BackButtonClicked")}, palette::kStop);
     back.sprite = "home";
 
