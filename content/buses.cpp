@@ -55,17 +55,17 @@ SceneObject& box_part(Engine& engine, SceneObject& bus, const char* name, Vec3 c
 }
 
 // The low-poly body: box, window strip, windscreen, roof, bumpers and lights.
-void add_body_visuals(Engine& engine, SceneObject& bus, const BusSpec& spec) {
-    const float width = spec.size_m.x, height = spec.size_m.y, length = spec.size_m.z;
+void add_body_visuals(Engine& engine, SceneObject& bus, const BusSpec& model) {
+    const float width = model.size_m.x, height = model.size_m.y, length = model.size_m.z;
     const float body_height = height - kGroundClearance_m - 0.25f;
     const float body_mid = kGroundClearance_m + body_height * 0.5f;
     const float front = length * 0.5f;
-    box_part(engine, bus, "Body", {0.0f, body_mid, 0.0f}, {width, body_height, length}, spec.colour);
+    box_part(engine, bus, "Body", {0.0f, body_mid, 0.0f}, {width, body_height, length}, model.colour);
     box_part(engine, bus, "Windows", {0.0f, height - 1.05f, -0.3f}, {width + 0.04f, 0.95f, length - 1.6f}, kGlass);
     box_part(engine, bus, "Windscreen", {0.0f, height - 1.2f, front}, {width - 0.3f, 1.3f, 0.06f}, kGlass);
-    box_part(engine, bus, "Roof", {0.0f, height - 0.12f, 0.0f}, {width - 0.2f, 0.25f, length - 0.4f}, spec.trim);
+    box_part(engine, bus, "Roof", {0.0f, height - 0.12f, 0.0f}, {width - 0.2f, 0.25f, length - 0.4f}, model.trim);
     box_part(engine, bus, "Stripe", {0.0f, kGroundClearance_m + 0.55f, 0.0f}, {width + 0.03f, 0.18f, length + 0.02f},
-             spec.trim);
+             model.trim);
     box_part(engine, bus, "FrontBumper", {0.0f, kGroundClearance_m + 0.15f, front + 0.1f}, {width, 0.3f, 0.2f}, kBumper);
     box_part(engine, bus, "RearBumper", {0.0f, kGroundClearance_m + 0.15f, -front - 0.1f}, {width, 0.3f, 0.2f}, kBumper);
     for (float side : {-1.0f, 1.0f}) {
@@ -79,11 +79,11 @@ void add_body_visuals(Engine& engine, SceneObject& bus, const BusSpec& spec) {
 
 // Front wheels steer, rear wheels drive and carry the hand brake. Listed front-left, front-right,
 // rear-left, rear-right: the controller pairs them by axle for its anti-roll bars.
-std::vector<VehicleWheel> add_wheels(Engine& engine, SceneObject& bus, const BusSpec& spec) {
-    const float radius = spec.tuning.wheel_radius_m;
-    const float x = spec.size_m.x * 0.5f - kWheelWidth_m * 0.5f - 0.05f;
-    const float front_z = spec.size_m.z * 0.5f - kFrontOverhang_m;
-    const float rear_z = front_z - spec.wheelbase_m;
+std::vector<VehicleWheel> add_wheels(Engine& engine, SceneObject& bus, const BusSpec& model) {
+    const float radius = model.tuning.wheel_radius_m;
+    const float x = model.size_m.x * 0.5f - kWheelWidth_m * 0.5f - 0.05f;
+    const float front_z = model.size_m.z * 0.5f - kFrontOverhang_m;
+    const float rear_z = front_z - model.wheelbase_m;
     struct Corner {
         const char* name;
         Vec3 at;
@@ -108,18 +108,18 @@ std::vector<VehicleWheel> add_wheels(Engine& engine, SceneObject& bus, const Bus
 
 // Two solid boxes under the bus's body, told apart by their objects' tags: the shell the bays and
 // pickups look for, and the lower box the checkpoints, stops and hotel bays look for.
-void add_colliders(Engine& engine, SceneObject& bus, const BusSpec& spec) {
-    const float body_height = spec.size_m.y - kGroundClearance_m;
+void add_colliders(Engine& engine, SceneObject& bus, const BusSpec& model) {
+    const float body_height = model.size_m.y - kGroundClearance_m;
     SceneObject& shell = engine.create("Shell", &bus);
     shell.set_tag("Player");
     auto& shell_box = shell.add<Collider>();
-    shell_box.size = {spec.size_m.x, body_height, spec.size_m.z};
+    shell_box.size = {model.size_m.x, body_height, model.size_m.z};
     shell_box.centre = {0.0f, kGroundClearance_m + body_height * 0.5f, 0.0f};
     shell_box.friction = 0.3f;
     SceneObject& seat_box = engine.create("SitCar", &bus);
     seat_box.set_tag("sitcar");
     auto& lower = seat_box.add<Collider>();
-    lower.size = {spec.size_m.x - 0.1f, body_height * 0.5f, spec.size_m.z - 0.1f};
+    lower.size = {model.size_m.x - 0.1f, body_height * 0.5f, model.size_m.z - 0.1f};
     lower.centre = {0.0f, kGroundClearance_m + body_height * 0.25f, 0.0f};
     lower.friction = 0.3f;
 }
@@ -130,30 +130,30 @@ const BusSpec& bus_spec(int bus_number) {
 }
 
 SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_number) {
-    const BusSpec& spec = bus_spec(bus_number);
+    const BusSpec& model = bus_spec(bus_number);
     SceneObject& bus = engine.create("Bus " + std::to_string(bus_number), parent);
-    add_body_visuals(engine, bus, spec);
-    add_wheels(engine, bus, spec);
+    add_body_visuals(engine, bus, model);
+    add_wheels(engine, bus, model);
     return bus;
 }
 
 SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number) {
-    const BusSpec& spec = bus_spec(bus_number);
+    const BusSpec& model = bus_spec(bus_number);
     SceneObject& bus = engine.create("Bus " + std::to_string(bus_number), parent);
-    add_body_visuals(engine, bus, spec);
-    add_colliders(engine, bus, spec);
+    add_body_visuals(engine, bus, model);
+    add_colliders(engine, bus, model);
     auto& body = bus.add<RigidBody>();
-    body.mass_kg = spec.mass_kg;
+    body.mass_kg = model.mass_kg;
     body.centre_of_mass = {0.0f, 1.0f, 0.0f};  // low: engine, chassis and floor carry most of the mass
     body.linear_damping = 0.0f;                // the controller applies air drag and rolling resistance
     body.angular_damping = 0.1f;
     SceneObject& seat = engine.create("DriverSeat", &bus);
-    seat.set_local_position({-0.6f, spec.size_m.y - 1.0f, spec.size_m.z * 0.5f - 0.9f});
+    seat.set_local_position({-0.6f, model.size_m.y - 1.0f, model.size_m.z * 0.5f - 0.9f});
     auto& controller = bus.add<VehicleController>();
-    controller.tuning = spec.tuning;
-    controller.wheels = add_wheels(engine, bus, spec);
+    controller.tuning = model.tuning;
+    controller.wheels = add_wheels(engine, bus, model);
     controller.rider_seat = seat;
-    controller.rider_exit_local = {-spec.size_m.x * 0.5f - 1.0f, 0.0f, spec.size_m.z * 0.5f - 1.5f};
+    controller.rider_exit_local = {-model.size_m.x * 0.5f - 1.0f, 0.0f, model.size_m.z * 0.5f - 1.5f};
     bus.add<Autopilot>();
     bus.add<playercontroller>();
     return bus;
