@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <vector>
+
 #include "platform/log.h"
 
 extern char** environ;
@@ -16,12 +18,22 @@ bool is_store_link(std::string_view address) {
     return false;
 }
 
+// Openers started earlier and not yet reaped; each is collected once it has finished, so none
+// lingers as a zombie.
+std::vector<pid_t>& running_openers() {
+    static std::vector<pid_t> openers;
+    return openers;
+}
+
 // Hands the address to the desktop's opener as a single argument; no shell ever sees it.
 void open_with_desktop(const std::string& address) {
+    std::erase_if(running_openers(), [](pid_t opener) { return waitpid(opener, nullptr, WNOHANG) != 0; });
     const char* argv[] = {"xdg-open", address.c_str(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
         log_error("open address: could not start xdg-open for " + address);
+    else
+        running_openers().push_back(child);
 }
 }  // namespace
 
