@@ -1,7 +1,9 @@
 #include "app/headless_runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,6 +19,16 @@ struct ScriptError {
     std::string message;
 };
 
+// No script waits longer than this much game time in one command (a day).
+constexpr float kLongestWait_s = 86400.0f;
+
+// Raises a flag for as long as it lives.
+struct WatchingLog {
+    explicit WatchingLog(bool& flag) : flag_(flag) { flag_ = true; }
+    ~WatchingLog() { flag_ = false; }
+    bool& flag_;
+};
+
 std::vector<std::string> split_words(const std::string& line) {
     std::istringstream words(line);
     std::vector<std::string> out;
@@ -30,17 +42,22 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// Whole-text numbers only; infinities, NaN and values out of range are not numbers here.
 bool parse_float(const std::string& text, float& value) {
     char* end = nullptr;
+    errno = 0;
     value = std::strtof(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
+    return !text.empty() && end && *end == '\0' && errno != ERANGE && std::isfinite(value);
 }
 
 bool parse_int(const std::string& text, int& value) {
     char* end = nullptr;
+    errno = 0;
     const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != '\0' || errno == ERANGE) return false;
+    if (parsed < std::numeric_limits<int32_t>::min() || parsed > std::numeric_limits<int32_t>::max()) return false;
     value = static_cast<int>(parsed);
-    return !text.empty() && end && *end == '\0';
+    return true;
 }
 
 // "NAME [MAXSECONDS]": the rest of the line less a trailing number; "\"NAME 1\" [MAXSECONDS]" when
@@ -72,7 +89,7 @@ public:
     explicit Runner(const RunnerOptions& options) : options_(options), engine_(EngineOptions{options.store_path, nullptr}) {
         previous_sink_ = set_debug_sink([this](std::string_view line) {
             std::cout << line << '\n';
-            recent_log_.emplace_back(line);
+            if (watching_log_) recent_log_.emplace_back(line);
         });
         engine_.services().opener = [](const std::string&) {};
     }
@@ -98,6 +115,7 @@ private:
     Engine engine_;
     LogSink previous_sink_;
     bool started_ = false;
+    bool watching_log_ = false;  // lines are kept only while an until-log waits for one
     std::vector<std::string> recent_log_;
 };
 
@@ -114,6 +132,7 @@ void Runner::advance_frames(long count) {
 }
 
 void Runner::advance_until(const std::function<bool()>& done, float limit_s, const std::string& what) {
+    if (limit_s < 0.0f || limit_s > kLongestWait_s) throw ScriptError{"a time limit must be 0 to 86400 seconds"};
     ensure_started();
     const long max_frames = static_cast<long>(std::ceil(limit_s / options_.dt_s));
     for (long i = 0; i <= max_frames; ++i) {
@@ -221,7 +240,8 @@ void Runner::run_line(const std::string& raw_line) {
         if (words.size() != 2 || !parse_int(words[1], integer) || integer < 0) throw ScriptError{"usage: frames N"};
         advance_frames(integer);
     } else if (command == "seconds") {
-        if (words.size() != 2 || !parse_float(words[1], number) || number < 0) throw ScriptError{"usage: seconds S"};
+        if (words.size() != 2 || !parse_float(words[1], number) || number < 0 || number > kLongestWait_s)
+            throw ScriptError{"usage: seconds S (0 to 86400)"};
         advance_frames(static_cast<long>(std::ceil(number / options_.dt_s - 1e-4)));
     } else if (command == "until-scene") {
         std::string name;
@@ -231,6 +251,7 @@ void Runner::run_line(const std::string& raw_line) {
         std::string text;
         parse_target(trimmed_rest, text, number);
         recent_log_.clear();
+        const WatchingLog watching(watching_log_);
         advance_until([&] {
             for (const auto& logged : recent_log_)
                 if (logged.find(text) != std::string::npos) return true;

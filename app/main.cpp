@@ -77,8 +77,8 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             return false;
         }
     }
-    if (out.dt_s <= 0.0f || out.frames <= 0) {
-        std::cerr << "busdrive: --dt and --frames must be positive\n";
+    if (!(out.dt_s > 0.0f && out.dt_s <= 1.0f) || out.frames <= 0) {
+        std::cerr << "busdrive: --dt must be above 0 and at most 1 second, --frames positive\n";
         return false;
     }
     return true;

@@ -39,22 +39,20 @@ bool Behaviour::is_active() const {
     return enabled_ && !object().is_destroyed() && object().is_shown();
 }
 
-void Behaviour::invoke(std::string_view op_name, float delay_s) {
+// The operation named for a delayed call, or nullptr after one logged line.
+const Operation* Behaviour::operation_for_call(std::string_view op_name) const {
     const Operation* op = kind_->find_operation(op_name);
-    if (!op) {
-        log_error("delayed call: " + kind_->name + " has no operation \"" + std::string(op_name) + "\"; skipped");
-        return;
-    }
-    object().engine().schedule(*this, *op, delay_s, 0.0f, false);
+    if (!op) log_error("delayed call: " + kind_->name + " has no operation \"" + std::string(op_name) + "\"; skipped");
+    return op;
+}
+
+void Behaviour::invoke(std::string_view op_name, float delay_s) {
+    if (const Operation* op = operation_for_call(op_name)) object().engine().schedule(*this, *op, delay_s, 0.0f, false);
 }
 
 void Behaviour::invoke_repeating(std::string_view op_name, float delay_s, float interval_s) {
-    const Operation* op = kind_->find_operation(op_name);
-    if (!op) {
-        log_error("delayed call: " + kind_->name + " has no operation \"" + std::string(op_name) + "\"; skipped");
-        return;
-    }
-    object().engine().schedule(*this, *op, delay_s, interval_s, true);
+    if (const Operation* op = operation_for_call(op_name))
+        object().engine().schedule(*this, *op, delay_s, interval_s, true);
 }
 
 void Behaviour::cancel_invoke(std::string_view op_name) { object().engine().cancel(*this, op_name); }

@@ -119,6 +119,8 @@ public:
     void set_enabled(bool enabled) { enabled_ = enabled; }
     // Enabled and on an object shown in the scene.
     bool is_active() const;
+    // Its scene-start steps have run; no other callback reaches it before.
+    bool has_started() const { return start_done_; }
 
     // Runs the named operation of this behaviour after `delay_s` seconds of game time, or every
     // `interval_s` seconds after that when repeating. An unknown name logs a line and is skipped.
@@ -134,6 +136,8 @@ public:
 
 private:
     friend class Engine;
+    const Operation* operation_for_call(std::string_view op_name) const;
+
     const KindInfo* kind_ = nullptr;
     bool enabled_ = true;
     bool first_done_ = false;

@@ -15,11 +15,16 @@ std::vector<SceneInfo>& mutable_registered_scenes() {
     return scenes;
 }
 
-std::string make_temporary_store_path() {
+// A fresh folder of its own for a temporary store, or empty when none could be made.
+std::string make_temporary_store_dir() {
     char pattern[] = "/tmp/busdrive-store-XXXXXX";
     const char* dir = mkdtemp(pattern);
-    return std::string(dir ? dir : "/tmp") + "/settings.db";
+    return dir ? std::string(dir) : std::string();
 }
+
+// Generations count across every engine of the process, so a Ref kept from an earlier engine
+// never matches an object of a later one.
+uint32_t g_next_generation = 0;
 
 const uint32_t kListedCallbacks[] = {Callback::frame, Callback::physics_step, Callback::after_frame};
 }  // namespace
@@ -36,8 +41,14 @@ Engine::Engine(EngineOptions options) {
     g_current = this;
     std::string store_path = options.store_path;
     if (store_path.empty()) {
-        temporary_store_path_ = make_temporary_store_path();
-        store_path = temporary_store_path_;
+        const std::string dir = make_temporary_store_dir();
+        if (dir.empty()) {
+            log_error("settings store: could not make a temporary folder; keeping the store in memory");
+            store_path = ":memory:";
+        } else {
+            temporary_store_path_ = dir + "/settings.db";
+            store_path = temporary_store_path_;
+        }
     }
     store_ = std::make_unique<SettingsStore>(store_path);
     ads_ = options.ads ? std::move(options.ads) : std::make_unique<ScriptedAds>();
@@ -75,7 +86,7 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
         slots_.push_back({});
     }
     Slot& slot = slots_[index];
-    ++slot.generation;
+    slot.generation = ++g_next_generation;
     slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
     SceneObject& created = *slot.object;
     created.parent_ = parent;
@@ -98,7 +109,6 @@ SceneObject* Engine::resolve(ObjectId id) const {
 }
 
 SceneObject* Engine::find_by_name_quiet(std::string_view name) const {
-    SceneObject* found = nullptr;
     for (SceneObject* root : roots_) {
         std::vector<SceneObject*> stack{root};
         while (!stack.empty()) {
@@ -109,7 +119,7 @@ SceneObject* Engine::find_by_name_quiet(std::string_view name) const {
             for (auto it = object->children().rbegin(); it != object->children().rend(); ++it) stack.push_back(*it);
         }
     }
-    return found;
+    return nullptr;
 }
 
 SceneObject* Engine::find_by_name(std::string_view name) const {
@@ -229,7 +239,6 @@ bool Engine::release_button(SceneObject& object) {
 void Engine::on_component_added(Component& component, const KindInfo* kind) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviour->kind_ = kind;
-        behaviours_.push_back(behaviour);
         pending_start_.push_back(behaviour);
         for (uint32_t callback : kListedCallbacks)
             if (kind->wants & callback) by_callback_[callback].push_back(behaviour);
@@ -238,7 +247,6 @@ void Engine::on_component_added(Component& component, const KindInfo* kind) {
     if (auto* sound = dynamic_cast<AudioSource*>(&component)) {
         unstarted_sounds_.push_back(Ref<AudioSource>(sound));
     } else if (auto* collider = dynamic_cast<Collider*>(&component)) {
-        colliders_.push_back(collider);
         physics_->add(*collider);
     } else if (auto* body = dynamic_cast<RigidBody*>(&component)) {
         physics_->add(*body);

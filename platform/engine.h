@@ -15,7 +15,8 @@
 //  8. after-frame steps (camera rigs)
 //  9. end of frame: destroyed objects go, the background load advances, a requested scene loads
 //
-// At time scale 0, steps 3, 5 and 8 still run (with frame time 0); nothing in 4, 6 or 7 advances.
+// At time scale 0, steps 3, 5 and 8 still run (with frame time 0), and so do sequences waiting
+// one frame; no physics step runs, and no wait of seconds or delayed call comes due.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -197,6 +198,7 @@ private:
     void run_due_calls();
     void end_frame();
     void destroy_now(SceneObject& object);
+    void destroy_marked();
     void unload_scene();
     void build_scene(const SceneInfo& info);
     void advance_async_load();
@@ -206,11 +208,9 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_slots_;
     std::vector<SceneObject*> roots_;
-    std::vector<Behaviour*> behaviours_;           // creation order
     std::vector<Behaviour*> pending_start_;
     std::map<uint32_t, std::vector<Behaviour*>> by_callback_;
     std::vector<Behaviour*> routine_owners_;
-    std::vector<Collider*> colliders_;
     std::vector<Ref<AudioSource>> unstarted_sounds_;  // sources not yet shown in the scene
     std::set<DelayedCall> delayed_calls_;
     uint64_t next_sequence_ = 0;

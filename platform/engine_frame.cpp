@@ -86,7 +86,7 @@ namespace {
 void notify(SceneObject& object, PhysicsEvent::Type type, Collider& other) {
     for (size_t i = 0; i < object.components().size(); ++i) {
         auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
-        if (!behaviour || !behaviour->is_active()) continue;
+        if (!behaviour || !behaviour->has_started() || !behaviour->is_active()) continue;
         const uint32_t wanted = type == PhysicsEvent::Type::collision_start ? Callback::collision : Callback::trigger;
         if (!(behaviour->kind().wants & wanted)) continue;
         switch (type) {
@@ -202,16 +202,7 @@ void Engine::run_due_calls() {
 
 // Step 9.
 void Engine::end_frame() {
-    if (has_destroyed_) {
-        has_destroyed_ = false;
-        std::vector<SceneObject*> doomed;
-        for (SceneObject* root : roots_)
-            if (root->is_destroyed()) doomed.push_back(root);
-        for_each_object([&](SceneObject& object) {
-            if (object.is_destroyed() && object.parent() && !object.parent()->is_destroyed()) doomed.push_back(&object);
-        });
-        for (SceneObject* object : doomed) destroy_now(*object);
-    }
+    destroy_marked();
     advance_async_load();
     if (!requested_scene_.empty()) {
         const SceneInfo* info = scene_info(requested_scene_);
@@ -222,6 +213,19 @@ void Engine::end_frame() {
     services_.clear_keys();
 }
 
+// Frees every object marked destroyed, children with their parents.
+void Engine::destroy_marked() {
+    if (!has_destroyed_) return;
+    has_destroyed_ = false;
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* root : roots_)
+        if (root->is_destroyed()) doomed.push_back(root);
+    for_each_object([&](SceneObject& object) {
+        if (object.is_destroyed() && object.parent() && !object.parent()->is_destroyed()) doomed.push_back(&object);
+    });
+    for (SceneObject* object : doomed) destroy_now(*object);
+}
+
 void Engine::destroy_now(SceneObject& object) {
     while (!object.children_.empty()) destroy_now(*object.children_.back());
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
@@ -229,14 +233,12 @@ void Engine::destroy_now(SceneObject& object) {
     for (const auto& component : object.components_) {
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
             behaviour->routines_.clear();
-            std::erase(behaviours_, behaviour);
             std::erase(pending_start_, behaviour);
             for (auto& [callback, list] : by_callback_) std::erase(list, behaviour);
             std::replace(routine_owners_.begin(), routine_owners_.end(), behaviour, static_cast<Behaviour*>(nullptr));
             std::erase_if(delayed_calls_, [&](const DelayedCall& call) { return call.behaviour == behaviour; });
         } else if (auto* collider = dynamic_cast<Collider*>(component.get())) {
             physics_->remove(*collider);
-            std::erase(colliders_, collider);
         } else if (auto* body = dynamic_cast<RigidBody*>(component.get())) {
             physics_->remove(*body);
         }
@@ -249,10 +251,7 @@ void Engine::destroy_now(SceneObject& object) {
 void Engine::unload_scene() {
     for (SceneObject* root : roots_)
         if (!root->is_kept_alive()) root->destroy();
-    const auto doomed = roots_;
-    for (SceneObject* root : doomed)
-        if (root->is_destroyed()) destroy_now(*root);
-    has_destroyed_ = false;
+    destroy_marked();
     async_load_.reset();
 }
 

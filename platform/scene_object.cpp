@@ -1,5 +1,7 @@
 #include "platform/scene_object.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -108,13 +110,18 @@ glm::mat4 SceneObject::world_matrix() const {
     return parent_ ? parent_->world_matrix() * local : local;
 }
 
+// Every change takes a stamp from one counter, so the newest stamp along the parent chain changes
+// whenever this object or any ancestor moves or the chain itself changes.
 uint64_t SceneObject::placement_version() const {
     uint64_t version = placement_stamp_;
-    for (const SceneObject* at = parent_; at; at = at->parent_) version += at->placement_stamp_;
+    for (const SceneObject* at = parent_; at; at = at->parent_) version = std::max(version, at->placement_stamp_);
     return version;
 }
 
-void SceneObject::mark_placement_changed() { ++placement_stamp_; }
+void SceneObject::mark_placement_changed() {
+    static uint64_t last_stamp = 0;
+    placement_stamp_ = ++last_stamp;
+}
 
 void SceneObject::destroy() {
     if (destroyed_) return;

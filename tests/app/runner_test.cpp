@@ -102,6 +102,11 @@ TEST(Runner, ScriptErrorsNameTheLineAndExitOne) {
         {"press Nothing\n", "no shown button named \"Nothing\""},
         {"until-scene \"RunnerTest 2\" 0.5\n", "timed out after 0.5 s waiting for scene \"RunnerTest 2\""},
         {"frames x\n", "usage: frames N"},
+        {"seconds nan\n", "usage: seconds S"},
+        {"seconds 1e30\n", "usage: seconds S"},
+        {"drive inf 0\n", "usage: drive THROTTLE STEER"},
+        {"set-int Big 4294967297\n", "usage: set-int KEY V"},
+        {"until-log never 1e30\n", "a time limit must be 0 to 86400 seconds"},
     };
     for (auto [script, message] : cases) {
         const auto result = run_script(script, on_test_scene());

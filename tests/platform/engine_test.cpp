@@ -312,3 +312,34 @@ TEST(Refs, AComponentRefKeepsToItsOwnComponentAndEmptiesWithItsObject) {
     EXPECT_EQ(second_ref.get(), nullptr);
 }
 }  // namespace
+
+namespace {
+TEST(Refs, ARefFromAnEarlierEngineNeverFindsAnObjectOfALaterOne) {
+    Ref<> stale;
+    {
+        Engine first;
+        stale = first.create("from the first engine");
+    }
+    Engine second;
+    second.create("from the second engine");
+    EXPECT_EQ(stale.get(), nullptr);
+}
+
+TEST(SceneLoads, ChildrenDestroyedUnderAKeptObjectGoWithTheNextLoad) {
+    Engine engine;
+    engine.add_scene("Menu", 0, [](Engine& e) {
+        SceneObject& music = e.create("music");
+        music.keep_alive_across_loads();
+        e.create("old track", &music);
+    });
+    engine.add_scene("Level", 1, [](Engine& e) { e.create("level"); });
+    engine.load_scene_now("Menu");
+    SceneObject* track = engine.find_by_name_quiet("old track");
+    ASSERT_NE(track, nullptr);
+    Ref<> track_ref(track);
+    track->destroy();
+    engine.load_scene_now("Level");
+    EXPECT_FALSE(track_ref);
+    EXPECT_NE(engine.find_by_name_quiet("music"), nullptr);
+}
+}  // namespace
