@@ -11,7 +11,7 @@ void CarPointerScript::describe(Kind<CarPointerScript>& kind) {
 }
 
 void CarPointerScript::on_start() {
-    CarsParent = engine().find_by_name("Cars");
+    CarsParent = engine().find_by_name(names::kCars);
     if (!CarsParent) return;
     const int bus_number = engine().store().get_int(keys::kSelectedBus, 1);
     SceneObject& cars = *CarsParent.object();

@@ -1,5 +1,6 @@
 #include "vehicle/walking_player.h"
 
+#include "flow/game_keys.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "vehicle/main_camera.h"
@@ -36,7 +37,7 @@ void WalkingPlayer::on_frame() {
     SceneObject& self = object();
     const Vec2 axes = stick();
     const bool walking = glm::length(axes) > kDeadZone;
-    if (Animator* animator = self.get<Animator>()) animator->set_bool("walk", walking);
+    if (Animator* animator = self.get<Animator>()) animator->set_bool(anim_flags::kWalk, walking);
     if (!walking) return;
     const float dt_s = engine().time().dt;
     const Vec3 direction = walking_direction(axes);

@@ -86,6 +86,9 @@ TEST_P(ScriptFiles, PrintsTheSameOnASecondRun) {
     EXPECT_EQ(first.text, second.text);
 }
 
+// The suite above would vanish silently if the folder were empty or moved.
+TEST(ScriptFilesFolder, HoldsScripts) { EXPECT_FALSE(all_script_files().empty()); }
+
 INSTANTIATE_TEST_SUITE_P(Runner, ScriptFiles, ::testing::ValuesIn(all_script_files()),
                          [](const auto& info) {
                              std::string name = info.param.name;

@@ -58,6 +58,16 @@ protected:
     }
 };
 
+// Every stored value as "key=value" lines, less "Time", which the clock writes every frame.
+std::vector<std::string> entries_but_time(Engine& engine) {
+    std::vector<std::string> lines;
+    for (const auto& entry : engine.store().entries())
+        if (entry.key != keys::kTime)
+            lines.push_back(entry.key + "=" +
+                            (entry.is_float ? format_float(entry.float_value) : std::to_string(entry.int_value)));
+    return lines;
+}
+
 TEST_P(ExitTest, LeavesTimeScaleOneAndTheClockUnpaused) {
     const ExitCase& c = GetParam();
     start_level(0);
@@ -65,7 +75,7 @@ TEST_P(ExitTest, LeavesTimeScaleOneAndTheClockUnpaused) {
     run_s(1.0f);
     reach(c.reach);
     engine.set_time_scale(0.0f);
-    const std::string level_before = std::to_string(stored(keys::kCurrentLevel));
+    const auto stored_before = entries_but_time(engine);
     press(c.button);
     EXPECT_FLOAT_EQ(engine.time().time_scale, 1.0f);
     EXPECT_FALSE(PauseMenuScript::isGamePaused);
@@ -74,7 +84,7 @@ TEST_P(ExitTest, LeavesTimeScaleOneAndTheClockUnpaused) {
     EXPECT_EQ(stored(keys::kMain), c.sets_main ? 1 : -1);
     if (std::string(c.scene) == scenes::kLevel1) {
         // A restart replays the same level from its briefing and changes nothing stored.
-        EXPECT_EQ(std::to_string(stored(keys::kCurrentLevel)), level_before);
+        EXPECT_EQ(entries_but_time(engine), stored_before);
         EXPECT_TRUE(is_shown("ObjectiveDialog"));
         EXPECT_FALSE(GameplayScript::isGameStarted);
         EXPECT_FALSE(GameplayScript::isGameComplete);

@@ -229,7 +229,7 @@ public:
     int shown_with_bus = -1;
 };
 
-TEST(GarageHandOver, SelectedBusIsStoredBeforeTheOverlayAndAnyAdvert) {
+TEST(GarageHandOver, SelectedBusIsStoredByThePressBeforeAnyAdvert) {
     auto ads = std::make_unique<RecordingAds>();
     RecordingAds& recorded = *ads;
     Engine engine(EngineOptions{"", std::move(ads)});
