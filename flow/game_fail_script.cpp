@@ -22,7 +22,6 @@ void GameFailScript::HomeButtonClicked() {
     play_click_sound();
     engine().set_time_scale(1.0f);
     engine().store().set_int(keys::kMain, 1);
-    AdService& ads = engine().ads();
-    if (ads.is_interstitial_available()) ads.show_interstitial();
+    show_interstitial_if_ready();
     engine().load_scene(scenes::kMainMenu1);
 }

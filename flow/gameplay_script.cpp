@@ -1,8 +1,6 @@
 #include "flow/gameplay_script.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "flow/game_keys.h"
 #include "flow/level_table.h"
@@ -12,9 +10,12 @@
 #include "flow/field_steps.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/bus_freeze.h"
 #include "vehicle/playercontroller.h"
+#include "vehicle/selected_bus.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameplayScript);
 
@@ -23,15 +24,6 @@ namespace {
 constexpr float kAdsDelay_s = 2.0f;
 constexpr float kPleaseWaitDelay_s = 2.3f;
 constexpr float kEndingDelay_s = 2.6f;
-
-// Truncation toward zero into 32 bits; values beyond the range saturate and NaN reads 0, where a
-// bare cast would be undefined.
-int32_t truncate_to_int32(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 }  // namespace
 
 void GameplayScript::describe(Kind<GameplayScript>& kind) {
@@ -51,7 +43,7 @@ void GameplayScript::describe(Kind<GameplayScript>& kind) {
 }
 
 std::string GameplayScript::ToMinuteSeconds(float time) {
-    const int32_t t = truncate_to_int32(time);
+    const int32_t t = truncate_for_display(time);
     const int32_t minutes = t / 60;
     const int32_t seconds = t % 60;  // takes the sign of t
     return std::to_string(minutes) + (seconds > 9 ? " : " : " : 0") + std::to_string(seconds);
@@ -126,11 +118,7 @@ SceneObject* GameplayScript::driven_bus() const {
         log_error("GameplayScript: Bike holds no buses; step skipped");
         return nullptr;
     }
-    if (selectedball >= 1 && static_cast<size_t>(selectedball) <= bike->child_count())
-        return bike->child(static_cast<size_t>(selectedball - 1));
-    log_error("GameplayScript: SelectedBus " + std::to_string(selectedball) + " is not one of the " +
-              std::to_string(bike->child_count()) + " buses; driving bus 1");
-    return bike->child(0);
+    return bike->child(selected_bus_index(selectedball, bike->child_count(), "GameplayScript"));
 }
 
 void GameplayScript::on_frame() {
@@ -157,10 +145,7 @@ void GameplayScript::ShowGameButtons() {
 
 void GameplayScript::GameCompleteForAdsCalling() {
     set_named_text_enabled(names::kLevelEnd, true);
-    if (SceneObject* bus = driven_bus()) {
-        if (auto* body = bus->get_in_children<RigidBody>()) body->set_kinematic(true);
-        else log_error("GameplayScript: bus \"" + bus->name() + "\" has no rigid body to freeze; step skipped");
-    }
+    if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
     invoke("ShowGameComplete", kEndingDelay_s);
@@ -176,19 +161,17 @@ void GameplayScript::GameFailForAdsCalling() {
 void GameplayScript::AdsCalling() {
     set_named_text_enabled(names::kLevelEnd, false);
     set_named_text_enabled(names::kLevelFailed, false);
-    AdService& ads = engine().ads();
-    if (ads.is_interstitial_available()) ads.show_interstitial();
+    show_interstitial_if_ready();
 }
 
 void GameplayScript::pleasewaitImage() { set_please_wait_shown(true); }
 
 // The image and its first child, the waiting indicator, show and hide together.
 void GameplayScript::set_please_wait_shown(bool shown) {
-    SceneObject* holder = engine().find_by_name(names::kPleaseWait);
-    if (!holder) return;
-    if (auto* image = holder->get<UiImage>()) image->set_enabled(shown);
-    else log_missing("\"" + std::string(names::kPleaseWait) + "\" has no image");
-    if (SceneObject* indicator = holder->child(0)) indicator->set_shown(shown);
+    auto* image = named_component<UiImage>(names::kPleaseWait, "image");
+    if (!image) return;
+    image->set_enabled(shown);
+    if (SceneObject* indicator = image->object().child(0)) indicator->set_shown(shown);
 }
 
 void GameplayScript::ShowGameComplete() {
@@ -228,7 +211,6 @@ void GameplayScript::ShowGameOver() {
 
 void GameplayScript::pausebuttonclicked() {
     show_field(pausedialouge, "GameplayScript.pausedialouge");
-    AdService& ads = engine().ads();
-    if (ads.is_interstitial_available()) ads.show_interstitial();
+    show_interstitial_if_ready();
     engine().set_time_scale(0.0f);
 }

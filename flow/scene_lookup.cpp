@@ -1,6 +1,7 @@
 #include "flow/scene_lookup.h"
 
 #include "flow/game_keys.h"
+#include "platform/ads.h"
 
 void play_named_sound(std::string_view name) {
     if (auto* source = named_component<AudioSource>(name, "audio source")) source->play();
@@ -14,4 +15,9 @@ void stop_named_sound(std::string_view name) {
 
 void set_named_text_enabled(std::string_view name, bool enabled) {
     if (auto* text = named_component<UiText>(name, "text")) text->set_enabled(enabled);
+}
+
+void show_interstitial_if_ready() {
+    AdService& ads = engine().ads();
+    if (ads.is_interstitial_available()) ads.show_interstitial();
 }

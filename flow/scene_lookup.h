@@ -22,3 +22,5 @@ void play_named_sound(std::string_view name);
 void play_click_sound();
 void stop_named_sound(std::string_view name);
 void set_named_text_enabled(std::string_view name, bool enabled);
+// Shows an interstitial advert when one is ready; otherwise nothing happens and nothing waits.
+void show_interstitial_if_ready();

@@ -188,7 +188,7 @@ void BusSelectionScriptNew::SelectButtonClicked() {
 // The scene request is scheduled before the advert, which never holds it back.
 void BusSelectionScriptNew::showAd() {
     invoke("loadLevel", 0.0f);
-    if (engine().ads().is_interstitial_available()) engine().ads().show_interstitial();
+    show_interstitial_if_ready();
 }
 
 void BusSelectionScriptNew::loadLevel() {

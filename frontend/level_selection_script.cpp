@@ -19,10 +19,8 @@ void LevelSelectionScript::describe(Kind<LevelSelectionScript>& kind) {
     kind.op("BackButtonClicked", &LevelSelectionScript::BackButtonClicked);
 }
 
-UiButton* LevelSelectionScript::level_button(int index) const {
-    SceneObject* parent = LevelParent.get();
-    if (!check_field(parent != nullptr, "LevelSelectionScript.LevelParent")) return nullptr;
-    SceneObject* entry = parent->child(index);
+UiButton* LevelSelectionScript::level_button(SceneObject& parent, int index) {
+    SceneObject* entry = parent.child(index);
     SceneObject* holder = entry ? entry->child(kButtonChild) : nullptr;
     UiButton* button = holder ? holder->get<UiButton>() : nullptr;
     if (holder && !button) log_error("level list: \"" + holder->name() + "\" has no button; step skipped");
@@ -50,17 +48,20 @@ void LevelSelectionScript::on_start() {
     SceneObject* lock_parent = Locks.get();
     check_field(lock_parent != nullptr, "LevelSelectionScript.Locks");
     for (int i = 0; i < kLevelCount && lock_parent; ++i) locks[i] = lock_parent->child(i);
+    SceneObject* level_parent = LevelParent.get();
+    check_field(level_parent != nullptr, "LevelSelectionScript.LevelParent");
     for (int i = 0; i < kLevelCount; ++i) {
         if (SceneObject* lock = locks[i].get()) lock->show();
-        if (UiButton* button = level_button(i)) button->interactable = true;
+        if (!level_parent) continue;
+        if (UiButton* button = level_button(*level_parent, i)) button->interactable = true;
     }
 
     // "totalLevels" reaches 11 once the tenth level is done: every value of 10 or more opens all ten.
     const int shown_open = std::clamp(open, 0, kLevelCount);
     for (int i = 0; i < shown_open; ++i)
         if (SceneObject* lock = locks[i].get()) lock->hide();
-    for (int i = shown_open; i < kLevelCount; ++i)
-        if (UiButton* button = level_button(i)) button->interactable = false;
+    for (int i = shown_open; i < kLevelCount && level_parent; ++i)
+        if (UiButton* button = level_button(*level_parent, i)) button->interactable = false;
     for (int i = 0; i < shown_open; ++i) show_stars(i, store.get_int(keys::level_stars(i + 1), 0));
 
     set_field_shown(sound, !MainMenuScriptNew::isSoundOn, "LevelSelectionScript.sound");
@@ -74,7 +75,7 @@ void LevelSelectionScript::LevelButtonClicked(int level) {
         check_field(loading != nullptr, "LevelSelectionScript.loadingscreenscript"))
         loading->loadingscreen();
     // The load goes on underneath the advert; nothing waits for it to close.
-    if (engine().ads().is_interstitial_available()) engine().ads().show_interstitial();
+    show_interstitial_if_ready();
 }
 
 void LevelSelectionScript::SelectButtonClicked() { play_click_sound(); }

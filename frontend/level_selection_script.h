@@ -32,7 +32,8 @@ public:
     Ref<> LevelParent;  // children 0..9: the level entries
 
 private:
-    UiButton* level_button(int index) const;
+    // The button of entry `index` under the level list, or nullptr (a holder without one is logged).
+    static UiButton* level_button(SceneObject& parent, int index);
     void show_stars(int index, int count);
 
     std::vector<Ref<>> locks;

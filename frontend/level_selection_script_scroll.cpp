@@ -4,7 +4,6 @@
 #include "flow/scene_lookup.h"
 #include "platform/components.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LevelSelectionScriptScroll);
 
@@ -19,10 +18,7 @@ void LevelSelectionScriptScroll::on_start() { engine().set_time_scale(1.0f); }
 void LevelSelectionScriptScroll::LevelButtonClicked(int level) {
     play_click_sound();
     engine().store().set_int(keys::kCurrentLevel, level + 1);
-    if (SceneObject* picture = engine().find_by_name(names::kLoading)) {
-        if (auto* image = picture->get<UiImage>()) image->set_enabled(true);
-        else log_error("level list: \"Loading\" has no image; step skipped");
-    }
+    if (auto* image = named_component<UiImage>(names::kLoading, "image")) image->set_enabled(true);
     engine().load_scene(scenes::kEnvironmentSelection);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/path_mover.h"
+#include "vehicle/bus_freeze.h"
 
 namespace {
 // The bay binds this many buses from "Cars" at its start; entries past them keep what the level
@@ -69,14 +70,12 @@ void ParkingBay::snap_and_freeze(SceneObject& bus) const {
     const Vec3 bay = object().position();
     bus.set_position({bay.x, bus.position().y, bay.z});
     bus.set_rotation(object().rotation());
-    if (RigidBody* body = bus.get_in_children<RigidBody>()) body->set_kinematic(true);
-    else log_error("scene content: bus \"" + bus.name() + "\" has no rigid body to freeze; step skipped");
+    set_bus_frozen(bus, true);
 }
 
 void ParkingBay::release_buses() {
     for (const Ref<>& bus : Buses)
-        if (SceneObject* object = bus.get())
-            if (RigidBody* body = object->get_in_children<RigidBody>()) body->set_kinematic(false);
+        if (SceneObject* object = bus.get()) set_bus_frozen(*object, false);
 }
 
 void ParkingBay::show_parking_camera(bool parked) {

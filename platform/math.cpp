@@ -1,6 +1,7 @@
 #include "platform/math.h"
 
 #include <cmath>
+#include <limits>
 #include <glm/gtx/euler_angles.hpp>
 
 namespace {
@@ -51,4 +52,11 @@ float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
 Vec3 normalised(Vec3 v) {
     const float length = glm::length(v);
     return length > 1e-9f ? v / length : Vec3(0.0f);
+}
+
+int32_t truncate_for_display(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
 }

@@ -2,6 +2,8 @@
 // Vector and rotation maths for the whole game.
 // World axes: +X right, +Y up, +Z forward (a left-handed frame). Euler angles are in degrees and
 // apply roll about Z first, then pitch about X, then yaw about Y: rotation = yaw * pitch * roll.
+#include <cstdint>
+
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -33,4 +35,7 @@ float lerp_clamped(float from, float to, float t);  // t kept within 0..1
 float ping_pong(float t, float length);
 bool approximately(float a, float b);
 float distance(Vec3 a, Vec3 b);
+// Truncation toward zero for a displayed number: values beyond 32 bits saturate and NaN reads 0,
+// where a bare cast would be undefined.
+int32_t truncate_for_display(float value);
 Vec3 normalised(Vec3 v);  // zero stays zero

@@ -5,14 +5,7 @@
 
 #include "flow/game_keys.h"
 #include "platform/engine.h"
-
-namespace {
-// Truncation toward zero, kept inside int for speeds no bus reaches (and 0 for not-a-number).
-int truncated(float value) {
-    if (!(value < 2147483520.0f)) return std::isnan(value) ? 0 : 2147483520;
-    return static_cast<int>(value);
-}
-}  // namespace
+#include "platform/math.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(SpeedMeter);
 
@@ -21,7 +14,7 @@ void SpeedMeter::describe(Kind<SpeedMeter>& kind) { kind.wants(Callback::frame);
 // No clamp on the needle: 250 shown turns it to -200 degrees.
 void SpeedMeter::on_frame() {
     BusSpeed = std::abs(3.0f * engine().store().get_float(keys::kBusSpeed, 0.0f));
-    if (UiText* readout = busSpeedText.get()) readout->text = std::to_string(truncated(BusSpeed));
+    if (UiText* readout = busSpeedText.get()) readout->text = std::to_string(truncate_for_display(BusSpeed));
     finalAngle = BusSpeed / maxSpeed * maxAngle * 0.5f;
     if (SceneObject* dial = needle.object()) dial->set_local_euler_deg({0.0f, 0.0f, finalAngle});
 }

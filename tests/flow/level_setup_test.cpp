@@ -1,6 +1,8 @@
 // Scene start of the gameplay scene: the level table row, the bus, the sound object, and the
 // briefing state in which the clock neither runs nor times out.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "content/level_templates.h"
 #include "flow/level_table.h"
@@ -73,7 +75,10 @@ TEST_F(Level1Test, ShowsOnlyTheSelectedBusAndGivesItToTheChaseCamera) {
 TEST_F(Level1Test, BusNumberOutsideTheFleetFallsBackToBusOneWithOneLine) {
     start_level(0, 0);
     EXPECT_TRUE(is_shown("Bus 1"));
-    EXPECT_TRUE(log.has_error("SelectedBus 0"));
+    // The scene's vehicle manager reports its own reading of the same number.
+    EXPECT_EQ(std::count(log.errors.begin(), log.errors.end(),
+                         "GameplayScript: \"SelectedBus\" 0 is not a bus number 1..5; bus 1 is used"),
+              1);
 }
 
 TEST_F(Level1Test, BriefingKeepsTheClockStillAndNeverTimesOut) {

@@ -1,5 +1,8 @@
 // Front-end behaviours placed with none of their fields wired: every operation and a few frames
 // must get through, each missing piece reported in an error line, nothing crashing.
+#include <algorithm>
+#include <string>
+
 #include "flow/game_keys.h"
 #include "frontend/bus_selection_script_new.h"
 #include "frontend/level_selection_script.h"
@@ -29,6 +32,10 @@ TEST(BareContent, EveryOperationReportsWhatIsMissingAndTheGameGoesOn) {
     EXPECT_TRUE(log.has_error("MainMenuScriptNew.MainMenuButtons is not set"));
     EXPECT_TRUE(log.has_error("BusSelectionScriptNew.mycamera is not set"));
     EXPECT_TRUE(log.has_error("LevelSelectionScript.Locks is not set"));
+    // The unset level list is reported once, not once per level button.
+    EXPECT_EQ(std::count_if(log.errors.begin(), log.errors.end(),
+                            [](const std::string& line) { return line.find("LevelSelectionScript.LevelParent") != std::string::npos; }),
+              1);
 
     // Each operation on a freshly loaded bare scene: several of them move on to another scene.
     for (const char* kind_name : {"MainMenuScriptNew", "MainMenuAnimationScript", "LevelSelectionScript", "LoadingScreen",
