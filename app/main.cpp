@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "flow/pause_key_script.h"
 #include "platform/settings_store.h"
 

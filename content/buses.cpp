@@ -4,11 +4,11 @@
 
 #include "content/shape_kit.h"
 #include "content/ui_kit.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/autopilot.h"
 #include "platform/physics.h"
 #include "vehicle/playercontroller.h"
-#include "vehicle/selected_bus.h"
+#include "game/selected_bus.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"
 

@@ -1,6 +1,6 @@
 #include "content/frontend_kit.h"
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 
 namespace {
 constexpr float kEverywhere_px = 4000.0f;  // wider and taller than any window's canvas

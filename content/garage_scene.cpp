@@ -5,7 +5,7 @@
 
 #include "content/frontend_kit.h"
 #include "content/garage_showcase.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/bus_selection_script_new.h"
 
 namespace {

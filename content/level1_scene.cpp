@@ -8,7 +8,7 @@
 #include "content/level1_dialogs.h"
 #include "content/level_templates.h"
 #include "content/ui_kit.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_key_script.h"
 #include "flow/pause_menu_script.h"

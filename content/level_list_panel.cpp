@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/frontend_kit.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 
 namespace {
 constexpr int kColumns = 5;

@@ -5,7 +5,7 @@
 
 #include "content/level_kit.h"
 #include "content/passenger_levels.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/autopilot.h"
 #include "platform/log.h"
 

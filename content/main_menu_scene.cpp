@@ -4,7 +4,7 @@
 
 #include "content/frontend_kit.h"
 #include "content/level_list_panel.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/back_ground_music.h"
 #include "frontend/main_menu_animation_script.h"
 #include "frontend/main_menu_script_new.h"

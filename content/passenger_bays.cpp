@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/ui_kit.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "missions/passenger_end_position.h"
 #include "missions/passenger_end_position_final_position.h"
 #include "platform/path_mover.h"

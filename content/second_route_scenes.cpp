@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/frontend_kit.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/environment_handler.h"
 #include "frontend/game_constant.h"
 #include "frontend/level_manager_script.h"

@@ -1,7 +1,7 @@
 #include "flow/game_fail_script.h"
 
-#include "flow/game_keys.h"
-#include "flow/scene_lookup.h"
+#include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameFailScript);

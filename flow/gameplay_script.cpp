@@ -2,20 +2,20 @@
 
 #include <cstdint>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "flow/level_table.h"
 #include "flow/pause_menu_script.h"
-#include "flow/scene_lookup.h"
+#include "game/scene_lookup.h"
 #include "flow/star_class.h"
-#include "flow/field_steps.h"
+#include "game/field_steps.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
-#include "vehicle/bus_freeze.h"
+#include "game/bus_freeze.h"
 #include "vehicle/playercontroller.h"
-#include "vehicle/selected_bus.h"
+#include "game/selected_bus.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameplayScript);
 

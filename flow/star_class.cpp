@@ -1,6 +1,6 @@
 #include "flow/star_class.h"
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/game_keys.h"
-#include "flow/scene_lookup.h"
-#include "flow/field_steps.h"
+#include "game/game_keys.h"
+#include "game/scene_lookup.h"
+#include "game/field_steps.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -1,7 +1,7 @@
 #include "frontend/level_selection_script_scroll.h"
 
-#include "flow/game_keys.h"
-#include "flow/scene_lookup.h"
+#include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 

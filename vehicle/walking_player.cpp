@@ -1,6 +1,6 @@
 #include "vehicle/walking_player.h"
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "vehicle/main_camera.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "flow/star_class.h"
 #include "tests/support/test_support.h"
 

@@ -2,7 +2,7 @@
 // hand-over to the gameplay scene.
 #include <memory>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/bus_rotation.h"
 #include "frontend/bus_selection_script_new.h"
 #include "tests/frontend/frontend_test_kit.h"

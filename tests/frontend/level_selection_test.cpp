@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/game_constants.h"
 #include "tests/frontend/frontend_test_kit.h"
 

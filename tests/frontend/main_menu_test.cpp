@@ -3,7 +3,7 @@
 // picture cycler and the store links.
 #include <optional>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "tests/frontend/frontend_test_kit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/passenger_bays.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/path_mover.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"

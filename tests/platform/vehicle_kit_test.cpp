@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/buses.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
 

@@ -1,7 +1,7 @@
 // The speed gauge: readout and needle from the stored "BusSpeed".
 #include <gtest/gtest.h>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/components.h"
 #include "tests/support/test_support.h"
 #include "vehicle/speed_meter.h"

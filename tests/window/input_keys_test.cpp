@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/engine.h"
 #include "platform/window/button_focus.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_menu_script.h"
 #include "frontend/game_constants.h"

@@ -1,6 +1,6 @@
-#include "flow/scene_lookup.h"
+#include "game/scene_lookup.h"
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/ads.h"
 
 void play_named_sound(std::string_view name) {
