@@ -136,11 +136,13 @@ void GameplayScript::on_frame() {
 void GameplayScript::HideGameButtons() {
     for (const Ref<>& button : GameButtons)
         if (SceneObject* object = button.get()) object->hide();
+    engine().services().driving_controls_up = false;
 }
 
 void GameplayScript::ShowGameButtons() {
     for (const Ref<>& button : GameButtons)
         if (SceneObject* object = button.get()) object->show();
+    engine().services().driving_controls_up = true;
 }
 
 void GameplayScript::GameCompleteForAdsCalling() {

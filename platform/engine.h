@@ -154,6 +154,7 @@ public:
     AdService& ads() { return *ads_; }
     ScriptedAds* scripted_ads() { return dynamic_cast<ScriptedAds*>(ads_.get()); }
     PlatformServices& services() { return services_; }
+    const PlatformServices& services() const { return services_; }
     PhysicsWorld& physics() { return *physics_; }
     // Runs `call` between frames, on the frame thread, at the start of the next frame.
     void post(std::function<void()> call);

@@ -29,6 +29,9 @@ public:
 
     DriveInput held_drive;       // keyboard, gamepad or runner `drive`
     bool autopilot_on = false;   // runner `autopilot` or the demo key
+    // Set by the game while its driving controls are up; the window then gives the arrow keys
+    // to driving rather than to the button focus. Cleared when a scene unloads.
+    bool driving_controls_up = false;
 
     // Defaults to running xdg-open; tests and the runner record instead.
     std::function<void(const std::string&)> opener;
