@@ -53,7 +53,9 @@ DriveInput BusDriver::player_input() const {
 
 void BusDriver::on_frame() {
     VehicleController* vehicle = object().get<VehicleController>();
-    if (!vehicle || !takes_input(*vehicle)) return;
+    if (!vehicle || !vehicle->is_driven()) return;
+    engine().services().driven_speed_mps = std::abs(vehicle->forward_speed_mps());  // for the engine hum
+    if (vehicle->is_driver_out()) return;
     take_keys(*vehicle);
     if (publishes_speed) publish_speed(*vehicle);
 }
