@@ -102,9 +102,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine the game runs in; one at a time.
-    static Engine& current();
-    static bool exists();
+    // Whether `engine` is alive: refs kept past their engine resolve to nothing.
+    static bool is_alive(const Engine* engine);
 
     // --- objects
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
@@ -231,8 +230,6 @@ private:
     PlatformServices services_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
-
-inline Engine& engine() { return Engine::current(); }
 
 template <class Visit>
 void Engine::visit_tree(SceneObject* object, Visit& visit) {
