@@ -108,6 +108,7 @@ private:
     void press(const std::string& name, bool press);
     void print(const std::string& what);
     void print_tree(const SceneObject& object, int depth);
+    void print_fields();
     void ads(const std::vector<std::string>& words);
     ScriptedAds& scripted();
 
@@ -200,6 +201,20 @@ void Runner::print_tree(const SceneObject& object, int depth) {
     for (const SceneObject* child : object.children()) print_tree(*child, depth + 1);
 }
 
+// Every registered field of every behaviour on an object shown in the scene, in scene order.
+void Runner::print_fields() {
+    engine_.for_each_object([](SceneObject& object) {
+        if (!object.is_shown()) return;
+        for (const auto& component : object.components()) {
+            const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+            if (!behaviour) continue;
+            for (const FieldInfo& field : behaviour->kind().fields)
+                std::cout << "field " << object.name() << ": " << behaviour->kind().name << '.' << field.name << ' '
+                          << field.print(*behaviour) << '\n';
+        }
+    });
+}
+
 void Runner::print(const std::string& what) {
     if (what == "store") {
         for (const auto& entry : engine_.store().entries())
@@ -220,8 +235,10 @@ void Runner::print(const std::string& what) {
         });
     } else if (what == "tree") {
         for (const SceneObject* root : engine_.roots()) print_tree(*root, 0);
+    } else if (what == "fields") {
+        print_fields();
     } else {
-        throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree"};
+        throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree|fields"};
     }
     std::cout.flush();
 }
@@ -283,7 +300,7 @@ void Runner::run_line(const std::string& raw_line) {
         if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) throw ScriptError{"usage: autopilot on|off"};
         engine_.services().autopilot_on = words[1] == "on";
     } else if (command == "print") {
-        if (words.size() != 2) throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree"};
+        if (words.size() != 2) throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree|fields"};
         print(words[1]);
     } else {
         throw ScriptError{"unknown command \"" + command + "\""};

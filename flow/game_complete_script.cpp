@@ -14,6 +14,7 @@ void GameCompleteScript::describe(Kind<GameCompleteScript>& kind) {
     kind.op("NextButtonClicked", &GameCompleteScript::NextButtonClicked);
     kind.op("HomeButtonClicked", &GameCompleteScript::HomeButtonClicked);
     kind.shared("currentLevel", &currentLevel);
+    kind.field("stars", &GameCompleteScript::stars);
 }
 
 // "CurrentLevel" has already been advanced, so it is the number of the level just completed.

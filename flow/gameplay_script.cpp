@@ -40,6 +40,24 @@ void GameplayScript::describe(Kind<GameplayScript>& kind) {
     kind.shared("isGameStarted", &isGameStarted);
     kind.shared("isGameComplete", &isGameComplete);
     kind.shared("CoinsTarget", &CoinsTarget);
+    kind.field("GameButtons", &GameplayScript::GameButtons);
+    kind.field("TimeText", &GameplayScript::TimeText);
+    kind.field("LevelTime", &GameplayScript::LevelTime);
+    kind.field("leveltext", &GameplayScript::leveltext);
+    kind.field("objectivetext", &GameplayScript::objectivetext);
+    kind.field("Coinstargettext", &GameplayScript::Coinstargettext);
+    kind.field("RewardText", &GameplayScript::RewardText);
+    kind.field("GameCompleteDialog", &GameplayScript::GameCompleteDialog);
+    kind.field("GameFailDialog", &GameplayScript::GameFailDialog);
+    kind.field("pausedialouge", &GameplayScript::pausedialouge);
+    kind.field("GPsound", &GameplayScript::GPsound);
+    kind.field("Bike", &GameplayScript::Bike);
+    kind.field("Levelballposition", &GameplayScript::Levelballposition);
+    kind.field("Levelballrotation", &GameplayScript::Levelballrotation);
+    kind.field("LevelsPrefab", &GameplayScript::LevelsPrefab);
+    kind.field("star1", &GameplayScript::star1);
+    kind.field("star2", &GameplayScript::star2);
+    kind.field("star3", &GameplayScript::star3);
 }
 
 std::string GameplayScript::ToMinuteSeconds(float time) {
@@ -50,14 +68,13 @@ std::string GameplayScript::ToMinuteSeconds(float time) {
 }
 
 void GameplayScript::on_start() {
-    report_missing_fields();
     SettingsStore& store = engine().store();
     const int level_index = store.get_int(keys::kCurrentLevel, 0);
     log_debug("currentlevel=" + std::to_string(level_index));
     selectedball = store.get_int(keys::kSelectedBus, 0);
     log_debug(std::to_string(selectedball));
 
-    show_field(Bike, "GameplayScript.Bike");
+    show_field(Bike, field_label(*this, &GameplayScript::Bike));
     isGameStarted = false;
     isGameComplete = false;
     if (SceneObject* bus = driven_bus()) {
@@ -65,7 +82,7 @@ void GameplayScript::on_start() {
         if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
     }
     HideGameButtons();
-    set_field_shown(GPsound, !MainMenuScriptNew::isSoundOn, "GameplayScript.GPsound");
+    set_field_shown(GPsound, !MainMenuScriptNew::isSoundOn, field_label(*this, &GameplayScript::GPsound));
 
     if (level_index >= 0 && level_index < static_cast<int>(LevelsPrefab.size()))
         engine().instantiate(LevelsPrefab[level_index]);
@@ -76,24 +93,14 @@ void GameplayScript::on_start() {
     currentTime = LevelTime;
 }
 
-// Fields that setup itself does not touch are checked once here, so a content fault shows at
-// scene start rather than at the level's end, or every frame for the clock.
-void GameplayScript::report_missing_fields() const {
-    check_field(static_cast<bool>(TimeText), "GameplayScript.TimeText");
-    check_field(static_cast<bool>(GameCompleteDialog), "GameplayScript.GameCompleteDialog");
-    check_field(static_cast<bool>(GameFailDialog), "GameplayScript.GameFailDialog");
-    for (size_t i = 0; i < GameButtons.size(); ++i)
-        check_field(static_cast<bool>(GameButtons[i]), "GameplayScript.GameButtons[" + std::to_string(i) + "]");
-}
-
 void GameplayScript::apply_level_row(int level_index) {
     const LevelRow& row = level_table()[level_index];
-    set_field_text(leveltext, std::string(row.title), "GameplayScript.leveltext");
+    set_field_text(leveltext, std::string(row.title), field_label(*this, &GameplayScript::leveltext));
     log_debug("currentLEVEL" + std::to_string(level_index));
     place_bike(level_index);
-    set_field_text(objectivetext, std::string(row.objective), "GameplayScript.objectivetext");
+    set_field_text(objectivetext, std::string(row.objective), field_label(*this, &GameplayScript::objectivetext));
     CoinsTarget = row.coins_target;
-    set_field_text(Coinstargettext, format_float(CoinsTarget), "GameplayScript.Coinstargettext");
+    set_field_text(Coinstargettext, format_float(CoinsTarget), field_label(*this, &GameplayScript::Coinstargettext));
     LevelTime = row.level_time_s;
     star1 = row.star1_s;
     star2 = row.star2_s;
@@ -181,7 +188,7 @@ void GameplayScript::ShowGameComplete() {
     record_completion();
     isGameComplete = true;
     HideGameButtons();
-    show_field(GameCompleteDialog, "GameplayScript.GameCompleteDialog");
+    show_field(GameCompleteDialog, field_label(*this, &GameplayScript::GameCompleteDialog));
     // With sound off the music object is hidden, so this lookup logs its line and is skipped.
     stop_named_sound(engine(), names::kGPSound);
     play_named_sound(engine(), names::kLevelCompleteSound);
@@ -195,7 +202,7 @@ void GameplayScript::record_completion() {
     const int total = store.get_int(keys::kTotalLevels, 1);
     const int next = store.get_int(keys::kCurrentLevel, 1) + 1;
     store.set_int(keys::kCurrentLevel, next);
-    set_field_text(RewardText, format_float(playercontroller::coinscore), "GameplayScript.RewardText");
+    set_field_text(RewardText, format_float(playercontroller::coinscore), field_label(*this, &GameplayScript::RewardText));
     StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);
     log_debug("here Web are total levels" + std::to_string(total));
     log_debug("here Web are current level" + std::to_string(next));
@@ -208,11 +215,11 @@ void GameplayScript::ShowGameOver() {
     HideGameButtons();
     stop_named_sound(engine(), names::kGPSound);
     play_named_sound(engine(), names::kLevelFailsound);
-    show_field(GameFailDialog, "GameplayScript.GameFailDialog");
+    show_field(GameFailDialog, field_label(*this, &GameplayScript::GameFailDialog));
 }
 
 void GameplayScript::pausebuttonclicked() {
-    show_field(pausedialouge, "GameplayScript.pausedialouge");
+    show_field(pausedialouge, field_label(*this, &GameplayScript::pausedialouge));
     show_interstitial_if_ready(engine());
     engine().set_time_scale(0.0f);
 }

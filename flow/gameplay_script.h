@@ -58,7 +58,6 @@ public:
     static inline float CoinsTarget = 0.0f;
 
 private:
-    void report_missing_fields() const;
     void apply_level_row(int level_index);
     void place_bike(int level_index);
     SceneObject* driven_bus() const;

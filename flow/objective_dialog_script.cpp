@@ -11,17 +11,19 @@ void ObjectiveDialogScript::describe(Kind<ObjectiveDialogScript>& kind) {
     kind.op("ShowObjectiveDialog", &ObjectiveDialogScript::ShowObjectiveDialog);
     kind.op("HideObjectiveDialog", &ObjectiveDialogScript::HideObjectiveDialog);
     kind.op("OkButtonClicked", &ObjectiveDialogScript::OkButtonClicked);
+    kind.field("ObjectiveDialog", &ObjectiveDialogScript::ObjectiveDialog);
+    kind.field("ok", &ObjectiveDialogScript::ok);
 }
 
-void ObjectiveDialogScript::ShowObjectiveDialog() { show_field(ObjectiveDialog, "ObjectiveDialogScript.ObjectiveDialog"); }
+void ObjectiveDialogScript::ShowObjectiveDialog() { show_field(ObjectiveDialog, field_label(*this, &ObjectiveDialogScript::ObjectiveDialog)); }
 
-void ObjectiveDialogScript::HideObjectiveDialog() { hide_field(ObjectiveDialog, "ObjectiveDialogScript.ObjectiveDialog"); }
+void ObjectiveDialogScript::HideObjectiveDialog() { hide_field(ObjectiveDialog, field_label(*this, &ObjectiveDialogScript::ObjectiveDialog)); }
 
 void ObjectiveDialogScript::OkButtonClicked() {
     engine().set_time_scale(1.0f);
     play_click_sound(engine());
     if (auto* controller = engine().find_first<GameplayScript>()) controller->ShowGameButtons();
     GameplayScript::isGameStarted = true;
-    hide_field(ok, "ObjectiveDialogScript.ok");
+    hide_field(ok, field_label(*this, &ObjectiveDialogScript::ok));
     HideObjectiveDialog();
 }

@@ -16,17 +16,18 @@ void PauseMenuScript::describe(Kind<PauseMenuScript>& kind) {
     kind.op("ShowPauseDailog", &PauseMenuScript::ShowPauseDailog);
     kind.op("HidePauseDialog", &PauseMenuScript::HidePauseDialog);
     kind.shared("isGamePaused", &isGamePaused);
+    kind.field("PauseDialog", &PauseMenuScript::PauseDialog);
 }
 
 void PauseMenuScript::on_start() { isGamePaused = false; }
 
 void PauseMenuScript::ShowPauseDailog() {
-    show_field(PauseDialog, "PauseMenuScript.PauseDialog");
+    show_field(PauseDialog, field_label(*this, &PauseMenuScript::PauseDialog));
     engine().set_time_scale(0.0f);
 }
 
 void PauseMenuScript::HidePauseDialog() {
-    hide_field(PauseDialog, "PauseMenuScript.PauseDialog");
+    hide_field(PauseDialog, field_label(*this, &PauseMenuScript::PauseDialog));
     engine().set_time_scale(1.0f);
 }
 

@@ -4,7 +4,10 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(BusRotation);
 
-void BusRotation::describe(Kind<BusRotation>& kind) { kind.wants(Callback::frame); }
+void BusRotation::describe(Kind<BusRotation>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("speed", &BusRotation::speed);
+}
 
 void BusRotation::on_frame() {
     const float turn_deg = 360.0f * speed * engine().time().dt;

@@ -24,24 +24,39 @@ void BusSelectionScriptNew::describe(Kind<BusSelectionScriptNew>& kind) {
     kind.op("nextButtonClicked", &BusSelectionScriptNew::nextButtonClicked);
     kind.op("showAd", &BusSelectionScriptNew::showAd);
     kind.op("loadLevel", &BusSelectionScriptNew::loadLevel);
+    kind.field("cashText", &BusSelectionScriptNew::cashText);
+    kind.field("BuyButton", &BusSelectionScriptNew::BuyButton);
+    kind.field("Locked", &BusSelectionScriptNew::Locked);
+    kind.field("BusPriceText", &BusSelectionScriptNew::BusPriceText);
+    kind.field("BuyDialog", &BusSelectionScriptNew::BuyDialog);
+    kind.field("NotEnoughCashDialog", &BusSelectionScriptNew::NotEnoughCashDialog);
+    kind.field("leftButton", &BusSelectionScriptNew::leftButton);
+    kind.field("rightButton", &BusSelectionScriptNew::rightButton);
+    kind.field("VideoButton", &BusSelectionScriptNew::VideoButton);
+    kind.field("Bus6", &BusSelectionScriptNew::Bus6);
+    kind.field("Bus7", &BusSelectionScriptNew::Bus7);
+    kind.field("Bus8", &BusSelectionScriptNew::Bus8);
+    kind.field("Bus9", &BusSelectionScriptNew::Bus9);
+    kind.field("loadingscreenscript", &BusSelectionScriptNew::loadingscreenscript);
+    kind.field("ButtonDisabled", &BusSelectionScriptNew::ButtonDisabled);
+    kind.field("mycamera", &BusSelectionScriptNew::mycamera);
+    kind.field("camvalx", &BusSelectionScriptNew::camvalx);
+    kind.field("camvalz", &BusSelectionScriptNew::camvalz);
 }
 
 // A leading space on entry; the texts written after a purchase or a video have none.
 void BusSelectionScriptNew::on_start_first() {
     set_field_text(cashText, " " + std::to_string(engine().store().get_int(keys::kUserCash, 0)),
-                   "BusSelectionScriptNew.cashText");
+                   field_label(*this, &BusSelectionScriptNew::cashText));
 }
 
 // The content starts on bus 1's showcase with the dialogs, lock, buy button and price hidden.
-// The per-frame steps skip unset fields quietly, so they are reported once here.
+// The per-frame steps skip unset fields quietly: the engine reports unset references at scene
+// start, and the camera stops are checked here.
 void BusSelectionScriptNew::on_start() {
     currentBus = 1;
-    check_field(static_cast<bool>(mycamera), "BusSelectionScriptNew.mycamera");
     check_field(camvalx.size() >= size_t{kBusCount} && camvalz.size() >= size_t{kBusCount},
                 "BusSelectionScriptNew.camvalx/camvalz (a stop per bus)");
-    check_field(static_cast<bool>(leftButton), "BusSelectionScriptNew.leftButton");
-    check_field(static_cast<bool>(rightButton), "BusSelectionScriptNew.rightButton");
-    check_field(static_cast<bool>(VideoButton), "BusSelectionScriptNew.VideoButton");
 }
 
 void BusSelectionScriptNew::glide_camera() {
@@ -113,10 +128,10 @@ void BusSelectionScriptNew::BusStatus(int busNumber) {
     if (status == 1) {
         ShowBusAsOwned();
     } else if (status == 0) {
-        show_field(Locked, "BusSelectionScriptNew.Locked");
-        show_field(BuyButton, "BusSelectionScriptNew.BuyButton");
+        show_field(Locked, field_label(*this, &BusSelectionScriptNew::Locked));
+        show_field(BuyButton, field_label(*this, &BusSelectionScriptNew::BuyButton));
         if (int price = 0; price_of(busNumber, price))
-            set_field_text(BusPriceText, std::to_string(price) + " $", "BusSelectionScriptNew.BusPriceText");
+            set_field_text(BusPriceText, std::to_string(price) + " $", field_label(*this, &BusSelectionScriptNew::BusPriceText));
     }
 }
 
@@ -138,7 +153,7 @@ void BusSelectionScriptNew::BuyButtonClicked() {
     if (!price_of(currentBus, price)) return;
     const bool can_pay = engine().store().get_int(keys::kUserCash, 0) >= price;
     show_field(can_pay ? BuyDialog : NotEnoughCashDialog,
-               can_pay ? "BusSelectionScriptNew.BuyDialog" : "BusSelectionScriptNew.NotEnoughCashDialog");
+               can_pay ? field_label(*this, &BusSelectionScriptNew::BuyDialog) : field_label(*this, &BusSelectionScriptNew::NotEnoughCashDialog));
     set_locked_buttons_shown(false);
 }
 
@@ -146,27 +161,27 @@ void BusSelectionScriptNew::BuyButtonClicked() {
 // not rerun, so the price text stays until the next browse step.
 void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
     play_click_sound(engine());
-    hide_field(BuyDialog, "BusSelectionScriptNew.BuyDialog");
-    show_field(leftButton, "BusSelectionScriptNew.leftButton");
-    show_field(rightButton, "BusSelectionScriptNew.rightButton");
+    hide_field(BuyDialog, field_label(*this, &BusSelectionScriptNew::BuyDialog));
+    show_field(leftButton, field_label(*this, &BusSelectionScriptNew::leftButton));
+    show_field(rightButton, field_label(*this, &BusSelectionScriptNew::rightButton));
     int price = 0;
     if (!price_of(currentBus, price)) return;
     SettingsStore& store = engine().store();
     store.set_int(keys::bus_status(currentBus), 1);
     const int cash = store.get_int(keys::kUserCash, 0) - price;
     store.set_int(keys::kUserCash, cash);
-    set_field_text(cashText, std::to_string(cash), "BusSelectionScriptNew.cashText");
+    set_field_text(cashText, std::to_string(cash), field_label(*this, &BusSelectionScriptNew::cashText));
 }
 
 void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
     play_click_sound(engine());
-    hide_field(BuyDialog, "BusSelectionScriptNew.BuyDialog");
+    hide_field(BuyDialog, field_label(*this, &BusSelectionScriptNew::BuyDialog));
     set_locked_buttons_shown(true);
 }
 
 void BusSelectionScriptNew::OkButtonNotEnoughCash() {
     play_click_sound(engine());
-    hide_field(NotEnoughCashDialog, "BusSelectionScriptNew.NotEnoughCashDialog");
+    hide_field(NotEnoughCashDialog, field_label(*this, &BusSelectionScriptNew::NotEnoughCashDialog));
     set_locked_buttons_shown(true);
 }
 
@@ -178,9 +193,9 @@ void BusSelectionScriptNew::SelectButtonClicked() {
         return;
     }
     engine().store().set_int(keys::kSelectedBus, currentBus);
-    hide_first(ButtonDisabled, kHiddenOnSelect, "BusSelectionScriptNew.ButtonDisabled");
+    hide_first(ButtonDisabled, kHiddenOnSelect, field_label(*this, &BusSelectionScriptNew::ButtonDisabled));
     if (LoadingScreen* loading = loadingscreenscript.get();
-        check_field(loading != nullptr, "BusSelectionScriptNew.loadingscreenscript"))
+        check_field(loading != nullptr, field_label(*this, &BusSelectionScriptNew::loadingscreenscript)))
         loading->loadingscreen1();
     invoke("showAd", 0.0f);
 }
@@ -192,7 +207,7 @@ void BusSelectionScriptNew::showAd() {
 }
 
 void BusSelectionScriptNew::loadLevel() {
-    hide_field(VideoButton, "BusSelectionScriptNew.VideoButton");
+    hide_field(VideoButton, field_label(*this, &BusSelectionScriptNew::VideoButton));
     engine().load_scene(scenes::kLevel1);
 }
 
@@ -211,7 +226,7 @@ void BusSelectionScriptNew::CompleteMethod(bool completed) {
     SettingsStore& store = engine().store();
     const int cash = store.get_int(keys::kUserCash, 0) + kVideoReward;
     store.set_int(keys::kUserCash, cash);
-    set_field_text(cashText, std::to_string(cash), "BusSelectionScriptNew.cashText");
+    set_field_text(cashText, std::to_string(cash), field_label(*this, &BusSelectionScriptNew::cashText));
 }
 
 void BusSelectionScriptNew::BackButtonClicked() {

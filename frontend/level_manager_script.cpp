@@ -5,6 +5,9 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LevelManagerScript);
 
-void LevelManagerScript::describe(Kind<LevelManagerScript>& kind) { kind.wants(Callback::scene_start); }
+void LevelManagerScript::describe(Kind<LevelManagerScript>& kind) {
+    kind.wants(Callback::scene_start);
+    kind.field("LevelText", &LevelManagerScript::LevelText);
+}
 
 void LevelManagerScript::on_start() { LevelParent = engine().find_by_name(names::kLevels); }

@@ -17,6 +17,14 @@ void LevelSelectionScript::describe(Kind<LevelSelectionScript>& kind) {
     kind.op("LevelButtonClicked", &LevelSelectionScript::LevelButtonClicked);
     kind.op("SelectButtonClicked", &LevelSelectionScript::SelectButtonClicked);
     kind.op("BackButtonClicked", &LevelSelectionScript::BackButtonClicked);
+    kind.field("Stars", &LevelSelectionScript::Stars);
+    kind.field("buttondisabled", &LevelSelectionScript::buttondisabled);
+    kind.field("loadingscreenscript", &LevelSelectionScript::loadingscreenscript);
+    kind.field("sound", &LevelSelectionScript::sound);
+    kind.field("Locks", &LevelSelectionScript::Locks);
+    kind.field("logo", &LevelSelectionScript::logo);
+    kind.field("mainbtn", &LevelSelectionScript::mainbtn);
+    kind.field("LevelParent", &LevelSelectionScript::LevelParent);
 }
 
 UiButton* LevelSelectionScript::level_button(SceneObject& parent, int index) {
@@ -45,11 +53,9 @@ void LevelSelectionScript::on_start() {
     selectedLevel = open - 1;
     log_debug("selected level = " + std::to_string(selectedLevel));
 
-    SceneObject* lock_parent = Locks.get();
-    check_field(lock_parent != nullptr, "LevelSelectionScript.Locks");
+    SceneObject* lock_parent = Locks.get();  // unset: reported at scene start
     for (int i = 0; i < kLevelCount && lock_parent; ++i) locks[i] = lock_parent->child(i);
     SceneObject* level_parent = LevelParent.get();
-    check_field(level_parent != nullptr, "LevelSelectionScript.LevelParent");
     for (int i = 0; i < kLevelCount; ++i) {
         if (SceneObject* lock = locks[i].get()) lock->show();
         if (!level_parent) continue;
@@ -64,15 +70,15 @@ void LevelSelectionScript::on_start() {
         if (UiButton* button = level_button(*level_parent, i)) button->interactable = false;
     for (int i = 0; i < shown_open; ++i) show_stars(i, store.get_int(keys::level_stars(i + 1), 0));
 
-    set_field_shown(sound, !MainMenuScriptNew::isSoundOn, "LevelSelectionScript.sound");
+    set_field_shown(sound, !MainMenuScriptNew::isSoundOn, field_label(*this, &LevelSelectionScript::sound));
 }
 
 void LevelSelectionScript::LevelButtonClicked(int level) {
     play_click_sound(engine());
     engine().store().set_int(keys::kCurrentLevel, level);
-    hide_first(buttondisabled, kHiddenOnChoice, "LevelSelectionScript.buttondisabled");
+    hide_first(buttondisabled, kHiddenOnChoice, field_label(*this, &LevelSelectionScript::buttondisabled));
     if (LoadingScreen* loading = loadingscreenscript.get();
-        check_field(loading != nullptr, "LevelSelectionScript.loadingscreenscript"))
+        check_field(loading != nullptr, field_label(*this, &LevelSelectionScript::loadingscreenscript)))
         loading->loadingscreen();
     // The load goes on underneath the advert; nothing waits for it to close.
     show_interstitial_if_ready(engine());
@@ -84,6 +90,6 @@ void LevelSelectionScript::SelectButtonClicked() { play_click_sound(engine()); }
 void LevelSelectionScript::BackButtonClicked() {
     play_click_sound(engine());
     engine().load_scene(scenes::kMainMenu1);
-    hide_field(logo, "LevelSelectionScript.logo");
-    show_field(mainbtn, "LevelSelectionScript.mainbtn");
+    hide_field(logo, field_label(*this, &LevelSelectionScript::logo));
+    show_field(mainbtn, field_label(*this, &LevelSelectionScript::mainbtn));
 }

@@ -8,6 +8,8 @@ BUSDRIVE_REGISTER_BEHAVIOUR(LoadingScreen);
 void LoadingScreen::describe(Kind<LoadingScreen>& kind) {
     kind.op("loadingscreen", &LoadingScreen::loadingscreen);
     kind.op("loadingscreen1", &LoadingScreen::loadingscreen1);
+    kind.field("LoadingScreenObj", &LoadingScreen::LoadingScreenObj);
+    kind.field("slider", &LoadingScreen::slider);
 }
 
 void LoadingScreen::loadingscreen() { start(Loading(scenes::kBusSelectionIndex)); }
@@ -19,8 +21,8 @@ void LoadingScreen::set_bar(float value) {
 }
 
 Routine LoadingScreen::Loading(int build_index) {
-    show_field(LoadingScreenObj, "LoadingScreen.LoadingScreenObj");
-    check_field(static_cast<bool>(slider), "LoadingScreen.slider");
+    show_field(LoadingScreenObj, field_label(*this, &LoadingScreen::LoadingScreenObj));
+    check_field(static_cast<bool>(slider), field_label(*this, &LoadingScreen::slider));
     async = engine().load_scene_async(build_index);
     async->allow_activation = false;
     while (!async->is_done()) {

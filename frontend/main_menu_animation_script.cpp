@@ -6,13 +6,18 @@
 BUSDRIVE_REGISTER_BEHAVIOUR(MainMenuAnimationScript);
 
 namespace {
-constexpr const char* kFieldNames[] = {"MainMenuAnimationScript.img1", "MainMenuAnimationScript.img2",
-                                       "MainMenuAnimationScript.img3", "MainMenuAnimationScript.img4"};
+constexpr Ref<> MainMenuAnimationScript::*kPictures[] = {&MainMenuAnimationScript::img1, &MainMenuAnimationScript::img2,
+                                                        &MainMenuAnimationScript::img3, &MainMenuAnimationScript::img4};
 }  // namespace
 
 void MainMenuAnimationScript::describe(Kind<MainMenuAnimationScript>& kind) {
     kind.wants(Callback::scene_start);
     kind.op("playAnimation", &MainMenuAnimationScript::playAnimation);
+    kind.field("img1", &MainMenuAnimationScript::img1);
+    kind.field("img2", &MainMenuAnimationScript::img2);
+    kind.field("img3", &MainMenuAnimationScript::img3);
+    kind.field("img4", &MainMenuAnimationScript::img4);
+    kind.field("currentImg", &MainMenuAnimationScript::currentImg);
 }
 
 void MainMenuAnimationScript::on_start() {
@@ -22,11 +27,14 @@ void MainMenuAnimationScript::on_start() {
 }
 
 void MainMenuAnimationScript::HideAll() {
-    for (int i = 0; i < 4; ++i) hide_field(*pictures()[i], kFieldNames[i]);
+    for (auto picture : kPictures) hide_field(this->*picture, field_label(*this, picture));
 }
 
 void MainMenuAnimationScript::playAnimation() {
     HideAll();
-    if (currentImg >= 1 && currentImg <= 4) show_field(*pictures()[currentImg - 1], kFieldNames[currentImg - 1]);
+    if (currentImg >= 1 && currentImg <= 4) {
+        auto picture = kPictures[currentImg - 1];
+        show_field(this->*picture, field_label(*this, picture));
+    }
     currentImg = currentImg >= 4 ? 1 : currentImg + 1;
 }

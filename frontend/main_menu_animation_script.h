@@ -22,5 +22,4 @@ public:
 
 private:
     void HideAll();
-    std::array<const Ref<>*, 4> pictures() const { return {&img1, &img2, &img3, &img4}; }
 };

@@ -34,6 +34,14 @@ void MainMenuScriptNew::describe(Kind<MainMenuScriptNew>& kind) {
     kind.op("LogoDisabled", &MainMenuScriptNew::LogoDisabled);
     kind.op("mainbtnenabled", &MainMenuScriptNew::mainbtnenabled);
     kind.shared("isSoundOn", &isSoundOn);
+    kind.field("MainMenuButtons", &MainMenuScriptNew::MainMenuButtons);
+    kind.field("RateUsDialog", &MainMenuScriptNew::RateUsDialog);
+    kind.field("ExitDialog", &MainMenuScriptNew::ExitDialog);
+    kind.field("SoundDialog", &MainMenuScriptNew::SoundDialog);
+    kind.field("LevelSelection", &MainMenuScriptNew::LevelSelection);
+    kind.field("tick", &MainMenuScriptNew::tick);
+    kind.field("mainmenuesound", &MainMenuScriptNew::mainmenuesound);
+    kind.field("logo", &MainMenuScriptNew::logo);
 }
 
 void MainMenuScriptNew::on_start() {
@@ -45,12 +53,12 @@ void MainMenuScriptNew::on_start() {
     main = store.get_int(keys::kMain, 0);
     log_debug(std::to_string(main));
     if (main == 1) {
-        show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
-        hide_field(logo, "MainMenuScriptNew.logo");
+        show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
+        hide_field(logo, field_label(*this, &MainMenuScriptNew::logo));
     } else {
-        hide_field(RateUsDialog, "MainMenuScriptNew.RateUsDialog");
-        hide_field(ExitDialog, "MainMenuScriptNew.ExitDialog");
-        hide_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
+        hide_field(RateUsDialog, field_label(*this, &MainMenuScriptNew::RateUsDialog));
+        hide_field(ExitDialog, field_label(*this, &MainMenuScriptNew::ExitDialog));
+        hide_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
     }
 
     // Every start counts, launches and returns alike; "Later" does not stop the prompt.
@@ -59,7 +67,7 @@ void MainMenuScriptNew::on_start() {
     store.set_int(keys::kShowRateDialog, starts + 1);
 
     // Last on purpose: the buttons end up shown also under the logo or the prompt.
-    show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
+    show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
 }
 
 void MainMenuScriptNew::on_frame() {
@@ -68,18 +76,18 @@ void MainMenuScriptNew::on_frame() {
 
 void MainMenuScriptNew::PlayButtonClicked() {
     play_click_sound(engine());
-    hide_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
-    show_field(LevelSelection, "MainMenuScriptNew.LevelSelection");
+    hide_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
+    show_field(LevelSelection, field_label(*this, &MainMenuScriptNew::LevelSelection));
 }
 
 void MainMenuScriptNew::BackButtonClicked() {
-    hide_field(LevelSelection, "MainMenuScriptNew.LevelSelection");
-    show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
+    hide_field(LevelSelection, field_label(*this, &MainMenuScriptNew::LevelSelection));
+    show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
 }
 
 void MainMenuScriptNew::ShowRateDialog() {
-    show_field(RateUsDialog, "MainMenuScriptNew.RateUsDialog");
-    hide_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
+    show_field(RateUsDialog, field_label(*this, &MainMenuScriptNew::RateUsDialog));
+    hide_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
 }
 
 // The flag is stored and the prompt closed before the store page opens, whatever the platform
@@ -87,21 +95,21 @@ void MainMenuScriptNew::ShowRateDialog() {
 void MainMenuScriptNew::LikeButtonClicked() {
     engine().store().set_int(keys::kAlreadyRated, 1);
     play_click_sound(engine());
-    hide_field(RateUsDialog, "MainMenuScriptNew.RateUsDialog");
-    show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
+    hide_field(RateUsDialog, field_label(*this, &MainMenuScriptNew::RateUsDialog));
+    show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
     engine().services().open_address(kRateAddress);
 }
 
 void MainMenuScriptNew::LaterButtonClicked() {
     play_click_sound(engine());
-    hide_field(RateUsDialog, "MainMenuScriptNew.RateUsDialog");
-    show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
+    hide_field(RateUsDialog, field_label(*this, &MainMenuScriptNew::RateUsDialog));
+    show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
 }
 
 void MainMenuScriptNew::ShowExitDialog() {
     play_click_sound(engine());
-    hide_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
-    show_field(ExitDialog, "MainMenuScriptNew.ExitDialog");
+    hide_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
+    show_field(ExitDialog, field_label(*this, &MainMenuScriptNew::ExitDialog));
 }
 
 void MainMenuScriptNew::QuitButtonClicked() {
@@ -116,8 +124,8 @@ void MainMenuScriptNew::YesButtonClicked() {
 
 void MainMenuScriptNew::NoButtonClicked() {
     play_click_sound(engine());
-    show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
-    hide_field(ExitDialog, "MainMenuScriptNew.ExitDialog");
+    show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
+    hide_field(ExitDialog, field_label(*this, &MainMenuScriptNew::ExitDialog));
 }
 
 void MainMenuScriptNew::MoreAppsButtonClicked() {
@@ -127,29 +135,29 @@ void MainMenuScriptNew::MoreAppsButtonClicked() {
 
 // Opening the setting already counts as sound off until ON is chosen.
 void MainMenuScriptNew::SettingButtonClicked() {
-    show_field(SoundDialog, "MainMenuScriptNew.SoundDialog");
+    show_field(SoundDialog, field_label(*this, &MainMenuScriptNew::SoundDialog));
     isSoundOn = true;
 }
 
 void MainMenuScriptNew::ONButtonClicked() {
     isSoundOn = false;
-    show_field(mainmenuesound, "MainMenuScriptNew.mainmenuesound");
-    hide_field(SoundDialog, "MainMenuScriptNew.SoundDialog");
+    show_field(mainmenuesound, field_label(*this, &MainMenuScriptNew::mainmenuesound));
+    hide_field(SoundDialog, field_label(*this, &MainMenuScriptNew::SoundDialog));
     show_field(tick[0], "MainMenuScriptNew.tick[0]");
     hide_field(tick[1], "MainMenuScriptNew.tick[1]");
 }
 
 void MainMenuScriptNew::OFFButtonClicked() {
     isSoundOn = true;
-    hide_field(mainmenuesound, "MainMenuScriptNew.mainmenuesound");
-    hide_field(SoundDialog, "MainMenuScriptNew.SoundDialog");
+    hide_field(mainmenuesound, field_label(*this, &MainMenuScriptNew::mainmenuesound));
+    hide_field(SoundDialog, field_label(*this, &MainMenuScriptNew::SoundDialog));
     hide_field(tick[0], "MainMenuScriptNew.tick[0]");
     show_field(tick[1], "MainMenuScriptNew.tick[1]");
 }
 
 void MainMenuScriptNew::LogoDisabled() {
-    hide_field(logo, "MainMenuScriptNew.logo");
-    show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
+    hide_field(logo, field_label(*this, &MainMenuScriptNew::logo));
+    show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
 }
 
 void MainMenuScriptNew::mainbtnenabled() { LogoDisabled(); }

@@ -9,7 +9,10 @@ namespace {
 constexpr float kDoorOpenDelay_s = 1.5f;
 }  // namespace
 
-void FinalPositionScript::describe(Kind<FinalPositionScript>& kind) { describe_bay(kind); }
+void FinalPositionScript::describe(Kind<FinalPositionScript>& kind) {
+    describe_bay(kind);
+    kind.field("Characters", &FinalPositionScript::Characters);
+}
 
 void FinalPositionScript::on_parked() {
     hide_markers();
@@ -17,7 +20,7 @@ void FinalPositionScript::on_parked() {
 }
 
 void FinalPositionScript::DoorOpenButtonClicked() {
-    show_field(Characters, field_label("Characters"));
+    show_field(Characters, field_label(*this, &FinalPositionScript::Characters));
     start_passenger_walk();
 }
 

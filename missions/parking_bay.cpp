@@ -42,7 +42,7 @@ void ParkingBay::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kPlayer) return;
     isInParkingPosition = true;
     if (UiImage* meter = parkingImage.get()) meter->object().show();
-    else check_field(false, field_label("parkingImage"));
+    else check_field(false, field_label(*this, &ParkingBay::parkingImage));
 }
 
 void ParkingBay::on_trigger_leave(Collider& other) {
@@ -59,7 +59,7 @@ void ParkingBay::ActivateParking() {
     isReadyTostartParking = true;
     for (size_t index = 0; index < Buses.size(); ++index) {
         if (SceneObject* bus = Buses[index].get()) snap_and_freeze(*bus);
-        else check_field(false, field_label("Buses") + "[" + std::to_string(index) + "]");
+        else check_field(false, field_label(*this, &ParkingBay::Buses) + "[" + std::to_string(index) + "]");
     }
     show_parking_camera(true);
     on_parked();
@@ -79,8 +79,8 @@ void ParkingBay::release_buses() {
 }
 
 void ParkingBay::show_parking_camera(bool parked) {
-    set_field_shown(MainCamera, !parked, field_label("MainCamera"));
-    set_field_shown(ParkingCamera, parked, field_label("ParkingCamera"));
+    set_field_shown(MainCamera, !parked, field_label(*this, &ParkingBay::MainCamera));
+    set_field_shown(ParkingCamera, parked, field_label(*this, &ParkingBay::ParkingCamera));
 }
 
 void ParkingBay::hide_markers() {
@@ -96,8 +96,4 @@ void ParkingBay::start_passenger_walk() {
     else log_error("scene content: passenger \"" + passenger->name() + "\" has no path mover; it cannot walk");
     if (Animator* animator = passenger->get<Animator>()) animator->set_bool(anim_flags::kWalk, true);
     else log_error("scene content: passenger \"" + passenger->name() + "\" has no animator");
-}
-
-std::string ParkingBay::field_label(const char* field_name) const {
-    return kind().name + "." + field_name;
 }

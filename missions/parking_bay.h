@@ -35,6 +35,10 @@ protected:
         kind.wants(Callback::scene_start | Callback::frame | Callback::trigger);
         kind.op("DoorOpenButtonClicked", &Bay::DoorOpenButtonClicked);
         kind.shared("PassengerCount", &Bay::PassengerCount);
+        kind.field("parkingImage", &Bay::parkingImage);
+        kind.field("MainCamera", &Bay::MainCamera);
+        kind.field("ParkingCamera", &Bay::ParkingCamera);
+        kind.field("Buses", &Bay::Buses);
     }
 
     // The bay class's arrival counter, one for all bays of the class.
@@ -51,8 +55,6 @@ protected:
     void release_buses();
     // Hides child 0 of the bay and its child "arrow".
     void hide_markers();
-    // "Class.field", for the line that names an unset field.
-    std::string field_label(const char* field_name) const;
 
     bool isPassengerIsInTheBus = false;  // finished: guards DriveBusAgain against a second run
 

@@ -4,16 +4,20 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(ParkingPositionScript);
 
-void ParkingPositionScript::describe(Kind<ParkingPositionScript>& kind) { describe_bay(kind); }
+void ParkingPositionScript::describe(Kind<ParkingPositionScript>& kind) {
+    describe_bay(kind);
+    kind.field("OpenGateButton", &ParkingPositionScript::OpenGateButton);
+    kind.field("FinalPosition", &ParkingPositionScript::FinalPosition);
+}
 
 void ParkingPositionScript::on_parked() {
-    show_field(OpenGateButton, field_label("OpenGateButton"));
+    show_field(OpenGateButton, field_label(*this, &ParkingPositionScript::OpenGateButton));
     hide_markers();
 }
 
 void ParkingPositionScript::DoorOpenButtonClicked() {
     start_passenger_walk();
-    hide_field(OpenGateButton, field_label("OpenGateButton"));
+    hide_field(OpenGateButton, field_label(*this, &ParkingPositionScript::OpenGateButton));
 }
 
 // The meter stays as it is: it leaves with the bay.
@@ -21,6 +25,6 @@ void ParkingPositionScript::DriveBusAgain() {
     isPassengerIsInTheBus = true;
     show_parking_camera(false);
     release_buses();
-    show_field(FinalPosition, field_label("FinalPosition"));
+    show_field(FinalPosition, field_label(*this, &ParkingPositionScript::FinalPosition));
     object().destroy();
 }

@@ -17,7 +17,12 @@ constexpr float kSharpTurn_deg = 35.0f;
 constexpr float kNoBrakeBelow_mps = 1.0f;  // braking any slower would engage reverse
 }  // namespace
 
-void Autopilot::describe(Kind<Autopilot>& kind) { kind.wants(Callback::frame); }
+void Autopilot::describe(Kind<Autopilot>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("braking_mps2", &Autopilot::braking_mps2);
+    kind.field("corner_speed_kmh", &Autopilot::corner_speed_kmh);
+    kind.field("speed_gain", &Autopilot::speed_gain);
+}
 
 bool Autopilot::is_stop(const RouteStep& step) const {
     return step.stop_s > 0.0f || step_ + 1 == route_.get()->steps.size();

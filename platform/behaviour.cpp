@@ -1,5 +1,9 @@
 #include "platform/behaviour.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -13,6 +17,12 @@ std::map<std::string, const KindInfo*, std::less<>>& mutable_kind_table() {
 const Operation* KindInfo::find_operation(std::string_view op_name) const {
     auto found = operations.find(op_name);
     return found == operations.end() ? nullptr : &found->second;
+}
+
+const FieldInfo* KindInfo::find_field(std::string_view field_name) const {
+    for (const FieldInfo& field : fields)
+        if (field.name == field_name) return &field;
+    return nullptr;
 }
 
 const std::map<std::string, const KindInfo*, std::less<>>& kind_table() { return mutable_kind_table(); }
@@ -94,3 +104,55 @@ OpBinding bind_operation(Behaviour& behaviour, std::string_view op_name, int arg
     }
     return {Ref<>(behaviour.object()), &behaviour, op, argument};
 }
+
+std::string set_field_by_name(Behaviour& behaviour, std::string_view field_name, std::string_view value) {
+    const KindInfo& kind = behaviour.kind();
+    const FieldInfo* field = kind.find_field(field_name);
+    const std::string label = kind.name + "." + std::string(field_name);
+    if (!field) return kind.name + " has no field \"" + std::string(field_name) + "\"";
+    if (!field->set) return label + " cannot be set by name";
+    if (!field->set(behaviour, value)) {
+        static const char* const kWanted[] = {"a number", "a whole number", "true or false"};
+        const size_t type = static_cast<size_t>(field->type);
+        return label + ": \"" + std::string(value) + "\" is not " + (type < std::size(kWanted) ? kWanted[type] : "readable");
+    }
+    return "";
+}
+
+std::vector<std::string> unset_reference_fields(const Behaviour& behaviour) {
+    std::vector<std::string> labels;
+    const KindInfo& kind = behaviour.kind();
+    for (const FieldInfo& field : kind.fields) {
+        if (!field.unset || field.optional) continue;
+        for (const std::string& entry : field.unset(behaviour)) labels.push_back(kind.name + "." + entry);
+    }
+    return labels;
+}
+
+namespace field_detail {
+bool parse_number(std::string_view text, float& out) {
+    const std::string held(text);
+    char* end = nullptr;
+    const float value = std::strtof(held.c_str(), &end);
+    if (held.empty() || end != held.c_str() + held.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool parse_whole_number(std::string_view text, int& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool parse_flag(std::string_view text, bool& out) {
+    if (text != "true" && text != "false") return false;
+    out = text == "true";
+    return true;
+}
+
+std::string print_number(float value) { return format_float(value); }
+std::string print_ref(const SceneObject* object) { return object ? "\"" + object->name() + "\"" : "none"; }
+std::string print_vec(Vec3 value) {
+    return "(" + format_float(value.x) + ", " + format_float(value.y) + ", " + format_float(value.z) + ")";
+}
+}  // namespace field_detail

@@ -1,8 +1,9 @@
 #pragma once
 // Behaviours: the game's classes attached to scene objects. Each class describes itself once in a
 // Kind: which engine callbacks it wants (only those cost it anything per frame), its public
-// operations by name (no argument or one int), and its class-level shared values for printing.
-// The same operation table serves delayed calls, button bindings and the headless runner.
+// operations by name (no argument or one int), its public fields by name and its class-level
+// shared values for printing. The same operation table serves delayed calls, button bindings and
+// the headless runner; the field table serves the runner, level files and the scene-start check.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 
@@ -44,9 +46,11 @@ struct KindInfo {
     std::string name;
     uint32_t wants = Callback::none;
     std::map<std::string, Operation, std::less<>> operations;
+    std::vector<FieldInfo> fields;  // in order of registering
     std::vector<SharedValue> shared_values;
 
     const Operation* find_operation(std::string_view op_name) const;
+    const FieldInfo* find_field(std::string_view field_name) const;
 };
 
 std::string print_shared(bool value);
@@ -65,6 +69,13 @@ public:
     }
     void op(std::string name, void (T::*method)(int)) {
         info_.operations[name] = {name, true, [method](Behaviour& b, int arg) { (static_cast<T&>(b).*method)(arg); }};
+    }
+    // A public field by name; `C` is T or a base class of T that declares the member.
+    template <class C, class V>
+        requires std::is_base_of_v<C, T>
+    FieldInfo& field(std::string name, V C::*member) {
+        info_.fields.push_back(make_field<C>(std::move(name), member));
+        return info_.fields.back();
     }
     template <class V>
     void shared(std::string name, V* value) {
@@ -93,6 +104,10 @@ const KindInfo& kind_of() {
     }();
     return info;
 }
+
+// "Class.field" for the field `member` of `self`, as its class registered it ("Class.?" if never).
+template <class C, class V>
+std::string field_label(const Behaviour& self, V C::*member);
 
 // Put once in a behaviour's .cpp so the class is in the kind table from program start.
 #define BUSDRIVE_REGISTER_BEHAVIOUR(Class) \
@@ -160,5 +175,21 @@ struct OpBinding {
     bool run() const;
 };
 
+template <class C, class V>
+std::string field_label(const Behaviour& self, V C::*member) {
+    for (const FieldInfo& field : self.kind().fields)
+        if (const auto* held = std::any_cast<V C::*>(&field.member); held && *held == member)
+            return self.kind().name + "." + field.name;
+    return self.kind().name + ".?";
+}
+
 // Binds `op_name` of `behaviour`; an unknown name logs one line and leaves the binding empty.
 OpBinding bind_operation(Behaviour& behaviour, std::string_view op_name, int argument = 0);
+
+// Sets a number, whole-number, flag or text field by its registered name from text (flags read
+// true/false). Returns what was wrong ("" when set): an unknown name, a field that cannot be set
+// by name, or a value that does not read as the field's type.
+std::string set_field_by_name(Behaviour& behaviour, std::string_view field_name, std::string_view value);
+// The labels ("Class.field", "Class.list[2]") of the behaviour's reference fields left unset,
+// except those that may stay unset.
+std::vector<std::string> unset_reference_fields(const Behaviour& behaviour);

@@ -35,6 +35,7 @@ void Engine::run_posted() {
 
 // Step 3. Objects that start together run all their "first" steps before any "second" step; a
 // start that shows or makes more objects gets them started in another round of the same frame.
+// Then each started behaviour's unset reference fields are reported, one line each.
 void Engine::run_pending_starts() {
     bool progressed = true;
     while (progressed) {
@@ -48,12 +49,18 @@ void Engine::run_pending_starts() {
             progressed = true;
             if (behaviour->kind().wants & Callback::scene_start_first) behaviour->on_start_first();
         }
+        std::vector<Behaviour*> started;
         for (Behaviour* behaviour : batch) {
             if (behaviour->start_done_ || !behaviour->is_active()) continue;
             behaviour->start_done_ = true;
             progressed = true;
             if (behaviour->kind().wants & Callback::scene_start) behaviour->on_start();
+            started.push_back(behaviour);
         }
+        // After every start step of the batch, so fields that starting fills in count as set.
+        for (Behaviour* behaviour : started)
+            for (const std::string& label : unset_reference_fields(*behaviour))
+                log_error("scene content: " + label + " is not set");
         std::erase_if(pending_start_, [](Behaviour* behaviour) { return behaviour->start_done_; });
     }
     std::erase_if(unstarted_sounds_, [](const Ref<AudioSource>& ref) {

@@ -17,6 +17,8 @@ Vec2 within_unit_circle(Vec2 v) {
 
 void OnScreenJoystick::describe(Kind<OnScreenJoystick>& kind) {
     kind.wants(Callback::scene_start | Callback::frame);
+    kind.field("knob", &OnScreenJoystick::knob);
+    kind.field("knob_travel_px", &OnScreenJoystick::knob_travel_px);
 }
 
 void OnScreenJoystick::on_start() {

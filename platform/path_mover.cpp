@@ -13,6 +13,11 @@ void PathMover::describe(Kind<PathMover>& kind) {
     kind.wants(Callback::scene_start | Callback::frame);
     kind.op("Pause", &PathMover::Pause);
     kind.op("Resume", &PathMover::Resume);
+    kind.field("waypoints", &PathMover::waypoints);
+    kind.field("speed_mps", &PathMover::speed_mps);
+    kind.field("loop", &PathMover::loop);
+    kind.field("face_path", &PathMover::face_path);
+    kind.field("waiting", &PathMover::waiting);
 }
 
 // The scene-start step waits until the mover is enabled, so this is the moment motion begins:

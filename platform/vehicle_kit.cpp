@@ -49,6 +49,13 @@ void VehicleController::describe(Kind<VehicleController>& kind) {
     kind.op("SwitchPoliceLight", &VehicleController::SwitchPoliceLight);
     kind.op("SwitchCamera", &VehicleController::SwitchCamera);
     kind.op("ExitVehicle", &VehicleController::ExitVehicle);
+    kind.field("tuning", &VehicleController::tuning);
+    kind.field("wheels", &VehicleController::wheels);
+    kind.field("rider_seat", &VehicleController::rider_seat);
+    kind.field("rider", &VehicleController::rider).may_be_unset();  // a bus without a walking driver
+    kind.field("rider_exit_local", &VehicleController::rider_exit_local);
+    kind.field("input", &VehicleController::input);
+    kind.field("police_light_on", &VehicleController::police_light_on);
 }
 
 void VehicleController::on_start() {

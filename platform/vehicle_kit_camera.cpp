@@ -25,6 +25,13 @@ Vec3 flat_heading(const SceneObject& object) {
 void ChaseCamera::describe(Kind<ChaseCamera>& kind) {
     kind.wants(Callback::scene_start | Callback::after_frame);
     kind.op("SwitchView", &ChaseCamera::SwitchView);
+    kind.field("target", &ChaseCamera::target).may_be_unset();  // an empty slot: the camera stays put
+    kind.field("distance_m", &ChaseCamera::distance_m);
+    kind.field("height_m", &ChaseCamera::height_m);
+    kind.field("top_height_m", &ChaseCamera::top_height_m);
+    kind.field("walk_distance_m", &ChaseCamera::walk_distance_m);
+    kind.field("walk_height_m", &ChaseCamera::walk_height_m);
+    kind.field("follow_rate", &ChaseCamera::follow_rate);
 }
 
 // The stored bus number is only logged: the level controller puts the bus in `target`.

@@ -30,6 +30,7 @@ void BusDriver::describe(Kind<BusDriver>& kind) {
     kind.op("RightReleased", &BusDriver::RightReleased);
     kind.op("HandBrakePressed", &BusDriver::HandBrakePressed);
     kind.op("HandBrakeReleased", &BusDriver::HandBrakeReleased);
+    kind.field("publishes_speed", &BusDriver::publishes_speed);
 }
 
 void BusDriver::on_physics_step() {

@@ -27,6 +27,7 @@ void CamTransformScript::describe(Kind<CamTransformScript>& kind) {
     kind.wants(Callback::scene_start);
     kind.op("LeftDown", &CamTransformScript::LeftDown);
     kind.op("LeftUp", &CamTransformScript::LeftUp);
+    kind.field("Ball", &CamTransformScript::Ball);
 }
 
 // The camera's rotation is left alone; later moves of the marker do not move the camera.

@@ -7,6 +7,7 @@ BUSDRIVE_REGISTER_BEHAVIOUR(Cameracontroller);
 void Cameracontroller::describe(Kind<Cameracontroller>& kind) {
     kind.wants(Callback::scene_start | Callback::after_frame);
     kind.op("changeamera", &Cameracontroller::changeamera);
+    kind.field("player", &Cameracontroller::player);
 }
 
 // Measured once: moving the rig by other means is undone on the next frame.

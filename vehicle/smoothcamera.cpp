@@ -8,7 +8,12 @@ namespace {
 constexpr Vec3 kBack{0.0f, 0.0f, -1.0f};
 }
 
-void smoothcamera::describe(Kind<smoothcamera>& kind) { kind.wants(Callback::after_frame); }
+void smoothcamera::describe(Kind<smoothcamera>& kind) {
+    kind.wants(Callback::after_frame);
+    kind.field("target", &smoothcamera::target);
+    kind.field("damping", &smoothcamera::damping);
+    kind.field("smooth", &smoothcamera::smooth);
+}
 
 // The gradual turn covers damping x frame time of the remaining angle each frame (none while
 // paused). The direct turn points the rig's back (local -z), not its front, at the target: the

@@ -9,7 +9,11 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(SpeedMeter);
 
-void SpeedMeter::describe(Kind<SpeedMeter>& kind) { kind.wants(Callback::frame); }
+void SpeedMeter::describe(Kind<SpeedMeter>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("busSpeedText", &SpeedMeter::busSpeedText);
+    kind.field("needle", &SpeedMeter::needle);
+}
 
 // No clamp on the needle: 250 shown turns it to -200 degrees.
 void SpeedMeter::on_frame() {

@@ -13,6 +13,7 @@ void VehicleManagerScript::describe(Kind<VehicleManagerScript>& kind) {
     kind.wants(Callback::scene_start_first);
     kind.shared("SelectedCar", &SelectedCar);
     kind.shared("car_no", &car_no);
+    kind.field("Cars", &VehicleManagerScript::Cars);
 }
 
 // The other buses keep the state the scene gives them (hidden).

@@ -11,7 +11,13 @@ namespace {
 constexpr float kDeadZone = 0.1f;
 }
 
-void WalkingPlayer::describe(Kind<WalkingPlayer>& kind) { kind.wants(Callback::frame); }
+void WalkingPlayer::describe(Kind<WalkingPlayer>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("joystick", &WalkingPlayer::joystick);
+    kind.field("walk_speed_mps", &WalkingPlayer::walk_speed_mps);
+    kind.field("turn_rate", &WalkingPlayer::turn_rate);
+    kind.field("ground_probe_m", &WalkingPlayer::ground_probe_m);
+}
 
 Vec2 WalkingPlayer::stick() const {
     if (const OnScreenJoystick* stick_widget = joystick.get(); stick_widget && stick_widget->is_active())

@@ -18,6 +18,7 @@ public:
         kind.shared("total", &total);
         kind.shared("ready", &ready);
         kind.shared("speed", &speed);
+        kind.field("frames", &Ticker::frames);
     }
     void on_start() override {
         total = engine().store().get_int("Seed", 0);
@@ -67,7 +68,8 @@ TEST(Runner, SeedsTheStoreBeforeTheFirstSceneAndPrintsInFixedForms) {
         "print statics\n"
         "print scene\n"
         "print timescale\n"
-        "print texts\n",
+        "print texts\n"
+        "print fields\n",
         on_test_scene());
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::vector<std::string> expected = {
@@ -83,6 +85,7 @@ TEST(Runner, SeedsTheStoreBeforeTheFirstSceneAndPrintsInFixedForms) {
     EXPECT_NE(result.out.find("scene RunnerTest\n"), std::string::npos);
     EXPECT_NE(result.out.find("timescale 0.5\n"), std::string::npos);
     EXPECT_NE(result.out.find("text Title: Runner test\n"), std::string::npos);
+    EXPECT_NE(result.out.find("field ticker: Ticker.frames 30\n"), std::string::npos) << result.out;
 }
 
 TEST(Runner, WaitsForScenesAndLogLinesWithQuotedNames) {
