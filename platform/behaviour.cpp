@@ -34,6 +34,11 @@ const KindInfo* find_kind(std::string_view name) {
 
 void add_to_kind_table(const KindInfo& info) { mutable_kind_table()[info.name] = &info; }
 
+void reset_shared_values() {
+    for (const auto& [name, kind] : kind_table())
+        for (const SharedValue& shared : kind->shared_values) shared.reset();
+}
+
 std::string print_shared(bool value) { return value ? "true" : "false"; }
 std::string print_shared(int value) { return std::to_string(value); }
 std::string print_shared(float value) { return format_float(value); }

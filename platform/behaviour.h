@@ -39,6 +39,7 @@ struct Operation {
 struct SharedValue {
     std::string name;
     std::function<std::string()> print;
+    std::function<void()> reset;  // back to the value it held when registered
 };
 
 // Everything the engine knows about one behaviour class.
@@ -77,9 +78,12 @@ public:
         info_.fields.push_back(make_field<C>(std::move(name), member));
         return info_.fields.back();
     }
+    // A class-level value, printed by name and reset to its value at registering (program
+    // start) whenever an engine is made.
     template <class V>
     void shared(std::string name, V* value) {
-        info_.shared_values.push_back({std::move(name), [value] { return print_shared(*value); }});
+        info_.shared_values.push_back(
+            {std::move(name), [value] { return print_shared(*value); }, [value, initial = *value] { *value = initial; }});
     }
 
 private:
@@ -90,6 +94,8 @@ private:
 const std::map<std::string, const KindInfo*, std::less<>>& kind_table();
 const KindInfo* find_kind(std::string_view name);
 void add_to_kind_table(const KindInfo& info);
+// Every registered class's shared values back to their registered values (a new engine: the game's start).
+void reset_shared_values();
 
 // The class's Kind, described on first use and entered into the kind table.
 template <class T>

@@ -40,6 +40,7 @@ const std::vector<SceneInfo>& registered_scenes() { return mutable_registered_sc
 
 Engine::Engine(EngineOptions options) {
     g_live_engines.push_back(this);
+    reset_shared_values();  // the game starts afresh with every engine
     std::string store_path = options.store_path;
     if (store_path.empty()) {
         const std::string dir = make_temporary_store_dir();

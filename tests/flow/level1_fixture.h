@@ -17,11 +17,6 @@ protected:
     static constexpr float kDt_s = 1.0f / 60.0f;
 
     void SetUp() override {
-        MainMenuScriptNew::isSoundOn = false;
-        PauseMenuScript::isGamePaused = false;
-        GameplayScript::isGameStarted = false;
-        GameplayScript::isGameComplete = false;
-        playercontroller::coinscore = 0.0f;
         engine.add_scene(scenes::kMainMenu1, scenes::kMainMenu1Index, [](Engine& e) { e.create("Menu Stand-in"); });
     }
 

@@ -47,12 +47,8 @@ inline uint64_t clicks(Engine& engine) {
     return source ? source->play_count() : 0;
 }
 
-// The run's shared values as a fresh launch has them, and store links recorded, not opened.
-inline void reset_run(Engine& engine) {
-    MainMenuScriptNew::isSoundOn = false;
-    GameConstants::enviormentNo = 1;
-    engine.services().opener = [](const std::string&) {};
-}
+// Store links recorded, not opened. (A new engine has already reset the shared values.)
+inline void reset_run(Engine& engine) { engine.services().opener = [](const std::string&) {}; }
 
 // A fresh engine on a fresh store, as on a fresh install.
 class FrontendTest : public ::testing::Test {

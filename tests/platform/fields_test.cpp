@@ -22,6 +22,8 @@ public:
         kind.field("spare", &Wired::spare).may_be_unset();
         kind.field("filled", &Wired::filled);
         kind.field("points", &Wired::points);
+        kind.shared("races", &races);
+        kind.shared("leader", &leader);
     }
     void on_start() override { filled = object(); }  // filled in by its own start: not reported
     float speed = 1.5f;
@@ -33,6 +35,8 @@ public:
     Ref<> spare;
     Ref<> filled;
     std::vector<Vec3> points;
+    static inline int races = 4;
+    static inline Ref<> leader;
 };
 BUSDRIVE_REGISTER_BEHAVIOUR(Wired);
 
@@ -89,6 +93,17 @@ TEST(Fields, ALabelComesFromTheRegisteredNameAndValuesPrint) {
     EXPECT_EQ(print("target"), "\"holder\"");
     EXPECT_EQ(print("spare"), "none");
     EXPECT_EQ(print("points"), "[(1, 2, 3)]");
+}
+
+TEST(SharedValues, EveryNewEngineStartsThemAtTheirRegisteredValues) {
+    {
+        Engine first;
+        Wired::races = 9;
+        Wired::leader = first.create("leader");
+    }
+    Engine second;
+    EXPECT_EQ(Wired::races, 4);
+    EXPECT_FALSE(Wired::leader.engine()) << "the ref from the first engine is gone too";
 }
 
 }  // namespace

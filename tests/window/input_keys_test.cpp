@@ -25,7 +25,6 @@ void push_key(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
 class InputKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainMenuScriptNew::isSoundOn = false;
         WindowOptions options;
         options.width = 640;
         options.height = 360;

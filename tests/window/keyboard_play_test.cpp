@@ -24,12 +24,6 @@ constexpr int kMostStops = 40;
 class KeyboardPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainMenuScriptNew::isSoundOn = false;
-        GameConstants::enviormentNo = 1;
-        PauseMenuScript::isGamePaused = false;
-        GameplayScript::isGameStarted = false;
-        GameplayScript::isGameComplete = false;
-        playercontroller::coinscore = 0.0f;
         engine.services().opener = [](const std::string&) {};
     }
 
