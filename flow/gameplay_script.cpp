@@ -8,14 +8,13 @@
 #include "game/scene_lookup.h"
 #include "flow/star_class.h"
 #include "game/field_steps.h"
-#include "frontend/main_menu_script_new.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "game/bus_freeze.h"
-#include "vehicle/playercontroller.h"
 #include "game/selected_bus.h"
+#include "game/shared_values.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameplayScript);
 
@@ -82,7 +81,7 @@ void GameplayScript::on_start() {
         if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
     }
     HideGameButtons();
-    set_field_shown(GPsound, !MainMenuScriptNew::isSoundOn, field_label(*this, &GameplayScript::GPsound));
+    set_field_shown(GPsound, !is_sound_on(), field_label(*this, &GameplayScript::GPsound));
 
     if (level_index >= 0 && level_index < static_cast<int>(LevelsPrefab.size()))
         engine().instantiate(LevelsPrefab[level_index]);
@@ -202,7 +201,7 @@ void GameplayScript::record_completion() {
     const int total = store.get_int(keys::kTotalLevels, 1);
     const int next = store.get_int(keys::kCurrentLevel, 1) + 1;
     store.set_int(keys::kCurrentLevel, next);
-    set_field_text(RewardText, format_float(playercontroller::coinscore), field_label(*this, &GameplayScript::RewardText));
+    set_field_text(RewardText, format_float(level_points()), field_label(*this, &GameplayScript::RewardText));
     StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);
     log_debug("here Web are total levels" + std::to_string(total));
     log_debug("here Web are current level" + std::to_string(next));

@@ -1,6 +1,7 @@
 #include "missions/final_position_script.h"
 
-#include "flow/gameplay_script.h"
+#include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "game/field_steps.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(FinalPositionScript);
@@ -27,5 +28,5 @@ void FinalPositionScript::DoorOpenButtonClicked() {
 // Straight to the complete dialog: no banner, no advert, no waiting image.
 void FinalPositionScript::DriveBusAgain() {
     isPassengerIsInTheBus = true;
-    if (GameplayScript* controller = engine().find_first<GameplayScript>()) controller->ShowGameComplete();
+    run_on_first(engine(), kinds::kGameplayScript, "ShowGameComplete");
 }

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The layering check passes on the source tree and fails, naming the line, on a scratch tree
+# holding one forbidden include at a time.
+set -uo pipefail
+source_dir="$1"
+checker="$source_dir/scripts/check_layers.sh"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/busdrive-layers-XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+
+if ! out=$(bash "$checker" "$source_dir"); then
+    echo "the source tree breaks the layering:"; echo "$out"; failed=1
+fi
+
+# FILE, its include, and whether the checker must refuse it.
+cases=(
+    "platform/engine_part.h|game/game_keys.h|refuse"
+    "platform/window/view.cpp|vehicle/speed_meter.h|refuse"
+    "flow/level.cpp|frontend/menu.h|refuse"
+    "missions/bay.cpp|flow/gameplay_script.h|refuse"
+    "game/keys.cpp|content/buses.h|refuse"
+    "content/scene.cpp|app/runner.h|refuse"
+    "flow/level.cpp|flow/level_table.h|allow"
+    "content/scene.cpp|missions/bay.h|allow"
+    "app/main.cpp|content/scene.h|allow"
+    "vehicle/driver.cpp|platform/engine.h|allow"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r file include expect <<<"$entry"
+    rm -rf "$scratch/tree" && mkdir -p "$scratch/tree/$(dirname "$file")"
+    printf '#pragma once\n#include <vector>\n\n#include "%s"\n' "$include" >"$scratch/tree/$file"
+    out=$(bash "$checker" "$scratch/tree"); status=$?
+    if [ "$expect" = refuse ] && { [ $status -eq 0 ] || ! grep -q "^$file:4: " <<<"$out"; }; then
+        echo "not refused: $file including $include ($out)"; failed=1
+    elif [ "$expect" = allow ] && [ $status -ne 0 ]; then
+        echo "refused wrongly: $file including $include ($out)"; failed=1
+    fi
+done
+exit $failed
