@@ -53,7 +53,7 @@ void build_camera(Engine& engine) {
     SceneObject& rig = engine.create("Main Camera");
     rig.set_position({0.0f, 6.0f, -14.0f});
     rig.add<Camera>();
-    rig.add<ChaseCamera>();
+    rig.add<ChaseCamera>().bus_number_key = keys::kSelectedBus;
 }
 
 // Held pedals and steering go to each bus's driver; the one-press actions to its controller.

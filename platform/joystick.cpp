@@ -6,9 +6,6 @@
 BUSDRIVE_REGISTER_BEHAVIOUR(OnScreenJoystick);
 
 namespace {
-constexpr const char* kAxisXKey = "JoyStickValX";
-constexpr const char* kAxisYKey = "JoyStickValY";
-
 Vec2 within_unit_circle(Vec2 v) {
     const float length = glm::length(v);
     return length > 1.0f ? v / length : v;
@@ -19,6 +16,8 @@ void OnScreenJoystick::describe(Kind<OnScreenJoystick>& kind) {
     kind.wants(Callback::scene_start | Callback::frame);
     kind.field("knob", &OnScreenJoystick::knob);
     kind.field("knob_travel_px", &OnScreenJoystick::knob_travel_px);
+    kind.field("axis_x_key", &OnScreenJoystick::axis_x_key);
+    kind.field("axis_y_key", &OnScreenJoystick::axis_y_key);
 }
 
 void OnScreenJoystick::on_start() {
@@ -38,8 +37,8 @@ void OnScreenJoystick::release_touch() {
 void OnScreenJoystick::on_frame() {
     const DriveInput& held = engine().services().held_drive;
     axes_ = within_unit_circle(touched_ ? touch_ : Vec2(held.steer, held.throttle));
-    engine().store().set_float(kAxisXKey, axes_.x);
-    engine().store().set_float(kAxisYKey, axes_.y);
+    if (!axis_x_key.empty()) engine().store().set_float(axis_x_key, axes_.x);
+    if (!axis_y_key.empty()) engine().store().set_float(axis_y_key, axes_.y);
     // Screen offsets grow downwards, the stick's y grows upwards.
     if (UiElement* widget = knob ? knob->get<UiElement>() : nullptr)
         widget->rect.offset = knob_rest_px_ + Vec2(axes_.x, -axes_.y) * knob_travel_px;

@@ -1,8 +1,10 @@
 #pragma once
 // The on-screen joystick used for walking: a ring with a knob. While a finger holds it the window
 // reports the finger's deflection; otherwise it follows the held keyboard / gamepad input (steer as
-// x, throttle as y). Every frame it stores its two axes under "JoyStickValX" and "JoyStickValY" and
+// x, throttle as y). Every frame it stores its two axes under the store keys the game names, and
 // moves the knob to match.
+#include <string>
+
 #include "platform/behaviour.h"
 #include "platform/math.h"
 
@@ -22,6 +24,8 @@ public:
 
     Ref<> knob;                  // a child widget moved with the stick
     float knob_travel_px = 60.0f;
+    std::string axis_x_key;      // store keys for the axes; empty: not stored
+    std::string axis_y_key;
 
 private:
     bool touched_ = false;

@@ -12,6 +12,7 @@
 //   "SwitchCamera"                            chase -> cockpit -> top view
 //   "ExitVehicle"                             the driver steps out beside the door as `rider`
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -156,6 +157,7 @@ public:
     float walk_distance_m = 6.0f;
     float walk_height_m = 2.5f;
     float follow_rate = 4.0f;  // how quickly the camera closes on its wanted placement, per second
+    std::string bus_number_key;  // a store key whose whole number the camera logs at its start
 
 private:
     struct Pose {

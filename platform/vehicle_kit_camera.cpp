@@ -12,7 +12,6 @@ namespace {
 constexpr float kLookHeight_m = 1.8f;         // the chase view aims this far above the followed object
 constexpr float kPullBack_s = 0.12f;          // extra chase distance per m/s of the target's speed
 constexpr Vec3 kCockpitFallback{0.0f, 2.4f, 4.0f};  // driver's eye when the vehicle names no seat
-constexpr const char* kSelectedBusKey = "SelectedBus";
 
 // The object's heading flattened onto the ground; straight ahead when it points up or down.
 Vec3 flat_heading(const SceneObject& object) {
@@ -32,11 +31,12 @@ void ChaseCamera::describe(Kind<ChaseCamera>& kind) {
     kind.field("walk_distance_m", &ChaseCamera::walk_distance_m);
     kind.field("walk_height_m", &ChaseCamera::walk_height_m);
     kind.field("follow_rate", &ChaseCamera::follow_rate);
+    kind.field("bus_number_key", &ChaseCamera::bus_number_key);
 }
 
-// The stored bus number is only logged: the level controller puts the bus in `target`.
+// The game names the store key of its bus number; the camera only logs it.
 void ChaseCamera::on_start() {
-    log_debug(std::to_string(engine().store().get_int(kSelectedBusKey, 0)));
+    if (!bus_number_key.empty()) log_debug(std::to_string(engine().store().get_int(bus_number_key, 0)));
     fetch_target();
 }
 

@@ -19,6 +19,8 @@ protected:
         knob = &engine.create("Knob", &pad).add<UiImage>();
         knob->rect.offset = {100.0f, 600.0f};
         joystick->knob = knob->object();
+        joystick->axis_x_key = keys::kJoyStickValX;
+        joystick->axis_y_key = keys::kJoyStickValY;
     }
     Vec2 stored_axes() {
         return {engine.store().get_float(keys::kJoyStickValX, -9.0f), engine.store().get_float(keys::kJoyStickValY, -9.0f)};
