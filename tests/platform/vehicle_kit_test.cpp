@@ -303,13 +303,15 @@ class ChaseCameraTest : public VehicleKitTest {};
 TEST_F(ChaseCameraTest, EmptySlotLeavesTheCameraAloneAndStartLogsTheStoredBus) {
     engine.store().set_int(keys::kSelectedBus, 3);
     ChaseCamera& camera = chase_camera(nullptr);
+    camera.bus_number_key = keys::kSelectedBus;
     camera.object().set_position({1.0f, 2.0f, 3.0f});
     step_frames(engine, 30);
     EXPECT_EQ(camera.object().position(), Vec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(log.debug, std::vector<std::string>{"3"});
 }
 
-TEST_F(ChaseCameraTest, StartWithNoStoredBusLogsZero) {
+TEST_F(ChaseCameraTest, StartWithNoStoredBusLogsZeroAndWithNoKeyNothing) {
+    chase_camera(nullptr).bus_number_key = keys::kSelectedBus;
     chase_camera(nullptr);
     step_frames(engine, 1);
     EXPECT_EQ(log.debug, std::vector<std::string>{"0"});
