@@ -124,6 +124,9 @@ SceneObject* GameplayScript::driven_bus() const {
 void GameplayScript::on_frame() {
     engine().store().set_float(keys::kTime, static_cast<float>(engine().time().physics_time));
     if (!isGameStarted) return;
+    // A finished level's clock stands still for good: the complete and fail dialogs show the time
+    // the level ended with. A timed ending has not finished the level yet, so its clock still runs.
+    if (isGameComplete) return;
     const bool paused = PauseMenuScript::isGamePaused;
     if (currentTime > 0.0f && !paused) {
         currentTime -= engine().time().dt;

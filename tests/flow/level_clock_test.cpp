@@ -128,4 +128,17 @@ TEST_F(Level1Test, TimeOutDuringAnEndingFailsAtOnceAndTheScheduledStepStillRuns)
     EXPECT_TRUE(is_shown("GameCompleteDialog"));
 }
 
+TEST_F(Level1Test, TheClockStandsStillOnceTheLevelIsCompleteOrFailed) {
+    for (const bool complete : {true, false}) {
+        start_level(0);
+        confirm_objective();
+        run_s(40.0f);
+        const std::string at_end = clock();
+        if (complete) controller().ShowGameComplete();
+        else controller().ShowGameOver();
+        run_s(5.0f);
+        EXPECT_EQ(clock(), at_end) << (complete ? "complete" : "failed");
+    }
+}
+
 }  // namespace
