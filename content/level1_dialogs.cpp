@@ -11,6 +11,7 @@ constexpr float kDialogWidth_px = 640.0f;
 constexpr float kDialogHeight_px = 440.0f;
 constexpr float kButtonWidth_px = 200.0f;
 constexpr float kButtonHeight_px = 80.0f;
+constexpr Colour kEmptyStar{0.25f, 0.28f, 0.36f, 1.0f};
 
 SceneObject& dialog_panel(Engine& engine, SceneObject* canvas, const char* name, const char* heading,
                           Colour heading_colour) {
@@ -47,6 +48,9 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     const float star_x[] = {-120.0f, 0.0f, 120.0f};
     const float star_y[] = {-60.0f, -80.0f, -60.0f};
     for (int i = 0; i < 3; ++i) {
+        // An empty slot under each star, so one or two stars still read as "out of three".
+        ui_image(engine, &dialog, "StarSlot" + std::to_string(i + 1), "star", ui_centre(star_x[i], star_y[i], 100, 100),
+                 kEmptyStar);
         UiImage& star = ui_image(engine, &dialog, "Star" + std::to_string(i + 1), "star",
                                  ui_centre(star_x[i], star_y[i], 100, 100), palette::kGold);
         star.object().hide();
@@ -65,7 +69,7 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
 SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas) {
     SceneObject& dialog = dialog_panel(engine, canvas, "GameFailDialog", "Level Failed", palette::kStop);
     auto& script = dialog.add<GameFailScript>();
-    ui_text(engine, &dialog, "FailMessage", "Better luck next time!", ui_centre(0, -40, 580, 50), 30.0f);
+    script.FailMessage = &ui_text(engine, &dialog, "FailMessage", "Better luck next time!", ui_centre(0, -40, 580, 50), 30.0f);
     ui_button(engine, &dialog, "FailHomeButton", "Home", button_at(-120, 120),
               {bind_operation(script, "HomeButtonClicked")});
     ui_button(engine, &dialog, "FailRestartButton", "Restart", button_at(120, 120),

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/fail_reason.h"
 #include "game/game_keys.h"
 #include "flow/level_table.h"
 #include "flow/pause_menu_script.h"
@@ -60,6 +61,7 @@ void GameplayScript::on_start() {
     show_field(Bike, "GameplayScript.Bike");
     isGameStarted = false;
     isGameComplete = false;
+    FailReason::text.clear();
     if (SceneObject* bus = driven_bus()) {
         bus->show();
         if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
@@ -133,7 +135,10 @@ void GameplayScript::on_frame() {
         if (UiText* clock = TimeText.get()) clock->text = ToMinuteSeconds(currentTime);
         return;
     }
-    if (!isGameComplete && currentTime <= 0.0f && !paused) ShowGameOver();
+    if (!isGameComplete && currentTime <= 0.0f && !paused) {
+        if (FailReason::text.empty()) FailReason::text = "Time is up!";
+        ShowGameOver();
+    }
 }
 
 void GameplayScript::HideGameButtons() {
