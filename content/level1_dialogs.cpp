@@ -1,5 +1,6 @@
 #include "content/level1_dialogs.h"
 
+#include "content/frontend_kit.h"
 #include "content/ui_kit.h"
 #include "flow/game_complete_script.h"
 #include "flow/game_fail_script.h"
@@ -13,9 +14,21 @@ constexpr float kButtonWidth_px = 200.0f;
 constexpr float kButtonHeight_px = 80.0f;
 constexpr Colour kEmptyStar{0.25f, 0.28f, 0.36f, 1.0f};
 
+// Dialogs draw above the driving interface, the bay's door button and the gauge, dim them and take
+// every press meant for them.
+constexpr int kDialogLayer = 10;
+
+SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name) {
+    SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
+    panel.get<UiImage>()->layer = kDialogLayer;
+    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = kDialogLayer - 1;
+    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = kDialogLayer - 1;
+    return panel;
+}
+
 SceneObject& dialog_panel(Engine& engine, SceneObject* canvas, const char* name, const char* heading,
                           Colour heading_colour) {
-    SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
+    SceneObject& panel = covering_panel(engine, canvas, name);
     ui_text(engine, &panel, std::string(name) + " Heading", heading, ui_centre(0, -170, 560, 70), 52.0f,
             heading_colour);
     return panel;
@@ -27,7 +40,7 @@ UiRect button_at(float offset_x, float offset_y) {
 }  // namespace
 
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas) {
-    SceneObject& dialog = ui_panel(engine, canvas, "ObjectiveDialog", ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
+    SceneObject& dialog = covering_panel(engine, canvas, "ObjectiveDialog");
     auto& script = dialog.add<ObjectiveDialogScript>();
     ObjectiveDialogWidgets widgets{&dialog, nullptr, nullptr, nullptr};
     widgets.title = &ui_text(engine, &dialog, "LevelTitle", "", ui_centre(0, -160, 560, 70), 52.0f, palette::kGold);

@@ -17,15 +17,35 @@ ScreenRect UiLayout::place(const UiRect& rect) const {
     return {(centre_ref - half_ref) * scale, (centre_ref + half_ref) * scale};
 }
 
+namespace {
+int own_layer(const SceneObject& object) {
+    for (const auto& component : object.components())
+        if (auto* element = dynamic_cast<const UiElement*>(component.get()); element && element->layer != 0)
+            return element->layer;
+    return 0;
+}
+
+int layer_of(const UiElement& element) {
+    if (element.layer != 0) return element.layer;
+    for (const SceneObject* above = element.object().parent(); above; above = above->parent())
+        if (const int layer = own_layer(*above); layer != 0) return layer;
+    return 0;
+}
+}  // namespace
+
 std::vector<UiElement*> visible_ui_elements(const Engine& engine) {
-    std::vector<UiElement*> found;
+    std::vector<std::pair<int, UiElement*>> found;
     engine.for_each_object([&](SceneObject& object) {
         if (object.components().empty() || !object.is_shown()) return;
         for (const auto& component : object.components())
             if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->is_enabled())
-                found.push_back(element);
+                found.push_back({layer_of(*element), element});
     });
-    return found;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<UiElement*> elements;
+    elements.reserve(found.size());
+    for (const auto& [layer, element] : found) elements.push_back(element);
+    return elements;
 }
 
 UiButton* button_at(const Engine& engine, const UiLayout& layout, Vec2 point) {
