@@ -4,15 +4,18 @@
 
 #include "platform/engine.h"
 
-UiLayout UiLayout::for_window(Vec2 window_size) {
+UiLayout UiLayout::for_window(Vec2 window_size, float top_inset_ref) {
     UiLayout layout;
     layout.window = glm::max(window_size, Vec2(1.0f));
     layout.scale = std::min(layout.window.x / kReferenceScreen.x, layout.window.y / kReferenceScreen.y);
+    layout.top_inset = std::clamp(top_inset_ref, 0.0f, layout.canvas().y * 0.5f);
     return layout;
 }
 
 ScreenRect UiLayout::place(const UiRect& rect) const {
-    const Vec2 centre_ref = rect.anchor * canvas() + rect.offset;
+    const Vec2 canvas_ref = canvas();
+    const Vec2 centre_ref = Vec2(rect.anchor.x * canvas_ref.x, top_inset + rect.anchor.y * (canvas_ref.y - top_inset)) +
+                            rect.offset;
     const Vec2 half_ref = glm::abs(rect.size) * 0.5f;
     return {(centre_ref - half_ref) * scale, (centre_ref + half_ref) * scale};
 }

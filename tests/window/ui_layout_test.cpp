@@ -36,6 +36,18 @@ TEST(UiLayout, PlacesRectsAtEveryWindowShape) {
     }
 }
 
+TEST(UiLayout, ATopInsetMovesTheCanvasBelowTheBanner) {
+    const UiLayout layout = UiLayout::for_window({1280, 720}, 56.0f);
+    const ScreenRect top = layout.place({{0.5f, 0}, {0, 45}, {260, 70}});
+    EXPECT_NEAR(top.min.y, 56.0f + 10.0f, 0.01f);
+    const ScreenRect middle = layout.place({{0.5f, 0.5f}, {0, 0}, {100, 100}});
+    EXPECT_NEAR(middle.centre().y, 56.0f + (720.0f - 56.0f) * 0.5f, 0.01f);
+    const ScreenRect bottom = layout.place({{0.5f, 1}, {0, -50}, {100, 100}});
+    EXPECT_NEAR(bottom.max.y, 720.0f, 0.01f);
+    // At twice the size the inset scales with everything else.
+    EXPECT_NEAR(UiLayout::for_window({2560, 1440}, 56.0f).place({{0.5f, 0}, {0, 45}, {260, 70}}).min.y, 132.0f, 0.01f);
+}
+
 TEST(UiLayout, ATinyOrZeroWindowStillGivesAFiniteLayout) {
     const UiLayout layout = UiLayout::for_window({0, 0});
     EXPECT_GT(layout.scale, 0.0f);
@@ -147,6 +159,14 @@ TEST(Level1Dialogs, CoverTheDrivingInterfaceAndTakeItsPresses) {
     UiButton* hit = button_at(engine, layout, on_pedal);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->object().name(), "PauseDialog Blocker");
+    // With the banner up, every widget of the running level lies below it, apart from the
+    // dialog's full-screen dimming and press blocker.
+    const UiLayout with_banner = UiLayout::for_window({1280, 720}, 56.0f);
+    for (UiElement* element : visible_ui_elements(engine)) {
+        const std::string& name = element->object().name();
+        if (name.ends_with("Backdrop") || name.ends_with("Blocker")) continue;
+        EXPECT_GE(with_banner.place(element->rect).min.y, 56.0f) << name;
+    }
     const std::vector<UiElement*> drawn = visible_ui_elements(engine);
     const auto position = [&](std::string_view name) {
         return std::find_if(drawn.begin(), drawn.end(), [&](UiElement* e) { return e->object().name() == name; }) - drawn.begin();
