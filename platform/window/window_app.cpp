@@ -85,10 +85,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     parts->engine->services().autopilot_on = options.autopilot;
     if (options.on_engine_ready) options.on_engine_ready(*parts->engine);
     const std::string scene = starting_scene(*parts->engine, options.first_scene);
-    // A player reaches every scene past the first through the main menu, which puts up the
-    // banner: a window started further in shows it too, so it looks as a player sees it.
-    const SceneInfo* first = parts->engine->scene_info(0);
-    if (!scene.empty() && !(first && first->name == scene)) parts->ads->show_top_banner();
+    if (options.banner) parts->ads->show_top_banner();
     if (!scene.empty()) parts->engine->load_scene_now(scene);
     return std::unique_ptr<WindowedGame>(new WindowedGame(std::move(parts)));
 }
