@@ -68,8 +68,11 @@ void bind_drive_control(UiButton& button, const DriveControl& control, SceneObje
 void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& controller,
                         PauseMenuScript& pause_menu, SceneObject& cars) {
     SceneObject& group = ui_group(engine, &canvas, "GameButtons");
+    // The pause menu pauses; the controller's own pause step adds the pause advert (when one is
+    // ready and the advert cap allows it).
     UiButton& pause = ui_button(engine, &group, "PauseButton", "", ui_rect(1, 0, -60, 50, 80, 80),
-                                {bind_operation(pause_menu, "PauseButtonClicked")});
+                                {bind_operation(pause_menu, "PauseButtonClicked"),
+                                 bind_operation(controller, "pausebuttonclicked")});
     pause.sprite = "pause";
     controller.GameButtons.push_back(pause.object());
     for (const DriveControl& control : kDriveControls) {
