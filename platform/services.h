@@ -30,6 +30,12 @@ public:
 
     DriveInput held_drive;       // keyboard, gamepad or runner `drive`
     bool autopilot_on = false;   // runner `autopilot` or the demo key
+    // Set by the game while its driving controls are up; the window then gives the arrow keys
+    // to driving rather than to the button focus. Cleared when a scene unloads.
+    bool driving_controls_up = false;
+    // The speed of the vehicle being driven, published by the game each frame; the engine hum's
+    // pitch follows it. Cleared when a scene unloads.
+    float driven_speed_mps = 0.0f;
 
     // Defaults to running xdg-open; tests and the runner record instead.
     std::function<void(const std::string&)> opener;

@@ -5,7 +5,6 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
-#include "platform/vehicle_kit.h"
 #include "platform/window/house_ads.h"
 
 namespace {
@@ -117,22 +116,7 @@ size_t focus_target(const std::vector<FocusStop>& stops, size_t from, FocusMove 
 }
 
 bool is_bus_driven(const Engine& engine) {
-    if (engine.time().time_scale <= 0.0f) return false;
-    for (const VehicleController* vehicle : engine.find_all<VehicleController>()) {
-        if (!vehicle->is_driven()) continue;
-        bool has_controls = false, controls_shown = false;
-        engine.for_each_object([&](SceneObject& object) {
-            const auto* button = object.get<UiButton>();
-            if (!button) return;
-            for (const OpBinding& binding : button->on_press)
-                if (binding.behaviour == vehicle && binding.target) {
-                    has_controls = true;
-                    controls_shown = controls_shown || button->is_visible();
-                }
-        });
-        if (!has_controls || controls_shown) return true;
-    }
-    return false;
+    return engine.time().time_scale > 0.0f && engine.services().driving_controls_up;
 }
 
 std::optional<size_t> ButtonFocus::current(const std::vector<FocusStop>& stops) {

@@ -42,9 +42,8 @@ enum class FocusMove { next, previous, up, down, left, right };
 // earlier in reading order on a tie, and stays put when there is none.
 size_t focus_target(const std::vector<FocusStop>& stops, size_t from, FocusMove move);
 
-// True while the arrow keys (and the gamepad's A) belong to driving: the game clock runs and a
-// shown vehicle controller is the driven one. In a scene that has on-screen driving controls for
-// it, only while they are shown: a level shows them just while its clock runs.
+// True while the arrow keys (and the gamepad's A) belong to driving: the game clock runs and the
+// game says its driving controls are up (PlatformServices::driving_controls_up).
 bool is_bus_driven(const Engine& engine);
 
 class ButtonFocus {
