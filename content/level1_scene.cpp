@@ -6,7 +6,7 @@
 
 #include "content/buses.h"
 #include "content/level1_dialogs.h"
-#include "content/level_templates.h"
+#include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
 #include "flow/gameplay_script.h"
@@ -117,9 +117,10 @@ void build_level1(Engine& engine) {
 
     SceneObject& cars = build_bus_container(engine);
     controller.Bike = cars;
-    controller.Levelballposition = level_start_positions();
-    controller.Levelballrotation = level_start_rotations();
-    controller.LevelsPrefab = level_templates();
+    LevelSet levels = playable_levels();
+    controller.Levelballposition = std::move(levels.start_positions);
+    controller.Levelballrotation = std::move(levels.start_rotations);
+    controller.LevelsPrefab = std::move(levels.templates);
     build_camera(engine);
 
     SceneObject& canvas = ui_group(engine, nullptr, "Canvas");
