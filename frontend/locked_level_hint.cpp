@@ -19,7 +19,7 @@ std::string LockedLevelHint::hint_for(int level) {
 }
 
 void LockedLevelHint::LockPressed(int level) {
-    play_click_sound();
+    play_click_sound(engine());
     set_field_text(HintText, hint_for(level), "LockedLevelHint.HintText");
     show_field(HintText.object(), "LockedLevelHint.HintText");
     shown_for_s_ = 0.0f;
