@@ -6,7 +6,7 @@
 
 #include "content/buses.h"
 #include "content/level1_dialogs.h"
-#include "content/level_templates.h"
+#include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
 #include "flow/gameplay_script.h"
@@ -72,8 +72,11 @@ void bind_drive_control(UiButton& button, const DriveControl& control, SceneObje
 void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& controller,
                         PauseMenuScript& pause_menu, SceneObject& cars) {
     SceneObject& group = ui_group(engine, &canvas, "GameButtons");
+    // The pause menu pauses; the controller's own pause step adds the pause advert (when one is
+    // ready and the advert cap allows it).
     UiButton& pause = ui_button(engine, &group, "PauseButton", "", ui_rect(1, 0, -60, 50, 80, 80),
-                                {bind_operation(pause_menu, "PauseButtonClicked")});
+                                {bind_operation(pause_menu, "PauseButtonClicked"),
+                                 bind_operation(controller, "pausebuttonclicked")});
     pause.sprite = "pause";
     controller.GameButtons.push_back(pause.object());
     for (const DriveControl& control : kDriveControls) {
@@ -114,9 +117,10 @@ void build_level1(Engine& engine) {
 
     SceneObject& cars = build_bus_container(engine);
     controller.Bike = cars;
-    controller.Levelballposition = level_start_positions();
-    controller.Levelballrotation = level_start_rotations();
-    controller.LevelsPrefab = level_templates();
+    LevelSet levels = playable_levels();
+    controller.Levelballposition = std::move(levels.start_positions);
+    controller.Levelballrotation = std::move(levels.start_rotations);
+    controller.LevelsPrefab = std::move(levels.templates);
     build_camera(engine);
 
     SceneObject& canvas = ui_group(engine, nullptr, "Canvas");

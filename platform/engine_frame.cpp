@@ -65,7 +65,7 @@ void Engine::run_pending_starts() {
     }
     std::erase_if(unstarted_sounds_, [](const Ref<AudioSource>& ref) {
         AudioSource* sound = ref.get();
-        if (!sound) return true;
+        if (!sound || sound->object().is_destroyed()) return true;  // a copy removing itself stays silent
         if (!sound->object().is_shown()) return false;
         if (sound->play_on_start) sound->play();
         return true;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 enum class Key { escape, camera, reset, handbrake, police_light, pause, autopilot, count };
 
@@ -40,7 +41,16 @@ public:
     std::function<void(const std::string&)> opener;
     std::string last_opened;
 
+    // Collects openers that have finished; one that failed (no app on this computer takes store
+    // links) leaves a notice for the player. The window calls it once a frame.
+    void poll_openers();
+    // A short line for the player ("Screenshot saved"), shown for a moment by the window; taking
+    // it clears it.
+    void post_notice(std::string text) { notice_ = std::move(text); }
+    std::string take_notice() { return std::exchange(notice_, {}); }
+
 private:
     bool quit_requested_ = false;
+    std::string notice_;
     std::array<bool, static_cast<int>(Key::count)> keys_down_{};
 };

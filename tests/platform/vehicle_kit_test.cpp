@@ -180,7 +180,7 @@ TEST_F(VehicleKitTest, OnlyTheBusTheChaseCameraFollowsTakesInputAndPublishesItsS
 }
 
 TEST_F(VehicleKitTest, ButtonsDriveAndSteerAndTheLockNarrowsWithSpeed) {
-    SceneObject& vehicle = bus(3);
+    SceneObject& vehicle = bus(2);  // the School bus: five seconds of full lock stay within a half turn
     VehicleController& kit = controller(vehicle);
     BusDriver& pedals = driver(vehicle);
     step_seconds(engine, 1.0f);
