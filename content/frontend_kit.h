@@ -42,6 +42,7 @@ SceneObject& build_dialog(Engine& engine, std::string name, std::string title, V
 // the progress bar "Loading Bar". Build it after everything it must cover.
 LoadingScreen& build_loading_screen(Engine& engine, std::string caption);
 
-// Puts a dialog made by build_dialog on draw layer `layer`, above the menu's other dialogs: the
+// Puts a finished dialog made by build_dialog (every part added) on draw layer `layer`, above the
+// menu's other dialogs: the
 // exit prompt, which the back key opens over whatever else is open, must show on top of it.
 void raise_dialog(SceneObject& dialog, int layer);

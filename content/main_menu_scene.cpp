@@ -86,12 +86,12 @@ constexpr int kExitDialogLayer = 20;
 
 SceneObject& build_exit_dialog(Engine& engine, MainMenuScriptNew& menu) {
     SceneObject& dialog = build_dialog(engine, "Exit Dialog", "Leaving already?", {600, 340});
-    raise_dialog(dialog, kExitDialogLayer);
     ui_text(engine, &dialog, "Exit Text", "Do you want to quit the game?", ui_centre(0, -20, 520, 60), 30.0f);
     ui_button(engine, &dialog, "Yes", "Yes", ui_centre(-125, 95, 210, 90), {bind_operation(menu, "YesButtonClicked")},
               palette::kStop);
     ui_button(engine, &dialog, "No", "No", ui_centre(125, 95, 210, 90), {bind_operation(menu, "NoButtonClicked")},
               palette::kGo);
+    raise_dialog(dialog, kExitDialogLayer);
     return dialog;
 }
 
