@@ -12,6 +12,7 @@ void GameFailScript::describe(Kind<GameFailScript>& kind) {
     kind.wants(Callback::scene_start);
     kind.op("RestartButtonClicked", &GameFailScript::RestartButtonClicked);
     kind.op("HomeButtonClicked", &GameFailScript::HomeButtonClicked);
+    kind.field("FailMessage", &GameFailScript::FailMessage);
 }
 
 // The dialog starts when it is first shown, which is when the level has just failed.

@@ -4,7 +4,11 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(BackKeyScript);
 
-void BackKeyScript::describe(Kind<BackKeyScript>& kind) { kind.wants(Callback::frame); }
+void BackKeyScript::describe(Kind<BackKeyScript>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("CancelButtons", &BackKeyScript::CancelButtons);
+    kind.field("BackButton", &BackKeyScript::BackButton);
+}
 
 void BackKeyScript::on_frame() {
     if (!engine().services().key_went_down(Key::escape)) return;

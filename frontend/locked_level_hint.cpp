@@ -11,6 +11,7 @@ BUSDRIVE_REGISTER_BEHAVIOUR(LockedLevelHint);
 void LockedLevelHint::describe(Kind<LockedLevelHint>& kind) {
     kind.wants(Callback::frame);
     kind.op("LockPressed", &LockedLevelHint::LockPressed);
+    kind.field("HintText", &LockedLevelHint::HintText);
 }
 
 std::string LockedLevelHint::hint_for(int level) {

@@ -4,7 +4,10 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(SoundButtonLabel);
 
-void SoundButtonLabel::describe(Kind<SoundButtonLabel>& kind) { kind.wants(Callback::frame); }
+void SoundButtonLabel::describe(Kind<SoundButtonLabel>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("SoundButton", &SoundButtonLabel::SoundButton);
+}
 
 void SoundButtonLabel::on_frame() {
     if (UiButton* button = SoundButton.get()) button->label = MainMenuScriptNew::isSoundOn ? "Sound: Off" : "Sound: On";

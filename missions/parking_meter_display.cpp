@@ -2,7 +2,11 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(ParkingMeterDisplay);
 
-void ParkingMeterDisplay::describe(Kind<ParkingMeterDisplay>& kind) { kind.wants(Callback::frame); }
+void ParkingMeterDisplay::describe(Kind<ParkingMeterDisplay>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("Meter", &ParkingMeterDisplay::Meter);
+    kind.field("Label", &ParkingMeterDisplay::Label);
+}
 
 void ParkingMeterDisplay::on_frame() {
     UiImage* meter = Meter.get();

@@ -6,6 +6,7 @@
 #include "content/shipped_levels.h"
 #include "game/game_keys.h"
 #include "platform/autopilot.h"
+#include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -24,7 +25,9 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
 
     LogCapture log;
     Engine engine;
-    // The bays hand their parked bus to whatever stands under "Cars", as in the gameplay scene.
+    // The bays hand their parked bus to whatever stands under "Cars" and swap with the driving
+    // camera, as in the gameplay scene.
+    engine.create("Main Camera").add<ChaseCamera>();
     SceneObject& cars = engine.create(names::kCars);
     for (int number = 1; number <= kBusCount; ++number) engine.create("Bus " + std::to_string(number), &cars);
     SceneObject& root = build_level(engine, nullptr, plan, "Level");
