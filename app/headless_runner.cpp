@@ -11,6 +11,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/log.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "game/selected_bus.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"
+#include "platform/engine.h"
 
 namespace {
 constexpr float kGroundClearance_m = 0.55f;  // underside of the body above the ground, unladen

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "platform/components.h"
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+class Engine;
 #include "platform/vehicle_kit.h"
 
 struct BusSpec {

@@ -1,6 +1,7 @@
 #include "content/frontend_kit.h"
 
 #include "game/game_keys.h"
+#include "platform/engine.h"
 
 namespace {
 constexpr float kEverywhere_px = 4000.0f;  // wider and taller than any window's canvas

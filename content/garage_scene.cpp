@@ -8,6 +8,7 @@
 #include "game/game_keys.h"
 #include "frontend/back_key_script.h"
 #include "frontend/bus_selection_script_new.h"
+#include "platform/engine.h"
 
 namespace {
 constexpr float kShowcaseStep_m = 8.0f;

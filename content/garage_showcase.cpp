@@ -6,6 +6,7 @@
 #include "content/shape_kit.h"
 #include "content/ui_kit.h"
 #include "frontend/bus_rotation.h"
+#include "platform/engine.h"
 
 namespace {
 constexpr float kTurnsPerSecond = 0.05f;  // one turn every 20 s

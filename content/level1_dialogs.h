@@ -3,7 +3,9 @@
 // pause menu. Each builder makes the dialog, puts its behaviour on it where it belongs, binds its
 // buttons and returns the widgets the level controller is wired to.
 #include "platform/components.h"
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+class Engine;
 
 class GameplayScript;
 class PauseMenuScript;

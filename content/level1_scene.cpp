@@ -15,6 +15,7 @@
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "vehicle/bus_driver.h"
+#include "platform/engine.h"
 
 namespace {
 // A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.

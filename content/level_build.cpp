@@ -7,6 +7,7 @@
 #include "content/level_route.h"
 #include "platform/autopilot.h"
 #include "platform/log.h"
+#include "platform/engine.h"
 
 namespace {
 constexpr float kStartHeight_m = 0.3f;  // dropped from just above the road

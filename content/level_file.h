@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "content/level_piece.h"
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+#include "platform/scene_registry.h"
 
 // One `[[piece]]` of the file, read and placed.
 struct LevelPiece {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics.h"
+#include "platform/engine.h"
 
 namespace {
 constexpr float kRoadThickness_m = 0.12f;   // the road mesh stands 0.036 m proud of the ground

@@ -8,7 +8,8 @@
 
 #include "content/level_piece.h"
 #include "platform/components.h"
-#include "platform/engine.h"
+
+class Engine;
 
 namespace level_colours {
 inline constexpr Colour kGrass{0.36f, 0.58f, 0.27f, 1.0f};

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "platform/autopilot.h"
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+class Engine;
 
 // The level's road: a polyline on the ground (y = 0), driven from its first point to its last.
 // Distances are metres along the centre line from the first point.

@@ -9,6 +9,7 @@
 #include "frontend/back_ground_music.h"
 #include "frontend/main_menu_animation_script.h"
 #include "frontend/main_menu_script_new.h"
+#include "platform/engine.h"
 
 namespace {
 constexpr Colour kPictureSkies[] = {{0.42f, 0.72f, 0.98f, 1.0f}, {0.98f, 0.72f, 0.45f, 1.0f},

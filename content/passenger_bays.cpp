@@ -13,6 +13,7 @@
 #include "platform/path_mover.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "platform/engine.h"
 
 namespace {
 // In the bay's own frame: +X towards the kerb, +Z the way the parked bus faces.

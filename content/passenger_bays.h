@@ -6,7 +6,8 @@
 #include "content/level_piece.h"
 #include "missions/final_position_script.h"
 #include "missions/parking_position_script.h"
-#include "platform/engine.h"
+
+class Engine;
 
 // Where a bay lies in the frame of the level root: the spot the parked bus's centre is snapped to,
 // and the heading it is turned to (degrees about Y, 0 = +Z).

@@ -10,6 +10,7 @@
 #include "frontend/level_manager_script.h"
 #include "frontend/level_selection_script_scroll.h"
 #include "frontend/mode_selection_script.h"
+#include "platform/engine.h"
 
 namespace {
 void build_screen_frame(Engine& engine, std::string title, Colour sky) {

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/components.h"
-#include "platform/engine.h"
+
+class Engine;
 
 inline constexpr Colour kNoEmission{0.0f, 0.0f, 0.0f, 1.0f};
 

@@ -6,6 +6,7 @@
 
 #include "game/game_keys.h"
 #include "platform/log.h"
+#include "platform/engine.h"
 
 namespace {
 std::shared_ptr<const LevelPlan>& played_file() {

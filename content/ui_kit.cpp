@@ -1,4 +1,5 @@
 #include "content/ui_kit.h"
+#include "platform/engine.h"
 
 SceneObject& ui_panel(Engine& engine, SceneObject* parent, std::string name, UiRect rect, Colour colour,
                       std::string sprite) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/components.h"
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+class Engine;
 
 namespace palette {
 inline constexpr Colour kPanel{0.08f, 0.12f, 0.22f, 0.92f};

@@ -9,6 +9,7 @@
 #include "game/scene_lookup.h"
 #include "flow/star_class.h"
 #include "game/field_steps.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/physics.h"
@@ -16,6 +17,7 @@
 #include "game/bus_freeze.h"
 #include "game/selected_bus.h"
 #include "game/shared_values.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameplayScript);
 

@@ -8,7 +8,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/components.h"
-#include "platform/engine.h"
+#include "platform/scene_registry.h"
 
 class GameplayScript final : public Behaviour {
 public:

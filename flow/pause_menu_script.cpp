@@ -4,6 +4,7 @@
 #include "game/scene_lookup.h"
 #include "game/field_steps.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(PauseMenuScript);
 

@@ -2,6 +2,7 @@
 
 #include "game/game_keys.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/log.h"
 
 // Every comparison is false for a score that is not a number, so it stores nothing.

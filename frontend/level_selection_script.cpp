@@ -8,6 +8,7 @@
 #include "game/field_steps.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/log.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LevelSelectionScript);

@@ -2,6 +2,7 @@
 
 #include "game/game_keys.h"
 #include "game/field_steps.h"
+#include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LoadingScreen);
 

@@ -6,7 +6,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/components.h"
-#include "platform/engine.h"
+#include "platform/scene_registry.h"
 
 class LoadingScreen final : public Behaviour {
 public:

@@ -6,6 +6,7 @@
 #include "game/scene_lookup.h"
 #include "game/field_steps.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/log.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(MainMenuScriptNew);

@@ -3,6 +3,7 @@
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(ModeSelectionScript);
 

@@ -2,6 +2,14 @@
 
 #include "game/game_keys.h"
 #include "platform/ads.h"
+#include "platform/behaviour.h"
+#include "platform/engine.h"
+
+SceneObject* named_object(Engine& engine, std::string_view name) { return engine.find_by_name(name); }
+
+void log_missing_component(std::string_view name, std::string_view component_label) {
+    log_missing("\"" + std::string(name) + "\" has no " + std::string(component_label));
+}
 
 void play_named_sound(Engine& engine, std::string_view name) {
     if (auto* source = named_component<AudioSource>(engine, name, "audio source")) source->play();

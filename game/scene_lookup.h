@@ -3,17 +3,24 @@
 // waiting image). A missing object or component logs one line and the step is skipped.
 #include <string_view>
 
+#include <string>
+
 #include "platform/components.h"
-#include "platform/engine.h"
+
+class Engine;
+
+// The first shown object named `name`, or nullptr after one logged line.
+SceneObject* named_object(Engine& engine, std::string_view name);
+// Logs that the object named `name` lacks its `component_label`.
+void log_missing_component(std::string_view name, std::string_view component_label);
 
 // The component `T` on the first shown object named `name`, or nullptr after one logged line.
 template <class T>
 T* named_component(Engine& engine, std::string_view name, std::string_view component_label) {
-    SceneObject* holder = engine.find_by_name(name);
+    SceneObject* holder = named_object(engine, name);
     if (!holder) return nullptr;
     T* component = holder->get<T>();
-    if (!component)
-        log_missing("\"" + std::string(name) + "\" has no " + std::string(component_label));
+    if (!component) log_missing_component(name, component_label);
     return component;
 }
 

@@ -1,4 +1,6 @@
 #include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/settings_store.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,6 +77,8 @@ Engine::~Engine() {
     }
     std::erase(g_live_engines, this);
 }
+
+ScriptedAds* Engine::scripted_ads() { return dynamic_cast<ScriptedAds*>(ads_.get()); }
 
 bool Engine::is_alive(const Engine* engine) {
     return engine && std::find(g_live_engines.begin(), g_live_engines.end(), engine) != g_live_engines.end();

@@ -28,67 +28,19 @@
 #include <vector>
 
 #include "platform/ads.h"
-#include "platform/behaviour.h"
-#include "platform/physics.h"
+#include "platform/clock.h"
 #include "platform/scene_object.h"
+#include "platform/scene_registry.h"
 #include "platform/services.h"
-#include "platform/settings_store.h"
 
-class Engine;
 class AudioSource;
-
-struct Time {
-    static constexpr float kPhysicsStep = 0.02f;
-    float dt = 0.0f;           // this frame's game time, scaled
-    float unscaled_dt = 0.0f;  // this frame's wall time
-    double game_time = 0.0;    // scaled seconds since the engine started
-    double physics_time = 0.0; // fixed-step seconds simulated since the engine started
-    double real_time = 0.0;    // unscaled seconds since the engine started
-    float time_scale = 1.0f;
-    uint64_t frame = 0;
-};
-
-// Content that can be copied into the scene: a function that builds the objects, returning the
-// root it made. The root keeps the placement the builder gave it.
-struct Template {
-    std::string name;
-    std::function<SceneObject&(Engine&, SceneObject* parent)> build;
-    explicit operator bool() const { return static_cast<bool>(build); }
-};
-
-using SceneBuilder = std::function<void(Engine&)>;
-
-struct SceneInfo {
-    std::string name;
-    int build_index = -1;
-    SceneBuilder build;
-};
-
-// Scenes that content registers at program start.
-void register_scene(std::string name, int build_index, SceneBuilder build);
-const std::vector<SceneInfo>& registered_scenes();
-
-#define BUSDRIVE_REGISTER_SCENE(Name, Index, Builder) \
-    [[maybe_unused]] static const bool registered_scene_##Builder = (register_scene(Name, Index, Builder), true)
-
-// A scene load in the background. It reaches exactly 0.9 once everything but activation is done
-// and holds there until `allow_activation` is set; then the scene switches at the end of a frame
-// and progress is 1.
-class AsyncLoad {
-public:
-    static constexpr float kProgressPerFrame = 0.15f;
-    static constexpr float kHeldProgress = 0.9f;
-    float progress() const { return progress_; }
-    bool is_done() const { return done_; }
-    int build_index() const { return build_index_; }
-    bool allow_activation = true;
-
-private:
-    friend class Engine;
-    int build_index_ = -1;
-    float progress_ = 0.0f;
-    bool done_ = false;
-};
+class Behaviour;
+class Collider;
+class PhysicsWorld;
+class SettingsStore;
+struct KindInfo;
+struct Operation;
+struct PhysicsEvent;
 
 struct EngineOptions {
     std::string store_path;             // empty: a fresh temporary store
@@ -151,7 +103,7 @@ public:
     // --- services
     SettingsStore& store() { return *store_; }
     AdService& ads() { return *ads_; }
-    ScriptedAds* scripted_ads() { return dynamic_cast<ScriptedAds*>(ads_.get()); }
+    ScriptedAds* scripted_ads();
     PlatformServices& services() { return services_; }
     const PlatformServices& services() const { return services_; }
     PhysicsWorld& physics() { return *physics_; }

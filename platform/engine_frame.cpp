@@ -4,6 +4,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/log.h"
 
 namespace {

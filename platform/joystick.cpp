@@ -2,6 +2,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(OnScreenJoystick);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/log.h"
 #include "platform/vehicle_kit.h"
 

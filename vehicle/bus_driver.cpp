@@ -6,6 +6,7 @@
 #include "game/game_keys.h"
 #include "platform/autopilot.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(BusDriver);

@@ -2,6 +2,7 @@
 
 #include "game/game_keys.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "game/selected_bus.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(CarPointerScript);

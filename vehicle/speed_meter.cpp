@@ -5,6 +5,7 @@
 
 #include "game/game_keys.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/math.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(SpeedMeter);

@@ -4,6 +4,7 @@
 
 #include "game/game_keys.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/log.h"
 #include "game/selected_bus.h"
 

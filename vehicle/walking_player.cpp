@@ -3,6 +3,7 @@
 #include "game/game_keys.h"
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "vehicle/main_camera.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(WalkingPlayer);

@@ -3,6 +3,7 @@
 
 #include "content/ui_kit.h"
 #include "tests/support/test_support.h"
+#include "platform/settings_store.h"
 
 namespace {
 

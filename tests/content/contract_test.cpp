@@ -5,6 +5,8 @@
 
 #include "game/game_keys.h"
 #include "tests/support/test_support.h"
+#include "platform/behaviour.h"
+#include "platform/settings_store.h"
 
 namespace {
 

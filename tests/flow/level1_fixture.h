@@ -11,6 +11,7 @@
 #include "platform/components.h"
 #include "tests/support/test_support.h"
 #include "vehicle/playercontroller.h"
+#include "platform/settings_store.h"
 
 class Level1Test : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // only from the highest open one, and the complete dialog shows the best stored stars.
 #include "flow/game_complete_script.h"
 #include "tests/flow/level1_fixture.h"
+#include "platform/settings_store.h"
 
 namespace {
 

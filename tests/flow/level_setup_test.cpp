@@ -8,6 +8,7 @@
 #include "flow/level_table.h"
 #include "platform/vehicle_kit.h"
 #include "tests/flow/level1_fixture.h"
+#include "platform/settings_store.h"
 
 namespace {
 

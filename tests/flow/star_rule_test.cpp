@@ -7,6 +7,7 @@
 #include "game/game_keys.h"
 #include "flow/star_class.h"
 #include "tests/support/test_support.h"
+#include "platform/settings_store.h"
 
 namespace {
 

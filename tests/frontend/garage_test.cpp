@@ -6,6 +6,7 @@
 #include "frontend/bus_rotation.h"
 #include "frontend/bus_selection_script_new.h"
 #include "tests/frontend/frontend_test_kit.h"
+#include "platform/settings_store.h"
 
 namespace {
 

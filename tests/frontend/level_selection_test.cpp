@@ -6,6 +6,7 @@
 #include "game/game_keys.h"
 #include "frontend/game_constants.h"
 #include "tests/frontend/frontend_test_kit.h"
+#include "platform/settings_store.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "game/game_keys.h"
 #include "tests/frontend/frontend_test_kit.h"
+#include "platform/settings_store.h"
 
 namespace {
 

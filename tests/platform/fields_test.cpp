@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/support/test_support.h"
+#include "platform/behaviour.h"
 
 namespace {
 

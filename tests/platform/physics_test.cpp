@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "tests/support/test_support.h"
+#include "platform/behaviour.h"
+#include "platform/physics.h"
 
 namespace {
 

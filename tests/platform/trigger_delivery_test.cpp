@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
+#include "platform/behaviour.h"
+#include "platform/physics.h"
 
 namespace {
 

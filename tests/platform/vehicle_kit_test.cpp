@@ -8,6 +8,7 @@
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
 #include "vehicle/bus_driver.h"
+#include "platform/settings_store.h"
 
 namespace {
 

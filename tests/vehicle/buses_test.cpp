@@ -6,6 +6,7 @@
 #include "platform/autopilot.h"
 #include "tests/support/test_support.h"
 #include "vehicle/vehicle_manager_script.h"
+#include "platform/settings_store.h"
 
 namespace {
 

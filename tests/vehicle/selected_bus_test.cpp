@@ -6,6 +6,7 @@
 #include "tests/support/test_support.h"
 #include "vehicle/car_pointer_script.h"
 #include "vehicle/vehicle_manager_script.h"
+#include "platform/settings_store.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/components.h"
 #include "tests/support/test_support.h"
 #include "vehicle/speed_meter.h"
+#include "platform/settings_store.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "platform/joystick.h"
 #include "tests/support/test_support.h"
 #include "vehicle/walking_player.h"
+#include "platform/physics.h"
+#include "platform/settings_store.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "game/game_keys.h"
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/window/audio.h"
 #include "tests/support/test_support.h"
 

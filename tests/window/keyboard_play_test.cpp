@@ -13,6 +13,7 @@
 #include "frontend/game_constants.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
 #include "platform/window/button_focus.h"
 #include "platform/window/house_ads.h"

@@ -6,6 +6,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/window/ui_layout.h"
 #include "tests/support/test_support.h"
 
