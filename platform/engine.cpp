@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/settings_store.h"
+#include "platform/temp_dir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,13 +17,6 @@ std::vector<const Engine*> g_live_engines;
 std::vector<SceneInfo>& mutable_registered_scenes() {
     static std::vector<SceneInfo> scenes;
     return scenes;
-}
-
-// A fresh folder of its own for a temporary store, or empty when none could be made.
-std::string make_temporary_store_dir() {
-    char pattern[] = "/tmp/busdrive-store-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) : std::string();
 }
 
 // Generations count across every engine of the process, so a Ref kept from an earlier engine
@@ -45,7 +39,7 @@ Engine::Engine(EngineOptions options) {
     reset_shared_values();  // the game starts afresh with every engine
     std::string store_path = options.store_path;
     if (store_path.empty()) {
-        const std::string dir = make_temporary_store_dir();
+        const std::string dir = make_temporary_dir("busdrive-store-");
         if (dir.empty()) {
             log_error("settings store: could not make a temporary folder; keeping the store in memory");
             store_path = ":memory:";

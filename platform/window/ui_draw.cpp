@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -10,8 +11,14 @@
 #include "platform/window/sprites.h"
 
 namespace {
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The DejaVu font folder CMake found (fonts-dejavu-core); $BUSDRIVE_FONT_DIR overrides it.
+constexpr const char* kRegularFont = "DejaVuSans.ttf";
+constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
+
+std::filesystem::path font_folder() {
+    const char* chosen = std::getenv("BUSDRIVE_FONT_DIR");
+    return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(BUSDRIVE_FONT_DIR);
+}
 constexpr float kFontSizes[] = {18.0f, 28.0f, 44.0f, 72.0f};
 constexpr float kPi = 3.14159265358979f;
 
@@ -149,14 +156,18 @@ ImU32 to_imgui(Colour colour) {
 
 void UiFonts::load(ImGuiIO& io, float pixel_ratio) {
     pixel_ratio_ = std::max(1.0f, pixel_ratio);
-    const bool have_files = std::filesystem::exists(kRegularFont) && std::filesystem::exists(kBoldFont);
-    if (!have_files) log_error(std::string("interface: fonts not found at ") + kRegularFont + "; using the built-in font");
+    const std::string regular = (font_folder() / kRegularFont).string();
+    const std::string bold = (font_folder() / kBoldFont).string();
+    const bool have_files = std::filesystem::exists(regular) && std::filesystem::exists(bold);
+    if (!have_files)
+        log_error("interface: fonts not found in " + font_folder().string() +
+                  " (install fonts-dejavu-core, or set BUSDRIVE_FONT_DIR); using the built-in font");
     for (float size : kFontSizes) {
         ImFontConfig config;
         config.OversampleH = 2;
         const float px = size * pixel_ratio_;
-        regular_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(kRegularFont, px, &config) : io.Fonts->AddFontDefault());
-        bold_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(kBoldFont, px, &config) : io.Fonts->AddFontDefault());
+        regular_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config) : io.Fonts->AddFontDefault());
+        bold_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &config) : io.Fonts->AddFontDefault());
     }
 }
 

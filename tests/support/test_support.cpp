@@ -6,6 +6,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/temp_dir.h"
+
 LogCapture::LogCapture() {
     previous_debug_ = set_debug_sink([this](std::string_view line) { debug.emplace_back(line); });
     previous_error_ = set_error_sink([this](std::string_view line) { errors.emplace_back(line); });
@@ -61,8 +63,7 @@ void step_seconds(Engine& engine, float seconds, float dt_s) {
 }
 
 TempDir::TempDir() {
-    char pattern[] = "/tmp/busdrive-test-XXXXXX";
-    path_ = mkdtemp(pattern);
+    path_ = make_temporary_dir("busdrive-test-");
 }
 
 TempDir::~TempDir() {

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 binary=${1:?usage: smoke_screenshots.sh BUSDRIVE_BINARY [OUTPUT_DIR]}
-out_dir=${2:-$(mktemp -d /tmp/busdrive-smoke-XXXXXX)}
+out_dir=${2:-$(mktemp -d "${TMPDIR:-/tmp}/busdrive-smoke-XXXXXX")}
 mkdir -p "$out_dir"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${BUSDRIVE_SMOKE_UNDER_X:-}" ] && command -v xvfb-run >/dev/null; then
