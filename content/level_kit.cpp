@@ -92,7 +92,7 @@ void scatter_along(Engine& engine, SceneObject& group, const std::vector<Vec3>& 
 }  // namespace
 
 float heading_deg(Vec3 from, Vec3 to) {
-    return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+    return heading_deg(to - from);
 }
 
 float distance_to_route(Vec3 point, const std::vector<Vec3>& route) {

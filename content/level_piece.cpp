@@ -69,7 +69,7 @@ Vec3 Road::right_at(float along_m) const {
 
 float Road::heading_deg_at(float along_m) const {
     const Vec3 along = direction_at(along_m);
-    return glm::degrees(std::atan2(along.x, along.z));
+    return heading_deg(along);
 }
 
 Vec3 Road::lane_point(float along_m, float offset_m) const {

@@ -11,7 +11,6 @@
 BUSDRIVE_REGISTER_BEHAVIOUR(Autopilot);
 
 namespace {
-constexpr float kRadToDeg = 57.2957795f;
 constexpr float kStanding_mps = 0.3f;
 constexpr float kSharpTurn_deg = 35.0f;
 constexpr float kNoBrakeBelow_mps = 1.0f;  // braking any slower would engage reverse
@@ -105,12 +104,12 @@ void Autopilot::steer_and_pace(const VehicleController& controller, const RouteS
     const Vec3 local = object().inverse_transform_point(point_world);
     const float distance_m = glm::length(Vec2(local.x, local.z));
     if (is_stop(step) && distance_m < route_.get()->stop_radius_m) return;  // arrived: keep holding
-    const float error_deg = std::atan2(local.x, local.z) * kRadToDeg;
+    const float error_deg = heading_deg(local);
     DriveInput& input = input_;
     input.steer = std::clamp(error_deg / std::max(controller.steer_limit_deg(), 1.0f), -1.0f, 1.0f);
 
-    float target_mps = step.speed_kmh / 3.6f;
-    if (std::abs(error_deg) > kSharpTurn_deg) target_mps = std::min(target_mps, corner_speed_kmh / 3.6f);
+    float target_mps = kmh_to_mps(step.speed_kmh);
+    if (std::abs(error_deg) > kSharpTurn_deg) target_mps = std::min(target_mps, kmh_to_mps(corner_speed_kmh));
     if (is_stop(step)) {
         const float room_m = std::max(0.0f, distance_m - 0.5f * route_.get()->stop_radius_m);
         target_mps = std::min(target_mps, std::sqrt(2.0f * braking_mps2 * room_m));

@@ -19,15 +19,16 @@
 class Behaviour;
 class Collider;
 
-enum Callback : uint32_t {
-    none = 0,
-    scene_start_first = 1u << 0,  // once, when the object is first shown in the scene
-    scene_start = 1u << 1,        // once, after every "first" step of the objects starting together
-    frame = 1u << 2,              // every frame
-    physics_step = 1u << 3,       // every fixed physics step, before the solver
-    after_frame = 1u << 4,        // every frame, after all per-frame steps (camera rigs)
-    trigger = 1u << 5,            // trigger enter, stay and leave
-    collision = 1u << 6,          // collision start
+// The engine callbacks a class wants, as bits to combine with |: Callback::frame | Callback::trigger.
+struct Callback {
+    static constexpr uint32_t none = 0;
+    static constexpr uint32_t scene_start_first = 1u << 0;  // once, when the object is first shown in the scene
+    static constexpr uint32_t scene_start = 1u << 1;  // once, after every "first" step of the objects starting together
+    static constexpr uint32_t frame = 1u << 2;         // every frame
+    static constexpr uint32_t physics_step = 1u << 3;  // every fixed physics step, before the solver
+    static constexpr uint32_t after_frame = 1u << 4;   // every frame, after all per-frame steps (camera rigs)
+    static constexpr uint32_t trigger = 1u << 5;       // trigger enter, stay and leave
+    static constexpr uint32_t collision = 1u << 6;     // collision start
 };
 
 struct Operation {

@@ -26,3 +26,10 @@ bool Animator::get_bool(std::string_view name) const {
     auto found = bools.find(name);
     return found != bools.end() && found->second;
 }
+
+Camera* find_active_camera(const Engine& engine) {
+    Camera* best = nullptr;
+    for (Camera* camera : engine.find_all<Camera>())
+        if (camera->enabled && (!best || camera->depth > best->depth)) best = camera;
+    return best;
+}

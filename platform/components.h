@@ -10,6 +10,8 @@
 #include "platform/math.h"
 #include "platform/scene_object.h"
 
+class Engine;
+
 struct Template;
 
 // Where a widget sits on a 1280x720 reference screen, scaled to the window. `anchor` is a point
@@ -146,6 +148,10 @@ public:
     int depth = 0;
     bool enabled = true;
 };
+
+// The camera the scene is seen through: the shown, enabled camera with the highest depth, the
+// first in scene order on a tie; nullptr when the scene has none.
+Camera* find_active_camera(const Engine& engine);
 
 class LensFlare : public Component {
 public:

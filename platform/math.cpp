@@ -60,3 +60,5 @@ int32_t truncate_for_display(float value) {
     if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
 }
+
+float heading_deg(Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }

@@ -16,6 +16,12 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Colour = glm::vec4;  // RGBA, each 0..1
 
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kTau = 2.0f * kPi;
+
+inline constexpr float kmh_to_mps(float kmh) { return kmh / 3.6f; }
+inline constexpr float mps_to_kmh(float mps) { return mps * 3.6f; }
+
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
@@ -39,3 +45,5 @@ float distance(Vec3 a, Vec3 b);
 // where a bare cast would be undefined.
 int32_t truncate_for_display(float value);
 Vec3 normalised(Vec3 v);  // zero stays zero
+// The heading of a direction seen from above, in degrees: 0 along +Z (forward), 90 along +X.
+float heading_deg(Vec3 direction);

@@ -23,10 +23,6 @@ constexpr float kHoldFrequency_hz = 1.0f;   // the spring that ties a standing v
 constexpr float kHoldDampingRatio = 0.7f;
 constexpr float kHoldSlack_m = 0.5f;        // moved further than this (placed elsewhere): tied anew
 constexpr float kGravity_mps2 = 9.81f;
-constexpr float kTwoPi = 6.2831853f;
-constexpr float kRadToDeg = 57.2957795f;
-
-float kmh_to_mps(float kmh) { return kmh / 3.6f; }
 
 // Full force well below `top_mps`, fading to none at it.
 float speed_limiter(float speed_mps, float top_mps) {
@@ -188,7 +184,7 @@ void VehicleController::hold_in_place(RigidBody& body, bool standing) {
         holding_ = true;
         hold_at_ = at;
     }
-    const float omega = kTwoPi * kHoldFrequency_hz;
+    const float omega = kTau * kHoldFrequency_hz;
     const Vec3 offset(at.x - hold_at_.x, 0.0f, at.z - hold_at_.z);
     const Vec3 velocity(body.velocity().x, 0.0f, body.velocity().z);
     Vec3 force = -body.mass_kg * omega * (omega * offset + 2.0f * kHoldDampingRatio * velocity);
@@ -204,7 +200,7 @@ std::vector<float> VehicleController::suspension_loads(RigidBody& body, float dt
                                                        std::vector<RaycastHit>& contacts) {
     const SceneObject& self = object();
     const float corner_mass_kg = body.mass_kg / static_cast<float>(std::max<size_t>(states_.size(), 1));
-    const float omega = kTwoPi * tuning.suspension_frequency_hz;
+    const float omega = kTau * tuning.suspension_frequency_hz;
     const float spring_n_per_m = corner_mass_kg * omega * omega;
     const float damper_n_s_per_m = 2.0f * tuning.suspension_damping_ratio * corner_mass_kg * omega;
     const float reach_m = tuning.suspension_rest_m + tuning.wheel_radius_m;
@@ -283,7 +279,7 @@ void VehicleController::apply_tyre(RigidBody& body, WheelState& state, const Ray
     }
     const Vec3 lifted = contact.point + normal * (glm::dot(centre_of_mass - contact.point, normal) * kTyreForceLift);
     body.add_force_at(along_dir * along_n + across_dir * across_n, lifted);
-    if (!locked) state.spin_deg = std::fmod(state.spin_deg + along_mps / tuning.wheel_radius_m * dt_s * kRadToDeg, 360.0f);
+    if (!locked) state.spin_deg = std::fmod(state.spin_deg + glm::degrees(along_mps / tuning.wheel_radius_m * dt_s), 360.0f);
 }
 
 void VehicleController::on_frame() { place_wheel_visuals(); }
@@ -320,9 +316,7 @@ void VehicleController::GearDown() {
 void VehicleController::ResetVehicle() {
     if (!is_driven()) return;
     SceneObject& self = object();
-    const Vec3 forward = self.forward();
-    const float heading_deg = std::atan2(forward.x, forward.z) * kRadToDeg;
-    self.set_rotation(quat_from_euler_deg({0.0f, heading_deg, 0.0f}));
+    self.set_rotation(quat_from_euler_deg({0.0f, heading_deg(self.forward()), 0.0f}));
     self.set_position(self.position() + kUp * kResetLift_m);
     if (body_) {
         body_->set_velocity(Vec3(0.0f));
@@ -351,6 +345,6 @@ void VehicleController::ExitVehicle() {
     }
     const Vec3 forward = object().forward();
     walker->set_position(object().transform_point(rider_exit_local));
-    walker->set_rotation(quat_from_euler_deg({0.0f, std::atan2(forward.x, forward.z) * kRadToDeg, 0.0f}));
+    walker->set_rotation(quat_from_euler_deg({0.0f, heading_deg(forward), 0.0f}));
     walker->show();
 }

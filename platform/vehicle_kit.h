@@ -83,7 +83,7 @@ public:
     bool is_driven() const;
     bool is_driver_out() const;
     float forward_speed_mps() const { return forward_speed_mps_; }
-    float speed_kmh() const { return forward_speed_mps_ * 3.6f; }
+    float speed_kmh() const { return mps_to_kmh(forward_speed_mps_); }
     // 1..gear count in drive, -1 in reverse.
     int gear() const { return reversing_ ? -1 : gear_ + 1; }
     // The steering lock allowed at the present speed, in degrees.

@@ -4,14 +4,6 @@
 #include "platform/engine.h"
 
 SceneObject* find_main_camera(Engine& engine) {
-    SceneObject* best = nullptr;
-    int best_depth = 0;
-    for (Camera* camera : engine.find_all<Camera>()) {
-        if (!camera->enabled) continue;
-        if (!best || camera->depth > best_depth) {
-            best = &camera->object();
-            best_depth = camera->depth;
-        }
-    }
-    return best;
+    Camera* camera = find_active_camera(engine);
+    return camera ? &camera->object() : nullptr;
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 const Vec3 kWhite{1.0f, 1.0f, 1.0f};
 const Vec3 kTrunkBrown{0.45f, 0.30f, 0.18f};

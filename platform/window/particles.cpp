@@ -4,7 +4,6 @@
 #include <cmath>
 
 namespace {
-constexpr float kTau = 6.28318530718f;
 
 // A repeatable random number in 0..1 for particle `index` of the effect `seed`, draw `salt`.
 float random01(uint32_t seed, uint32_t index, uint32_t salt) {

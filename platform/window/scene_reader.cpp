@@ -6,7 +6,6 @@
 #include "platform/window/particles.h"
 
 namespace {
-constexpr float kTau = 6.28318530718f;
 
 uint64_t key_of(const SceneObject& object) {
     return (uint64_t(object.id().index) << 32) | object.id().generation;
@@ -58,11 +57,8 @@ SceneFrame SceneReader::read(Engine& engine) {
     return frame;
 }
 
-// The shown, enabled camera with the highest depth; the first in scene order wins a tie.
 std::optional<CameraView> SceneReader::active_camera(Engine& engine) {
-    const Camera* best = nullptr;
-    for (Camera* camera : engine.find_all<Camera>())
-        if (camera->enabled && (!best || camera->depth > best->depth)) best = camera;
+    const Camera* best = find_active_camera(engine);
     if (!best) return std::nullopt;
     const SceneObject& object = best->object();
     const Quat rotation = object.rotation();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 using Drawer = void (*)(ImDrawList&, const ScreenRect&, ImU32);
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/math.h"
+
 namespace {
-constexpr float kTau = 6.28318530718f;
 
 enum class Wave { sine, square, pulse, triangle, saw };
 

@@ -20,7 +20,6 @@ std::filesystem::path font_folder() {
     return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(BUSDRIVE_FONT_DIR);
 }
 constexpr float kFontSizes[] = {18.0f, 28.0f, 44.0f, 72.0f};
-constexpr float kPi = 3.14159265358979f;
 
 ImVec2 v(Vec2 p) { return {p.x, p.y}; }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layering check passes on the source tree and fails, naming the line, on a scratch tree
-# holding one forbidden include at a time.
+# holding one forbidden include at a time; the README's layout table lists only folders that exist.
 set -uo pipefail
 source_dir="$1"
 checker="$source_dir/scripts/check_layers.sh"
@@ -36,4 +36,9 @@ for entry in "${cases[@]}"; do
         echo "refused wrongly: $file including $include ($out)"; failed=1
     fi
 done
+# Every folder the README's layout table lists exists.
+while IFS= read -r folder; do
+    [ -d "$source_dir/$folder" ] || { echo "the README lists $folder/, which does not exist"; failed=1; }
+done < <(sed -n '/^## Layout/,/^## /p' "$source_dir/README.md" | grep -oE '^\| `[a-z/]+/`' | grep -oE '[a-z][a-z/]*[a-z]')
+
 exit $failed

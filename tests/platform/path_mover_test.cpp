@@ -10,11 +10,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void expect_near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_LT(distance(actual, expected), tolerance) << "at (" << actual.x << ", " << actual.y << ", " << actual.z
-                                                     << "), wanted (" << expected.x << ", " << expected.y << ", "
-                                                     << expected.z << ")";
-}
 
 // Counts the trigger events reaching its object.
 class VolumeListener final : public Behaviour {

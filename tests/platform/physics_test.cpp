@@ -380,7 +380,9 @@ TEST_F(PhysicsTest, ObjectsMovedByPlacementTriggerOnlyWithABody) {
             for (const auto& line : step_world()) heard.push_back(line);
         }
         EXPECT_EQ(without_stays(heard), c.expected);
-        if (c.car_has_body) EXPECT_GT(count_of(heard, "zone stay car"), 3);
+        if (c.car_has_body) {
+            EXPECT_GT(count_of(heard, "zone stay car"), 3);
+        }
         zone.destroy();
         car.destroy();
         step_frames(engine, 1);

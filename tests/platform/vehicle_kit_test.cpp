@@ -19,8 +19,6 @@ float heading_deg(const SceneObject& object) {
     return std::atan2(f.x, f.z) * 57.2957795f;
 }
 
-float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-
 class VehicleKitTest : public ::testing::Test {
 protected:
     // Flat ground 400 m wide and 6 km long with its top at y = 0, reaching from z = -100

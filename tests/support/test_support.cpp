@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +55,14 @@ ScriptResult run_script(const std::string& script, RunnerOptions options) {
     result.err = err.str();
     return result;
 }
+
+void expect_near(Vec3 actual, Vec3 expected, float tolerance) {
+    EXPECT_LT(distance(actual, expected), tolerance) << "at (" << actual.x << ", " << actual.y << ", " << actual.z
+                                                     << "), wanted (" << expected.x << ", " << expected.y << ", "
+                                                     << expected.z << ")";
+}
+
+float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 void step_frames(Engine& engine, int frames, float dt_s) {
     for (int i = 0; i < frames; ++i) engine.step(dt_s);

@@ -32,6 +32,11 @@ struct ScriptResult {
 
 ScriptResult run_script(const std::string& script, RunnerOptions options = {});
 
+// Fails the current test when `actual` lies further than `tolerance` from `expected`, naming both.
+void expect_near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f);
+// The distance between two points seen from above (x and z only).
+float flat_distance(Vec3 a, Vec3 b);
+
 void step_frames(Engine& engine, int frames, float dt_s = 1.0f / 60.0f);
 void step_seconds(Engine& engine, float seconds, float dt_s = 1.0f / 60.0f);
 

@@ -20,8 +20,6 @@ public:
 };
 BUSDRIVE_REGISTER_BEHAVIOUR(DoorCounter);
 
-float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-
 class AutopilotTest : public ::testing::Test {
 protected:
     // Ground 400 m square; a route north, a stop with a door button up a bend to the east, and a

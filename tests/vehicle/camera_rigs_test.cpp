@@ -11,9 +11,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void expect_near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_LT(distance(actual, expected), tolerance) << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
-}
 
 float angle_deg(Vec3 a, Vec3 b) { return glm::degrees(std::acos(std::clamp(glm::dot(normalised(a), normalised(b)), -1.0f, 1.0f))); }
 

@@ -10,9 +10,6 @@
 
 namespace {
 
-void expect_near(Vec3 actual, Vec3 expected) {
-    EXPECT_LT(distance(actual, expected), 1e-3f) << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
-}
 
 // "Cars" with five hidden buses spread along x, a vehicle manager listing them, and a map pointer
 // at (0, 50, 0) lying at 90 degrees roll.
