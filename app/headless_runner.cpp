@@ -11,8 +11,8 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
-#include "platform/settings_store.h"
 #include "platform/log.h"
+#include "platform/settings_store.h"
 
 namespace {
 

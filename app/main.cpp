@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/headless_runner.h"
-#include "game/game_keys.h"
 #include "flow/pause_key_script.h"
+#include "game/game_keys.h"
 #include "platform/settings_store.h"
 
 #ifdef BUSDRIVE_HAS_WINDOW

@@ -7,9 +7,9 @@
 
 #include "content/buses.h"
 #include "platform/engine.h"
-#include "vehicle/bus_driver.h"
 #include "platform/log.h"
 #include "platform/path_mover.h"
+#include "vehicle/bus_driver.h"
 
 namespace {
 

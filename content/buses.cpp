@@ -5,14 +5,14 @@
 #include "content/shape_kit.h"
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
+#include "game/selected_bus.h"
 #include "platform/autopilot.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
 #include "vehicle/bus_driver.h"
 #include "vehicle/playercontroller.h"
-#include "game/selected_bus.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"
-#include "platform/engine.h"
 
 namespace {
 constexpr float kGroundClearance_m = 0.55f;  // underside of the body above the ground, unladen

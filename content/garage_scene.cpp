@@ -5,9 +5,9 @@
 
 #include "content/frontend_kit.h"
 #include "content/garage_showcase.h"
-#include "game/game_keys.h"
 #include "frontend/back_key_script.h"
 #include "frontend/bus_selection_script_new.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 
 namespace {

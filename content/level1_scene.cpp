@@ -8,14 +8,14 @@
 #include "content/level1_dialogs.h"
 #include "content/shipped_levels.h"
 #include "content/ui_kit.h"
-#include "game/game_keys.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_key_script.h"
 #include "flow/pause_menu_script.h"
+#include "game/game_keys.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "vehicle/bus_driver.h"
-#include "platform/engine.h"
 
 namespace {
 // A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.

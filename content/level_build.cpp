@@ -6,8 +6,8 @@
 #include "content/level_kit.h"
 #include "content/level_route.h"
 #include "platform/autopilot.h"
-#include "platform/log.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace {
 constexpr float kStartHeight_m = 0.3f;  // dropped from just above the road

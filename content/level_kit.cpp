@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 
 namespace {
 constexpr float kRoadThickness_m = 0.12f;   // the road mesh stands 0.036 m proud of the ground

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "content/frontend_kit.h"
-#include "frontend/sound_button_label.h"
 #include "content/level_list_panel.h"
-#include "game/game_keys.h"
 #include "frontend/back_ground_music.h"
 #include "frontend/main_menu_animation_script.h"
 #include "frontend/main_menu_script_new.h"
+#include "frontend/sound_button_label.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 
 namespace {

@@ -7,13 +7,13 @@
 
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
-#include "missions/passenger_end_position.h"
 #include "missions/parking_meter_display.h"
+#include "missions/passenger_end_position.h"
 #include "missions/passenger_end_position_final_position.h"
+#include "platform/engine.h"
 #include "platform/path_mover.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
-#include "platform/engine.h"
 
 namespace {
 // In the bay's own frame: +X towards the kerb, +Z the way the parked bus faces.

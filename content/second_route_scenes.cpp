@@ -3,13 +3,13 @@
 #include <string>
 
 #include "content/frontend_kit.h"
-#include "game/game_keys.h"
 #include "frontend/back_key_script.h"
 #include "frontend/environment_handler.h"
 #include "frontend/game_constant.h"
 #include "frontend/level_manager_script.h"
 #include "frontend/level_selection_script_scroll.h"
 #include "frontend/mode_selection_script.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 
 namespace {

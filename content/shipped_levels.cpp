@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "game/game_keys.h"
-#include "platform/log.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace {
 std::shared_ptr<const LevelPlan>& played_file() {

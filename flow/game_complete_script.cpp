@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
-#include "game/field_steps.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 

@@ -2,22 +2,22 @@
 
 #include <cstdint>
 
-#include "game/fail_reason.h"
-#include "game/game_keys.h"
 #include "flow/level_table.h"
 #include "flow/pause_menu_script.h"
-#include "game/scene_lookup.h"
 #include "flow/star_class.h"
+#include "game/bus_freeze.h"
+#include "game/fail_reason.h"
 #include "game/field_steps.h"
+#include "game/game_keys.h"
+#include "game/scene_lookup.h"
+#include "game/selected_bus.h"
+#include "game/shared_values.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/physics.h"
-#include "platform/vehicle_kit.h"
-#include "game/bus_freeze.h"
-#include "game/selected_bus.h"
-#include "game/shared_values.h"
 #include "platform/settings_store.h"
+#include "platform/vehicle_kit.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameplayScript);
 

@@ -1,8 +1,8 @@
 #include "flow/objective_dialog_script.h"
 
 #include "flow/gameplay_script.h"
-#include "game/scene_lookup.h"
 #include "game/field_steps.h"
+#include "game/scene_lookup.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(ObjectiveDialogScript);

@@ -1,8 +1,8 @@
 #include "flow/pause_menu_script.h"
 
+#include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
-#include "game/field_steps.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/game_keys.h"
 #include "platform/engine.h"
-#include "platform/settings_store.h"
 #include "platform/log.h"
+#include "platform/settings_store.h"
 
 // Every comparison is false for a score that is not a number, so it stores nothing.
 void StarClass::SetStars(Engine& engine, int levelno, float score, float fScore, float sScore, float tScore) {

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
-#include "game/field_steps.h"
 #include "platform/engine.h"
-#include "platform/settings_store.h"
 #include "platform/log.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(BusSelectionScriptNew);
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "frontend/main_menu_script_new.h"
+#include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
-#include "game/field_steps.h"
-#include "frontend/main_menu_script_new.h"
 #include "platform/engine.h"
-#include "platform/settings_store.h"
 #include "platform/log.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LevelSelectionScript);
 

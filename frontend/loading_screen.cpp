@@ -1,7 +1,7 @@
 #include "frontend/loading_screen.h"
 
-#include "game/game_keys.h"
 #include "game/field_steps.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LoadingScreen);

@@ -9,8 +9,9 @@ namespace {
 template <class V>
 V read_shared(const char* kind_name, const char* value_name, V fallback) {
     if (const V* value = find_shared<V>(kind_name, value_name)) return *value;
-    log_error(std::string("shared value ") + kind_name + "." + value_name + " is not registered; " +
-              print_shared(fallback) + " used");
+    std::string line = "shared value ";
+    line.append(kind_name).append(".").append(value_name).append(" is not registered; ");
+    log_error(line + print_shared(fallback) + " used");
     return fallback;
 }
 }  // namespace

@@ -1,8 +1,8 @@
 #include "missions/final_position_script.h"
 
+#include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
-#include "game/field_steps.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(FinalPositionScript);
 

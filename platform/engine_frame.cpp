@@ -4,8 +4,8 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/settings_store.h"
 #include "platform/log.h"
+#include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(ChaseCamera);

@@ -1,9 +1,9 @@
 #include "vehicle/car_pointer_script.h"
 
 #include "game/game_keys.h"
+#include "game/selected_bus.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
-#include "game/selected_bus.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(CarPointerScript);
 

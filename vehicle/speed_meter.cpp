@@ -5,8 +5,8 @@
 
 #include "game/game_keys.h"
 #include "platform/engine.h"
-#include "platform/settings_store.h"
 #include "platform/math.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(SpeedMeter);
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/game_keys.h"
-#include "platform/engine.h"
-#include "platform/settings_store.h"
-#include "platform/log.h"
 #include "game/selected_bus.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(VehicleManagerScript);
 

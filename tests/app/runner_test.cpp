@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "content/ui_kit.h"
-#include "tests/support/test_support.h"
 #include "platform/settings_store.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

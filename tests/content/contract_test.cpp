@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/game_keys.h"
-#include "tests/support/test_support.h"
 #include "platform/behaviour.h"
 #include "platform/settings_store.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // stand-in so the tests see the hand-over without running the menu.
 #include <gtest/gtest.h>
 
-#include "game/game_keys.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_menu_script.h"
 #include "frontend/main_menu_script_new.h"
+#include "game/game_keys.h"
 #include "platform/components.h"
+#include "platform/settings_store.h"
 #include "tests/support/test_support.h"
 #include "vehicle/playercontroller.h"
-#include "platform/settings_store.h"
 
 class Level1Test : public ::testing::Test {
 protected:

@@ -1,8 +1,8 @@
 // Completing a level: "CurrentLevel" advances, the time left becomes stars, the next level opens
 // only from the highest open one, and the complete dialog shows the best stored stars.
 #include "flow/game_complete_script.h"
-#include "tests/flow/level1_fixture.h"
 #include "platform/settings_store.h"
+#include "tests/flow/level1_fixture.h"
 
 namespace {
 

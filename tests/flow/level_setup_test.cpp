@@ -6,9 +6,9 @@
 
 #include "content/shipped_levels.h"
 #include "flow/level_table.h"
+#include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
 #include "tests/flow/level1_fixture.h"
-#include "platform/settings_store.h"
 
 namespace {
 

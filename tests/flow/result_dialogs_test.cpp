@@ -1,7 +1,7 @@
 // The pause menu and the ways out of a level: resume, restart and home from the pause, fail and
 // complete dialogs, and both endings with the sound off.
-#include "tests/flow/level1_fixture.h"
 #include "platform/settings_store.h"
+#include "tests/flow/level1_fixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "game/game_keys.h"
 #include "flow/star_class.h"
-#include "tests/support/test_support.h"
+#include "game/game_keys.h"
 #include "platform/settings_store.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

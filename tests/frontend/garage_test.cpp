@@ -2,11 +2,11 @@
 // hand-over to the gameplay scene.
 #include <memory>
 
-#include "game/game_keys.h"
 #include "frontend/bus_rotation.h"
 #include "frontend/bus_selection_script_new.h"
-#include "tests/frontend/frontend_test_kit.h"
+#include "game/game_keys.h"
 #include "platform/settings_store.h"
+#include "tests/frontend/frontend_test_kit.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <map>
 #include <optional>
 
-#include "game/game_keys.h"
 #include "frontend/game_constants.h"
-#include "tests/frontend/frontend_test_kit.h"
+#include "game/game_keys.h"
 #include "platform/settings_store.h"
+#include "tests/frontend/frontend_test_kit.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "game/game_keys.h"
-#include "tests/frontend/frontend_test_kit.h"
 #include "platform/settings_store.h"
+#include "tests/frontend/frontend_test_kit.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "tests/support/test_support.h"
 #include "platform/behaviour.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

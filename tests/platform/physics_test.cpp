@@ -7,9 +7,9 @@
 #include <functional>
 #include <utility>
 
-#include "tests/support/test_support.h"
 #include "platform/behaviour.h"
 #include "platform/physics.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // nothing of its own pairs ending, and colliders without a body on either side make no pair.
 #include <gtest/gtest.h>
 
-#include "tests/support/test_support.h"
 #include "platform/behaviour.h"
 #include "platform/physics.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

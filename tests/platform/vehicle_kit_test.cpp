@@ -5,10 +5,10 @@
 
 #include "content/buses.h"
 #include "game/game_keys.h"
+#include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
 #include "vehicle/bus_driver.h"
-#include "platform/settings_store.h"
 
 namespace {
 

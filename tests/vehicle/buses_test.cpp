@@ -4,9 +4,9 @@
 #include "content/buses.h"
 #include "game/game_keys.h"
 #include "platform/autopilot.h"
+#include "platform/settings_store.h"
 #include "tests/support/test_support.h"
 #include "vehicle/vehicle_manager_script.h"
-#include "platform/settings_store.h"
 
 namespace {
 

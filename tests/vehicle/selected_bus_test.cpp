@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/game_keys.h"
+#include "platform/settings_store.h"
 #include "tests/support/test_support.h"
 #include "vehicle/car_pointer_script.h"
 #include "vehicle/vehicle_manager_script.h"
-#include "platform/settings_store.h"
 
 namespace {
 

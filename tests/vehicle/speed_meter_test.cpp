@@ -3,9 +3,9 @@
 
 #include "game/game_keys.h"
 #include "platform/components.h"
+#include "platform/settings_store.h"
 #include "tests/support/test_support.h"
 #include "vehicle/speed_meter.h"
-#include "platform/settings_store.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "game/game_keys.h"
 #include "platform/components.h"
 #include "platform/joystick.h"
-#include "tests/support/test_support.h"
-#include "vehicle/walking_player.h"
 #include "platform/physics.h"
 #include "platform/settings_store.h"
+#include "tests/support/test_support.h"
+#include "vehicle/walking_player.h"
 
 namespace {
 

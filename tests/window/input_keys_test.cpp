@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include "game/game_keys.h"
 #include "frontend/main_menu_script_new.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/window/button_focus.h"
 #include "platform/window/window_app.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game_keys.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_menu_script.h"
 #include "frontend/game_constants.h"
 #include "frontend/main_menu_script_new.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
