@@ -34,6 +34,8 @@ public:
     std::vector<Vec3> waypoints;  // world positions, in order
     float speed_mps = 4.0f;
     bool loop = false;            // after the last point, head for the first again
+    bool restart = false;         // after the last point, jump back to the first and go on from
+                                  // there (a one-way path that starts over; `loop` wins if both)
     bool face_path = true;
     bool waiting = false;
 
