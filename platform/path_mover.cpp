@@ -21,7 +21,7 @@ void PathMover::describe(Kind<PathMover>& kind) {
 // from wherever the object stands, towards the first waypoint.
 void PathMover::on_start() {
     started_ = true;
-    next_ = 0;
+    next_ = waypoints.empty() ? 0 : std::min(start_at, waypoints.size() - 1);
     finished_ = waypoints.empty();
     if (waypoints.empty()) log_error("PathMover on \"" + object().name() + "\": no waypoints; it stays put");
 }

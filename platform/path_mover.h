@@ -37,6 +37,7 @@ public:
     bool restart = false;         // after the last point, jump back to the first and go on from
                                   // there (a one-way path that starts over; `loop` wins if both)
     bool face_path = true;
+    size_t start_at = 0;          // the waypoint it heads for first, from wherever it stands
     bool waiting = false;
 
     // The motion once it has started; nullptr before the mover was first enabled.
