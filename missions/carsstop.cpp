@@ -30,7 +30,7 @@ void carsstop::on_trigger_leave(Collider& other) {
 // Reaches every active TrafficStop in the scene, not only the car in the zone. The search runs
 // only when a car comes or goes, never per frame.
 void carsstop::switch_all_wheels(bool spinning) {
-    for (TrafficStop* stop : object().engine().find_all<TrafficStop>()) {
+    for (TrafficStop* stop : engine().find_all<TrafficStop>()) {
         if (!stop->is_active()) continue;
         if (spinning) stop->WheelRotationTrue();
         else stop->WheelRotationFalse();

@@ -20,7 +20,7 @@ void ChallanPositionScript::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kChallan) return;
     SceneObject* dialog = challandialouge.get();
     if (!check_field(dialog != nullptr, "ChallanPositionScript.challandialouge") || dialog->is_shown()) return;
-    SettingsStore& store = object().engine().store();
+    SettingsStore& store = engine().store();
     store.set_float(keys::kJoyStickValX, 0.0f);
     store.set_float(keys::kJoyStickValY, 0.0f);
     log_debug("joystick false");

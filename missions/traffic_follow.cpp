@@ -36,6 +36,6 @@ void TrafficFollow::on_frame() {
     float target_mps = cruise_mps;
     if (gap_m_ >= 0.0f)
         target_mps *= std::clamp((gap_m_ - min_gap_m) / std::max(look_ahead_m - min_gap_m, 0.1f), 0.0f, 1.0f);
-    const float dt_s = object().engine().time().dt;
+    const float dt_s = engine().time().dt;
     mover->speed_mps = std::min(target_mps, mover->speed_mps + accel_mps2 * dt_s);
 }

@@ -34,7 +34,7 @@ void TrafficLight::on_start() {
 }
 
 void TrafficLight::on_frame() {
-    clock_s_ += object().engine().time().dt;
+    clock_s_ += engine().time().dt;
     const Phase now = phase_at(clock_s_);
     if (now != phase_) show(now);
 }
