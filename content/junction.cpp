@@ -12,11 +12,13 @@
 namespace {
 constexpr float kLane_m = 3.0f;
 constexpr Vec3 kZoneSize{4.5f, 3.0f, 3.0f};
-constexpr float kPoleHeight_m = 4.2f;
-constexpr float kLampSpacing_m = 0.42f;
+constexpr float kPoleHeight_m = 4.4f;
+constexpr float kLampSpacing_m = 0.52f;
+constexpr float kLampSize_m = 0.42f;
 constexpr Colour kPoleGrey{0.3f, 0.32f, 0.34f, 1.0f};
 constexpr Colour kHeadBlack{0.08f, 0.08f, 0.09f, 1.0f};
 constexpr Colour kUnlit{0.12f, 0.12f, 0.12f, 1.0f};
+constexpr Colour kStopLineWhite{0.95f, 0.95f, 0.95f, 1.0f};
 
 // One approach, driving along `along` (a unit axis of the junction frame) in the lane to its right.
 struct Approach {
@@ -33,15 +35,24 @@ void build_head(Engine& engine, SceneObject& junction, const Approach& approach,
     pole.set_local_rotation(look_rotation(-approach.along));
     visual_part(engine, pole, "Pole", Shape::cylinder, {0.0f, kPoleHeight_m * 0.5f, 0.0f}, {0.16f, kPoleHeight_m, 0.16f},
                 kPoleGrey);
-    visual_part(engine, pole, "Head", Shape::box, {0.0f, kPoleHeight_m, 0.0f}, {0.5f, 1.4f, 0.35f}, kHeadBlack);
+    visual_part(engine, pole, "Head", Shape::box, {0.0f, kPoleHeight_m, 0.0f}, {0.65f, 1.75f, 0.4f}, kHeadBlack);
     std::vector<Ref<Visual>>* lamps[] = {&light.redLamps, &light.amberLamps, &light.greenLamps};
     const char* names[] = {"RedLamp", "AmberLamp", "GreenLamp"};
     for (int i = 0; i < 3; ++i) {
         SceneObject& lamp = visual_part(engine, pole, names[i], Shape::sphere,
-                                        {0.0f, kPoleHeight_m + kLampSpacing_m * static_cast<float>(1 - i), 0.2f},
-                                        {0.3f, 0.3f, 0.12f}, kUnlit);
+                                        {0.0f, kPoleHeight_m + kLampSpacing_m * static_cast<float>(1 - i), 0.21f},
+                                        {kLampSize_m, kLampSize_m, 0.14f}, kUnlit);
         lamps[i]->emplace_back(lamp.get<Visual>());
     }
+}
+
+// The painted line across the approach's lane where its cars wait.
+void build_stop_line(Engine& engine, SceneObject& junction, const Approach& approach, float half_width_m) {
+    const Vec3 at = -approach.along * (half_width_m + 0.8f) + right_of(approach.along) * kLane_m;
+    SceneObject& line = visual_part(engine, junction, "StopLine", Shape::marking, at + Vec3(0.0f, 0.09f, 0.0f),
+                                    {half_width_m - 0.4f, 1.0f, 0.45f}, kStopLineWhite);
+    line.set_local_rotation(look_rotation(approach.along));
+    line.get<Visual>()->casts_shadow = false;
 }
 
 void build_zone(Engine& engine, SceneObject& zones, const Approach& approach, float half_width_m) {
@@ -64,6 +75,7 @@ TrafficLight& build_light(Engine& engine, SceneObject& junction, const char* nam
     for (const Approach& approach : approaches) {
         build_head(engine, junction, approach, half_width, light);
         build_zone(engine, zones, approach, half_width);
+        build_stop_line(engine, junction, approach, half_width);
     }
     light.zone = zones;
     light.green_s = spec.green_s;

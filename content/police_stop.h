@@ -15,7 +15,7 @@
 namespace police_stop {
 inline constexpr Vec3 kComeUpTo{0.0f, 0.0f, -17.0f};
 inline constexpr Vec3 kPullOver{4.7f, 0.0f, -1.5f};
-inline constexpr Vec3 kDriveOn{0.0f, 0.0f, 28.0f};
+inline constexpr Vec3 kDriveOn{0.0f, 0.0f, 24.0f};
 inline constexpr const char* kStopCarButton = "StopCarButton";
 inline constexpr const char* kTicketDialog = "ChallanDialog";
 inline constexpr const char* kTicketCloseButton = "TicketCloseButton";
