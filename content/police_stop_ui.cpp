@@ -1,5 +1,6 @@
 #include "content/police_stop_ui.h"
 
+#include "content/level1_dialogs.h"
 #include "content/police_stop.h"
 #include "content/ui_kit.h"
 
@@ -31,15 +32,16 @@ UiImage& build_stop_car_button(Engine& engine, SceneObject& parent, TrafficStop&
 }
 
 SceneObject& build_ticket_dialog(Engine& engine, SceneObject& parent, ChallanPositionScript& challan) {
-    SceneObject& ticket = ui_panel(engine, &parent, police_stop::kTicketDialog, ui_centre(0, 0, 560, 460), kPaper);
-    ui_image(engine, &ticket, "TicketBand", "panel", ui_centre(0, -195, 560, 70), kBand);
-    ui_text(engine, &ticket, "TicketHeading", "TRAFFIC CHALLAN", ui_centre(0, -195, 520, 60), 40.0f, palette::kWhite);
-    ui_text(engine, &ticket, "TicketNumber", "City Traffic Police  -  No. 0427", ui_centre(0, -135, 520, 36), 22.0f,
+    SceneObject& ticket = covering_panel(engine, &parent, police_stop::kTicketDialog);
+    ticket.get<UiImage>()->colour = kPaper;
+    ui_image(engine, &ticket, "TicketBand", "panel", ui_centre(0, -180, 640, 80), kBand);
+    ui_text(engine, &ticket, "TicketHeading", "TRAFFIC CHALLAN", ui_centre(0, -180, 600, 60), 44.0f, palette::kWhite);
+    ui_text(engine, &ticket, "TicketNumber", "City Traffic Police  -  No. 0427", ui_centre(0, -118, 600, 36), 22.0f,
             kFaintInk);
-    ticket_row(engine, ticket, "TicketOffence", "Offence", "Overspeeding", -80);
-    ticket_row(engine, ticket, "TicketPlace", "Place", "City road", -35);
-    ticket_row(engine, ticket, "TicketFine", "Fine", "500", 10, kBand);
-    ui_text(engine, &ticket, "TicketNote", "The driver rides with you to the terminal.", ui_centre(0, 70, 520, 36), 22.0f,
+    ticket_row(engine, ticket, "TicketOffence", "Offence", "Overspeeding", -65);
+    ticket_row(engine, ticket, "TicketPlace", "Place", "City road", -20);
+    ticket_row(engine, ticket, "TicketFine", "Fine", "500", 25, kBand);
+    ui_text(engine, &ticket, "TicketNote", "The driver rides with you to the terminal.", ui_centre(0, 80, 600, 36), 22.0f,
             kFaintInk);
     ui_button(engine, &ticket, police_stop::kTicketCloseButton, "Close", ui_centre(0, 160, 200, 70),
               {bind_operation(challan, "DialougeBoxFalse")}, palette::kStop);

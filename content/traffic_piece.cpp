@@ -1,5 +1,6 @@
 // The "traffic" piece: a few cars driving a lane of the level's road on their own. Keys:
-//   direction = "oncoming" (default, the left lane, against the bus) or "ahead" (the bus's lane)
+//   direction = "oncoming" (default, the left lane, against the bus: it starts over at to_m) or
+//   "ahead" (the bus's lane: it starts over at at_m, so keep at_m clear of where the bus stands)
 //   cars = 1..20 (3), speed_kmh (30), to_m (the road's end less 10 m): the stretch from at_m to to_m
 //   end = "restart" (default: one way, then from the start again) or "loop" (up one lane and back
 //   down the other; keep both ends clear of where the bus starts)
