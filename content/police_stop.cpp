@@ -18,7 +18,8 @@ constexpr Vec3 kChallanSize{4.0f, 3.0f, 6.0f};
 constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};
 constexpr Vec3 kBusDoor{3.1f, 0.0f, 2.0f};
 constexpr Vec2 kBayLines{3.2f, 13.0f};
-constexpr Vec3 kChevrons[] = {{0.6f, 0.0f, -12.5f}, {1.7f, 0.0f, -9.5f}, {2.9f, 0.0f, -7.0f}, {3.9f, 0.0f, -4.8f}};
+constexpr Vec3 kChevrons[] = {
+    {0.3f, 0.0f, -13.5f}, {1.0f, 0.0f, -11.2f}, {1.9f, 0.0f, -9.0f}, {2.8f, 0.0f, -7.0f}, {3.7f, 0.0f, -5.2f}};
 constexpr float kPaintHeight_m = 0.1f;
 constexpr float kWalkSpeed_mps = 1.5f;
 constexpr Colour kMarkerPaint{1.0f, 0.82f, 0.1f, 1.0f};
@@ -42,7 +43,7 @@ void build_path_markers(Engine& engine, SceneObject& path) {
             SceneObject& chevron = engine.create("Chevron", &path);
             chevron.set_local_position(kChevrons[i]);
             chevron.set_local_euler_deg({0.0f, yaw, 0.0f});
-            paint(engine, chevron, "ChevronArm", {arm * 0.45f, 0.0f, -0.35f}, {0.2f, 1.0f, 1.3f}, -arm * 40.0f);
+            paint(engine, chevron, "ChevronArm", {arm * 0.5f, 0.0f, -0.4f}, {0.32f, 1.0f, 1.5f}, -arm * 40.0f);
         }
     }
     const float half_x = kBayLines.x * 0.5f, half_z = kBayLines.y * 0.5f;
