@@ -10,6 +10,7 @@
 #include "vehicle/bus_driver.h"
 #include "vehicle/playercontroller.h"
 #include "game/selected_bus.h"
+#include "vehicle/reverse_indicator.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"
 
@@ -186,5 +187,9 @@ SceneObject& build_speed_gauge(Engine& engine, SceneObject* canvas) {
     UiText& readout = ui_text(engine, &gauge, "SpeedText", "0", ui_rect(0.5f, 1.0f, 0.0f, -55.0f, 120.0f, 40.0f), 30.0f);
     meter.busSpeedText = readout.object();
     ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.5f, 1.0f, 0.0f, -30.0f, 120.0f, 24.0f), 18.0f);
+    UiText& reverse = ui_text(engine, &gauge, "ReverseSign", "R", ui_rect(0.5f, 1.0f, 52.0f, -62.0f, 40.0f, 40.0f), 30.0f,
+                              palette::kStop);
+    reverse.object().hide();
+    gauge.add<ReverseIndicator>().Indicator = reverse.object();
     return gauge;
 }
