@@ -11,6 +11,7 @@ constexpr float kPatchThickness_m = 0.13f;  // tall enough to cover the kerbs of
 constexpr float kTreeSpacing_m = 22.0f;
 constexpr float kBuildingSpacing_m = 45.0f;
 constexpr float kSceneryEndGap_m = 10.0f;   // nothing is placed this close to a segment's ends
+constexpr float kBendClear_m = 26.0f;       // no tree this close to a bend, where drivers cut the corner
 
 constexpr Colour kBuildingColours[] = {
     {0.85f, 0.80f, 0.70f, 1.0f}, {0.72f, 0.44f, 0.36f, 1.0f}, {0.62f, 0.68f, 0.74f, 1.0f},
@@ -50,6 +51,13 @@ void add_solid_box(SceneObject& object, Vec3 size, Vec3 centre) {
     collider.centre = centre;
 }
 
+// A driver cuts the corners of the road's bends; no tree stands where a bus would.
+bool is_near_bend(Vec3 spot, const std::vector<Vec3>& route) {
+    for (size_t bend = 1; bend + 1 < route.size(); ++bend)
+        if (glm::length(flat(spot) - flat(route[bend])) < kBendClear_m) return true;
+    return false;
+}
+
 bool in_clearing(Vec3 spot, const std::vector<PieceContext::Clearing>& clearings) {
     for (const PieceContext::Clearing& clearing : clearings)
         if (glm::length(flat(spot) - flat(clearing.centre)) < clearing.radius_m) return true;
@@ -74,6 +82,7 @@ void scatter_along(Engine& engine, SceneObject& group, const std::vector<Vec3>& 
                               right * side * (half_road + scatter.next(5.0f, 8.0f));
             if (distance_to_route(spot, route) < half_road + 3.0f) continue;
             const float height_m = scatter.next(5.0f, 9.0f);
+            if (is_near_bend(spot, route)) continue;  // drawn first, so the sequence stays the same
             if (!in_clearing(spot, options.clearings)) build_tree(engine, &group, spot, height_m);
         }
     }
