@@ -15,7 +15,8 @@ namespace {
 
 constexpr float kFrame_s = 1.0f / 60.0f;
 
-// "Level1" on level index 6, the objective confirmed and the autopilot driving for `warm_up_s`.
+// "Level1" on level index 6, the objective confirmed and the autopilot driving for `warm_up_s`
+// (20 s: past the junction, on the move, the traffic all under way).
 struct LevelSeven {
     explicit LevelSeven(float warm_up_s) {
         engine.store().set_int(keys::kCurrentLevel, 6);
@@ -30,13 +31,13 @@ struct LevelSeven {
 };
 
 void BM_Level7Frame(benchmark::State& state) {
-    LevelSeven level(10.0f);
+    LevelSeven level(20.0f);
     for (auto _ : state) level.engine.step(kFrame_s);
 }
 BENCHMARK(BM_Level7Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_Level7PhysicsStep(benchmark::State& state) {
-    LevelSeven level(10.0f);
+    LevelSeven level(20.0f);
     std::vector<PhysicsEvent> events;
     for (auto _ : state) {
         events.clear();
