@@ -2,6 +2,7 @@
 // the police stop's whole order from coming up to the car to the driver boarding the bus.
 #include "tests/missions/traffic_fixture.h"
 
+#include "missions/start_line.h"
 #include "platform/components.h"
 
 namespace {
@@ -141,6 +142,26 @@ TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMi
     send_away(*bus);
     run_s(0.5f);
     EXPECT_FALSE(is_paused(first())) << "the bus leaving lets the car drive on";
+}
+
+
+TEST_F(TrafficStopTest, ACarBehindAStartLineWaitsUntilTheBusCrossesIt) {
+    PathMover& mover = *second->get<PathMover>();
+    mover.set_enabled(false);
+    SceneObject& line = engine.create("StartLine", root);
+    line.set_position({-3.0f, 2.0f, 30.0f});
+    auto& volume = line.add<Collider>();
+    volume.is_trigger = true;
+    volume.size = {16.0f, 4.0f, 3.0f};
+    line.add<StartLine>().cars.emplace_back(*second);
+    const Vec3 waiting_at = second->position();
+    run_s(3.0f);
+    EXPECT_EQ(second->position(), waiting_at);
+    SceneObject& other_bus = add_bus("Other bus");
+    other_bus.set_position({-3.0f, 0.0f, 30.0f});
+    run_s(1.0f);
+    EXPECT_TRUE(mover.is_enabled());
+    EXPECT_GT(second->position().z, waiting_at.z + 3.0f) << "it drives off";
 }
 
 }  // namespace
