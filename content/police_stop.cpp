@@ -2,8 +2,8 @@
 
 #include "content/police_stop_ui.h"
 #include "content/shape_kit.h"
-#include "content/ui_kit.h"
 #include "game/game_keys.h"
+#include "game/guide_target.h"
 #include "missions/enable_traffic_colliders.h"
 #include "platform/path_mover.h"
 
@@ -25,6 +25,8 @@ constexpr float kWalkSpeed_mps = 1.5f;
 constexpr Colour kMarkerPaint{1.0f, 0.82f, 0.1f, 1.0f};
 constexpr Colour kMarkerGlow{0.55f, 0.4f, 0.0f, 1.0f};
 constexpr Colour kDriverShirt{0.3f, 0.3f, 0.35f, 1.0f};
+constexpr Colour kCarGoal{0.3f, 0.55f, 1.0f, 1.0f};
+constexpr Colour kPullOverGoal{1.0f, 0.82f, 0.1f, 1.0f};
 
 void paint(Engine& engine, SceneObject& parent, const char* name, Vec3 at, Vec3 size, float yaw_deg = 0.0f) {
     SceneObject& strip = visual_part(engine, parent, name, Shape::marking, at + Vec3(0.0f, kPaintHeight_m, 0.0f), size,
@@ -61,6 +63,26 @@ SceneObject& marker(Engine& engine, SceneObject& parent, const char* name, Vec3 
     spot.set_local_position(at);
     return spot;
 }
+
+// A goal of the guide arrow and the minimap: `hint` on the way, `action_hint` while `button` is up.
+void mark_goal(SceneObject& object, Colour colour, const char* hint, const char* button, const char* action_hint) {
+    object.add<MapMark>().colour = colour;
+    auto& goal = object.add<GuideTarget>();
+    goal.far_hint = hint;
+    goal.action_button = button;
+    goal.action_hint = action_hint;
+}
+
+// "PULL OVER" standing over the pull-over spot, shown with the path.
+SceneObject& build_pull_over_sign(Engine& engine, SceneObject& path) {
+    SceneObject& sign = marker(engine, path, "PullOverSign", kPullOver + Vec3(0.0f, 4.5f, 0.0f));
+    auto& text = sign.add<Text3D>();
+    text.text = "PULL OVER";
+    text.size_m = 1.2f;
+    text.colour = kMarkerPaint;
+    return sign;
+}
+
 
 // The driver: hidden with the animator off until the ticket is closed, then walks to the bus.
 PassengerBoarding& build_driver(Engine& engine, SceneObject& root, SceneObject& car_door, SceneObject& bus_door) {
@@ -111,14 +133,18 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     spot_volume.size = kChallanSize;
     parts.challan = &spot.add<ChallanPositionScript>();
     parts.challan->parkingpath = path;
-    UiText& hint = ui_text(engine, &path, "ChallanObjective", "Follow the markers and pull over beside the car",
-                           ui_rect(0.5f, 0.0f, 0.0f, 160.0f, 900.0f, 44.0f), 32.0f, palette::kGold);
-    parts.challan->challanobjectivetext = hint.object();
+    parts.challan->challanobjectivetext = build_pull_over_sign(engine, path);
+    mark_goal(spot, kPullOverGoal, "Follow the markers and pull over beside the car", police_stop::kTicketCloseButton,
+              "Read the ticket, then close it");
     parts.challan->challandialouge = build_ticket_dialog(engine, *parts.root, *parts.challan);
 
     SceneObject& car_door = marker(engine, *parts.car, "CarDoor", kCarDoor);
     SceneObject& bus_door = marker(engine, path, "BusDoor", kBusDoor);
     parts.driver = &build_driver(engine, *parts.root, car_door, bus_door);
+    SceneObject& car_goal = engine.create("CarGoal", parts.car);
+    mark_goal(car_goal, kCarGoal, "Catch up with the car ahead", police_stop::kStopCarButton,
+              "Press Stop Car to flag it down");
+    parts.driver->carGoal = car_goal;
     if (next_mission) parts.driver->nextMission = *next_mission;
     parts.challan->passengercharacter = parts.driver->object();
 

@@ -15,6 +15,7 @@ void PassengerBoarding::describe(Kind<PassengerBoarding>& kind) {
 // Scene start runs when the character is first shown, so the markers stand where the halted car
 // and the pull-over spot are now.
 void PassengerBoarding::on_start() {
+    if (carGoal) hide_field(carGoal, "PassengerBoarding.carGoal");
     SceneObject& self = object();
     PathMover* mover = self.get<PathMover>();
     if (!check_field(mover != nullptr, "PassengerBoarding: the character's path mover")) return;

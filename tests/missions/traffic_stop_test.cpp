@@ -133,6 +133,7 @@ TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMi
     EXPECT_TRUE(driver().get<Animator>()->enabled);
     EXPECT_FALSE(next_mission->is_shown_self());
     run_s(0.1f);
+    EXPECT_FALSE(first().child("CarGoal")->is_shown_self()) << "the guide no longer points at the car";
     EXPECT_LT(glm::distance(driver().position(), first().transform_point({1.2f, 0.0f, 0.3f})), 0.5f)
         << "the driver steps out of the halted car's door";
     run_s(4.0f);
