@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/level_file.h"
+#include "game/guide_target.h"
 #include "missions/challan_position_script.h"
 #include "missions/enable_traffic_colliders.h"
 #include "missions/traffic_light.h"
@@ -91,6 +92,7 @@ TEST(ShippedTraffic, LevelThreeBuildsItsCarsLightsAndOneFlaggableCar) {
     EXPECT_EQ(count_of<TrafficLight>(root), 2);
     EXPECT_EQ(count_of<TrafficStop>(root), 1);
     EXPECT_EQ(count_of<ChallanPositionScript>(root), 1);
+    EXPECT_EQ(count_of<GuideTarget>(root), 3) << "the flagged car, the pull-over spot and the terminal: no goal at the stop's root";
     int listed = 0;
     std::vector<const SceneObject*> stack{&root};
     while (!stack.empty()) {
