@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/frontend_kit.h"
+#include "content/shipped_levels.h"
 #include "game/game_keys.h"
 
 namespace {
@@ -63,6 +64,16 @@ LevelSelectionScript& build_level_list_panel(Engine& engine) {
         const Vec2 at = tile_centre(i);
         ui_image(engine, &locks, "Lock " + std::to_string(i + 1), "lock", ui_centre(at.x, at.y - kButtonRise_px, 84, 84),
                  palette::kGold);
+    }
+    // A level whose file cannot be played shows a "!" on its tile and cannot be chosen; the
+    // reason is in the log.
+    for (int i = 0; i < kLevelCount; ++i) {
+        if (!is_level_broken(i)) continue;
+        const Vec2 at = tile_centre(i);
+        ui_text(engine, &panel, "Level " + std::to_string(i + 1) + " Unplayable", "!",
+                ui_centre(at.x + kButton_px.x * 0.5f - 14.0f, at.y - kButtonRise_px - kButton_px.y * 0.5f + 18.0f, 40, 50),
+                48.0f, palette::kStop);
+        list.unplayable_levels.push_back(i);
     }
     UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_rect(0.0f, 1.0f, 150, -90, 220, 90),
                                {bind_operation(list, "BackButtonClicked")}, palette::kStop);
