@@ -59,12 +59,14 @@ void LevelFileWatch::poll(Engine& engine) {
 void LevelFileWatch::show_error(Engine& engine) const {
     SceneObject* shown = engine.find_by_name_quiet(kErrorTextName);
     if (error_line_.empty()) {
-        if (shown) shown->destroy();
+        if (shown) shown->parent()->destroy();
         return;
     }
-    if (!shown)
-        shown = &ui_text(engine, nullptr, kErrorTextName, "", ui_rect(0.5f, 0.0f, 0.0f, 150.0f, 1240.0f, 40.0f), 22.0f,
-                         palette::kStop)
-                     .object();
+    if (!shown) {
+        // Between the clock and the objective dialog, on a dark strip so it reads over any sky.
+        const UiRect strip = ui_rect(0.5f, 0.0f, 0.0f, 102.0f, 1260.0f, 34.0f);
+        SceneObject& panel = ui_panel(engine, nullptr, "LevelFileErrorStrip", strip, Colour{0.0f, 0.0f, 0.0f, 0.75f});
+        shown = &ui_text(engine, &panel, kErrorTextName, "", strip, 20.0f, Colour{1.0f, 0.5f, 0.45f, 1.0f}).object();
+    }
     shown->get<UiText>()->text = error_line_;
 }

@@ -15,6 +15,7 @@ constexpr Vec2 kButton_px{164.0f, 128.0f};
 constexpr float kButtonRise_px = 28.0f;   // the button sits in the frame's upper part
 constexpr float kStarsDrop_px = 66.0f;    // the star row in its lower part
 constexpr float kStarStep_px = 48.0f;
+constexpr Vec2 kBadgeOffset_px{70.0f, -88.0f};  // the top right corner of the button
 
 Vec2 tile_centre(int index) {
     const int column = index % kColumns;
@@ -69,10 +70,10 @@ LevelSelectionScript& build_level_list_panel(Engine& engine) {
     // reason is in the log.
     for (int i = 0; i < kLevelCount; ++i) {
         if (!is_level_broken(i)) continue;
-        const Vec2 at = tile_centre(i);
-        ui_text(engine, &panel, "Level " + std::to_string(i + 1) + " Unplayable", "!",
-                ui_centre(at.x + kButton_px.x * 0.5f - 14.0f, at.y - kButtonRise_px - kButton_px.y * 0.5f + 18.0f, 40, 50),
-                48.0f, palette::kStop);
+        const Vec2 at = tile_centre(i) + kBadgeOffset_px;
+        UiImage& badge = ui_image(engine, &panel, "Level " + std::to_string(i + 1) + " Unplayable", "circle",
+                                  ui_centre(at.x, at.y, 52, 52), palette::kStop);
+        ui_text(engine, &badge.object(), "Unplayable Mark", "!", ui_centre(at.x, at.y, 52, 52), 40.0f);
         list.unplayable_levels.push_back(i);
     }
     UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_rect(0.0f, 1.0f, 150, -90, 220, 90),

@@ -85,7 +85,7 @@ protected:
 TEST_F(BrokenShippedLevel, IsMarkedOnTheListAndCannotBeChosenWhileTheOthersCan) {
     const BinaryRun third = play("Level 3 Button");
     EXPECT_NE(third.output.find("level03.toml:1:1: bogus: unknown key\n"), std::string::npos) << third.output;
-    EXPECT_NE(third.output.find("text Level 3 Unplayable: !"), std::string::npos) << third.output;
+    EXPECT_NE(third.output.find("text Unplayable Mark: !"), std::string::npos) << third.output;
     EXPECT_NE(third.output.find("button \"Level 3 Button\" cannot be pressed now"), std::string::npos) << third.output;
     EXPECT_EQ(third.exit_code, 1);
     EXPECT_EQ(play("Level 4 Button").exit_code, 0);
