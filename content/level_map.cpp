@@ -39,7 +39,9 @@ MapFrame frame_for(const LevelPlan& plan) {
     Vec3 low = plan.road.points().front(), high = low;
     for (const Vec3& point : plan.road.points()) low = glm::min(low, point), high = glm::max(high, point);
     for (const LevelPiece& piece : plan.pieces) low = glm::min(low, piece.site.position), high = glm::max(high, piece.site.position);
-    const GroundArea ground = level_ground_area(plan.road);
+    for (const SideRoad& side_road : plan.side_roads)
+        for (const Vec3& point : side_road.road.points()) low = glm::min(low, point), high = glm::max(high, point);
+    const GroundArea ground = level_ground_area(plan.road, plan.side_roads);
     low = glm::max(low - Vec3(kMargin_m), ground.low);
     high = glm::min(high + Vec3(kMargin_m), ground.high);
     const float extent = std::max(high.x - low.x, high.z - low.z);
@@ -155,6 +157,7 @@ MapPicture draw_level_map(const LevelPlan& plan) {
     for (int number = 1; number <= kBusCount; ++number) engine.create("Bus " + std::to_string(number), &cars);
     SceneObject& root = build_level(engine, nullptr, plan, "Level");
     draw_road(canvas, frame, plan.road);
+    for (const SideRoad& side_road : plan.side_roads) draw_road(canvas, frame, side_road.road);
     draw_scenery(canvas, frame, root);
     draw_route(canvas, frame, plan, *root.get<AutopilotRoute>());
     draw_pieces(canvas, frame, plan, kinds);

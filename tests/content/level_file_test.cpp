@@ -26,6 +26,13 @@ PiecePlan parse_test_marker(PieceSettings& settings, const PieceSite&, const Roa
 }
 BUSDRIVE_REGISTER_PIECE("test_marker", parse_test_marker);
 
+// Another, which notes the side roads its builder is shown.
+std::vector<SideRoad> g_side_roads_seen;
+PiecePlan parse_test_probe(PieceSettings&, const PieceSite&, const Road&) {
+    return {[](PieceContext& ctx) { g_side_roads_seen = ctx.side_roads(); }, 0.0f, false};
+}
+BUSDRIVE_REGISTER_PIECE("test_probe", parse_test_probe);
+
 // A road of 200 m: north 100 m, then east 100 m. Ground: x and z from -120 to 220.
 constexpr const char* kHead =
     "theme = \"grass\"\n"
@@ -97,6 +104,12 @@ const BadFile kBadFiles[] = {
      "t.toml:4:1: route[0].at_m: missing (where along the road the step comes)"},
     {"route step of the wrong type", std::string(kHead) + "[[route]]\nat_m = 20\nstop_s = \"long\"\n",
      "t.toml:6:10: route[0].stop_s: expected a number"},
+    {"side road beyond the road", std::string(kHead) + "[[side_road]]\nat_m = 300\npoints = [[-50, 300]]\n",
+     "t.toml:5:8: side_road[0].at_m: 300 is beyond the road's end (200 m)"},
+    {"side road without points", std::string(kHead) + "[[side_road]]\nat_m = 50\n",
+     "t.toml:4:1: side_road[0].points: missing (the side road's [x, z] points after the junction)"},
+    {"side road turning back", std::string(kHead) + "[[side_road]]\nat_m = 50\npoints = [[-60, 50], [0, 52]]\n",
+     "t.toml:6:10: side_road[0].points: the road turns by 178 degrees at points[1] (at most 135) (points[0] is the junction)"},
     {"start beyond the road", std::string(kHead) + "[start]\nat_m = 300\n",
      "t.toml:5:8: start.at_m: 300 is beyond the road's end (200 m)"},
 };
@@ -164,6 +177,38 @@ TEST(LevelFile, RouteFollowsTheLaneWithTheFilesOwnStepsInOrder) {
     EXPECT_EQ(route.steps[4].press, "Horn");
     EXPECT_FLOAT_EQ(route.steps[4].stop_s, 2.0f);
     EXPECT_FLOAT_EQ(route.steps[1].speed_kmh, 16.0f);
+}
+
+// A side road is built with its own road and scenery, the road's scenery keeps off it, pieces
+// are shown it, and the ground and the pieces' ground check take it in.
+TEST(LevelFile, SideRoadLeavesTheRoadAtItsJunction) {
+    const LevelLoad load = parse_level(std::string(kHead) +
+                                           "[[side_road]]\nat_m = 50\npoints = [[-150, 50]]\n"
+                                           "[[piece]]\nkind = \"test_probe\"\nposition = [-240, 55]\n",
+                                       "t.toml");
+    ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
+    ASSERT_EQ(load.plan->side_roads.size(), 1u);
+    const SideRoad& side_road = load.plan->side_roads.front();
+    EXPECT_FLOAT_EQ(side_road.junction_m, 50.0f);
+    EXPECT_EQ(side_road.road.points().front(), Vec3(0.0f, 0.0f, 50.0f));
+    EXPECT_FLOAT_EQ(side_road.road.length_m(), 150.0f);
+
+    Engine engine;
+    g_side_roads_seen.clear();
+    SceneObject& root = build_level(engine, nullptr, *load.plan, "Level");
+    EXPECT_EQ(g_side_roads_seen.size(), 1u);
+    int segments = 0, trees_by_the_side_road = 0;
+    engine.for_each_object([&](SceneObject& object) {
+        if (!root.is_ancestor_of(object)) return;
+        segments += object.name() == "Road Segment";
+        if (object.name() != "Tree") return;
+        const float to_side_road = side_road.road.distance_to(object.position());
+        const float to_road = load.plan->road.distance_to(object.position());
+        EXPECT_GE(std::min(to_side_road, to_road), 9.0f) << "a tree on a road";
+        trees_by_the_side_road += to_side_road < 16.0f;
+    });
+    EXPECT_EQ(segments, 3);
+    EXPECT_GT(trees_by_the_side_road, 6) << "the side road has scenery of its own";
 }
 
 }  // namespace
