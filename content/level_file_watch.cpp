@@ -1,5 +1,6 @@
 #include "content/level_file_watch.h"
 
+#include <algorithm>
 #include <regex>
 #include <system_error>
 
@@ -31,13 +32,14 @@ bool LevelFileWatch::load() {
     return static_cast<bool>(plan);
 }
 
-void LevelFileWatch::prepare_store(SettingsStore& store) const {
+void LevelFileWatch::prepare_store(SettingsStore& store) {
     std::smatch number;
     const std::string name = file_.filename().string();
     int level_index = -1;
     if (std::regex_match(name, number, std::regex(R"(level(\d\d)\.toml)"))) level_index = std::stoi(number[1]) - 1;
-    if (level_index >= 0 && level_index < kLevelCount) store.set_int(keys::kCurrentLevel, level_index);
-    else if (store.get_int(keys::kCurrentLevel, -1) < 0) store.set_int(keys::kCurrentLevel, 0);
+    if (level_index < 0 || level_index >= kLevelCount) level_index = std::max(store.get_int(keys::kCurrentLevel, 0), 0);
+    level_index_ = std::min(level_index, kLevelCount - 1);
+    store.set_int(keys::kCurrentLevel, level_index_);
     if (store.get_int(keys::kSelectedBus, 0) == 0) store.set_int(keys::kSelectedBus, 1);
 }
 
@@ -50,6 +52,10 @@ void LevelFileWatch::poll(Engine& engine) {
         if (std::shared_ptr<const LevelPlan> plan = read()) {
             play_level_file(std::move(plan));
             log_debug("level file: " + file_.filename().string() + " reloaded");
+            // Played again from its objective dialog, unpaused, as the same level even after a
+            // completion moved "CurrentLevel" on.
+            engine.store().set_int(keys::kCurrentLevel, level_index_);
+            engine.set_time_scale(1.0f);
             engine.load_scene(scenes::kLevel1);
         }
     }

@@ -22,7 +22,7 @@ public:
     bool load();
     // "CurrentLevel" from a file named levelNN.toml (so the level table's row NN applies; any
     // other name plays as the first level unless one is chosen), and bus 1 unless one is chosen.
-    void prepare_store(SettingsStore& store) const;
+    void prepare_store(SettingsStore& store);
     // Once a frame: a new modification time reloads the file; a good file restarts the gameplay
     // scene with it, a bad one keeps the running level and shows its first error line.
     void poll(Engine& engine);
@@ -36,4 +36,5 @@ private:
     std::filesystem::path file_;
     std::filesystem::file_time_type stamp_{};
     std::string error_line_;  // empty while the last load was good
+    int level_index_ = 0;     // the level index it plays as, chosen by prepare_store
 };

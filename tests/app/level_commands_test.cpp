@@ -58,22 +58,25 @@ TEST(LevelCommands, MapOfABrokenFileOrWithoutOutIsRefused) {
     EXPECT_EQ(run(BUSDRIVE_BINARY, "--map " + shipped("level01.toml")).exit_code, 2);
 }
 
-// The game looks for its levels beside its own binary: a copy of the binary next to a level
-// folder whose third file is broken plays that folder.
-class BrokenShippedLevel : public ::testing::Test {
+// The game looks for its levels beside its own binary: a copy of the binary plays the level folder
+// beside it, or none.
+class GameCopy : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::filesystem::copy_file(BUSDRIVE_BINARY, binary);
+        std::filesystem::permissions(binary, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    }
+    // The shipped levels beside the copy, with a line put before the third file's first.
+    void add_levels_breaking_the_third(const std::string& first_line) {
         const std::filesystem::path folder = std::filesystem::path(dir.path()) / "levels";
         std::filesystem::create_directory(folder);
         for (const auto& entry : std::filesystem::directory_iterator(std::string(BUSDRIVE_SOURCE_DIR) + "/content/levels"))
             std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
         std::ifstream good(folder / "level03.toml");
         const std::string text((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
-        std::ofstream(folder / "level03.toml") << "bogus = 1\n" << text;
-        std::filesystem::copy_file(BUSDRIVE_BINARY, binary);
-        std::filesystem::permissions(binary, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+        std::ofstream(folder / "level03.toml") << first_line << "\n" << text;
     }
-    BinaryRun play(const std::string& level_button) {
+    BinaryRun choose(const std::string& level_button) {
         std::ofstream(dir.file("script.txt")) << "set-int totalLevels 10\nuntil-scene \"MainMenu 1\" 5\nframes 1\npress Play\n"
                                                  "frames 1\nprint texts\npress " + level_button + "\nframes 1\n";
         return run(binary, "--headless --script " + dir.file("script.txt"));
@@ -82,13 +85,22 @@ protected:
     std::string binary = dir.file("busdrive");
 };
 
-TEST_F(BrokenShippedLevel, IsMarkedOnTheListAndCannotBeChosenWhileTheOthersCan) {
-    const BinaryRun third = play("Level 3 Button");
+TEST_F(GameCopy, ABrokenLevelIsMarkedOnTheListAndCannotBeChosenWhileTheOthersCan) {
+    add_levels_breaking_the_third("bogus = 1");
+    const BinaryRun third = choose("Level 3 Button");
     EXPECT_NE(third.output.find("level03.toml:1:1: bogus: unknown key\n"), std::string::npos) << third.output;
     EXPECT_NE(third.output.find("text Unplayable Mark: !"), std::string::npos) << third.output;
     EXPECT_NE(third.output.find("button \"Level 3 Button\" cannot be pressed now"), std::string::npos) << third.output;
     EXPECT_EQ(third.exit_code, 1);
-    EXPECT_EQ(play("Level 4 Button").exit_code, 0);
+    EXPECT_EQ(choose("Level 4 Button").exit_code, 0);
+}
+
+TEST_F(GameCopy, WithoutALevelFolderTheGameSaysWhereItLookedAndGoesOn) {
+    const BinaryRun first = choose("Level 1 Button");
+    const std::string looked = "levels: no level folder beside the game (looked in " + dir.file("levels") + " and ";
+    EXPECT_NE(first.output.find(looked), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("text Level Title: Choose a Level"), std::string::npos) << "the menu still runs";
+    EXPECT_NE(first.output.find("button \"Level 1 Button\" cannot be pressed now"), std::string::npos) << first.output;
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ const BadFile kBadFiles[] = {
      "t.toml:9:17: piece[0].path: expected a point [x, z] of two numbers"},
     {"number list malformed", std::string(kHead) + marker("at_m = 5\nspeeds = [10, \"fast\"]\n"),
      "t.toml:9:15: piece[0].speeds: expected numbers from 0 to 100"},
+    {"sub-table of the wrong type", std::string(kHead) + marker("at_m = 5\nextra = 3\n"),
+     "t.toml:9:9: piece[0].extra: expected a table"},
     {"unknown key in a sub-table", std::string(kHead) + marker("at_m = 5\n[piece.extra]\nheigth_m = 2\n"),
      "t.toml:10:1: piece[0].extra.heigth_m: unknown key"},
     {"route step without a distance", std::string(kHead) + "[[route]]\nspeed_kmh = 20\n",

@@ -73,9 +73,14 @@ TEST_F(LevelReload, ASaveRebuildsTheLevelAndABadSaveKeepsItWithTheErrorOnScreen)
     EXPECT_NE(game->engine().find_by_name_quiet("Level 3"), nullptr);
     EXPECT_EQ(road_segments(), 1);
 
+    // Paused, and a completion has moved "CurrentLevel" on: the rebuilt level plays as level 3 again.
+    game->engine().set_time_scale(0.0f);
+    game->engine().store().set_int(keys::kCurrentLevel, 3);
     save(level_text("[[0, 0], [0, 100], [80, 100]]"));
     frames(3);
     EXPECT_EQ(road_segments(), 2);
+    EXPECT_EQ(game->engine().store().get_int(keys::kCurrentLevel, -1), 2);
+    EXPECT_FLOAT_EQ(game->engine().time().time_scale, 1.0f);
     EXPECT_TRUE(log.has_debug("level file: level03.toml reloaded"));
     EXPECT_NE(game->engine().find_by_name_quiet("ObjectiveDialog"), nullptr) << "the rebuilt level opens as a player meets it";
     EXPECT_EQ(error_on_screen(), "");
