@@ -133,7 +133,7 @@ void draw_legend(MapCanvas& canvas, int left, const LevelPlan& plan, const std::
     y += kLineStep_px;
     canvas.line({x, y + 7.0f}, {x + 16.0f, y + 7.0f}, 2.0f, kRoute);
     canvas.fill_circle({x + 8.0f, y + 7.0f}, 4.0f, kStop);
-    canvas.text({x + 26.0f, y}, "route - stop", kTextScale, kInk);
+    canvas.text({x + 26.0f, y}, "route and stops", kTextScale, kInk);
     y += kLineStep_px;
     for (const std::string& kind : kinds) {
         canvas.fill_circle({x + 8.0f, y + 7.0f}, 8.0f, kInk);
