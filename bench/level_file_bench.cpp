@@ -7,7 +7,6 @@
 
 #include "content/level_file.h"
 #include "content/shipped_levels.h"
-#include "game/game_keys.h"
 #include "platform/log.h"
 
 namespace {
@@ -30,8 +29,6 @@ void level_file_load_and_build(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();  // making and tearing down the engine is not part of loading a level
         auto engine = std::make_unique<Engine>();
-        SceneObject& cars = engine->create(names::kCars);
-        for (int number = 1; number <= kBusCount; ++number) engine->create("Bus " + std::to_string(number), &cars);
         state.ResumeTiming();
         const LevelLoad load = load_level_file(path);
         benchmark::DoNotOptimize(&build_level(*engine, nullptr, *load.plan, "Level"));

@@ -7,7 +7,6 @@
 #include "content/level_kit.h"
 #include "content/level_route.h"
 #include "content/map_canvas.h"
-#include "game/game_keys.h"
 #include "platform/autopilot.h"
 
 namespace {
@@ -152,9 +151,7 @@ MapPicture draw_level_map(const LevelPlan& plan) {
     const int legend_height = kLineStep_px * static_cast<int>(kinds.size() + 6);
     MapCanvas canvas(map_width + kLegendWidth_px, std::max(map_height, legend_height), map_colour(plan.ground));
 
-    Engine engine;
-    SceneObject& cars = engine.create(names::kCars);  // the bays list the buses they park
-    for (int number = 1; number <= kBusCount; ++number) engine.create("Bus " + std::to_string(number), &cars);
+    Engine engine;  // never stepped: the level's behaviours do not start
     SceneObject& root = build_level(engine, nullptr, plan, "Level");
     draw_road(canvas, frame, plan.road);
     for (const SideRoad& side_road : plan.side_roads) draw_road(canvas, frame, side_road.road);
