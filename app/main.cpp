@@ -7,6 +7,7 @@
 
 #include "app/headless_runner.h"
 #include "app/level_commands.h"
+#include "content/house_promotions.h"
 #include "game/game_keys.h"
 #include "flow/pause_key_script.h"
 #include "platform/settings_store.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     options.autopilot = args.autopilot;
     options.frames = args.frames;
     options.on_focus_lost = pause_running_level;
+    options.promotions = house_promotions();
     // Every scene but the splash is reached through the main menu, which puts the banner up.
     options.banner = !args.scene.empty() && args.scene != scenes::kSplash;
     if (!args.screenshot.empty()) {
