@@ -62,7 +62,8 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
         if (piece.plan.is_mission) {
             bool earlier = false;
             for (size_t j = 0; j < i; ++j) earlier = earlier || plan.pieces[j].plan.is_mission;
-            if (ctx.mission_root && earlier) ctx.mission_root->hide();
+            // The first mission is under way from the start, even one whose builder left it hidden.
+            if (ctx.mission_root) ctx.mission_root->set_shown(!earlier);
             if (!ctx.mission_root)
                 log_error(plan.file + ": piece[" + std::to_string(i) + "] (" + piece.kind + ") made no mission root");
             next_mission = ctx.mission_root;

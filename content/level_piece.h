@@ -110,7 +110,7 @@ public:
     SceneObject* next_mission = nullptr;
 
     // A mission piece sets this to its root: the loader hides it when an earlier mission comes
-    // first, and hands it to the previous mission as `next_mission`.
+    // first (and shows it when none does), and hands it to the previous mission as `next_mission`.
     SceneObject* mission_root = nullptr;
 
     // The level's side roads, in file order (none unless the loader says so).

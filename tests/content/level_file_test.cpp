@@ -185,6 +185,29 @@ TEST(LevelFile, RouteFollowsTheLaneWithTheFilesOwnStepsInOrder) {
     EXPECT_FLOAT_EQ(route.steps[1].speed_kmh, 16.0f);
 }
 
+// Missions chain in file order: only the first is shown at the start, whatever its kind.
+TEST(LevelFile, OnlyTheFirstMissionIsShownAtTheStart) {
+    struct Case {
+        std::string pieces;
+        bool stop_shown, terminal_shown;
+    };
+    const Case cases[] = {
+        {"[[piece]]\nkind = \"stop_bay\"\nat_m = 50\n[[piece]]\nkind = \"terminal_bay\"\nat_m = 150\n", true, false},
+        {"[[piece]]\nkind = \"terminal_bay\"\nat_m = 150\n", false, true},
+    };
+    for (const Case& c : cases) {
+        const LevelLoad load = parse_level(std::string(kHead) + c.pieces, "t.toml");
+        ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
+        Engine engine;
+        SceneObject& root = build_level(engine, nullptr, *load.plan, "Level");
+        SceneObject* stop = root.child("StopBay");
+        SceneObject* terminal = root.child("TerminalBay");
+        EXPECT_EQ(stop && stop->is_shown_self(), c.stop_shown) << c.pieces;
+        ASSERT_NE(terminal, nullptr);
+        EXPECT_EQ(terminal->is_shown_self(), c.terminal_shown) << c.pieces;
+    }
+}
+
 // A side road is built with its own road and scenery, the road's scenery keeps off it, pieces
 // are shown it, and the ground and the pieces' ground check take it in.
 TEST(LevelFile, SideRoadLeavesTheRoadAtItsJunction) {
