@@ -46,6 +46,7 @@ struct BadFile {
     const char* what;
     std::string text;
     const char* line;
+    bool starts_only = false;  // the line goes on (a list that grows as kinds are added)
 };
 
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.what; }
@@ -73,7 +74,7 @@ const BadFile kBadFiles[] = {
      "t.toml:8:8: piece[0].at_m: 950 is beyond the road's end (200 m)"},
     {"piece without a kind", std::string(kHead) + "[[piece]]\nat_m = 5\n", "t.toml:4:1: piece[0].kind: missing"},
     {"unknown piece kind", std::string(kHead) + "[[piece]]\nkind = \"stop_bus\"\nat_m = 5\n",
-     "t.toml:5:8: piece[0].kind: unknown piece kind \"stop_bus\" (known: "},
+     "t.toml:5:8: piece[0].kind: unknown piece kind \"stop_bus\" (known: ", true},
     {"piece without a place", std::string(kHead) + marker(""), "t.toml:4:1: piece[0].at_m: missing (at_m or position)"},
     {"piece placed twice", std::string(kHead) + marker("at_m = 5\nposition = [0, 5]\n"),
      "t.toml:8:8: piece[0].at_m: give at_m or position, not both"},
@@ -127,7 +128,8 @@ TEST_P(BadLevelFile, GivesOneLineAtTheValue) {
     EXPECT_FALSE(load.plan);
     ASSERT_EQ(load.errors.size(), 1u) << ::testing::PrintToString(load.error_lines());
     const std::string line = load.error_lines().front();
-    EXPECT_EQ(line.substr(0, std::string(GetParam().line).size()), GetParam().line);
+    if (GetParam().starts_only) EXPECT_EQ(line.substr(0, std::string(GetParam().line).size()), GetParam().line);
+    else EXPECT_EQ(line, GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Problems, BadLevelFile, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
