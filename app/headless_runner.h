@@ -14,3 +14,6 @@ struct RunnerOptions {
 // Returns the process exit code: 0 when the script ran to its end, 1 on a script error.
 int run_headless(const RunnerOptions& options);
 int run_headless(const RunnerOptions& options, std::istream& script);
+// Asks a run under way to stop before its next frame or line; safe from a signal handler. The run
+// then closes as on its end (the store writes what it holds) and returns 128 + the signal number.
+void stop_headless_run(int signal_number);
