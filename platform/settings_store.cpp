@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds kWriteBehindInterval{250};
-constexpr int kCheckpointPages = 256;  // about a megabyte of WAL before it is copied back
 constexpr int kClosingWaitMs = 250;   // on closing, a lock held elsewhere is worth a short wait
 constexpr size_t kListedUnsavedKeys = 8;
 
@@ -55,6 +54,7 @@ struct SettingsStore::Impl {
     std::atomic<bool> is_failing{false};
     std::mutex batch_mutex;  // one batch in flight, so an older value never lands after a newer one
     std::condition_variable_any wake;
+    std::atomic<bool> is_checkpoint_due{false};
     std::jthread writer;  // declared last: stops and joins before the rest goes
 
     bool is_writable() const { return file && file->access() == StoreFile::Access::read_write; }
@@ -102,10 +102,10 @@ void SettingsStore::Impl::run_writer(std::stop_token stop) {
     std::mutex sleep_mutex;
     std::unique_lock lock(sleep_mutex);
     while (!stop.stop_requested()) {
-        wake.wait_for(lock, stop, kWriteBehindInterval, [] { return false; });
+        wake.wait_for(lock, stop, kWriteBehindInterval, [this] { return is_checkpoint_due.load(); });
         if (stop.stop_requested()) return;
         write_queue(0);
-        if (file->wal_pages() >= kCheckpointPages) file->checkpoint();
+        if (is_checkpoint_due.exchange(false)) file->checkpoint();
     }
 }
 
@@ -137,7 +137,11 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), impl_(s
     impl_->path = path_;
     if (path_ == kInMemory) return;
     impl_->file = StoreFile::open(path_, impl_->values);
-    if (impl_->is_writable()) impl_->writer = std::jthread([impl = impl_.get()](std::stop_token stop) { impl->run_writer(stop); });
+    if (!impl_->is_writable()) return;
+    impl_->file->on_wal_growth([impl = impl_.get()] {
+        if (!impl->is_checkpoint_due.exchange(true)) impl->wake.notify_one();
+    });
+    impl_->writer = std::jthread([impl = impl_.get()](std::stop_token stop) { impl->run_writer(stop); });
 }
 
 SettingsStore::~SettingsStore() { impl_->close(); }

@@ -34,6 +34,10 @@ namespace fs = std::filesystem;
 constexpr int kMaxKeptFiles = 10000;
 constexpr int kCheckpointRounds = 8;
 constexpr int kWalSizeLimitBytes = 1 << 20;  // what the WAL file is cut back to once rewound
+constexpr int kWalGrowthPages = 256;         // about a megabyte: time for the background checkpoint
+// Writes that never pause can outrun the background checkpoints; past this many WAL pages the
+// writing call checkpoints itself, a rare stall that keeps the file bounded.
+constexpr int kWriterCheckpointPages = 4096;
 constexpr char kDatabaseHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                       'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -359,7 +363,9 @@ bool StoreFile::connect_as(int flags, const std::string& name, std::string& reas
            prepare(raw, "BEGIN IMMEDIATE", c.begin, reason, is_damaged) &&
            prepare(raw, "COMMIT", c.commit, reason, is_damaged) && prepare(raw, "ROLLBACK", c.rollback, reason, is_damaged) &&
            (sqlite3_wal_hook(raw, [](void* self, sqlite3*, const char*, int pages) {
-                static_cast<StoreFile*>(self)->wal_pages_.store(pages, std::memory_order_relaxed);
+                auto* file = static_cast<StoreFile*>(self);
+                file->wal_pages_.store(pages, std::memory_order_relaxed);
+                if (pages >= kWalGrowthPages && file->on_wal_growth_) file->on_wal_growth_();
                 return SQLITE_OK;
             }, this), true);
 }
@@ -452,6 +458,10 @@ bool StoreFile::write(const StoreValues& values, int wait_ms, std::string& error
         ok = run(c.put_float.get());
     }
     ok = ok && run(c.commit.get());
+    if (ok && wal_pages_.load(std::memory_order_relaxed) >= kWriterCheckpointPages) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        wal_pages_.store(0, std::memory_order_relaxed);
+    }
     if (ok) return true;
     error = sqlite3_errmsg(db);
     if (!sqlite3_get_autocommit(db)) run(c.rollback.get());

@@ -41,6 +41,8 @@ public:
     bool write(const StoreValues& values, int wait_ms, std::string& error);
     // WAL pages written since the last checkpoint rewound it.
     int wal_pages() const { return wal_pages_; }
+    // Called (on the writing thread) once the WAL holds enough pages to be worth copying back.
+    void on_wal_growth(std::function<void()> call) { on_wal_growth_ = std::move(call); }
     // Copies the WAL back into the database on a connection of its own, without taking the write
     // lock, so a writer never waits for it. For the background thread only.
     void checkpoint();
@@ -62,4 +64,5 @@ private:
     std::unique_ptr<Connection> connection_;
     sqlite3* checkpoint_db_ = nullptr;
     std::atomic<int> wal_pages_{0};
+    std::function<void()> on_wal_growth_;
 };
