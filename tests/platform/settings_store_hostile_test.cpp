@@ -17,28 +17,6 @@ namespace {
 using namespace store_test;
 using Clock = std::chrono::steady_clock;
 
-// A second connection to the store file, as another program would hold it.
-class ForeignConnection {
-public:
-    explicit ForeignConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-    ~ForeignConnection() { sqlite3_close(db_); }
-    bool exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
-    // The value on disk, or nullopt.
-    std::optional<double> value(const char* table, const std::string& key) {
-        sqlite3_stmt* select = nullptr;
-        const std::string sql = std::string("SELECT value FROM ") + table + " WHERE key = ?1";
-        sqlite3_prepare_v2(db_, sql.c_str(), -1, &select, nullptr);
-        sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_STATIC);
-        std::optional<double> found;
-        if (sqlite3_step(select) == SQLITE_ROW) found = sqlite3_column_double(select, 0);
-        sqlite3_finalize(select);
-        return found;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 // Runs `body` in a child process and returns its exit code (the body's own, or 100 + a signal).
 int in_child(const std::function<int()>& body) {
     const pid_t child = fork();

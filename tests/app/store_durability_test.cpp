@@ -1,0 +1,165 @@
+// The game's own store keys on disk: values written every frame reach the file at a pause, a
+// scene change and on exit, and hostile stored values in every scene give a bounded run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "game/game_keys.h"
+#include "platform/engine.h"
+#include "tests/platform/settings_store_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using store_test::ForeignConnection;
+
+RunnerOptions on_scene(const std::string& scene, const std::string& store) {
+    RunnerOptions options;
+    options.first_scene = scene;
+    options.store_path = store;
+    return options;
+}
+
+TEST(StoreDurability, TheLevelClockReachesTheDiskAtPauseSceneChangeAndExit) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    LogCapture quiet;
+    float last = 0.0f;
+    {
+        Engine engine(EngineOptions{path, nullptr});
+        mark_per_frame_keys(engine.store());
+        engine.store().set_int(keys::kSelectedBus, 1);
+        engine.load_scene_now(scenes::kLevel1);
+        step_frames(engine, 30);
+        const float before_change = engine.store().get_float(keys::kTime);
+        ASSERT_GT(before_change, 0.0f);
+        engine.load_scene_now(scenes::kMainMenu1);
+        EXPECT_EQ(ForeignConnection(path).value("floats", keys::kTime), before_change) << "scene change";
+
+        engine.load_scene_now(scenes::kLevel1);
+        step_frames(engine, 45);
+        engine.set_time_scale(0.0f);
+        EXPECT_EQ(ForeignConnection(path).value("floats", keys::kTime), engine.store().get_float(keys::kTime)) << "pause";
+
+        engine.set_time_scale(1.0f);
+        step_frames(engine, 20);
+        last = engine.store().get_float(keys::kTime);
+    }
+    EXPECT_EQ(SettingsStore(path).get_float(keys::kTime), last) << "exit";
+}
+
+// The real binary: what the last frame wrote is what the next start reads.
+TEST(StoreDurability, PerFrameValuesSurviveANormalExitOfTheGame) {
+    TempDir dir;
+    const std::string store = dir.file("settings.db");
+    const std::string script = dir.file("play.txt");
+    std::ofstream(script) << "set-int SelectedBus 1\nframes 2\npress OkButton\nautopilot on\nframes 200\nprint store\n";
+    const std::string command = std::string(BUSDRIVE_BINARY) + " --headless --scene Level1 --store " + store +
+                                " --script " + script + " 2>/dev/null | grep '^store BusSpeed\\|^store Time'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string printed;
+    char chunk[256];
+    while (size_t got = fread(chunk, 1, sizeof chunk, pipe)) printed.append(chunk, got);
+    ASSERT_EQ(pclose(pipe), 0);
+    SettingsStore reopened(store);
+    std::ostringstream expected;
+    expected << "store BusSpeed float " << format_float(reopened.get_float(keys::kBusSpeed, -1.0f)) << "\n"
+             << "store Time float " << format_float(reopened.get_float(keys::kTime, -1.0f)) << "\n";
+    EXPECT_EQ(printed, expected.str());
+}
+
+struct HostileValue {
+    const char* key;
+    bool is_float;
+    int32_t int_value;
+    float float_value;
+};
+
+constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+const HostileValue kHostileValues[] = {
+    {"level1stars", false, kMost, 0}, {"level2stars", false, kLeast, 0}, {"totalLevels", false, kMost, 0},
+    {"totalLevels", false, kLeast, 0}, {"CurrentLevel", false, kMost, 0}, {"CurrentLevel", false, kLeast, 0},
+    {"UserCash", false, kMost, 0},    {"UserCash", false, kLeast, 0},    {"ShowRateDialog", false, kMost, 0},
+    {"SelectedBus", false, kMost, 0}, {"SelectedBus", false, -5, 0},     {"Bus2Status", false, kMost, 0},
+    {"SelectedMode", false, kLeast, 0}, {"main", false, kMost, 0},       {"Time", true, 0, kNaN},
+    {"Time", true, 0, kInf},          {"BusSpeed", true, 0, -kInf},      {"JoyStickValX", true, 0, kNaN},
+};
+
+// Runs 300 frames of `scene` on a store holding `value` (or nothing), on a copy of its own.
+ScriptResult run_on_store(const std::string& scene, const HostileValue* value) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    {
+        SettingsStore prepared(path);
+        prepared.set_int(keys::kSelectedBus, 1);
+        if (value && value->is_float) prepared.set_float(value->key, value->float_value);
+        else if (value) prepared.set_int(value->key, value->int_value);
+    }
+    return run_script("frames 2\nautopilot on\nframes 300\n", on_scene(scene, path));
+}
+
+size_t line_count(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// Error lines told apart by what they say, not by which reader said it: two scripts that each read
+// the same bad bus number name themselves, about one value.
+size_t complaint_count(const std::string& err) {
+    std::set<std::string> complaints;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.find(": ");
+        complaints.insert(colon == std::string::npos ? line : line.substr(colon + 2));
+    }
+    return complaints.size();
+}
+
+TEST(StoreDurability, HostileStoredValuesInEverySceneGiveAtMostOneLineAndNoLoop) {
+    for (const SceneInfo& scene : registered_scenes()) {
+        const ScriptResult baseline = run_on_store(scene.name, nullptr);
+        ASSERT_EQ(baseline.exit_code, 0) << scene.name << ": " << baseline.err;
+        for (const HostileValue& value : kHostileValues) {
+            SCOPED_TRACE(scene.name + " with " + value.key + " " +
+                         (value.is_float ? format_float(value.float_value) : std::to_string(value.int_value)));
+            const ScriptResult result = run_on_store(scene.name, &value);
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_LE(complaint_count(result.err), complaint_count(baseline.err) + 1) << result.err;
+            EXPECT_LE(line_count(result.err), line_count(baseline.err) + 4) << result.err;
+            EXPECT_LT(result.out.size(), baseline.out.size() + 4096) << "the log grew: nothing may loop on a stored value";
+        }
+    }
+}
+
+TEST(StoreDurability, StoredMoneyCountersAndLevelsSaturateInsteadOfWrapping) {
+    struct Case {
+        const char* scene;
+        const char* script;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {scenes::kBusSelection,
+         "set-int UserCash 2147483647\nads rewarded yes\nads watch complete\nframes 2\npress Video\nframes 2\nprint store\n",
+         "store UserCash int 2147483647\n"},
+        {scenes::kMainMenu1, "set-int ShowRateDialog 2147483647\nframes 2\nprint store\n", "store ShowRateDialog int 2147483647\n"},
+        {scenes::kLevel1, "set-int CurrentLevel 2147483647\nframes 2\ncall GameplayScript.ShowGameComplete\nframes 2\nprint store\n",
+         "store CurrentLevel int 10\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptResult result = run_script(c.script, on_scene(c.scene, ""));
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_NE(result.out.find(c.printed), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("level-"), std::string::npos) << result.out;
+    }
+}
+
+}  // namespace
