@@ -138,6 +138,7 @@ public:
 private:
     void ensure_started();
     void advance_frames(long count);
+    void step();
     void advance_until(const std::function<bool()>& done, float limit_s, const std::string& what);
     void call(const std::vector<std::string>& words);
     void press(const std::string& name, bool press);
@@ -151,6 +152,7 @@ private:
     Engine engine_;
     LogSink previous_sink_;
     bool started_ = false;
+    long frames_run_ = 0;
     bool watching_log_ = false;  // lines are kept only while an until-log waits for one
     std::vector<std::string> recent_log_;
 };
@@ -164,10 +166,13 @@ void Runner::ensure_started() {
 
 void Runner::advance_frames(long count) {
     ensure_started();
-    for (long i = 0; i < count && !engine_.services().is_quit_requested(); ++i) {
-        check_stop();
-        engine_.step(options_.dt_s);
-    }
+    for (long i = 0; i < count && !engine_.services().is_quit_requested(); ++i) step();
+}
+
+void Runner::step() {
+    check_stop();
+    if (options_.frame_budget > 0 && ++frames_run_ > options_.frame_budget) throw ScriptError{"the run's frame budget is spent"};
+    engine_.step(options_.dt_s);
 }
 
 void Runner::advance_until(const std::function<bool()>& done, float limit_s, const std::string& what) {
@@ -177,8 +182,7 @@ void Runner::advance_until(const std::function<bool()>& done, float limit_s, con
     for (long i = 0; i <= max_frames; ++i) {
         if (done()) return;
         if (i == max_frames || engine_.services().is_quit_requested()) break;
-        check_stop();
-        engine_.step(options_.dt_s);
+        step();
     }
     throw ScriptError{"timed out after " + format_float(limit_s) + " s waiting for " + what};
 }

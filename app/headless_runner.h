@@ -9,6 +9,7 @@ struct RunnerOptions {
     std::string store_path;   // empty: a fresh temporary store
     float dt_s = 1.0f / 60.0f;
     std::string first_scene = "Splash";
+    long frame_budget = 0;  // frames the whole run may step, 0 for no limit (fuzzing sets one)
 };
 
 // Returns the process exit code: 0 when the script ran to its end, 1 on a script error.
