@@ -1,6 +1,14 @@
 // The game's own store keys on disk: values written every frame reach the file at a pause, a
 // scene change and on exit, and hostile stored values in every scene give a bounded run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iterator>
+#include <thread>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +81,38 @@ TEST(StoreDurability, PerFrameValuesSurviveANormalExitOfTheGame) {
     expected << "store BusSpeed float " << format_float(reopened.get_float(keys::kBusSpeed, -1.0f)) << "\n"
              << "store Time float " << format_float(reopened.get_float(keys::kTime, -1.0f)) << "\n";
     EXPECT_EQ(printed, expected.str());
+}
+
+// SIGTERM and SIGINT end a headless run between frames, with the store saved as on a normal end.
+TEST(StoreDurability, AStopSignalEndsAHeadlessRunWithTheStoreSaved) {
+    for (int signal_number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        TempDir dir;
+        const std::string store = dir.file("settings.db");
+        const std::string script = dir.file("long.txt");
+        std::ofstream(script) << "set-int SelectedBus 1\nset-int level1stars 2\nframes 2\npress OkButton\nframes 100000000\n";
+        const pid_t child = fork();
+        if (child == 0) {
+            freopen("/dev/null", "w", stdout);
+            freopen(dir.file("err.txt").c_str(), "w", stderr);
+            execl(BUSDRIVE_BINARY, BUSDRIVE_BINARY, "--headless", "--scene", "Level1", "--store", store.c_str(),
+                  "--script", script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        kill(child, signal_number);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal_number);
+        std::ifstream err(dir.file("err.txt"));
+        const std::string said((std::istreambuf_iterator<char>(err)), {});
+        EXPECT_NE(said.find("busdrive: stopped by signal " + std::to_string(signal_number)), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(store + "-wal")) << "the store was closed";
+        SettingsStore reopened(store);
+        EXPECT_EQ(reopened.get_int("level1stars"), 2);
+        EXPECT_GT(reopened.get_float(keys::kTime), 0.0f) << "the level clock, written behind, was saved on the way out";
+    }
 }
 
 struct HostileValue {
