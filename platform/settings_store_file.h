@@ -51,10 +51,13 @@ private:
     struct Connection;
     StoreFile(std::string path, int lock_fd, Access access);
     static std::unique_ptr<StoreFile> open_checked(const std::string& path, StoreValues& loaded, bool may_set_aside);
+    static std::unique_ptr<StoreFile> replace_damaged(const std::string& path, const std::string& damaged,
+                                                      const StoreValues& carried);
     bool connect(std::string& reason, bool& is_damaged);
     bool connect_as(int flags, const std::string& name, std::string& reason, bool& is_damaged);
     bool check_existing_tables(std::string& reason, bool& is_damaged);
     bool load(StoreValues& into, std::string& reason, bool& is_damaged);
+    bool has_connection() const;
     void drop_without_checkpoint();
 
     std::string path_;
