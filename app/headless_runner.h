@@ -6,7 +6,7 @@
 
 struct RunnerOptions {
     std::string script_path;  // "-" reads the script from standard input
-    std::string store_path;   // empty: a fresh temporary store
+    std::string store_path;   // empty: a throw-away store in memory
     float dt_s = 1.0f / 60.0f;
     std::string first_scene = "Splash";
     long frame_budget = 0;  // frames the whole run may step, 0 for no limit (fuzzing sets one)

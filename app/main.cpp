@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "  --headless              run a script without a window (needs --script)\n"
     "  --script FILE           the runner script, - for standard input\n"
     "  --store PATH            the settings store file (windowed default: the user's data directory;\n"
-    "                          headless and screenshot default: a fresh temporary store)\n"
+    "                          headless and screenshot default: a throw-away store in memory)\n"
     "  --dt SECONDS            headless frame time, 0.0001 to 1 (default 1/60)\n"
     "  --scene NAME            the first scene (default Splash)\n"
     "  --screenshot FILE       render --frames N frames of --scene in a window and save the last as PNG\n"
