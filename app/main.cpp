@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
         pause_running_level(engine);
         engine.store().flush();  // the player may not come back
     };
+    // Every scene but the splash is reached through the main menu, which puts the banner up.
+    options.banner = !args.scene.empty() && args.scene != scenes::kSplash;
     if (!args.screenshot.empty()) {
         // A picture for tests and docs starts from a fresh store unless told otherwise, and
         // leaves the player's own progress alone.

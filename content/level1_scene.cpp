@@ -6,7 +6,7 @@
 
 #include "content/buses.h"
 #include "content/level1_dialogs.h"
-#include "content/level_templates.h"
+#include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
 #include "flow/gameplay_script.h"
@@ -14,6 +14,7 @@
 #include "flow/pause_menu_script.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/bus_driver.h"
 
 namespace {
 // A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.
@@ -24,6 +25,7 @@ struct DriveControl {
     UiRect rect;
     const char* on_press;
     const char* on_release;  // nullptr for one-press controls
+    const char* also_on_press = nullptr;  // a second operation the press runs, after the first
 };
 
 const DriveControl kDriveControls[] = {
@@ -33,7 +35,7 @@ const DriveControl kDriveControls[] = {
     {"BrakeButton", "", "pedal", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased"},
     {"HandBrakeButton", "Hand Brake", "", ui_rect(1, 1, -400, -80, 130, 80), "HandBrakePressed", "HandBrakeReleased"},
     {"CameraButton", "Camera", "", ui_rect(1, 0, -180, 50, 120, 70), "SwitchCamera", nullptr},
-    {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetVehicle", nullptr},
+    {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetVehicle", nullptr, "ResetToRoad"},
     {"PoliceLightButton", "Siren", "", ui_rect(1, 0, -460, 50, 120, 70), "SwitchPoliceLight", nullptr},
 };
 
@@ -55,12 +57,24 @@ void build_camera(Engine& engine) {
     rig.add<ChaseCamera>();
 }
 
+// Held pedals and steering go to each bus's driver; the one-press actions to its controller.
+// The behaviour on `bus` that offers `operation`, or nullptr.
+Behaviour* bus_behaviour_with(SceneObject& bus, const char* operation) {
+    for (const auto& component : bus.components())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->kind().find_operation(operation))
+            return behaviour;
+    return nullptr;
+}
+
 void bind_drive_control(UiButton& button, const DriveControl& control, SceneObject& cars) {
     for (SceneObject* bus : cars.children()) {
-        auto* vehicle = bus->get_in_children<VehicleController>();
-        if (!vehicle) continue;
-        button.on_press.push_back(bind_operation(*vehicle, control.on_press));
-        if (control.on_release) button.on_release.push_back(bind_operation(*vehicle, control.on_release));
+        Behaviour* target = bus_behaviour_with(*bus, control.on_press);
+        if (!target) continue;
+        button.on_press.push_back(bind_operation(*target, control.on_press));
+        if (control.on_release) button.on_release.push_back(bind_operation(*target, control.on_release));
+        if (!control.also_on_press) continue;
+        if (Behaviour* also = bus_behaviour_with(*bus, control.also_on_press))
+            button.on_press.push_back(bind_operation(*also, control.also_on_press));
     }
 }
 
@@ -68,8 +82,11 @@ void bind_drive_control(UiButton& button, const DriveControl& control, SceneObje
 void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& controller,
                         PauseMenuScript& pause_menu, SceneObject& cars) {
     SceneObject& group = ui_group(engine, &canvas, "GameButtons");
+    // The pause menu pauses; the controller's own pause step adds the pause advert (when one is
+    // ready and the advert cap allows it).
     UiButton& pause = ui_button(engine, &group, "PauseButton", "", ui_rect(1, 0, -60, 50, 80, 80),
-                                {bind_operation(pause_menu, "PauseButtonClicked")});
+                                {bind_operation(pause_menu, "PauseButtonClicked"),
+                                 bind_operation(controller, "pausebuttonclicked")});
     pause.sprite = "pause";
     controller.GameButtons.push_back(pause.object());
     for (const DriveControl& control : kDriveControls) {
@@ -110,9 +127,10 @@ void build_level1(Engine& engine) {
 
     SceneObject& cars = build_bus_container(engine);
     controller.Bike = cars;
-    controller.Levelballposition = level_start_positions();
-    controller.Levelballrotation = level_start_rotations();
-    controller.LevelsPrefab = level_templates();
+    LevelSet levels = playable_levels();
+    controller.Levelballposition = std::move(levels.start_positions);
+    controller.Levelballrotation = std::move(levels.start_rotations);
+    controller.LevelsPrefab = std::move(levels.templates);
     build_camera(engine);
 
     SceneObject& canvas = ui_group(engine, nullptr, "Canvas");

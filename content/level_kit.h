@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level_piece.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 
@@ -26,14 +27,23 @@ SceneObject& build_road_segment(Engine& engine, SceneObject* parent, Vec3 from, 
 SceneObject& build_road_patch(Engine& engine, SceneObject* parent, Vec3 at, float width_m);
 // A road through every point of `route` in order, with a patch at each bend.
 SceneObject& build_road(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route, float width_m);
+// A fence round the edge of the ground from `low` to `high` (x, z): posts and rails a player can
+// see from afar, solid, so no bus drives off the end of the world.
+SceneObject& build_world_edge(Engine& engine, SceneObject* parent, Vec3 low, Vec3 high);
 SceneObject& build_tree(Engine& engine, SceneObject* parent, Vec3 at, float height_m,
                         Colour leaves = level_colours::kLeaves);
 // A box building standing on the ground at `at`, turned `yaw_deg` about Y.
 SceneObject& build_building(Engine& engine, SceneObject* parent, Vec3 at, Vec3 size_m, float yaw_deg, Colour colour);
+struct SceneryOptions {
+    uint32_t seed = 1;
+    float density = 1.0f;  // 1: a tree every 22 m a side and a building every 45 m; 0: none
+    // No tree or building stands with its foot inside one of these circles.
+    std::vector<PieceContext::Clearing> clearings;
+};
 // Trees and buildings on both sides of every segment of `route`, kept clear of the whole road.
-// The same seed always gives the same scenery.
+// The same options always give the same scenery.
 SceneObject& build_roadside_scenery(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route,
-                                    float road_width_m, uint32_t seed);
+                                    float road_width_m, const SceneryOptions& options);
 
 // Heading of the direction from `from` to `to` as a yaw in degrees (0 = north, 90 = east).
 float heading_deg(Vec3 from, Vec3 to);

@@ -7,7 +7,8 @@
 #include "platform/log.h"
 
 namespace {
-Engine* g_current = nullptr;
+// Every engine alive in the process; rarely more than one.
+std::vector<const Engine*> g_live_engines;
 
 std::vector<SceneInfo>& mutable_registered_scenes() {
     static std::vector<SceneInfo> scenes;
@@ -30,9 +31,10 @@ void register_scene(std::string name, int build_index, SceneBuilder build) {
 const std::vector<SceneInfo>& registered_scenes() { return mutable_registered_scenes(); }
 
 Engine::Engine(EngineOptions options) {
-    g_current = this;
+    g_live_engines.push_back(this);
     store_ = std::make_unique<SettingsStore>(options.store_path.empty() ? SettingsStore::kInMemory : options.store_path);
     ads_ = options.ads ? std::move(options.ads) : std::make_unique<ScriptedAds>();
+    ads_->attach(*this);
     physics_ = std::make_unique<PhysicsWorld>();
 }
 
@@ -47,11 +49,12 @@ Engine::~Engine() {
     slots_.clear();
     physics_.reset();
     store_.reset();
-    if (g_current == this) g_current = nullptr;
+    std::erase(g_live_engines, this);
 }
 
-Engine& Engine::current() { return *g_current; }
-bool Engine::exists() { return g_current != nullptr; }
+bool Engine::is_alive(const Engine* engine) {
+    return engine && std::find(g_live_engines.begin(), g_live_engines.end(), engine) != g_live_engines.end();
+}
 
 SceneObject& Engine::create(std::string name, SceneObject* parent) {
     uint32_t index;
