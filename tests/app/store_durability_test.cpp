@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +115,55 @@ TEST(StoreDurability, AStopSignalEndsAHeadlessRunWithTheStoreSaved) {
         EXPECT_EQ(reopened.get_int("level1stars"), 2);
         EXPECT_GT(reopened.get_float(keys::kTime), 0.0f) << "the level clock, written behind, was saved on the way out";
     }
+}
+
+// The window modes get SIGTERM as a quit from SDL: the windowed game closes with its store saved,
+// and a screenshot run stops without writing a picture of a frame it never reached.
+TEST(StoreDurability, AStopSignalEndsTheWindowModesCleanly) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exit_code;
+        const char* said;
+    };
+    TempDir dir;
+    const std::string store = dir.file("settings.db");
+    const std::string picture = dir.file("never.png");
+    const Case cases[] = {
+        {"windowed", {"--scene", "Level1", "--store", store}, 0, ""},
+        {"screenshot", {"--screenshot", picture, "--scene", "Level1", "--frames", "1000000", "--store", store}, 1,
+         "screenshot: stopped after "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = fork();
+        if (child == 0) {
+            freopen("/dev/null", "w", stdout);
+            freopen(dir.file("err.txt").c_str(), "w", stderr);
+            std::vector<char*> argv{const_cast<char*>(BUSDRIVE_BINARY)};
+            for (const auto& argument : c.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(BUSDRIVE_BINARY, argv.data());
+            _exit(127);
+        }
+        // The store opens after the window (and SDL's signal handling) is up; give it a few frames more.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(store + "-wal") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        kill(child, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+        std::ifstream err(dir.file("err.txt"));
+        const std::string said((std::istreambuf_iterator<char>(err)), {});
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(store + "-wal")) << "the store was closed";
+        EXPECT_GT(SettingsStore(store).get_float(keys::kTime), 0.0f) << "the level clock was saved on the way out";
+    }
+    EXPECT_FALSE(std::filesystem::exists(picture));
 }
 
 struct HostileValue {
