@@ -30,6 +30,8 @@ constexpr const char* kUsage =
     "                          frames (repeatable; several are spread evenly over the frames)\n"
     "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
     "  --fullscreen            start in full screen\n"
+    "  --quality low|high|auto rendering quality (default: $BUSDRIVE_QUALITY, else auto: low on a\n"
+    "                          software renderer, high on a GPU; F8 switches while playing)\n"
     "  --help                  this text\n";
 
 struct Arguments {
@@ -41,6 +43,7 @@ struct Arguments {
     std::string scene = scenes::kSplash;
     std::string screenshot;
     std::vector<std::string> presses;
+    std::string quality;
     float dt_s = 1.0f / 60.0f;
     int frames = 60;
 };
@@ -59,7 +62,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
         } else if (arg == "--autopilot") {
             out.autopilot = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
-                   arg == "--dt" || arg == "--frames" || arg == "--press") {
+                   arg == "--dt" || arg == "--frames" || arg == "--press" || arg == "--quality") {
             const char* text = value();
             if (!text) {
                 std::cerr << "busdrive: " << arg << " needs a value\n";
@@ -70,6 +73,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             else if (arg == "--scene") out.scene = text;
             else if (arg == "--screenshot") out.screenshot = text;
             else if (arg == "--press") out.presses.push_back(text);
+            else if (arg == "--quality") out.quality = text;
             else if (arg == "--dt") out.dt_s = std::strtof(text, nullptr);
             else out.frames = std::atoi(text);
         } else {
@@ -103,6 +107,13 @@ int main(int argc, char** argv) {
     options.autopilot = args.autopilot;
     options.frames = args.frames;
     options.on_focus_lost = pause_running_level;
+    if (!args.quality.empty()) {
+        options.quality = parse_quality(args.quality);
+        if (!options.quality) {
+            std::cerr << "busdrive: --quality must be low, high or auto\n";
+            return 2;
+        }
+    }
     if (!args.screenshot.empty()) {
         // A picture for tests and docs starts from a fresh store unless told otherwise, and
         // leaves the player's own progress alone.

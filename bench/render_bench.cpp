@@ -15,7 +15,7 @@ constexpr int kWarmUpFrames = 30;
 void BM_Level1Frame(benchmark::State& state) {
     WindowOptions options;
     options.first_scene = "Level1";
-    options.antialias = state.range(0) != 0;
+    options.quality = state.range(0) != 0 ? QualityChoice::high : QualityChoice::low;
     auto game = WindowedGame::open(options, WindowedGame::Mode::off_screen);
     if (!game || game->engine().scene_name() != "Level1") {
         state.SkipWithError("no window (no display?) or no Level1 scene");
@@ -30,5 +30,5 @@ void BM_Level1Frame(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Level1Frame)->ArgName("antialias")->Arg(1)->Arg(0)->UseRealTime()->MinTime(4.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level1Frame)->ArgName("high_quality")->Arg(1)->Arg(0)->UseRealTime()->MinTime(4.0)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -4,10 +4,12 @@
 // and gamepad input. This header names no SDL or GL type, so entry points and benchmarks can use it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/window/png_writer.h"
+#include "platform/window/render_quality.h"
 
 class ButtonFocus;
 class Engine;
@@ -23,7 +25,8 @@ struct WindowOptions {
     // press comes after half of them), so a picture can show a screen that opens from a button.
     std::vector<std::string> press_buttons;
     bool autopilot = false;  // the demo autopilot drives from the start (F9 still toggles it)
-    bool antialias = true;  // multisampled edges; off for a slow GPU (or a software one)
+    // Rendering quality; unset: the BUSDRIVE_QUALITY environment variable, else chosen by the renderer.
+    std::optional<QualityChoice> quality;
     // The window lost focus (another app came forward): the game pauses itself here.
     std::function<void(Engine&)> on_focus_lost;
     // Called once the engine exists, before the first scene loads (extra scenes, test fixtures).
