@@ -88,6 +88,9 @@ bool GameWindow::create_context(bool vsync) {
     fonts_.load(io, window.x > 0.0f ? float(drawable.x) / window.x : 1.0f);
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 300 es");
+    // The font atlas goes to the GPU now; its CPU copies (alpha and RGBA) are not needed after.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts->ClearTexData();
     return true;
 }
 

@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kFontSizes[] = {18.0f, 28.0f, 44.0f, 72.0f};
+constexpr float kLargeFont = 40.0f;
 constexpr float kPi = 3.14159265358979f;
 
 ImVec2 v(Vec2 p) { return {p.x, p.y}; }
@@ -151,9 +152,12 @@ void UiFonts::load(ImGuiIO& io, float pixel_ratio) {
     pixel_ratio_ = std::max(1.0f, pixel_ratio);
     const bool have_files = std::filesystem::exists(kRegularFont) && std::filesystem::exists(kBoldFont);
     if (!have_files) log_error(std::string("interface: fonts not found at ") + kRegularFont + "; using the built-in font");
+    // Only the atlas's used rows are kept, and large sizes are rasterised once across: their
+    // glyphs are many pixels wide, so sub-pixel placement shows no more. Half the atlas goes.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     for (float size : kFontSizes) {
         ImFontConfig config;
-        config.OversampleH = 2;
+        config.OversampleH = size >= kLargeFont ? 1 : 2;
         const float px = size * pixel_ratio_;
         regular_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(kRegularFont, px, &config) : io.Fonts->AddFontDefault());
         bold_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(kBoldFont, px, &config) : io.Fonts->AddFontDefault());
