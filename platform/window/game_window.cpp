@@ -120,7 +120,7 @@ void GameWindow::fit_targets() {
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
     bool complete = make_framebuffer(framebuffer_, colour_buffer_, &depth_buffer_, samples);
-    if (samples > 0 && off_screen_) complete = make_framebuffer(resolved_framebuffer_, resolved_colour_, nullptr, 0) && complete;
+    if (samples > 0) complete = make_framebuffer(resolved_framebuffer_, resolved_colour_, nullptr, 0) && complete;
     if (!complete) log_error("window: a frame buffer is incomplete; frames may come out blank");
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
@@ -137,12 +137,18 @@ void GameWindow::delete_targets() {
 // Where the finished frame is: the resolved copy when multisampled, else the drawn buffer.
 GLuint GameWindow::read_framebuffer() const { return target_samples_ > 0 ? resolved_framebuffer_ : framebuffer_; }
 
+// A multisampled buffer resolves only into one of its own format, so on screen the frame goes
+// through the plain copy on its way into the window, whose format may differ.
 void GameWindow::resolve() {
     if (target_samples_ <= 0) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_framebuffer_);
-    glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, target_size_.x, target_size_.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    auto blit = [&](GLuint from, GLuint to) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, target_size_.x, target_size_.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    };
+    blit(framebuffer_, resolved_framebuffer_);
+    if (!off_screen_) blit(resolved_framebuffer_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, read_framebuffer());
 }
 

@@ -67,7 +67,7 @@ private:
     glm::ivec2 off_screen_size_{0};
     RenderQuality quality_ = RenderQuality::high;
     // Frames are drawn into `framebuffer_` (0: the window itself). Multisampled, it is resolved
-    // into the window or, off screen, into the plain `resolved_framebuffer_` that is read back.
+    // into the plain `resolved_framebuffer_`, which is read back and, on screen, copied to the window.
     glm::ivec2 target_size_{0};
     int target_samples_ = -1;  // -1 = no buffers made yet
     GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
