@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "flow/pause_key_script.h"
 #include "platform/settings_store.h"
 
@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Every scene but the splash is reached through the main menu, which puts the banner up.
+    options.banner = !args.scene.empty() && args.scene != scenes::kSplash;
     if (!args.screenshot.empty()) {
         // A picture for tests and docs starts from a fresh store unless told otherwise, and
         // leaves the player's own progress alone.

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

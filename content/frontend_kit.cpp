@@ -1,6 +1,6 @@
 #include "content/frontend_kit.h"
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 
 namespace {
 constexpr float kEverywhere_px = 4000.0f;  // wider and taller than any window's canvas
@@ -55,4 +55,9 @@ LoadingScreen& build_loading_screen(Engine& engine, std::string caption) {
     screen.LoadingScreenObj = overlay;
     screen.slider = &bar;
     return screen;
+}
+
+void raise_dialog(SceneObject& dialog, int layer) {
+    for (SceneObject* part : dialog.children())
+        if (auto* element = part->get<UiElement>()) element->layer = layer;
 }

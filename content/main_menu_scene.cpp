@@ -3,8 +3,9 @@
 #include <string>
 
 #include "content/frontend_kit.h"
+#include "frontend/sound_button_label.h"
 #include "content/level_list_panel.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/back_ground_music.h"
 #include "frontend/main_menu_animation_script.h"
 #include "frontend/main_menu_script_new.h"
@@ -24,7 +25,9 @@ SceneObject& build_music(Engine& engine) {
     music.set_tag(tags::kMusic);
     music.add<BackGroundMusic>();
     AudioSource& player = sound_object(engine, &music, "Music Player", "music", true);
-    player.play();
+    // Starts with the scene, after the copy has had its chance to remove itself, so a second
+    // visit never sounds the music twice.
+    player.play_on_start = true;
     return playing ? playing->object() : player.object();
 }
 
@@ -59,9 +62,10 @@ SceneObject& build_menu_buttons(Engine& engine, MainMenuScriptNew& menu) {
                          {"Sound", "Sound", "SettingButtonClicked", "gear", frontend_colours::kPurple},
                          {"Exit", "Exit", "QuitButtonClicked", "cross", palette::kStop}};
     for (int i = 0; i < 4; ++i) {
-        ui_button(engine, &group, row[i].name, row[i].label, ui_centre(-375 + 250 * i, 100, 230, 96),
-                  {bind_operation(menu, row[i].operation)}, row[i].colour)
-            .sprite = row[i].sprite;
+        UiButton& button = ui_button(engine, &group, row[i].name, row[i].label, ui_centre(-375 + 250 * i, 100, 230, 96),
+                                     {bind_operation(menu, row[i].operation)}, row[i].colour);
+        button.sprite = row[i].sprite;
+        if (std::string_view(row[i].name) == "Sound") group.add<SoundButtonLabel>().SoundButton = &button;
     }
     return group;
 }
@@ -78,6 +82,8 @@ SceneObject& build_rate_dialog(Engine& engine, MainMenuScriptNew& menu) {
     return dialog;
 }
 
+constexpr int kExitDialogLayer = 20;
+
 SceneObject& build_exit_dialog(Engine& engine, MainMenuScriptNew& menu) {
     SceneObject& dialog = build_dialog(engine, "Exit Dialog", "Leaving already?", {600, 340});
     ui_text(engine, &dialog, "Exit Text", "Do you want to quit the game?", ui_centre(0, -20, 520, 60), 30.0f);
@@ -85,6 +91,7 @@ SceneObject& build_exit_dialog(Engine& engine, MainMenuScriptNew& menu) {
               palette::kStop);
     ui_button(engine, &dialog, "No", "No", ui_centre(125, 95, 210, 90), {bind_operation(menu, "NoButtonClicked")},
               palette::kGo);
+    raise_dialog(dialog, kExitDialogLayer);
     return dialog;
 }
 

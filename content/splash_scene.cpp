@@ -1,6 +1,6 @@
 // The splash: the game's logo on a sky backdrop for a moment, then on to the main menu.
 #include "content/frontend_kit.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/logo.h"
 
 namespace {

@@ -1,27 +1,35 @@
 #include "flow/game_fail_script.h"
 
-#include "flow/game_keys.h"
-#include "flow/scene_lookup.h"
+#include "game/fail_reason.h"
+#include "game/field_steps.h"
+#include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameFailScript);
 
 void GameFailScript::describe(Kind<GameFailScript>& kind) {
+    kind.wants(Callback::scene_start);
     kind.op("RestartButtonClicked", &GameFailScript::RestartButtonClicked);
     kind.op("HomeButtonClicked", &GameFailScript::HomeButtonClicked);
 }
 
+// The dialog starts when it is first shown, which is when the level has just failed.
+void GameFailScript::on_start() {
+    if (!FailReason::text.empty()) set_field_text(FailMessage, FailReason::text, "GameFailScript.FailMessage");
+}
+
 void GameFailScript::RestartButtonClicked() {
     engine().set_time_scale(1.0f);
-    play_click_sound();
+    play_click_sound(engine());
     engine().reload_scene();
 }
 
 // Leaving a failed level is one of the places an interstitial may show.
 void GameFailScript::HomeButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().set_time_scale(1.0f);
     engine().store().set_int(keys::kMain, 1);
-    show_interstitial_if_ready();
+    show_interstitial_if_ready(engine());
     engine().load_scene(scenes::kMainMenu1);
 }

@@ -2,20 +2,21 @@
 
 #include <cstdint>
 
-#include "flow/game_keys.h"
+#include "game/fail_reason.h"
+#include "game/game_keys.h"
 #include "flow/level_table.h"
 #include "flow/pause_menu_script.h"
-#include "flow/scene_lookup.h"
+#include "game/scene_lookup.h"
 #include "flow/star_class.h"
-#include "flow/field_steps.h"
+#include "game/field_steps.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
-#include "vehicle/bus_freeze.h"
+#include "game/bus_freeze.h"
 #include "vehicle/playercontroller.h"
-#include "vehicle/selected_bus.h"
+#include "game/selected_bus.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameplayScript);
 
@@ -60,6 +61,7 @@ void GameplayScript::on_start() {
     show_field(Bike, "GameplayScript.Bike");
     isGameStarted = false;
     isGameComplete = false;
+    FailReason::text.clear();
     if (SceneObject* bus = driven_bus()) {
         bus->show();
         if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
@@ -124,27 +126,35 @@ SceneObject* GameplayScript::driven_bus() const {
 void GameplayScript::on_frame() {
     engine().store().set_float(keys::kTime, static_cast<float>(engine().time().physics_time));
     if (!isGameStarted) return;
+    // A finished level's clock stands still for good: the complete and fail dialogs show the time
+    // the level ended with. A timed ending has not finished the level yet, so its clock still runs.
+    if (isGameComplete) return;
     const bool paused = PauseMenuScript::isGamePaused;
     if (currentTime > 0.0f && !paused) {
         currentTime -= engine().time().dt;
         if (UiText* clock = TimeText.get()) clock->text = ToMinuteSeconds(currentTime);
         return;
     }
-    if (!isGameComplete && currentTime <= 0.0f && !paused) ShowGameOver();
+    if (!isGameComplete && currentTime <= 0.0f && !paused) {
+        if (FailReason::text.empty()) FailReason::text = "Time is up!";
+        ShowGameOver();
+    }
 }
 
 void GameplayScript::HideGameButtons() {
     for (const Ref<>& button : GameButtons)
         if (SceneObject* object = button.get()) object->hide();
+    engine().services().driving_controls_up = false;
 }
 
 void GameplayScript::ShowGameButtons() {
     for (const Ref<>& button : GameButtons)
         if (SceneObject* object = button.get()) object->show();
+    engine().services().driving_controls_up = true;
 }
 
 void GameplayScript::GameCompleteForAdsCalling() {
-    set_named_text_enabled(names::kLevelEnd, true);
+    set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
@@ -152,23 +162,23 @@ void GameplayScript::GameCompleteForAdsCalling() {
 }
 
 void GameplayScript::GameFailForAdsCalling() {
-    set_named_text_enabled(names::kLevelFailed, true);
+    set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
     invoke("ShowGameOver", kEndingDelay_s);
 }
 
 void GameplayScript::AdsCalling() {
-    set_named_text_enabled(names::kLevelEnd, false);
-    set_named_text_enabled(names::kLevelFailed, false);
-    show_interstitial_if_ready();
+    set_named_text_enabled(engine(), names::kLevelEnd, false);
+    set_named_text_enabled(engine(), names::kLevelFailed, false);
+    show_interstitial_if_ready(engine());
 }
 
 void GameplayScript::pleasewaitImage() { set_please_wait_shown(true); }
 
 // The image and its first child, the waiting indicator, show and hide together.
 void GameplayScript::set_please_wait_shown(bool shown) {
-    auto* image = named_component<UiImage>(names::kPleaseWait, "image");
+    auto* image = named_component<UiImage>(engine(), names::kPleaseWait, "image");
     if (!image) return;
     image->set_enabled(shown);
     if (SceneObject* indicator = image->object().child(0)) indicator->set_shown(shown);
@@ -181,8 +191,8 @@ void GameplayScript::ShowGameComplete() {
     HideGameButtons();
     show_field(GameCompleteDialog, "GameplayScript.GameCompleteDialog");
     // With sound off the music object is hidden, so this lookup logs its line and is skipped.
-    stop_named_sound(names::kGPSound);
-    play_named_sound(names::kLevelCompleteSound);
+    stop_named_sound(engine(), names::kGPSound);
+    play_named_sound(engine(), names::kLevelCompleteSound);
     log_debug(format_float(engine().store().get_float(keys::kTime, 0.0f)));
 }
 
@@ -194,7 +204,7 @@ void GameplayScript::record_completion() {
     const int next = store.get_int(keys::kCurrentLevel, 1) + 1;
     store.set_int(keys::kCurrentLevel, next);
     set_field_text(RewardText, format_float(playercontroller::coinscore), "GameplayScript.RewardText");
-    StarClass::SetStars(next, currentTime, star1, star2, star3);
+    StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);
     log_debug("here Web are total levels" + std::to_string(total));
     log_debug("here Web are current level" + std::to_string(next));
     if (next == total) store.set_int(keys::kTotalLevels, next + 1);
@@ -204,13 +214,13 @@ void GameplayScript::ShowGameOver() {
     set_please_wait_shown(false);
     isGameComplete = true;
     HideGameButtons();
-    stop_named_sound(names::kGPSound);
-    play_named_sound(names::kLevelFailsound);
+    stop_named_sound(engine(), names::kGPSound);
+    play_named_sound(engine(), names::kLevelFailsound);
     show_field(GameFailDialog, "GameplayScript.GameFailDialog");
 }
 
 void GameplayScript::pausebuttonclicked() {
     show_field(pausedialouge, "GameplayScript.pausedialouge");
-    show_interstitial_if_ready();
+    show_interstitial_if_ready(engine());
     engine().set_time_scale(0.0f);
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 
 struct LevelRow {
     std::string_view title;      // shown in the level title text

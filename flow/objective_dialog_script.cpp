@@ -1,8 +1,8 @@
 #include "flow/objective_dialog_script.h"
 
 #include "flow/gameplay_script.h"
-#include "flow/scene_lookup.h"
-#include "flow/field_steps.h"
+#include "game/scene_lookup.h"
+#include "game/field_steps.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(ObjectiveDialogScript);
@@ -19,7 +19,7 @@ void ObjectiveDialogScript::HideObjectiveDialog() { hide_field(ObjectiveDialog, 
 
 void ObjectiveDialogScript::OkButtonClicked() {
     engine().set_time_scale(1.0f);
-    play_click_sound();
+    play_click_sound(engine());
     if (auto* controller = engine().find_first<GameplayScript>()) controller->ShowGameButtons();
     GameplayScript::isGameStarted = true;
     hide_field(ok, "ObjectiveDialogScript.ok");

@@ -1,8 +1,8 @@
 #include "flow/pause_menu_script.h"
 
-#include "flow/game_keys.h"
-#include "flow/scene_lookup.h"
-#include "flow/field_steps.h"
+#include "game/game_keys.h"
+#include "game/scene_lookup.h"
+#include "game/field_steps.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(PauseMenuScript);
@@ -31,28 +31,28 @@ void PauseMenuScript::HidePauseDialog() {
 }
 
 void PauseMenuScript::PauseButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     isGamePaused = true;
     ShowPauseDailog();
 }
 
 void PauseMenuScript::ResumeButtonClicked() {
     engine().set_time_scale(1.0f);
-    play_click_sound();
+    play_click_sound(engine());
     isGamePaused = false;
     HidePauseDialog();
 }
 
 // Restart and home leave the scene unpaused, so the next scene starts with its clock free.
 void PauseMenuScript::RestartButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     isGamePaused = false;
     engine().set_time_scale(1.0f);
     engine().reload_scene();
 }
 
 void PauseMenuScript::HomeButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     isGamePaused = false;
     engine().set_time_scale(1.0f);
     engine().store().set_int(keys::kMain, 1);

@@ -1,6 +1,6 @@
 #include "frontend/environment_handler.h"
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/game_constants.h"
 #include "platform/engine.h"
 

@@ -1,6 +1,6 @@
 #include "frontend/level_manager_script.h"
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LevelManagerScript);

@@ -1,7 +1,7 @@
 #include "frontend/loading_screen.h"
 
-#include "flow/game_keys.h"
-#include "flow/field_steps.h"
+#include "game/game_keys.h"
+#include "game/field_steps.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LoadingScreen);
 

@@ -1,6 +1,6 @@
 #include "frontend/main_menu_animation_script.h"
 
-#include "flow/field_steps.h"
+#include "game/field_steps.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(MainMenuAnimationScript);

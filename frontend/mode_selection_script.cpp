@@ -1,7 +1,7 @@
 #include "frontend/mode_selection_script.h"
 
-#include "flow/game_keys.h"
-#include "flow/scene_lookup.h"
+#include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(ModeSelectionScript);
@@ -17,7 +17,7 @@ void ModeSelectionScript::describe(Kind<ModeSelectionScript>& kind) {
 void ModeSelectionScript::choose_mode(int mode) {
     engine().store().set_int(keys::kSelectedMode, mode);
     engine().load_scene(scenes::kLevelSelection);
-    play_click_sound();
+    play_click_sound(engine());
 }
 
 void ModeSelectionScript::FreeModeClicked() { choose_mode(1); }
@@ -25,6 +25,6 @@ void ModeSelectionScript::TimeTrialModeClicked() { choose_mode(2); }
 void ModeSelectionScript::ArcadeModeClicked() { choose_mode(3); }
 
 void ModeSelectionScript::backbuttonclicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().load_scene(scenes::kMainMenu);
 }

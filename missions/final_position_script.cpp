@@ -1,7 +1,7 @@
 #include "missions/final_position_script.h"
 
 #include "flow/gameplay_script.h"
-#include "flow/field_steps.h"
+#include "game/field_steps.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(FinalPositionScript);
 

@@ -1,11 +1,11 @@
 #include "missions/parking_bay.h"
 
-#include "flow/game_keys.h"
-#include "flow/field_steps.h"
+#include "game/game_keys.h"
+#include "game/field_steps.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/path_mover.h"
-#include "vehicle/bus_freeze.h"
+#include "game/bus_freeze.h"
 
 namespace {
 // The bay binds this many buses from "Cars" at its start; entries past them keep what the level

@@ -1,6 +1,6 @@
 #include "missions/parking_position_script.h"
 
-#include "flow/field_steps.h"
+#include "game/field_steps.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(ParkingPositionScript);
 

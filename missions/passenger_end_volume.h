@@ -2,7 +2,7 @@
 // A trigger volume at the end of a passenger's walk. Each passenger collider that enters adds one
 // to the arrival counter of the bay class `Bay` and vanishes; the volume stays and counts every
 // later arrival too. Colliders with other tags pass through unnoticed.
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/behaviour.h"
 #include "platform/physics.h"
 

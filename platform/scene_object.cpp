@@ -5,7 +5,9 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
-SceneObject* resolve_object(ObjectId id) { return Engine::exists() ? Engine::current().resolve(id) : nullptr; }
+SceneObject* resolve_object(const Engine* engine, ObjectId id) {
+    return Engine::is_alive(engine) ? engine->resolve(id) : nullptr;
+}
 
 ComponentTypeId next_component_type_id() {
     static ComponentTypeId last = 0;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libgles-dev libegl-dev libimgui-dev libstb-dev libbullet-dev libglm-dev libsqlite3-dev
+  libsdl2-dev libgles-dev libegl-dev libimgui-dev libstb-dev libbullet-dev libglm-dev libsqlite3-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0 libgles2

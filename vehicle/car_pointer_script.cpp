@@ -1,8 +1,8 @@
 #include "vehicle/car_pointer_script.h"
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
-#include "vehicle/selected_bus.h"
+#include "game/selected_bus.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(CarPointerScript);
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "vehicle/selected_bus.h"
+#include "game/selected_bus.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(VehicleManagerScript);
 

@@ -3,7 +3,7 @@
 // name. Each scene must also build and run its first frames without a single error line.
 #include <gtest/gtest.h>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "tests/support/test_support.h"
 
 namespace {

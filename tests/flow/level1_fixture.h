@@ -4,7 +4,7 @@
 // stand-in so the tests see the hand-over without running the menu.
 #include <gtest/gtest.h>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_menu_script.h"
 #include "frontend/main_menu_script_new.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/bus_selection_script_new.h"
 #include "frontend/level_selection_script.h"
 #include "frontend/loading_screen.h"

@@ -2,7 +2,7 @@
 // hand-over to the gameplay scene.
 #include <memory>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "frontend/bus_rotation.h"
 #include "frontend/bus_selection_script_new.h"
 #include "tests/frontend/frontend_test_kit.h"
@@ -175,6 +175,23 @@ TEST_F(Garage, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(engine.scripted_ads()->rewarded_shown, 2);
 }
 
+// The dialog that says "watch a video" offers one: it closes as OK does and plays the video.
+TEST_F(Garage, TheNotEnoughCashDialogsVideoButtonClosesItAndPays) {
+    open(600);
+    engine.scripted_ads()->rewarded_available = true;
+    engine.scripted_ads()->next_video_watched = true;
+    browse_right(1);
+    ASSERT_TRUE(press(engine, "Buy"));
+    ASSERT_TRUE(is_shown(engine, "Not Enough Cash Dialog"));
+    ASSERT_TRUE(press(engine, "Watch Video"));
+    EXPECT_FALSE(is_shown(engine, "Not Enough Cash Dialog"));
+    for (const char* shown : {"Buy", "Locked", "Left Arrow", "Right Arrow"}) EXPECT_TRUE(is_shown(engine, shown)) << shown;
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.store().get_int(keys::kUserCash, -1), 1100);
+    ASSERT_TRUE(press(engine, "Buy"));
+    EXPECT_TRUE(is_shown(engine, "Buy Dialog")) << "now the cash is enough";
+}
+
 TEST_F(Garage, VideoEndingAfterTheGarageIsGoneChangesNothing) {
     open();
     engine.scripted_ads()->rewarded_available = true;
@@ -213,18 +230,34 @@ TEST_F(Garage, BackReturnsToTheMainMenu) {
     EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
 }
 
+// Escape closes the open dialog first, and otherwise goes back to the main menu.
+TEST_F(Garage, EscapeClosesTheDialogThenGoesBack) {
+    open(1000);
+    browse_right(1);
+    ASSERT_TRUE(press(engine, "Buy"));
+    ASSERT_TRUE(is_shown(engine, "Buy Dialog"));
+    engine.services().press_key(Key::escape);
+    step_frames(engine, 1);
+    EXPECT_FALSE(is_shown(engine, "Buy Dialog"));
+    EXPECT_TRUE(is_shown(engine, "Right Arrow")) << "closed as No closes it";
+    EXPECT_EQ(engine.scene_name(), scenes::kBusSelection);
+    engine.services().press_key(Key::escape);
+    step_frames(engine, 2);
+    EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
+}
+
 // Records what the store held when the garage asked for an advert.
 class RecordingAds final : public AdService {
 public:
     void initialise() override {}
     void show_top_banner() override {}
     bool is_interstitial_available() override {
-        asked_with_bus = Engine::current().store().get_int(keys::kSelectedBus, 0);
+        asked_with_bus = engine()->store().get_int(keys::kSelectedBus, 0);
         return true;
     }
-    void show_interstitial() override { shown_with_bus = Engine::current().store().get_int(keys::kSelectedBus, 0); }
+    void show_interstitial() override { shown_with_bus = engine()->store().get_int(keys::kSelectedBus, 0); }
     bool is_rewarded_available() override { return false; }
-    void show_rewarded(std::function<void(bool)> done) override { Engine::current().post([done] { done(false); }); }
+    void show_rewarded(std::function<void(bool)> done) override { post_completion(std::move(done), false); }
     int asked_with_bus = -1;
     int shown_with_bus = -1;
 };

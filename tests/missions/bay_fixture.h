@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/passenger_bays.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/path_mover.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
@@ -37,7 +37,7 @@ protected:
         main_camera->add<ChaseCamera>();
         root = &engine.create("Level");
         terminal = &build_terminal_bay(engine, *root, kTerminalSite);
-        stop = &build_stop_bay(engine, *root, kStopSite, terminal->object());
+        stop = &build_stop_bay(engine, *root, kStopSite, &terminal->object());
         step_frames(engine, 2, kDt_s);
     }
 
@@ -58,6 +58,10 @@ protected:
     bool is_parked(const ParkingBay& bay) { return bay.ParkingCamera->is_shown_self(); }
     float meter(const ParkingBay& bay) { return bay.parkingImage->fill_amount(); }
     bool meter_shown(const ParkingBay& bay) { return bay.parkingImage->object().is_shown_self(); }
+    // What a player sees of the meter: its bar enabled and its caption shown.
+    bool meter_drawn(const ParkingBay& bay) {
+        return bay.parkingImage->is_enabled() && bay.parkingImage->object().child(0)->is_shown_self();
+    }
     SceneObject& walker(const ParkingBay& bay) { return *bay.object().child(child_names::kCharacters)->child(0); }
     bool is_walking(const ParkingBay& bay) { return walker(bay).get<PathMover>()->is_enabled(); }
     ParkingPositionScript& stop_bay() { return *stop.get(); }

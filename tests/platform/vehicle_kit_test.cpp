@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "content/buses.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
+#include "vehicle/bus_driver.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         return made;
     }
     static VehicleController& controller(SceneObject& bus) { return *bus.get<VehicleController>(); }
+    static BusDriver& driver(SceneObject& bus) { return *bus.get<BusDriver>(); }
     void drive(float throttle, float steer = 0.0f) { engine.services().held_drive = {throttle, steer, false}; }
     ChaseCamera& chase_camera(SceneObject* target) {
         SceneObject& rig = engine.create("Main Camera");
@@ -168,7 +170,7 @@ TEST_F(VehicleKitTest, OnlyTheBusTheChaseCameraFollowsTakesInputAndPublishesItsS
     step_seconds(engine, 1.0f);
     const Vec3 idle_at = idle.position();
     drive(1.0f);
-    controller(idle).AccelPressed();
+    driver(idle).AccelPressed();
     controller(idle).SwitchPoliceLight();
     step_seconds(engine, 4.0f);
     EXPECT_LT(flat_distance(idle_at, idle.position()), 0.01f);
@@ -178,23 +180,24 @@ TEST_F(VehicleKitTest, OnlyTheBusTheChaseCameraFollowsTakesInputAndPublishesItsS
 }
 
 TEST_F(VehicleKitTest, ButtonsDriveAndSteerAndTheLockNarrowsWithSpeed) {
-    SceneObject& vehicle = bus(3);
+    SceneObject& vehicle = bus(2);  // the School bus: five seconds of full lock stay within a half turn
     VehicleController& kit = controller(vehicle);
+    BusDriver& pedals = driver(vehicle);
     step_seconds(engine, 1.0f);
     const float lock_at_rest_deg = kit.steer_limit_deg();
-    kit.AccelPressed();
-    kit.RightPressed();
+    pedals.AccelPressed();
+    pedals.RightPressed();
     step_seconds(engine, 5.0f);
     EXPECT_GT(heading_deg(vehicle), 20.0f) << "turned right";
     EXPECT_GT(vehicle.position().x, 2.0f);
     EXPECT_LT(kit.steer_limit_deg(), lock_at_rest_deg);
-    kit.RightReleased();
+    pedals.RightReleased();
     step_seconds(engine, 2.0f);
     EXPECT_NEAR(kit.steer_deg(), 0.0f, 0.01f);
-    kit.AccelReleased();
-    kit.BrakePressed();
+    pedals.AccelReleased();
+    pedals.BrakePressed();
     for (int frame = 0; frame < 600 && kit.speed_kmh() > 1.0f; ++frame) engine.step(kDt);
-    kit.BrakeReleased();
+    pedals.BrakeReleased();
     step_seconds(engine, 2.0f);
     EXPECT_NEAR(kit.speed_kmh(), 0.0f, 0.1f) << "held by the standing brake";
 }
@@ -202,10 +205,10 @@ TEST_F(VehicleKitTest, ButtonsDriveAndSteerAndTheLockNarrowsWithSpeed) {
 TEST_F(VehicleKitTest, HandBrakeSlowsARollingBusMuchFasterThanCoasting) {
     SceneObject& coasting = bus(1, {-20.0f, 0.0f, 0.0f});
     SceneObject& braking = bus(1, {20.0f, 0.0f, 0.0f});
-    for (SceneObject* vehicle : {&coasting, &braking}) controller(*vehicle).AccelPressed();
+    for (SceneObject* vehicle : {&coasting, &braking}) driver(*vehicle).AccelPressed();
     run_until_kmh(braking, 40.0f);
-    for (SceneObject* vehicle : {&coasting, &braking}) controller(*vehicle).AccelReleased();
-    controller(braking).HandBrakePressed();
+    for (SceneObject* vehicle : {&coasting, &braking}) driver(*vehicle).AccelReleased();
+    driver(braking).HandBrakePressed();
     step_seconds(engine, 2.0f);
     EXPECT_LT(controller(braking).speed_kmh(), controller(coasting).speed_kmh() - 15.0f);
 }
@@ -325,16 +328,21 @@ TEST_F(ChaseCameraTest, FollowsADrivingBusFromBehindAndAboveLookingAtIt) {
     EXPECT_LT(glm::length(to_bus), 30.0f);
 }
 
-TEST_F(ChaseCameraTest, CockpitViewSitsInTheDriverSeatAndTopViewLooksDown) {
+// The cockpit eye sits ahead of the body's front face, so it sees the road and not the body's
+// inside; the top view looks steeply down at the road just ahead of the bus.
+TEST_F(ChaseCameraTest, CockpitViewSitsInTheDriverSeatAndTopViewLooksDownAhead) {
     SceneObject& vehicle = bus(1);
     ChaseCamera& camera = chase_camera(&vehicle);
     step_frames(engine, 2);
     camera.SwitchView();
     step_frames(engine, 1);
     EXPECT_LT(distance(camera.object().position(), vehicle.child("DriverSeat")->position()), 1e-3f);
+    const Vec3 eye_in_bus = vehicle.inverse_transform_point(camera.object().position());
+    EXPECT_GT(eye_in_bus.z, bus_spec(1).size_m.z * 0.5f) << "ahead of the front face";
     camera.SwitchView();
     step_frames(engine, 1);
-    EXPECT_LT(camera.object().forward().y, -0.99f);
+    EXPECT_LT(camera.object().forward().y, -0.95f);
+    EXPECT_GT(glm::dot(camera.object().forward(), vehicle.forward()), 0.0f) << "tilted to look ahead";
     EXPECT_GT(camera.object().position().y, vehicle.position().y + 20.0f);
 }
 

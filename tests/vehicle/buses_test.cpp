@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/buses.h"
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/autopilot.h"
 #include "tests/support/test_support.h"
 #include "vehicle/vehicle_manager_script.h"

@@ -2,7 +2,7 @@
 // for a stored bus number that names no bus.
 #include <gtest/gtest.h>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "tests/support/test_support.h"
 #include "vehicle/car_pointer_script.h"
 #include "vehicle/vehicle_manager_script.h"

@@ -1,7 +1,7 @@
 // The on-screen joystick's stored axes and the driver walking with it.
 #include <gtest/gtest.h>
 
-#include "flow/game_keys.h"
+#include "game/game_keys.h"
 #include "platform/components.h"
 #include "platform/joystick.h"
 #include "tests/support/test_support.h"

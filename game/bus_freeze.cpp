@@ -1,4 +1,4 @@
-#include "vehicle/bus_freeze.h"
+#include "game/bus_freeze.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "vehicle/selected_bus.h"
+#include "game/selected_bus.h"
 
 #include <string>
 

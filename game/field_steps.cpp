@@ -1,4 +1,4 @@
-#include "flow/field_steps.h"
+#include "game/field_steps.h"
 
 #include "platform/log.h"
 

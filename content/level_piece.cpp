@@ -1,0 +1,282 @@
+#include "content/level_piece.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "platform/log.h"
+
+namespace {
+Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+std::string shortest(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+const toml::node* as_node(const void* node) { return static_cast<const toml::node*>(node); }
+const toml::table* as_table(const void* table) { return static_cast<const toml::table*>(table); }
+
+std::map<std::string, PieceParser, std::less<>>& piece_kinds() {
+    static std::map<std::string, PieceParser, std::less<>> kinds;
+    return kinds;
+}
+
+std::string join(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words) joined += (joined.empty() ? "" : ", ") + word;
+    return joined;
+}
+}  // namespace
+
+Road::Road(std::vector<Vec3> points, float width_m) : points_(std::move(points)), width_m_(width_m) {
+    float along = 0.0f;
+    for (size_t i = 0; i < points_.size(); ++i) {
+        points_[i] = flat(points_[i]);
+        if (i > 0) along += glm::length(points_[i] - points_[i - 1]);
+        starts_m_.push_back(along);
+    }
+}
+
+size_t Road::segment_at(float along_m) const {
+    if (points_.size() < 2) return 0;
+    size_t segment = 0;
+    while (segment + 2 < points_.size() && starts_m_[segment + 1] <= along_m) ++segment;
+    return segment;
+}
+
+Vec3 Road::point_at(float along_m) const {
+    if (points_.empty()) return Vec3(0.0f);
+    if (points_.size() == 1) return points_[0];
+    along_m = std::clamp(along_m, 0.0f, length_m());
+    const size_t segment = segment_at(along_m);
+    return points_[segment] + direction_at(along_m) * (along_m - starts_m_[segment]);
+}
+
+Vec3 Road::direction_at(float along_m) const {
+    if (points_.size() < 2) return kForward;
+    const size_t segment = segment_at(std::clamp(along_m, 0.0f, length_m()));
+    return normalised(points_[segment + 1] - points_[segment]);
+}
+
+Vec3 Road::right_at(float along_m) const {
+    const Vec3 along = direction_at(along_m);
+    return {along.z, 0.0f, -along.x};
+}
+
+float Road::heading_deg_at(float along_m) const {
+    const Vec3 along = direction_at(along_m);
+    return glm::degrees(std::atan2(along.x, along.z));
+}
+
+Vec3 Road::lane_point(float along_m, float offset_m) const {
+    return point_at(along_m) + right_at(along_m) * offset_m;
+}
+
+float Road::along_nearest(Vec3 point) const {
+    point = flat(point);
+    float best_along = 0.0f, best_distance = INFINITY;
+    for (size_t i = 0; i + 1 < points_.size(); ++i) {
+        const Vec3 from = points_[i], span = points_[i + 1] - from;
+        const float length = glm::length(span);
+        const float t = length > 0.0f ? std::clamp(glm::dot(point - from, span) / (length * length), 0.0f, 1.0f) : 0.0f;
+        const float distance = glm::length(point - (from + span * t));
+        if (distance < best_distance) {
+            best_distance = distance;
+            best_along = starts_m_[i] + t * length;
+        }
+    }
+    return best_along;
+}
+
+float Road::distance_to(Vec3 point) const {
+    if (points_.empty()) return INFINITY;
+    return glm::length(flat(point) - point_at(along_nearest(point)));
+}
+
+std::string LevelFileError::text() const {
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + path + ": " + message;
+}
+
+PieceSettings::PieceSettings(const void* table, std::string file, std::string path, std::vector<LevelFileError>& errors)
+    : table_(table), file_(std::move(file)), path_(std::move(path)), errors_(&errors) {}
+
+bool PieceSettings::has(std::string_view key) const { return table_ && as_table(table_)->contains(key); }
+
+const void* PieceSettings::value_of(std::string_view key) {
+    read_.insert(std::string(key));
+    return table_ ? as_table(table_)->get(key) : nullptr;
+}
+
+void PieceSettings::error_at(const void* node, std::string_view key, std::string message) {
+    const toml::source_region& where = node ? as_node(node)->source() : as_table(table_)->source();
+    const std::string at = key.empty() ? path_ : path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    errors_->push_back({file_, static_cast<int>(where.begin.line), static_cast<int>(where.begin.column), at,
+                        std::move(message)});
+}
+
+void PieceSettings::error(std::string_view key, std::string message) {
+    const void* node = table_ ? as_table(table_)->get(key) : nullptr;
+    error_at(node, key, std::move(message));
+}
+
+float PieceSettings::number(std::string_view key, float fallback, float low, float high) {
+    const toml::node* node = as_node(value_of(key));
+    if (!node) return fallback;
+    if (!node->is_number()) {
+        error_at(node, key, "expected a number");
+        return fallback;
+    }
+    const double value = node->is_integer() ? static_cast<double>(node->as_integer()->get()) : node->as_floating_point()->get();
+    if (!std::isfinite(value) || value < low || value > high) {
+        error_at(node, key, shortest(value) + " is out of range (" + shortest(low) + " to " + shortest(high) + ")");
+        return fallback;
+    }
+    return static_cast<float>(value);
+}
+
+float PieceSettings::required_number(std::string_view key, float low, float high) {
+    if (!has(key)) {
+        read_.insert(std::string(key));
+        error_at(nullptr, key, "missing (a number from " + shortest(low) + " to " + shortest(high) + ")");
+        return low;
+    }
+    return number(key, low, low, high);
+}
+
+int PieceSettings::integer(std::string_view key, int fallback, int low, int high) {
+    const toml::node* node = as_node(value_of(key));
+    if (!node) return fallback;
+    if (!node->is_integer()) {
+        error_at(node, key, "expected a whole number");
+        return fallback;
+    }
+    const int64_t value = node->as_integer()->get();
+    if (value < low || value > high) {
+        error_at(node, key, std::to_string(value) + " is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")");
+        return fallback;
+    }
+    return static_cast<int>(value);
+}
+
+bool PieceSettings::flag(std::string_view key, bool fallback) {
+    const toml::node* node = as_node(value_of(key));
+    if (!node) return fallback;
+    if (!node->is_boolean()) {
+        error_at(node, key, "expected true or false");
+        return fallback;
+    }
+    return node->as_boolean()->get();
+}
+
+std::string PieceSettings::text(std::string_view key, std::string fallback, const std::vector<std::string>& allowed) {
+    const toml::node* node = as_node(value_of(key));
+    if (!node) return fallback;
+    if (!node->is_string()) {
+        error_at(node, key, "expected a text in quotes");
+        return fallback;
+    }
+    std::string value = node->as_string()->get();
+    if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
+        error_at(node, key, "\"" + value + "\" is not one of " + join(allowed));
+        return fallback;
+    }
+    return value;
+}
+
+std::string PieceSettings::required_text(std::string_view key, const std::vector<std::string>& allowed) {
+    if (!has(key)) {
+        read_.insert(std::string(key));
+        error_at(nullptr, key, allowed.empty() ? "missing" : "missing (one of " + join(allowed) + ")");
+        return {};
+    }
+    return text(key, {}, allowed);
+}
+
+std::vector<Vec3> PieceSettings::ground_points(std::string_view key, size_t min_count) {
+    const toml::node* node = as_node(value_of(key));
+    if (!node) return {};
+    const toml::array* list = node->as_array();
+    std::vector<Vec3> points;
+    if (!list) {
+        error_at(node, key, "expected a list of [x, z] points");
+        return points;
+    }
+    for (const toml::node& entry : *list) {
+        const toml::array* pair = entry.as_array();
+        if (!pair || pair->size() != 2 || !(*pair)[0].is_number() || !(*pair)[1].is_number()) {
+            error_at(&entry, key, "expected a point [x, z] of two numbers");
+            return {};
+        }
+        const double x = (*pair)[0].value<double>().value_or(0.0), z = (*pair)[1].value<double>().value_or(0.0);
+        if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > 1e5 || std::abs(z) > 1e5) {
+            error_at(&entry, key, "point is out of range (each coordinate within 100000 m)");
+            return {};
+        }
+        points.push_back({static_cast<float>(x), 0.0f, static_cast<float>(z)});
+    }
+    if (points.size() < min_count) {
+        error_at(node, key, "needs at least " + std::to_string(min_count) + " points, has " + std::to_string(points.size()));
+        return {};
+    }
+    return points;
+}
+
+std::vector<float> PieceSettings::numbers(std::string_view key, float low, float high) {
+    const toml::node* node = as_node(value_of(key));
+    if (!node) return {};
+    const toml::array* list = node->as_array();
+    if (!list) {
+        error_at(node, key, "expected a list of numbers");
+        return {};
+    }
+    std::vector<float> values;
+    for (const toml::node& entry : *list) {
+        const std::optional<double> value = entry.value<double>();
+        if (!entry.is_number() || !value || !std::isfinite(*value) || *value < low || *value > high) {
+            error_at(&entry, key, "expected numbers from " + shortest(low) + " to " + shortest(high));
+            return {};
+        }
+        values.push_back(static_cast<float>(*value));
+    }
+    return values;
+}
+
+PieceSettings PieceSettings::table(std::string_view key) {
+    const toml::node* node = as_node(value_of(key));
+    const std::string sub_path = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    if (!node) return PieceSettings(nullptr, file_, sub_path, *errors_);
+    if (!node->is_table()) {
+        error_at(node, key, "expected a table");
+        return PieceSettings(nullptr, file_, sub_path, *errors_);
+    }
+    return PieceSettings(node->as_table(), file_, sub_path, *errors_);
+}
+
+void PieceSettings::report_unread() {
+    if (!table_) return;
+    for (auto&& [key, value] : *as_table(table_)) {
+        if (read_.count(key.str())) continue;
+        const toml::source_region& where = key.source();
+        const std::string at = path_.empty() ? std::string(key.str()) : path_ + "." + std::string(key.str());
+        errors_->push_back({file_, static_cast<int>(where.begin.line), static_cast<int>(where.begin.column), at, "unknown key"});
+    }
+}
+
+void register_piece_kind(std::string name, PieceParser parse) {
+    if (!piece_kinds().emplace(name, std::move(parse)).second) log_error("level pieces: kind \"" + name + "\" registered twice");
+}
+
+const PieceParser* find_piece_kind(std::string_view name) {
+    const auto found = piece_kinds().find(name);
+    return found == piece_kinds().end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> piece_kind_names() {
+    std::vector<std::string> names;
+    for (const auto& [name, parser] : piece_kinds()) names.push_back(name);
+    return names;
+}

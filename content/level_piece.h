@@ -1,0 +1,178 @@
+#pragma once
+// The pieces a level file places. A level file chooses pieces by kind and says where they go; each
+// kind is one C++ parser that reads and checks its settings when the file loads, and returns the
+// builder that makes its objects when the level is built. The level loader (level_file.*) owns the
+// file, the road, the scenery and the autopilot's route; a piece only ever sees what is here.
+//
+// Registering a kind, in the piece's own .cpp:
+//
+//     PiecePlan parse_stop_bay(PieceSettings& settings, const PieceSite& site, const Road& road) {
+//         const float wait_s = settings.number("wait_s", 0.5f, 0.0f, 30.0f);
+//         return {[wait_s](PieceContext& ctx) { ... build, then ctx.add_route_step(...) ... }, 9.0f, true};
+//     }
+//     BUSDRIVE_REGISTER_PIECE("stop_bay", parse_stop_bay);
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/autopilot.h"
+#include "platform/engine.h"
+
+// The level's road: a polyline on the ground (y = 0), driven from its first point to its last.
+// Distances are metres along the centre line from the first point.
+class Road {
+public:
+    static constexpr float kLaneOffset_m = 3.0f;  // the middle of the right-hand lane, from the centre line
+
+    Road() = default;
+    Road(std::vector<Vec3> points, float width_m);
+
+    const std::vector<Vec3>& points() const { return points_; }
+    float width_m() const { return width_m_; }
+    float length_m() const { return starts_m_.empty() ? 0.0f : starts_m_.back(); }
+    // Distance along the road at which road point `index` lies.
+    float along_of_point(size_t index) const { return starts_m_.at(index); }
+
+    // Distances are clamped to 0..length_m().
+    Vec3 point_at(float along_m) const;
+    Vec3 direction_at(float along_m) const;  // unit, the way the road is driven
+    Vec3 right_at(float along_m) const;      // unit, to the driver's right
+    float heading_deg_at(float along_m) const;  // yaw, 0 = +Z, 90 = +X
+    // `offset_m` to the right of the centre line (negative: to the left).
+    Vec3 lane_point(float along_m, float offset_m = kLaneOffset_m) const;
+    // Distance along the road of the centre-line point nearest to `point`, and how far away it is.
+    float along_nearest(Vec3 point) const;
+    float distance_to(Vec3 point) const;
+
+private:
+    size_t segment_at(float along_m) const;
+
+    std::vector<Vec3> points_;
+    std::vector<float> starts_m_;  // distance along the road of each point
+    float width_m_ = 12.0f;
+};
+
+// One problem in a level file: "FILE:LINE:COLUMN: PATH: what is wrong".
+struct LevelFileError {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    std::string path;  // e.g. "piece[2].at_m"
+    std::string message;
+    std::string text() const;
+};
+
+// A table of the level file (a piece, the road, the start) as its reader sees it. Every read names
+// its key, checks type and range, and records a problem with the value's line and column; a read
+// that fails returns the fallback so the caller goes on and reports every problem in one pass.
+// Keys nobody read are reported as unknown by `report_unread` (a typo is never silently ignored).
+class PieceSettings {
+public:
+    // `table` is a toml::table of the parsed file (kept opaque so this header stays light).
+    PieceSettings(const void* table, std::string file, std::string path, std::vector<LevelFileError>& errors);
+
+    bool has(std::string_view key) const;
+    float number(std::string_view key, float fallback, float low, float high);
+    float required_number(std::string_view key, float low, float high);
+    int integer(std::string_view key, int fallback, int low, int high);
+    bool flag(std::string_view key, bool fallback);
+    // `allowed` empty: any text.
+    std::string text(std::string_view key, std::string fallback, const std::vector<std::string>& allowed = {});
+    std::string required_text(std::string_view key, const std::vector<std::string>& allowed = {});
+    // [[x, z], ...] on the ground; an absent key gives an empty list. `min_count` is checked when present.
+    std::vector<Vec3> ground_points(std::string_view key, size_t min_count = 1);
+    // A list of numbers.
+    std::vector<float> numbers(std::string_view key, float low, float high);
+    // A sub-table (e.g. `[piece.route]`), with its own path; nullopt-like: `present()` false when absent.
+    PieceSettings table(std::string_view key);
+    bool present() const { return table_ != nullptr; }
+
+    // A problem the piece finds itself, at the key's value (or at the table when the key is absent).
+    void error(std::string_view key, std::string message);
+    // Records one "unknown key" problem per key of the table that no read asked for.
+    void report_unread();
+    // Keys that were read, so a caller can mark keys it handles itself (e.g. the loader's `kind`, `at_m`).
+    void mark_read(std::string_view key) { read_.insert(std::string(key)); }
+    const std::string& path() const { return path_; }
+    const std::string& file() const { return file_; }
+
+private:
+    const void* value_of(std::string_view key);
+    void error_at(const void* node, std::string_view key, std::string message);
+
+    const void* table_ = nullptr;
+    std::string file_;
+    std::string path_;
+    std::vector<LevelFileError>* errors_;
+    std::set<std::string, std::less<>> read_;
+};
+
+// Where the file put a piece, in the level root's frame: on the road by `at_m` and `side`, or at an
+// explicit `position = [x, z]` and `heading_deg`. `along_m` is the distance along the road of the
+// nearest road point either way, which orders the autopilot's steps.
+struct PieceSite {
+    Vec3 position{0.0f};
+    float heading_deg = 0.0f;
+    float along_m = 0.0f;
+};
+
+// What a piece's builder gets when the level is built, and what it tells the level back.
+class PieceContext {
+public:
+    PieceContext(Engine& engine, SceneObject& level_root, const Road& road, PieceSite site)
+        : engine(engine), level_root(level_root), road(road), site(site) {}
+
+    Engine& engine;
+    SceneObject& level_root;
+    const Road& road;
+    const PieceSite site;
+    // The mission piece after this one in the file (built before this one), which this piece shows
+    // when its mission is done; null for the level's last mission. Only mission pieces get one.
+    SceneObject* next_mission = nullptr;
+
+    // A mission piece sets this to its root: the loader hides it when an earlier mission comes
+    // first, and hands it to the previous mission as `next_mission`.
+    SceneObject* mission_root = nullptr;
+
+    // No roadside scenery is planted within `radius_m` of `centre` (level root frame).
+    void keep_clear(Vec3 centre, float radius_m) { clearings.push_back({centre, radius_m}); }
+    // A step of the autopilot's route, put in order among the road's own steps by `along_m`.
+    void add_route_step(float along_m, RouteStep step) { route_steps.push_back({along_m, std::move(step)}); }
+
+    struct Clearing {
+        Vec3 centre;
+        float radius_m;
+    };
+    struct PlacedStep {
+        float along_m;
+        RouteStep step;
+    };
+    std::vector<Clearing> clearings;
+    std::vector<PlacedStep> route_steps;
+};
+
+using PieceBuild = std::function<void(PieceContext&)>;
+
+// What parsing a piece yields.
+struct PiecePlan {
+    PieceBuild build;
+    float footprint_m = 0.0f;  // no other piece's site may lie this close (0: may overlap anything)
+    bool is_mission = false;   // takes part in the chain of missions (see PieceContext::next_mission)
+};
+
+// Reads and checks the piece's settings; reports every problem through `settings`.
+using PieceParser = std::function<PiecePlan(PieceSettings& settings, const PieceSite& site, const Road& road)>;
+
+void register_piece_kind(std::string name, PieceParser parse);
+const PieceParser* find_piece_kind(std::string_view name);
+std::vector<std::string> piece_kind_names();
+
+#define BUSDRIVE_REGISTER_PIECE_JOIN2(a, b) a##b
+#define BUSDRIVE_REGISTER_PIECE_JOIN(a, b) BUSDRIVE_REGISTER_PIECE_JOIN2(a, b)
+#define BUSDRIVE_REGISTER_PIECE(Name, Parser)                                                          \
+    [[maybe_unused]] static const bool BUSDRIVE_REGISTER_PIECE_JOIN(registered_piece_, __LINE__) = \
+        (register_piece_kind(Name, Parser), true)
