@@ -121,6 +121,7 @@ WindowedGame::~WindowedGame() = default;
 
 Engine& WindowedGame::engine() { return *parts_->engine; }
 ButtonFocus& WindowedGame::focus() { return *parts_->focus; }
+RenderQuality WindowedGame::quality() const { return parts_->window->quality(); }
 
 // Input is read before the step and the engine clears the keys at the step's end; the frame
 // drawn is the scene as the step left it.

@@ -62,6 +62,7 @@ public:
     void finish_drawing();
     Engine& engine();
     ButtonFocus& focus();
+    RenderQuality quality() const;
 
 private:
     struct Parts;
