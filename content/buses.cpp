@@ -11,6 +11,7 @@
 #include "vehicle/playercontroller.h"
 #include "game/selected_bus.h"
 #include "vehicle/reverse_indicator.h"
+#include "vehicle/road_recovery.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"
 
@@ -128,6 +129,11 @@ void add_colliders(Engine& engine, SceneObject& bus, const BusSpec& model) {
 }
 }  // namespace
 
+const std::vector<int>& bus_prices() {
+    static const std::vector<int> kPrices = {1000, 2000, 3500, 5000};  // two to ten videos of 500 each
+    return kPrices;
+}
+
 const BusSpec& bus_spec(int bus_number) {
     return specs()[selected_bus_index(bus_number, kBusCount, "bus_spec")];
 }
@@ -161,6 +167,7 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     controller.rider_seat = seat;
     controller.rider_exit_local = {-model.size_m.x * 0.5f - 1.0f, 0.0f, model.size_m.z * 0.5f - 1.5f};
     bus.add<Autopilot>();
+    bus.add<RoadRecovery>();
     bus.add<playercontroller>();
     return bus;
 }
