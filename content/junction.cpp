@@ -67,38 +67,38 @@ void build_zone(Engine& engine, SceneObject& zones, const Approach& approach, fl
 }
 
 TrafficLight& build_light(Engine& engine, SceneObject& junction, const char* name, const Approach (&approaches)[2],
-                          const JunctionSpec& spec, float offset_s) {
+                          const JunctionLayout& layout, float offset_s) {
     SceneObject& holder = engine.create(name, &junction);
     auto& light = holder.add<TrafficLight>();
     SceneObject& zones = engine.create(std::string(name) + "Zones", &holder);
-    const float half_width = spec.road_width_m * 0.5f;
+    const float half_width = layout.road_width_m * 0.5f;
     for (const Approach& approach : approaches) {
         build_head(engine, junction, approach, half_width, light);
         build_zone(engine, zones, approach, half_width);
         build_stop_line(engine, junction, approach, half_width);
     }
     light.zone = zones;
-    light.green_s = spec.green_s;
-    light.amber_s = spec.amber_s;
-    light.red_s = spec.green_s + spec.amber_s + 2.0f * spec.all_red_s;
+    light.green_s = layout.green_s;
+    light.amber_s = layout.amber_s;
+    light.red_s = layout.green_s + layout.amber_s + 2.0f * layout.all_red_s;
     light.offset_s = offset_s;
     return light;
 }
 
 // Cars both ways along the crossing, each in its right-hand lane, starting over at the far end.
-void build_cross_traffic(Engine& engine, SceneObject& junction, const JunctionSpec& spec) {
-    if (spec.cross_cars <= 0) return;
+void build_cross_traffic(Engine& engine, SceneObject& junction, const JunctionLayout& layout) {
+    if (layout.cross_cars <= 0) return;
     SceneObject& group = engine.create("CrossTraffic", &junction);
     auto& colliders = group.add<EnableTrafficColliders>();
-    const float reach = spec.crossing_length_m;
-    for (int i = 0; i < spec.cross_cars; ++i) {
+    const float reach = layout.crossing_length_m;
+    for (int i = 0; i < layout.cross_cars; ++i) {
         const float way = i % 2 == 0 ? 1.0f : -1.0f;
         const Vec3 along{way, 0.0f, 0.0f};
         const Vec3 lane = right_of(along) * kLane_m;
         CarDrive drive;
         drive.path = {junction.transform_point(lane - along * reach), junction.transform_point(lane + along * reach)};
         drive.start_m = reach * (0.35f + 0.5f * static_cast<float>(i / 2));
-        drive.speed_mps = spec.cross_speed_mps;
+        drive.speed_mps = layout.cross_speed_mps;
         drive.restart = true;
         const CarModel model = static_cast<CarModel>(i % 4);
         SceneObject& car = build_traffic_car(engine, group, "CrossCar " + std::to_string(i + 1), model, drive, 5 + i);
@@ -108,26 +108,26 @@ void build_cross_traffic(Engine& engine, SceneObject& junction, const JunctionSp
 }  // namespace
 
 JunctionParts build_junction(Engine& engine, SceneObject& parent, Vec3 centre, float heading_deg,
-                             const JunctionSpec& spec) {
+                             const JunctionLayout& layout) {
     JunctionParts parts;
     SceneObject& junction = engine.create("Junction", &parent);
     junction.set_local_position(centre);
     junction.set_local_euler_deg({0.0f, heading_deg, 0.0f});
     parts.root = &junction;
     const Approach road_ways[2] = {{{0.0f, 0.0f, 1.0f}}, {{0.0f, 0.0f, -1.0f}}};
-    parts.road_light = &build_light(engine, junction, "RoadLight", road_ways, spec, spec.offset_s);
-    if (!spec.crossing) return parts;
-    const float reach = spec.crossing_length_m;
-    build_road_segment(engine, &junction, {-reach, 0.0f, 0.0f}, {reach, 0.0f, 0.0f}, spec.road_width_m);
-    build_road_patch(engine, &junction, Vec3(0.0f), spec.road_width_m);
+    parts.road_light = &build_light(engine, junction, "RoadLight", road_ways, layout, layout.offset_s);
+    if (!layout.crossing) return parts;
+    const float reach = layout.crossing_length_m;
+    build_road_segment(engine, &junction, {-reach, 0.0f, 0.0f}, {reach, 0.0f, 0.0f}, layout.road_width_m);
+    build_road_patch(engine, &junction, Vec3(0.0f), layout.road_width_m);
     const Approach cross_ways[2] = {{{1.0f, 0.0f, 0.0f}}, {{-1.0f, 0.0f, 0.0f}}};
     // The crossing turns green once the road has been red for the all-red moment.
-    const float cross_offset_s = spec.offset_s + parts.road_light->red_s - spec.all_red_s;
-    parts.cross_light = &build_light(engine, junction, "CrossLight", cross_ways, spec, cross_offset_s);
-    build_cross_traffic(engine, junction, spec);
+    const float cross_offset_s = layout.offset_s + parts.road_light->red_s - layout.all_red_s;
+    parts.cross_light = &build_light(engine, junction, "CrossLight", cross_ways, layout, cross_offset_s);
+    build_cross_traffic(engine, junction, layout);
     return parts;
 }
 
-Vec3 junction_waiting_spot(const JunctionSpec& spec, float nose_m) {
-    return {kLane_m, 0.0f, -(spec.road_width_m * 0.5f + 1.5f + nose_m)};
+Vec3 junction_waiting_spot(const JunctionLayout& layout, float nose_m) {
+    return {kLane_m, 0.0f, -(layout.road_width_m * 0.5f + 1.5f + nose_m)};
 }

@@ -7,7 +7,7 @@
 #include "missions/traffic_light.h"
 #include "platform/engine.h"
 
-struct JunctionSpec {
+struct JunctionLayout {
     float road_width_m = 12.0f;
     bool crossing = true;           // a crossing road with its own traffic and lights
     float crossing_length_m = 70.0f;  // each side of the junction
@@ -27,7 +27,7 @@ struct JunctionParts {
 
 // Builds under `parent` at `centre` (parent frame), its +Z turned to `heading_deg`.
 JunctionParts build_junction(Engine& engine, SceneObject& parent, Vec3 centre, float heading_deg,
-                             const JunctionSpec& spec);
+                             const JunctionLayout& layout);
 // Where a bus in the road's right lane stands to wait at the stop line, in the junction's frame,
 // for a bus whose nose is `nose_m` ahead of its middle.
-Vec3 junction_waiting_spot(const JunctionSpec& spec, float nose_m);
+Vec3 junction_waiting_spot(const JunctionLayout& layout, float nose_m);

@@ -20,16 +20,16 @@ bool is_near_bend(const Road& road, float along_m, float reach_m) {
     return false;
 }
 
-void build_traffic_light(PieceContext& ctx, const JunctionSpec& spec) {
+void build_traffic_light(PieceContext& ctx, const JunctionLayout& layout) {
     const float along = ctx.site.along_m;
     const Vec3 centre = ctx.road.point_at(along);
-    const JunctionParts parts = build_junction(ctx.engine, ctx.level_root, centre, ctx.road.heading_deg_at(along), spec);
-    if (spec.crossing) {
+    const JunctionParts parts = build_junction(ctx.engine, ctx.level_root, centre, ctx.road.heading_deg_at(along), layout);
+    if (layout.crossing) {
         const Vec3 across = ctx.road.right_at(along);
-        for (float x = -spec.crossing_length_m; x <= spec.crossing_length_m; x += 10.0f)
+        for (float x = -layout.crossing_length_m; x <= layout.crossing_length_m; x += 10.0f)
             ctx.keep_clear(centre + across * x, 11.0f);
     }
-    const Vec3 spot = junction_waiting_spot(spec, kBusNose_m);
+    const Vec3 spot = junction_waiting_spot(layout, kBusNose_m);
     RouteStep wait;
     wait.point = centre + ctx.road.right_at(along) * spot.x + ctx.road.direction_at(along) * spot.z;
     wait.speed_kmh = kWaitApproach_kmh;
@@ -41,21 +41,21 @@ void build_traffic_light(PieceContext& ctx, const JunctionSpec& spec) {
 }
 
 PiecePlan parse_traffic_light(PieceSettings& settings, const PieceSite& site, const Road& road) {
-    JunctionSpec spec;
-    spec.road_width_m = road.width_m();
-    spec.crossing = settings.flag("crossing", true);
-    spec.crossing_length_m = settings.number("crossing_length_m", 70.0f, 20.0f, 150.0f);
-    spec.cross_cars = settings.integer("cross_cars", 2, 0, 8);
-    spec.cross_speed_mps = settings.number("cross_speed_kmh", 30.0f, 5.0f, 60.0f) / 3.6f;
-    spec.green_s = settings.number("green_s", 9.0f, 2.0f, 60.0f);
-    spec.amber_s = settings.number("amber_s", 2.0f, 0.5f, 10.0f);
-    spec.all_red_s = settings.number("all_red_s", 1.5f, 0.0f, 10.0f);
-    spec.offset_s = settings.number("offset_s", 0.0f, 0.0f, 600.0f);
-    const float reach_m = spec.road_width_m * 0.5f + kBusNose_m + kClearStretch_m;
+    JunctionLayout layout;
+    layout.road_width_m = road.width_m();
+    layout.crossing = settings.flag("crossing", true);
+    layout.crossing_length_m = settings.number("crossing_length_m", 70.0f, 20.0f, 150.0f);
+    layout.cross_cars = settings.integer("cross_cars", 2, 0, 8);
+    layout.cross_speed_mps = settings.number("cross_speed_kmh", 30.0f, 5.0f, 60.0f) / 3.6f;
+    layout.green_s = settings.number("green_s", 9.0f, 2.0f, 60.0f);
+    layout.amber_s = settings.number("amber_s", 2.0f, 0.5f, 10.0f);
+    layout.all_red_s = settings.number("all_red_s", 1.5f, 0.0f, 10.0f);
+    layout.offset_s = settings.number("offset_s", 0.0f, 0.0f, 600.0f);
+    const float reach_m = layout.road_width_m * 0.5f + kBusNose_m + kClearStretch_m;
     if (is_near_bend(road, site.along_m, reach_m))
         settings.error("at_m", "a junction needs a straight road " + std::to_string(static_cast<int>(reach_m)) +
                                    " m either side; a bend is closer");
-    return {[spec](PieceContext& ctx) { build_traffic_light(ctx, spec); }, spec.road_width_m, false};
+    return {[layout](PieceContext& ctx) { build_traffic_light(ctx, layout); }, layout.road_width_m, false};
 }
 }  // namespace
 
