@@ -34,7 +34,9 @@ void BM_Level7Frame(benchmark::State& state) {
     LevelSeven level(20.0f);
     for (auto _ : state) level.engine.step(kFrame_s);
 }
-BENCHMARK(BM_Level7Frame)->Unit(benchmark::kMicrosecond);
+// 3000 frames: from 20 s to 70 s of the level, the bus driving, stopping and the traffic all
+// under way, and well before the level ends.
+BENCHMARK(BM_Level7Frame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_Level7PhysicsStep(benchmark::State& state) {
     LevelSeven level(20.0f);
