@@ -127,6 +127,7 @@ public:
         });
         engine_.services().opener = [](const std::string&) {};
         mark_per_frame_keys(engine_.store());
+        if (options.on_engine_ready) options.on_engine_ready(engine_);
     }
     ~Runner() {
         std::cout.flush();
