@@ -5,9 +5,11 @@
 // A bus's origin is on the ground under the middle of its body, +Z to the front. A driveable bus
 // carries a rigid body, a VehicleController, an Autopilot and the level's score keeper
 // (playercontroller) on its root, and these children:
-// "Shell" (solid collider tagged "Player"), "SitCar" (solid collider tagged "sitcar"), the body
+// "Shell" (solid collider tagged "Player"), "SitCar" (solid collider tagged "sitcar"), "Challan" (a
+// small trigger tagged "challan" at the middle), the body
 // visuals, "DriverSeat" (the cockpit view), and "WheelFL", "WheelFR", "WheelRL", "WheelRR".
 #include <string>
+#include <vector>
 
 #include "platform/components.h"
 #include "platform/scene_object.h"
@@ -27,6 +29,8 @@ struct BusSpec {
 
 // Bus `bus_number` (1..5); any other number gives bus 1, with one error line.
 const BusSpec& bus_spec(int bus_number);
+// The garage's prices: entry n - 2 is the price of bus n (bus 1 is free), dearer as they get faster.
+const std::vector<int>& bus_prices();
 
 SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number);
 SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_number);

@@ -28,6 +28,9 @@ SceneObject& build_road_segment(Engine& engine, SceneObject* parent, Vec3 from, 
 SceneObject& build_road_patch(Engine& engine, SceneObject* parent, Vec3 at, float width_m);
 // A road through every point of `route` in order, with a patch at each bend.
 SceneObject& build_road(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route, float width_m);
+// A fence round the edge of the ground from `low` to `high` (x, z): posts and rails a player can
+// see from afar, solid, so no bus drives off the end of the world.
+SceneObject& build_world_edge(Engine& engine, SceneObject* parent, Vec3 low, Vec3 high);
 SceneObject& build_tree(Engine& engine, SceneObject* parent, Vec3 at, float height_m,
                         Colour leaves = level_colours::kLeaves);
 // A box building standing on the ground at `at`, turned `yaw_deg` about Y.
@@ -37,6 +40,9 @@ struct SceneryOptions {
     float density = 1.0f;  // 1: a tree every 22 m a side and a building every 45 m; 0: none
     // No tree or building stands with its foot inside one of these circles.
     std::vector<PieceContext::Clearing> clearings;
+    // Other roads of the level (side roads, or the main road beside a side road), kept clear as
+    // the route itself is.
+    std::vector<std::vector<Vec3>> other_routes;
 };
 // Trees and buildings on both sides of every segment of `route`, kept clear of the whole road.
 // The same options always give the same scenery.

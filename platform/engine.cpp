@@ -1,11 +1,9 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/settings_store.h"
-#include "platform/temp_dir.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/components.h"
 #include "platform/log.h"
@@ -37,18 +35,7 @@ const std::vector<SceneInfo>& registered_scenes() { return mutable_registered_sc
 Engine::Engine(EngineOptions options) {
     g_live_engines.push_back(this);
     reset_shared_values();  // the game starts afresh with every engine
-    std::string store_path = options.store_path;
-    if (store_path.empty()) {
-        const std::string dir = make_temporary_dir("busdrive-store-");
-        if (dir.empty()) {
-            log_error("settings store: could not make a temporary folder; keeping the store in memory");
-            store_path = ":memory:";
-        } else {
-            temporary_store_path_ = dir + "/settings.db";
-            store_path = temporary_store_path_;
-        }
-    }
-    store_ = std::make_unique<SettingsStore>(store_path);
+    store_ = std::make_unique<SettingsStore>(options.store_path.empty() ? SettingsStore::kInMemory : options.store_path);
     ads_ = options.ads ? std::move(options.ads) : std::make_unique<ScriptedAds>();
     ads_->attach(*this);
     physics_ = std::make_unique<PhysicsWorld>();
@@ -65,10 +52,6 @@ Engine::~Engine() {
     slots_.clear();
     physics_.reset();
     store_.reset();
-    if (!temporary_store_path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(temporary_store_path_).parent_path(), ignored);
-    }
     std::erase(g_live_engines, this);
 }
 
@@ -160,7 +143,12 @@ Behaviour* Engine::find_first_of_kind(std::string_view kind_name) const {
     return found;
 }
 
-void Engine::set_time_scale(float scale) { time_.time_scale = std::max(0.0f, scale); }
+// A pause is a moment the player may walk away: what the store holds back goes to disk now.
+void Engine::set_time_scale(float scale) {
+    const bool pauses = scale <= 0.0f && time_.time_scale > 0.0f;
+    time_.time_scale = std::max(0.0f, scale);
+    if (pauses) store_->flush();
+}
 
 void Engine::add_scene(std::string name, int build_index, SceneBuilder build) {
     own_scenes_.push_back({std::move(name), build_index, std::move(build)});

@@ -62,3 +62,9 @@ int32_t truncate_for_display(float value) {
 }
 
 float heading_deg(Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+
+int32_t saturating_add(int32_t a, int32_t b) {
+    int32_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/window/sprites.h"
 
@@ -20,6 +21,7 @@ std::filesystem::path font_folder() {
     return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(BUSDRIVE_FONT_DIR);
 }
 constexpr float kFontSizes[] = {18.0f, 28.0f, 44.0f, 72.0f};
+constexpr float kLargeFont = 40.0f;
 
 ImVec2 v(Vec2 p) { return {p.x, p.y}; }
 
@@ -117,6 +119,18 @@ void draw_slider(ImDrawList& list, const UiSlider& slider, const ScreenRect& rec
     list.AddCircleFilled(v({x, y}), thickness * 0.85f, IM_COL32(255, 255, 255, 255), 24);
 }
 
+// The lip is the face's shape moved down by `lip`. Under an opaque face only its bottom band shows,
+// so only that band is filled: the same picture for a third of the pixels a full rect would take.
+void draw_button_lip(ImDrawList& list, const ScreenRect& rect, float lip, float radius, Colour colour) {
+    const Vec2 lip_min = rect.min + Vec2(0.0f, lip);
+    const float band_top = rect.max.y - lip - radius;
+    if (colour.a < 1.0f || band_top < lip_min.y + radius) {
+        list.AddRectFilled(v(lip_min), v(rect.max), to_imgui(colour), radius);
+        return;
+    }
+    list.AddRectFilled(v({rect.min.x, band_top}), v(rect.max), to_imgui(colour), radius, ImDrawFlags_RoundCornersBottom);
+}
+
 // A raised, rounded touch button: a darker lip below the face, which drops onto it while held.
 void draw_button(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const UiButton& button,
                  const ScreenRect& rect) {
@@ -126,7 +140,7 @@ void draw_button(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout,
     const float radius = std::min(rect.size().y * 0.3f, layout.px(26.0f));
     const bool held = button.is_held && button.interactable;
     const ScreenRect top{rect.min + Vec2(0.0f, held ? lip : 0.0f), rect.max - Vec2(0.0f, held ? 0.0f : lip)};
-    list.AddRectFilled(v(rect.min + Vec2(0.0f, lip)), v(rect.max), to_imgui(Colour(Vec3(face) * 0.62f, face.a)), radius);
+    draw_button_lip(list, rect, lip, radius, Colour(Vec3(face) * 0.62f, face.a));
     list.AddRectFilled(v(top.min), v(top.max), to_imgui(Colour(Vec3(face) * (held ? 0.88f : 1.0f), face.a)), radius);
     list.AddRectFilled(v(top.min + Vec2(radius * 0.5f, top.size().y * 0.08f)),
                        v({top.max.x - radius * 0.5f, top.min.y + top.size().y * 0.42f}),
@@ -161,9 +175,12 @@ void UiFonts::load(ImGuiIO& io, float pixel_ratio) {
     if (!have_files)
         log_error("interface: fonts not found in " + font_folder().string() +
                   " (install fonts-dejavu-core, or set BUSDRIVE_FONT_DIR); using the built-in font");
+    // Only the atlas's used rows are kept, and large sizes are rasterised once across: their
+    // glyphs are many pixels wide, so sub-pixel placement shows no more. Half the atlas goes.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     for (float size : kFontSizes) {
         ImFontConfig config;
-        config.OversampleH = 2;
+        config.OversampleH = size >= kLargeFont ? 1 : 2;
         const float px = size * pixel_ratio_;
         regular_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config) : io.Fonts->AddFontDefault());
         bold_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &config) : io.Fonts->AddFontDefault());
@@ -197,10 +214,42 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, co
     }
 }
 
+// North up: world +Z is up the screen, +X to the right.
+void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, const UiMap& map, const ScreenRect& rect) {
+    const float radius = layout.px(18.0f);
+    list.AddRectFilled(v(rect.min), v(rect.max), to_imgui(map.background), radius);
+    const SceneObject* pointer = map.pointer.get();
+    if (!pointer) return;
+    const Vec3 centre = pointer->position();
+    const float scale = rect.size().x / std::max(map.view_m, 1.0f);  // screen units per metre
+    const Vec2 middle = rect.centre();
+    auto to_screen = [&](Vec3 world) { return middle + Vec2(world.x - centre.x, -(world.z - centre.z)) * scale; };
+    list.PushClipRect(v(rect.min), v(rect.max), true);
+    for (const std::vector<Vec3>& line : map.lines) {
+        std::vector<ImVec2> points;
+        for (const Vec3& point : line) points.push_back(v(to_screen(point)));
+        list.AddPolyline(points.data(), int(points.size()), to_imgui(map.line_colour), 0, std::max(2.0f, map.line_width_m * scale));
+    }
+    engine.for_each_object([&](SceneObject& object) {
+        const MapMark* mark = object.is_shown() ? object.get<MapMark>() : nullptr;
+        if (mark) list.AddCircleFilled(v(to_screen(object.position())), layout.px(mark->size_px) * 0.5f, to_imgui(mark->colour));
+    });
+    const Vec3 ahead = pointer->forward();
+    const Vec2 tip = normalised(Vec3(ahead.x, -ahead.z, 0.0f));
+    const Vec2 side(-tip.y, tip.x), at = to_screen(centre);
+    const float size = layout.px(14.0f);
+    list.AddTriangleFilled(v(at + tip * size), v(at - tip * size * 0.7f + side * size * 0.7f),
+                           v(at - tip * size * 0.7f - side * size * 0.7f), to_imgui(map.pointer_colour));
+    list.PopClipRect();
+    list.AddRect(v(rect.min), v(rect.max), IM_COL32(255, 255, 255, 160), radius, 0, std::max(1.5f, layout.px(3.0f)));
+}
+
 void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements) {
     for (const UiElement* element : elements) {
         const ScreenRect rect = layout.place(element->rect);
-        if (auto* image = dynamic_cast<const UiImage*>(element)) {
+        if (auto* map = dynamic_cast<const UiMap*>(element)) {
+            draw_map(list, map->object().engine(), layout, *map, rect);
+        } else if (auto* image = dynamic_cast<const UiImage*>(element)) {
             draw_image(list, *image, rect);
         } else if (auto* text = dynamic_cast<const UiText*>(element)) {
             draw_text(list, fonts, text->text, rect, to_imgui(text->colour),

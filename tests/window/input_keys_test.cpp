@@ -1,5 +1,5 @@
 // Keys as the window receives them, through SDL's event queue into the real main menu: Tab and
-// Enter work the buttons, F9 and only F9 toggles the autopilot. Needs a display (Xvfb will do);
+// Enter work the buttons, F8 switches the rendering quality, F9 and only F9 toggles the autopilot. Needs a display (Xvfb will do);
 // without one these tests are skipped.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/window/button_focus.h"
+#include "platform/window/input.h"
 #include "platform/window/window_app.h"
 
 namespace {
@@ -68,6 +69,16 @@ TEST_F(InputKeys, ArrowKeysMoveTheFocusInTheMenuAndKeypadEnterPresses) {
     EXPECT_TRUE(is_shown("Sound Dialog"));
 }
 
+// F8 switches the rendering quality while playing: new buffers, a new shadow map, the same menu.
+TEST_F(InputKeys, F8SwitchesTheQualityAndTheMenuStillDraws) {
+    const RenderQuality first = game->quality();
+    for (int press = 1; press <= 2; ++press) {
+        key(SDL_SCANCODE_F8);
+        EXPECT_EQ(game->quality() == first, press == 2);
+        EXPECT_GT(image_stats(game->capture()).luminance_stddev, 10.0) << "press " << press;
+    }
+}
+
 TEST_F(InputKeys, OnlyF9TogglesTheAutopilot) {
     key(SDL_SCANCODE_TAB);
     EXPECT_FALSE(game->engine().services().autopilot_on);
@@ -76,5 +87,23 @@ TEST_F(InputKeys, OnlyF9TogglesTheAutopilot) {
     EXPECT_TRUE(game->engine().services().autopilot_on);
     key(SDL_SCANCODE_F9);
     EXPECT_FALSE(game->engine().services().autopilot_on);
+}
+}  // namespace
+
+namespace {
+// A tap nudges the steering; a held key builds up to full lock in about two thirds of a second and
+// settles back when let go; the other key first brings the wheel back through the middle.
+TEST(KeySteering, BuildsUpWhileHeldAndSettlesBack) {
+    constexpr float kFrame_s = 1.0f / 60.0f;
+    float steer = 0.0f;
+    for (int frame = 0; frame < 6; ++frame) steer = ramp_key_steer(steer, 1.0f, kFrame_s);
+    EXPECT_NEAR(steer, 0.15f, 1e-4f) << "a tenth of a second";
+    for (int frame = 0; frame < 40; ++frame) steer = ramp_key_steer(steer, 1.0f, kFrame_s);
+    EXPECT_FLOAT_EQ(steer, 1.0f) << "full lock, and no further";
+    for (int frame = 0; frame < 6; ++frame) steer = ramp_key_steer(steer, -1.0f, kFrame_s);
+    EXPECT_NEAR(steer, 0.6f, 1e-4f) << "the other key returns through the middle first";
+    for (int frame = 0; frame < 15; ++frame) steer = ramp_key_steer(steer, 0.0f, kFrame_s);
+    EXPECT_FLOAT_EQ(steer, 0.0f) << "let go: back in the middle";
+    EXPECT_FLOAT_EQ(ramp_key_steer(0.5f, 1.0f, 0.0f), 0.5f) << "a paused frame changes nothing";
 }
 }  // namespace

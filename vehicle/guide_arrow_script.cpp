@@ -1,0 +1,74 @@
+#include "vehicle/guide_arrow_script.h"
+
+#include <cmath>
+
+#include "game/game_keys.h"
+#include "game/guide_target.h"
+#include "game/selected_bus.h"
+#include "platform/engine.h"
+#include "platform/settings_store.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(GuideArrowScript);
+
+namespace {
+float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+}  // namespace
+
+// Child (SelectedBus - 1) of "Cars", bound once: the parking cameras take the chase camera's
+// place for a while, so the camera is no guide to which bus is driven.
+void GuideArrowScript::on_start() {
+    const SceneObject* cars = engine().find_by_name_quiet(names::kCars);
+    if (!cars || cars->child_count() == 0) return;
+    const int bus_number = engine().store().get_int(keys::kSelectedBus, 1);
+    bus_ = cars->child(selected_bus_index(bus_number, cars->child_count(), "GuideArrowScript"));
+}
+
+void GuideArrowScript::describe(Kind<GuideArrowScript>& kind) {
+    kind.wants(Callback::scene_start | Callback::frame);
+    kind.field("Arrow", &GuideArrowScript::Arrow);
+    kind.field("HintText", &GuideArrowScript::HintText);
+}
+
+std::string GuideArrowScript::hint_for(const GuideTarget& goal, float distance_m, bool action_up) {
+    if (action_up && !goal.action_hint.empty()) return goal.action_hint;
+    if (distance_m <= goal.near_m && !goal.near_hint.empty()) return goal.near_hint;
+    return goal.far_hint;
+}
+
+void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
+    if (SceneObject* arrow = Arrow.get()) arrow->set_shown(arrow_shown);
+    if (UiText* text = HintText.get()) text->text = hint;
+}
+
+// The scene is searched for goals and the goal's button a few times a second, not every frame:
+// a hint a sixth of a second late reads the same, and the arrow still turns every frame.
+void GuideArrowScript::look_for_goal() {
+    const SceneObject* bus = bus_.get();
+    goal_ = {};
+    action_up_ = false;
+    float nearest_m = INFINITY;
+    for (GuideTarget* goal : engine().find_all<GuideTarget>()) {
+        const float distance_m = flat_distance(goal->object().position(), bus->position());
+        if (distance_m < nearest_m) goal_ = goal, nearest_m = distance_m;
+    }
+    const GuideTarget* nearest = goal_.get();
+    action_up_ = nearest && !nearest->action_button.empty() && engine().find_by_name_quiet(nearest->action_button);
+}
+
+void GuideArrowScript::on_frame() {
+    const SceneObject* bus = bus_.get();
+    if (!bus || !engine().services().driving_controls_up) return show(false, "");
+    if (frames_to_search_-- <= 0) {
+        look_for_goal();
+        frames_to_search_ = kFramesBetweenSearches;
+    }
+    const GuideTarget* goal = goal_.get();
+    if (!goal || !goal->object().is_shown()) return show(false, "");
+    show(!action_up_, hint_for(*goal, flat_distance(goal->object().position(), bus->position()), action_up_));
+    // The goal's bearing from the bus's heading: 0 straight ahead, positive to the right. The
+    // arrow is drawn pointing up the screen, and an image turns clockwise on screen with a
+    // negative roll.
+    const Vec3 to_goal = bus->inverse_transform_point(goal->object().position());
+    const float bearing_deg = glm::degrees(std::atan2(to_goal.x, to_goal.z));
+    if (SceneObject* arrow = Arrow.get()) arrow->set_local_euler_deg({0.0f, 0.0f, -bearing_deg});
+}
