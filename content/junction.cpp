@@ -7,6 +7,7 @@
 #include "content/traffic_cars.h"
 #include "missions/carsstop.h"
 #include "missions/enable_traffic_colliders.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
 
 namespace {

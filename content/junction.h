@@ -5,7 +5,9 @@
 // before the junction; the road's two approaches share one light, the crossing's two another,
 // phased so that one is green while the other is red, with a moment of red on both between.
 #include "missions/traffic_light.h"
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+class Engine;
 
 struct JunctionLayout {
     float road_width_m = 12.0f;

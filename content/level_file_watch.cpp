@@ -8,6 +8,7 @@
 #include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 

@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+class Engine;
+class SettingsStore;
 
 struct LevelPlan;
 

@@ -1,6 +1,7 @@
 #include "content/level_guidance.h"
 
 #include "content/ui_kit.h"
+#include "platform/engine.h"
 #include "vehicle/car_pointer_script.h"
 #include "vehicle/guide_arrow_script.h"
 #include "vehicle/mini_map_script.h"

@@ -5,6 +5,7 @@
 #include "game/game_keys.h"
 #include "game/guide_target.h"
 #include "missions/enable_traffic_colliders.h"
+#include "platform/engine.h"
 #include "platform/path_mover.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "content/police_stop.h"
 #include "content/traffic_lanes.h"
 #include "missions/start_line.h"
+#include "platform/engine.h"
 #include "platform/path_mover.h"
 #include "platform/physics.h"
 

@@ -2,7 +2,9 @@
 // The police stop's on-screen parts: the stop-car button (hidden until the bus comes up to a car)
 // with its icon image, and the ticket dialog (hidden until the bus pulls over) with its close button.
 #include "platform/components.h"
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+class Engine;
 
 class ChallanPositionScript;
 class TrafficStop;

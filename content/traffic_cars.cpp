@@ -8,6 +8,7 @@
 #include "missions/traffic_follow.h"
 #include "missions/wheelrotation.h"
 #include "platform/components.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/path_mover.h"
 

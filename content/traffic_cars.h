@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+class Engine;
 #include "platform/physics.h"
 
 enum class CarModel { sedan, van, taxi, pickup, police };

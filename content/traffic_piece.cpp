@@ -12,6 +12,7 @@
 #include "content/traffic_cars.h"
 #include "content/traffic_lanes.h"
 #include "missions/enable_traffic_colliders.h"
+#include "platform/engine.h"
 
 namespace {
 constexpr float kEndMargin_m = 10.0f;
