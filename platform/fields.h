@@ -59,7 +59,7 @@ std::string print_vec(Vec3 value);
 template <class V>
 constexpr FieldType type_of() {
     if constexpr (std::is_same_v<V, bool>) return FieldType::flag;
-    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) return std::is_enum_v<V> ? FieldType::other : FieldType::whole_number;
+    else if constexpr (std::is_integral_v<V>) return FieldType::whole_number;
     else if constexpr (std::is_floating_point_v<V>) return FieldType::number;
     else if constexpr (std::is_same_v<V, std::string>) return FieldType::text;
     else if constexpr (is_ref<V>::value) return FieldType::reference;
