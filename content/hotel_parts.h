@@ -16,6 +16,10 @@ class HotelParkingScript;
 class ParkingboyScript;
 class DriverDoorScript;
 
+// The whole run, under `ctx.level_root`: the hotel bay at `hotel_along_m` along the road, the
+// final bay at `car_park_along_m`, and the autopilot's steps for both.
+void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_along_m);
+
 // A site frame in the level root's frame.
 struct SiteFrame {
     Vec3 origin{0.0f};

@@ -98,7 +98,10 @@ void bind(SceneObject* button, Behaviour& behaviour, const char* op) {
     button->get<UiButton>()->on_press.push_back(bind_operation(behaviour, op));
 }
 
-void build_hotel_run(PieceContext& ctx, const HotelPlan& plan) {
+}  // namespace
+
+void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_along_m) {
+    const HotelPlan plan{hotel_along_m, car_park_along_m};
     Engine& engine = ctx.engine;
     SceneObject& run = engine.create("HotelRun", &ctx.level_root);
     const SiteFrame hotel_frame = site_frame_on(ctx.road, plan.hotel_along_m);
@@ -130,13 +133,15 @@ void build_hotel_run(PieceContext& ctx, const HotelPlan& plan) {
     ctx.mission_root = &run;
 }
 
+namespace {
 PiecePlan parse_hotel(PieceSettings& settings, const PieceSite& site, const Road& road) {
     HotelPlan plan{site.along_m, 0.0f};
     plan.car_park_along_m = settings.required_number("car_park_at_m", 0.0f, road.length_m());
     if (plan.car_park_along_m < plan.hotel_along_m + kMinCarParkGap_m)
         settings.error("car_park_at_m", "must lie at least " + std::to_string(static_cast<int>(kMinCarParkGap_m)) +
                                             " m past the hotel");
-    return {[plan](PieceContext& ctx) { build_hotel_run(ctx, plan); }, kSiteFootprint_m, true};
+    return {[plan](PieceContext& ctx) { build_hotel_run(ctx, plan.hotel_along_m, plan.car_park_along_m); },
+            kSiteFootprint_m, true};
 }
 }  // namespace
 

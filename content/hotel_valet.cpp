@@ -102,6 +102,10 @@ ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const Sit
                                  {{bay_x - 2.6f, 0, 8.6f}, {bay_x - 1.0f, 0, 9.5f}, layout.driver_arrives});
     driver.set_tag(tags::kParkingboy);
     add_lifted_trigger(driver, kDriverBox_m, kTriggerLift_m);
+    // A trigger pair needs a body on one side, and the valet zone has none.
+    auto& body = driver.add<RigidBody>();
+    body.set_kinematic(true);
+    body.use_gravity = false;
     script.myplayer = driver;
 
     // The valet walks from his stand to the bus's side and on into it until the volume touches it.
