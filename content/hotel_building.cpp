@@ -11,8 +11,6 @@ namespace {
 constexpr Vec3 kBuildingSize_m{18.0f, 15.0f, 40.0f};
 constexpr float kForecourtFrom_z = -26.0f, kForecourtTo_z = 22.0f;
 constexpr float kCanopyFrom_z = 6.0f, kCanopyTo_z = 14.0f, kCanopyHeight_m = 4.6f;
-constexpr Vec3 kBayTrigger_m{1.6f, 2.4f, 6.0f};  // the bus must stand over the bay's middle
-constexpr float kTriggerLift_m = 0.4f;
 constexpr Vec2 kBayLines_m{3.6f, 13.5f};
 
 constexpr Colour kWalls{0.93f, 0.88f, 0.78f, 1.0f};
@@ -106,7 +104,7 @@ HotelParkingScript& build_hotel(Engine& engine, SceneObject& level_root, const S
 
     SceneObject& bay = engine.create("HotelBay", &hotel);
     bay.set_local_position(layout.bay);
-    add_lifted_trigger(bay, kBayTrigger_m, kTriggerLift_m);
+    add_bay_trigger(bay);
     auto& script = bay.add<HotelParkingScript>();
     script.parkingimage = &build_bay_meter(engine, bay, "HotelParkingMeter");
     script.parkingimageobject = build_bay_markings(engine, bay);

@@ -16,7 +16,6 @@ constexpr float kBayOffRoad_m = 4.5f;        // the bay's middle, from the road'
 constexpr float kCarParkDepth_m = 9.0f;       // the roof's reach from the back wall
 constexpr float kCarParkFrom_z = -20.0f, kCarParkTo_z = 20.0f;
 constexpr float kRoofHeight_m = 5.0f;
-constexpr Vec3 kBayTrigger_m{1.6f, 2.4f, 6.0f};
 constexpr Vec2 kBayLines_m{3.6f, 13.5f};
 constexpr Colour kConcrete{0.62f, 0.62f, 0.6f, 1.0f};
 constexpr Colour kRoof{0.25f, 0.32f, 0.4f, 1.0f};
@@ -89,7 +88,7 @@ void build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFra
     build_bay_outline(engine, park, spot, kBayLines_m, kPaint);
 
     SceneObject& bay = place(engine, final_path, "FinalBay", frame, spot);
-    add_lifted_trigger(bay, kBayTrigger_m, 0.4f);
+    add_bay_trigger(bay);
     auto& script = bay.add<Hotelfinallparking>();
     UiImage& meter = ui_image(engine, &bay, "FinalParkingMeter", "", ui_rect(0.5f, 0.0f, 0.0f, 112.0f, 420.0f, 36.0f),
                               palette::kGo);

@@ -85,10 +85,16 @@ SceneObject& build_figure(Engine& engine, SceneObject& parent, std::string name,
     return figure;
 }
 
-Collider& add_lifted_trigger(SceneObject& object, Vec3 size_m, float lift_m) {
+Collider& add_lifted_trigger(SceneObject& object, Vec3 size_m, float lift_m, float ahead_m) {
     auto& trigger = object.add<Collider>();
     trigger.is_trigger = true;
     trigger.size = size_m;
-    trigger.centre = {0.0f, lift_m + size_m.y * 0.5f, 0.0f};
+    trigger.centre = {0.0f, lift_m + size_m.y * 0.5f, ahead_m};
     return trigger;
+}
+
+Collider& add_bay_trigger(SceneObject& bay) {
+    constexpr Vec3 kSize_m{1.6f, 2.4f, 2.0f};  // narrow, so a driver stepping out misses it
+    constexpr float kLift_m = 0.4f, kAhead_m = 2.5f;
+    return add_lifted_trigger(bay, kSize_m, kLift_m, kAhead_m);
 }

@@ -56,8 +56,11 @@ void build_bay_outline(Engine& engine, SceneObject& parent, Vec3 centre, Vec2 si
 // A standing figure; `shirt` colours the person.
 SceneObject& build_figure(Engine& engine, SceneObject& parent, std::string name, Vec3 local, Colour shirt);
 // A trigger box of `size_m` whose underside is `lift_m` above the object's origin, so that it never
-// touches the ground it stands on.
-Collider& add_lifted_trigger(SceneObject& object, Vec3 size_m, float lift_m);
+// touches the ground it stands on, its middle `ahead_m` along the object's +Z.
+Collider& add_lifted_trigger(SceneObject& object, Vec3 size_m, float lift_m, float ahead_m = 0.0f);
+// A bay's trigger: a short box across the front of the bay, which a bus driving in touches with
+// its front only once it is well into the bay, whatever its length.
+Collider& add_bay_trigger(SceneObject& bay);
 
 // The hotel building, its canopy and doorman area, the forecourt and the hotel bay with its meter,
 // markings, guide path and valet path. Returns the bay's script, fields filled but the dialog.

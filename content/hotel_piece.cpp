@@ -62,7 +62,10 @@ void add_hotel_steps(PieceContext& ctx, const HotelPlan& plan, const SiteFrame& 
     ctx.add_route_step(at, stand_and_press(bay, 0.5f, kHotelOkButton, 30.0f));
     ctx.add_route_step(at + 0.01f, stand_and_press(bay, 0.2f, kExitCarButton, 10.0f));
     ctx.add_route_step(at + 0.02f, stand_and_press(bay, 0.2f, kValetOkButton, kWalkWait_s));
-    ctx.add_route_step(at + 0.03f, stand_and_press(bay, 0.2f, kEnterCarButton, kWalkWait_s));
+    // A moment's look at the enter-car button: the valet steps right up to the bus meanwhile.
+    RouteStep get_in = stand_and_press(bay, 0.2f, kEnterCarButton, kWalkWait_s);
+    get_in.press_delay_s = 0.3f;
+    ctx.add_route_step(at + 0.03f, get_in);
     ctx.add_route_step(at + 14.0f, pass(frame.point(layout.bay.x - 0.5f, 14.0f), kPullIn_kmh));
     ctx.add_route_step(at + 32.0f, pass(frame.point(Road::kLaneOffset_m, 32.0f), kApproach_kmh));
 }

@@ -13,7 +13,7 @@
 #include "vehicle/walking_player.h"
 
 namespace {
-constexpr Vec3 kZoneSize_m{2.2f, 2.2f, 2.2f};
+constexpr Vec3 kZoneSize_m{3.0f, 2.2f, 3.0f};
 constexpr Vec3 kDriverBox_m{0.8f, 1.6f, 0.8f};
 constexpr Vec3 kEnterVolume_m{1.0f, 1.4f, 1.0f};
 constexpr float kTriggerLift_m = 0.3f;
@@ -99,7 +99,7 @@ ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const Sit
     const float bay_x = layout.bay.x;
     SceneObject& driver = walker(engine, level_root, "Driver", frame, layout.driver_arrives, kSuit, widgets,
                                  "Walk to the valet at the hotel door",
-                                 {{bay_x - 2.6f, 0, 8.6f}, {bay_x - 1.0f, 0, 9.5f}, layout.driver_arrives});
+                                 {{bay_x - 2.6f, 0, 8.6f}, {bay_x - 1.0f, 0, 9.5f}, layout.valet_stand - Vec3(0.9f, 0, 0)});
     driver.set_tag(tags::kParkingboy);
     add_lifted_trigger(driver, kDriverBox_m, kTriggerLift_m);
     // A trigger pair needs a body on one side, and the valet zone has none.

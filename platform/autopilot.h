@@ -21,6 +21,8 @@ struct RouteStep {
                              // last point is always a stop)
     std::string press;       // a button to press once it is shown while this step is current
     float press_wait_s = 30.0f;  // the longest a stop waits for its button before going on
+    float press_delay_s = 0.0f;  // how long the button must have been shown before it is pressed,
+                                 // as a player takes a moment to see it
 };
 
 class AutopilotRoute : public Component {
@@ -48,6 +50,7 @@ private:
         bool reached = false;
         float standing_s = 0.0f;   // time at rest at a stop
         bool pressed = false;
+        float shown_s = 0.0f;      // how long the step's button has been shown
     };
     AutopilotRoute* route();
     bool is_stop(const RouteStep& step) const;

@@ -128,7 +128,8 @@ TEST_F(HotelRunTest, OtherCollidersLeaveTheFinalBayAlone) {
     box.set_tag(tags::kPlayer);
     box.add<RigidBody>().set_kinematic(true);
     box.add<Collider>().size = {1.5f, 1.5f, 1.5f};
-    box.set_position(final_bay().object().position() + Vec3(0.0f, 1.2f, 0.0f));
+    const SceneObject& bay = final_bay().object();
+    box.set_position(bay.transform_point(bay.get<Collider>()->centre));
     run_s(2.0f);
     EXPECT_FALSE(final_bay().parkingimage->is_enabled());
     EXPECT_FLOAT_EQ(final_bay().parkingimage->fill_amount(), 0.0f);

@@ -53,7 +53,8 @@ TEST_F(HotelRunTest, AnyColliderLeavingAfterParkingRestoresThePathsButTheBusStay
     SceneObject& box = engine.create("StrayBox");
     box.add<RigidBody>().set_kinematic(true);
     box.add<Collider>().size = {1.0f, 1.0f, 1.0f};
-    box.set_position(hotel_bay().object().position() + Vec3(0.0f, 1.5f, 0.0f));
+    const SceneObject& bay = hotel_bay().object();
+    box.set_position(bay.transform_point(bay.get<Collider>()->centre));
     run_s(0.2f);
     box.set_position({0.0f, -50.0f, 0.0f});
     run_s(0.2f);
