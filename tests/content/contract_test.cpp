@@ -45,6 +45,10 @@ const std::vector<KindContract> kKinds = {
     {"playercontroller", {}, {"coinscore"}},
     {"ParkingPositionScript", {}, {"PassengerCount"}},
     {"FinalPositionScript", {}, {"PassengerCount"}},
+    {"HotelParkingScript", {"PlayerParkingPostionTransform", "OKhotelparkingobjectivedialougeclicked"}, {}},
+    {"ParkingboyScript", {"parkingboyokbuttonclicked", "parkingboyscripthandler"}, {}},
+    {"Hotelfinallparking", {"ShowgameComplete"}, {}},
+    {"PlayerSitInCar", {"EnterButtonClicked"}, {}},
 };
 
 const std::vector<const char*> kOtherKinds = {
