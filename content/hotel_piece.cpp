@@ -138,11 +138,17 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
 
 namespace {
 PiecePlan parse_hotel(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    constexpr const char* kKey = "car_park_at_m";
+    constexpr float kUnread = -1.0f;  // what a value of the wrong type or out of range reads as
     HotelPlan plan{site.along_m, 0.0f};
-    plan.car_park_along_m = settings.required_number("car_park_at_m", 0.0f, road.length_m());
-    if (plan.car_park_along_m < plan.hotel_along_m + kMinCarParkGap_m)
-        settings.error("car_park_at_m", "must lie at least " + std::to_string(static_cast<int>(kMinCarParkGap_m)) +
-                                            " m past the hotel");
+    if (!settings.has(kKey)) {
+        plan.car_park_along_m = settings.required_number(kKey, 0.0f, road.length_m());
+    } else {
+        plan.car_park_along_m = settings.number(kKey, kUnread, 0.0f, road.length_m());
+        if (plan.car_park_along_m != kUnread && plan.car_park_along_m < plan.hotel_along_m + kMinCarParkGap_m)
+            settings.error(kKey, "must lie at least " + std::to_string(static_cast<int>(kMinCarParkGap_m)) +
+                                     " m past the hotel");
+    }
     return {[plan](PieceContext& ctx) { build_hotel_run(ctx, plan.hotel_along_m, plan.car_park_along_m); },
             kSiteFootprint_m, true};
 }

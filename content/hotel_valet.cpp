@@ -48,22 +48,23 @@ SceneObject& walker(Engine& engine, SceneObject& level_root, std::string name, c
 // The businessman and the valet face to face, each key at a hand, and the camera beside them.
 void build_hand_over_scene(Engine& engine, SceneObject& level_root, const SiteFrame& frame, const HotelLayout& layout,
                            ParkingboyScript& script) {
-    SceneObject& scene = place(engine, level_root, "HandOverScene", frame, Vec3(0.0f));
+    SceneObject& scene = engine.create("HandOverScene", &level_root);  // at the level root's origin, as `frame` is
     const Vec3 guest = layout.driver_arrives, valet = layout.valet_stand;
     figure_at(engine, scene, "HandOverBusinessman", frame, guest, 90.0f, kSuit);
     figure_at(engine, scene, "HandOverValet", frame, valet, -90.0f, kValetJacket);
-    const float hand_y = 1.05f;
+    // Each key held out at chest height in front of its holder.
+    const float hand_y = 1.15f;
+    const Vec3 key_size{0.28f, 0.12f, 0.06f};
+    const Colour key_glow{0.7f, 0.55f, 0.1f, 1.0f};
     SceneObject& guest_key = visual_part(engine, scene, "BusinessmanKey", Shape::box,
-                                         frame.point(guest.x + 0.5f, guest.z + 0.1f, hand_y), {0.2f, 0.1f, 0.1f},
-                                         kKeyGold, {0.6f, 0.5f, 0.1f, 1.0f});
+                                         frame.point(guest.x + 0.4f, guest.z, hand_y), key_size, kKeyGold, key_glow);
     SceneObject& valet_key = visual_part(engine, scene, "ValletBoyKey", Shape::box,
-                                         frame.point(valet.x - 0.5f, valet.z - 0.1f, hand_y), {0.2f, 0.1f, 0.1f},
-                                         kKeyGold, {0.6f, 0.5f, 0.1f, 1.0f});
+                                         frame.point(valet.x - 0.4f, valet.z, hand_y), key_size, kKeyGold, key_glow);
     guest_key.hide();
     valet_key.hide();
     const Vec3 between = (guest + valet) * 0.5f;
-    SceneObject& camera = place(engine, level_root, "HandOverCamera", frame, {between.x - 0.6f, 1.7f, between.z + 3.3f});
-    const Vec3 look_at = level_root.transform_point(frame.point(between.x, between.z, 1.1f));
+    SceneObject& camera = place(engine, level_root, "HandOverCamera", frame, {between.x - 1.6f, 1.8f, between.z + 4.2f});
+    const Vec3 look_at = level_root.transform_point(frame.point(between.x, between.z, 1.2f));
     camera.set_rotation(look_rotation(look_at - camera.position()));
     camera.add<Camera>().depth = 2;
     camera.hide();

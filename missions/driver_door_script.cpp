@@ -21,10 +21,14 @@ void DriverDoorScript::describe(Kind<DriverDoorScript>& kind) {
 
 void DriverDoorScript::on_start() { give_buses_rider(driver); }
 
-// The valet appears at the end of the hand-over; from then on he is the one who gets in and out.
+// The walking stick shows only while someone walks (not through the hand-over). The valet appears
+// at the end of the hand-over; from then on he is the one who gets in and out.
 void DriverDoorScript::on_frame() {
-    const SceneObject* shown_valet = valet.get();
-    if (valet_drives_ || !shown_valet || !shown_valet->is_shown()) return;
+    const bool driver_out = driver && driver->is_shown();
+    const bool valet_out = valet && valet->is_shown();
+    if (SceneObject* stick = joystick.get(); stick && stick->is_shown_self() != (driver_out || valet_out))
+        stick->set_shown(driver_out || valet_out);
+    if (valet_drives_ || !valet_out) return;
     valet_drives_ = true;
     give_buses_rider(valet);
 }

@@ -3,8 +3,8 @@
 // the exit-car button gets the driver out beside the door (the bus, frozen in the hotel bay,
 // stays frozen; the joystick shows), the valet takes the driver's place once he appears after the
 // hand-over (the camera follows him and the bus waits for him), and the enter-car button releases
-// the bus. Out of the hotel bay, the driver may only get out of a standing bus, which is then held
-// until someone gets back in.
+// the bus. The walking joystick shows while someone is on foot. Out of the hotel bay, the driver
+// may only get out of a standing bus, which is then held until someone gets back in.
 #include "platform/behaviour.h"
 
 class VehicleController;
@@ -23,7 +23,7 @@ public:
     Ref<> cars;           // the bus parent: child n - 1 is bus n
     Ref<> driver;         // the walking driver who gets out at the hotel
     Ref<> valet;          // the walking valet shown after the hand-over
-    Ref<> joystick;       // the on-screen joystick used for walking
+    Ref<> joystick;       // the on-screen joystick used for walking, shown while someone walks
     Ref<> exitcarbutton;  // hidden while someone is out of the bus
 
     static constexpr float kExitBelow_mps = 1.0f;
