@@ -1,4 +1,4 @@
-// The valet car park further down the road: a covered row of bays with parked cars, the final bay
+// The valet car park further down the road: a row of bays with parked cars, the final bay
 // with its meter, guide path and arrow, and the roof sign on every bus that turns once the valet
 // has parked it.
 #include <array>
@@ -13,18 +13,21 @@
 
 namespace {
 constexpr float kBayOffRoad_m = 4.5f;        // the bay's middle, from the road's edge
-constexpr float kCarParkDepth_m = 9.0f;       // the roof's reach from the back wall
 constexpr float kCarParkFrom_z = -20.0f, kCarParkTo_z = 20.0f;
-constexpr float kRoofHeight_m = 5.0f;
+constexpr float kWallHeight_m = 2.2f;
+constexpr float kSignHeight_m = 4.4f;
 constexpr Vec2 kBayLines_m{3.6f, 13.5f};
 constexpr Colour kConcrete{0.62f, 0.62f, 0.6f, 1.0f};
-constexpr Colour kRoof{0.25f, 0.32f, 0.4f, 1.0f};
+constexpr Colour kWall{0.75f, 0.74f, 0.7f, 1.0f};
+constexpr Colour kPost{0.25f, 0.27f, 0.3f, 1.0f};
 constexpr Colour kPaint{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Colour kSignGold{1.0f, 0.78f, 0.15f, 1.0f};
 constexpr Colour kSignGlow{0.7f, 0.5f, 0.05f, 1.0f};
 constexpr Colour kParkedCars[] = {{0.7f, 0.7f, 0.75f, 1.0f}, {0.2f, 0.25f, 0.5f, 1.0f}};
 
-// The roof on its back wall and posts, the painted bay rows and the cars already parked.
+// The floor, a low back wall with the car park's name board on posts above it, lamp posts, the
+// painted bay rows and the cars already parked. Nothing hangs over the bays: the chase camera
+// keeps its view of the bus.
 void build_shelter(Engine& engine, SceneObject& park, float road_half_m) {
     const float back_x = road_half_m + kBayOffRoad_m + 4.5f;
     const float mid_z = (kCarParkFrom_z + kCarParkTo_z) * 0.5f, length = kCarParkTo_z - kCarParkFrom_z;
@@ -32,19 +35,23 @@ void build_shelter(Engine& engine, SceneObject& park, float road_half_m) {
                 {back_x - road_half_m - 0.3f, 0.07f, length}, kConcrete)
         .get<Visual>()
         ->casts_shadow = false;
-    visual_part(engine, park, "CarParkRoof", Shape::box, {back_x - kCarParkDepth_m * 0.5f, kRoofHeight_m, mid_z},
-                {kCarParkDepth_m, 0.4f, length}, kRoof);
-    SceneObject& wall = visual_part(engine, park, "CarParkWall", Shape::box, {back_x, kRoofHeight_m * 0.5f, mid_z},
-                                    {0.4f, kRoofHeight_m, length}, kConcrete);
-    auto& solid = wall.add<Collider>();
-    solid.size = {0.4f, kRoofHeight_m, length};
-    SceneObject& sign = visual_part(engine, park, "CarParkSign", Shape::box,
-                                    {back_x - kCarParkDepth_m, kRoofHeight_m + 0.9f, 0.0f}, {0.3f, 1.4f, 9.0f},
-                                    kSignGold, kSignGlow);
+    SceneObject& wall = visual_part(engine, park, "CarParkWall", Shape::box, {back_x, kWallHeight_m * 0.5f, mid_z},
+                                    {0.4f, kWallHeight_m, length}, kWall);
+    wall.add<Collider>().size = {0.4f, kWallHeight_m, length};
+    for (float z : {-5.0f, 5.0f})
+        visual_part(engine, park, "CarParkSignPost", Shape::cylinder, {back_x, kSignHeight_m * 0.5f, z},
+                    {0.2f, kSignHeight_m, 0.2f}, kPost);
+    SceneObject& sign = visual_part(engine, park, "CarParkSign", Shape::box, {back_x - 0.2f, kSignHeight_m, 0.0f},
+                                    {0.3f, 1.6f, 11.0f}, kSignGold, kSignGlow);
     auto& text = engine.create("CarParkSignText", &sign).add<Text3D>();
     text.text = "VALET PARKING";
     text.size_m = 1.1f;
     text.colour = {0.1f, 0.1f, 0.15f, 1.0f};
+    for (float z : {kCarParkFrom_z + 2.0f, kCarParkTo_z - 2.0f}) {
+        visual_part(engine, park, "LampPost", Shape::cylinder, {back_x - 0.6f, 3.0f, z}, {0.16f, 6.0f, 0.16f}, kPost);
+        visual_part(engine, park, "Lamp", Shape::box, {back_x - 1.2f, 6.0f, z}, {1.2f, 0.2f, 0.4f}, kPost,
+                    {0.9f, 0.85f, 0.6f, 1.0f});
+    }
     for (float z : {-14.0f, 14.0f}) {
         const float x = road_half_m + kBayOffRoad_m;
         visual_part(engine, park, "ParkedCar", Shape::box, {x, 0.8f, z}, {1.9f, 1.5f, 4.4f},
@@ -80,7 +87,7 @@ void build_roof_signs(Engine& engine, Hotelfinallparking& bay) {
 
 Vec3 final_bay_spot(float road_width_m) { return {road_width_m * 0.5f + kBayOffRoad_m, 0.0f, 0.0f}; }
 
-void build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFrame& frame, float road_width_m,
+SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFrame& frame, float road_width_m,
                           SceneObject& final_path) {
     SceneObject& park = place(engine, level_root, "ValetCarPark", frame, Vec3(0.0f));
     build_shelter(engine, park, road_width_m * 0.5f);
@@ -105,4 +112,5 @@ void build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFra
                                      {1.6f, 2.2f, 1.6f}, kSignGold, kSignGlow);
     arrow.set_local_euler_deg({180.0f, 0.0f, 0.0f});
     build_roof_signs(engine, script);
+    return guide;
 }

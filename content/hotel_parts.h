@@ -72,15 +72,19 @@ HotelParkingScript& build_hotel(Engine& engine, SceneObject& level_root, const S
 struct HotelWidgets {
     SceneObject* hotel_dialog = nullptr;
     SceneObject* valet_dialog = nullptr;
-    SceneObject* exit_button = nullptr;
+    SceneObject* exit_button = nullptr;         // at the hotel
+    SceneObject* exit_button_on_way = nullptr;  // after the hand-over: goes with the final bay's guide
     SceneObject* enter_button = nullptr;
     SceneObject* joystick = nullptr;
 };
 HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root);
+// A hidden exit-car button under `parent`.
+SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* name);
 
 // The names the autopilot's route presses.
 inline constexpr const char* kHotelOkButton = "HotelOkButton";
 inline constexpr const char* kExitCarButton = "ExitCarButton";
+inline constexpr const char* kExitCarOnTheWayButton = "ExitCarOnTheWayButton";
 inline constexpr const char* kValetOkButton = "ValetOkButton";
 inline constexpr const char* kEnterCarButton = "EnterCarButton";
 
@@ -91,8 +95,8 @@ ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const Sit
                               const HotelLayout& layout, const HotelWidgets& widgets, SceneObject& final_path);
 
 // The valet car park at `frame` with the final bay (hidden under `final_path`), its meter, its
-// child "parking path" and a turning roof sign on every bus.
-void build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFrame& frame, float road_width_m,
+// child "parking path" and a turning roof sign on every bus. Returns the bay's "parking path".
+SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFrame& frame, float road_width_m,
                           SceneObject& final_path);
 // Where the final bay's centre lies in the car park's site frame.
 Vec3 final_bay_spot(float road_width_m);

@@ -93,7 +93,7 @@ DriverDoorScript& build_driver_door(Engine& engine, SceneObject& run, const Park
     door.driver = valet.myplayer;
     door.valet = valet.parkingboyoriginal;
     door.joystick = widgets.joystick;
-    door.exitcarbutton = widgets.exit_button;
+    door.exit_buttons = {widgets.exit_button, widgets.exit_button_on_way};
     return door;
 }
 
@@ -111,11 +111,13 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     const SiteFrame park_frame = site_frame_on(ctx.road, plan.car_park_along_m);
     const HotelLayout layout(ctx.road.width_m());
 
-    const HotelWidgets widgets = build_hotel_widgets(engine, run);
+    HotelWidgets widgets = build_hotel_widgets(engine, run);
     HotelParkingScript& bay = build_hotel(engine, run, hotel_frame, layout);
     SceneObject& final_path = engine.create("FinalParkingPath", &run);
     build_way_out(engine, final_path, hotel_frame, layout);
-    build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
+    SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
+    // Parked in the final bay, the bay's guide goes and this button with it.
+    widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton);
     final_path.hide();
     ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path);
     valet.parkingboypath = bay.parkingboypath;
@@ -126,6 +128,7 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     bind(widgets.hotel_dialog->child(kHotelOkButton), bay, "OKhotelparkingobjectivedialougeclicked");
     bind(widgets.valet_dialog->child(kValetOkButton), valet, "parkingboyokbuttonclicked");
     bind(widgets.exit_button, door, "ExitCarButtonClicked");
+    bind(widgets.exit_button_on_way, door, "ExitCarButtonClicked");
     bind(widgets.enter_button, *valet.parkingboyoriginal->get<PlayerSitInCar>(), "EnterButtonClicked");
     bind(widgets.enter_button, door, "EnterCarButtonClicked");
 

@@ -81,7 +81,7 @@ void wire_enter_volume(SceneObject& valet, const HotelWidgets& widgets) {
     volume.player = valet;
     volume.enterCarButton = widgets.enter_button;
     volume.joystick = widgets.joystick;
-    volume.exitButton = widgets.exit_button;
+    volume.exitButton = widgets.exit_button_on_way;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The hotel run's widgets: two dialogs, the exit-car and enter-car buttons and the walking
 // joystick. All start hidden; the hotel classes and the door script show them.
+#include "content/frontend_kit.h"
 #include "content/hotel_parts.h"
 #include "content/ui_kit.h"
 #include "platform/joystick.h"
@@ -7,10 +8,14 @@
 namespace {
 constexpr float kDialogWidth_px = 640.0f;
 constexpr float kDialogHeight_px = 360.0f;
+constexpr int kDialogLayer = 10;  // the level's own dialogs' layer: above the driving interface
 
 SceneObject& dialog(Engine& engine, SceneObject& parent, const char* name, const char* heading,
                     std::initializer_list<const char*> lines, const char* button_name, const char* button_label) {
     SceneObject& panel = ui_panel(engine, &parent, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
+    panel.get<UiImage>()->layer = kDialogLayer;
+    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = kDialogLayer - 1;
+    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = kDialogLayer - 1;
     ui_text(engine, &panel, std::string(name) + " Heading", heading, ui_centre(0, -125, 560, 64), 50.0f, palette::kGold);
     float y = -45.0f;
     for (const char* line : lines) {
@@ -36,6 +41,12 @@ SceneObject& joystick(Engine& engine, SceneObject& parent) {
 }
 }  // namespace
 
+SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* name) {
+    UiButton& exit = ui_button(engine, &parent, name, "Get Out", ui_rect(1, 1, -150, -110, 220, 90), {}, palette::kGold);
+    exit.object().hide();
+    return exit.object();
+}
+
 HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root) {
     SceneObject& group = ui_group(engine, &level_root, "HotelWidgets");
     HotelWidgets widgets;
@@ -45,10 +56,7 @@ HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root) {
     widgets.valet_dialog = &dialog(engine, group, "ValetDialog", "Valet",
                                    {"Hand your keys to the valet?", "He parks the bus in the car park."},
                                    kValetOkButton, "Give Keys");
-    UiButton& exit = ui_button(engine, &group, kExitCarButton, "Get Out", ui_rect(1, 1, -150, -110, 220, 90), {},
-                               palette::kGold);
-    exit.object().hide();
-    widgets.exit_button = &exit.object();
+    widgets.exit_button = &build_exit_button(engine, group, kExitCarButton);
     UiButton& enter = ui_button(engine, &group, kEnterCarButton, "Get In", ui_rect(1, 1, -150, -110, 220, 90), {},
                                 palette::kGo);
     enter.object().hide();

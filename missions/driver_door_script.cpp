@@ -59,7 +59,8 @@ void DriverDoorScript::ExitCarButtonClicked() {
     set_bus_frozen(*bus, true);
     if (GameplayScript* gameplay = engine().find_first<GameplayScript>()) gameplay->HideGameButtons();
     show_field(joystick, "DriverDoorScript.joystick");
-    hide_field(exitcarbutton, "DriverDoorScript.exitcarbutton");
+    for (size_t i = 0; i < exit_buttons.size(); ++i)
+        hide_field(exit_buttons[i], "DriverDoorScript.exit_buttons[" + std::to_string(i) + "]");
 }
 
 // Bound after PlayerSitInCar's own step on the enter-car button, which hides the walker.

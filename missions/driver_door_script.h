@@ -5,6 +5,8 @@
 // hand-over (the camera follows him and the bus waits for him), and the enter-car button releases
 // the bus. The walking joystick shows while someone is on foot. Out of the hotel bay, the driver
 // may only get out of a standing bus, which is then held until someone gets back in.
+#include <vector>
+
 #include "platform/behaviour.h"
 
 class VehicleController;
@@ -24,7 +26,7 @@ public:
     Ref<> driver;         // the walking driver who gets out at the hotel
     Ref<> valet;          // the walking valet shown after the hand-over
     Ref<> joystick;       // the on-screen joystick used for walking, shown while someone walks
-    Ref<> exitcarbutton;  // hidden while someone is out of the bus
+    std::vector<Ref<>> exit_buttons;  // all hidden while someone is out of the bus
 
     static constexpr float kExitBelow_mps = 1.0f;
 

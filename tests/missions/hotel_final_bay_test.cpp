@@ -31,7 +31,7 @@ TEST_F(HotelRunTest, TheValetTouchingTheBusOffersTheEnterButtonWhichHandsBackThe
     EXPECT_FALSE(shown("WalkJoystick"));
     EXPECT_FALSE(shown("Valet"));
     EXPECT_FALSE(shown(kEnterCarButton));
-    EXPECT_TRUE(shown(kExitCarButton));
+    EXPECT_TRUE(shown(kExitCarOnTheWayButton));
     EXPECT_FALSE(is_frozen()) << "the bus frozen at the hotel drives again";
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
@@ -54,6 +54,7 @@ TEST_F(HotelRunTest, TheFinalBayCompletesTheLevelOnceSixSecondsAfterParking) {
         ASSERT_TRUE(is_frozen());
         EXPECT_FALSE(game_buttons_shown());
         EXPECT_FALSE(final_bay().object().child(child_names::kParkingPath)->is_shown_self());
+        EXPECT_FALSE(shown(kExitCarOnTheWayButton)) << "the exit-car button goes with the bay's guide";
         if (leaves) {
             bus().get<RigidBody>()->set_kinematic(false);
             move_bus_away();
