@@ -112,7 +112,7 @@ ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const Sit
     // The valet walks from his stand to the bus's side and on into it until the volume touches it.
     const Vec3 stand = layout.valet_stand;
     SceneObject& valet = walker(engine, level_root, "Valet", frame, stand, kValetJacket, widgets,
-                                "You are the valet: walk to the bus and get in",
+                                "Now the valet: get in and drive to the car park",
                                 {{stand.x, 0, 4.0f}, {bay_x + 0.5f, 0, 1.0f}});
     wire_enter_volume(valet, widgets);
     script.parkingboyoriginal = valet;
