@@ -80,6 +80,8 @@ struct HotelWidgets {
 HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root);
 // A hidden exit-car button under `parent`.
 SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* name);
+// A line of advice at the top of the screen, under `parent`: it shows while `parent` does.
+UiText& build_hint(Engine& engine, SceneObject& parent, const std::string& text);
 
 // The names the autopilot's route presses.
 inline constexpr const char* kHotelOkButton = "HotelOkButton";

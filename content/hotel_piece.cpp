@@ -118,6 +118,8 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
     // Parked in the final bay, the bay's guide goes and this button with it.
     widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton);
+    // While the valet drives: shown and hidden with the button.
+    build_hint(engine, *widgets.exit_button_on_way, "Park the bus in the valet car park down the road");
     final_path.hide();
     ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path);
     valet.parkingboypath = bay.parkingboypath;

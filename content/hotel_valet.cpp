@@ -39,8 +39,7 @@ SceneObject& walker(Engine& engine, SceneObject& level_root, std::string name, c
     walking.joystick = widgets.joystick->get<OnScreenJoystick>();
     auto& pilot = person.add<WalkerAutopilot>();
     for (const Vec3& point : route) pilot.waypoints.push_back(level_root.transform_point(frame.point(point.x, point.z)));
-    ui_text(engine, &person, person.name() + " Hint", hint, ui_rect(0.5f, 0.0f, 0.0f, 160.0f, 900.0f, 50.0f), 36.0f,
-            palette::kGold);
+    build_hint(engine, person, hint);
     person.hide();
     return person;
 }

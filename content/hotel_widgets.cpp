@@ -47,6 +47,11 @@ SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* 
     return exit.object();
 }
 
+UiText& build_hint(Engine& engine, SceneObject& parent, const std::string& text) {
+    return ui_text(engine, &parent, parent.name() + " Hint", text, ui_rect(0.5f, 0.0f, 0.0f, 160.0f, 900.0f, 50.0f),
+                   36.0f, palette::kGold);
+}
+
 HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root) {
     SceneObject& group = ui_group(engine, &level_root, "HotelWidgets");
     HotelWidgets widgets;
