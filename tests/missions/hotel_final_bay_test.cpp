@@ -36,6 +36,29 @@ TEST_F(HotelRunTest, TheValetTouchingTheBusOffersTheEnterButtonWhichHandsBackThe
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
+// On the way to the car park the valet may get out only while the bus stands, which then waits.
+TEST_F(HotelRunTest, OnTheWayTheValetGetsOutOnlyOfAStandingBus) {
+    start_run();
+    hand_over();
+    valet_gets_in();
+    bus().get<RigidBody>()->set_velocity(bus().forward() * 8.0f);
+    run_s(0.1f);
+    press(kExitCarOnTheWayButton);
+    EXPECT_FALSE(shown("Valet")) << "no getting out at speed";
+    bus().get<RigidBody>()->set_velocity(Vec3(0.0f));
+    run_s(1.0f);
+    press(kExitCarOnTheWayButton);
+    run_s(0.1f);
+    EXPECT_TRUE(shown("Valet"));
+    EXPECT_TRUE(is_frozen());
+    EXPECT_TRUE(shown("WalkJoystick"));
+    EXPECT_FALSE(shown(kExitCarOnTheWayButton));
+    EXPECT_FALSE(game_buttons_shown());
+    valet_gets_in();
+    EXPECT_FALSE(is_frozen());
+    EXPECT_TRUE(game_buttons_shown());
+}
+
 // The level ends 6 s after the first parked frame, once, however long the bus stays or if it
 // leaves at once.
 TEST_F(HotelRunTest, TheFinalBayCompletesTheLevelOnceSixSecondsAfterParking) {
