@@ -88,6 +88,11 @@ ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const Sit
                               const HotelLayout& layout, const HotelWidgets& widgets, SceneObject& final_path) {
     SceneObject& zone = place(engine, level_root, "ValetZone", frame, layout.valet_stand);
     add_lifted_trigger(zone, kZoneSize_m, kTriggerLift_m).set_enabled(false);
+    // A trigger pair needs a body on one side. The zone carries it, not the driver: he has no
+    // pair with the hotel bay, whose leave would bring back the way to the bay as he walks by.
+    auto& body = zone.add<RigidBody>();
+    body.set_kinematic(true);
+    body.use_gravity = false;
     auto& script = zone.add<ParkingboyScript>();
     SceneObject& arrow = visual_part(engine, zone, "ValetArrow", Shape::cone, {0.0f, 3.3f, 0.0f}, {0.8f, 1.1f, 0.8f},
                                      kArrowColour, {0.15f, 0.5f, 0.7f, 1.0f});
@@ -102,10 +107,6 @@ ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const Sit
                                  {{bay_x - 2.6f, 0, 8.6f}, {bay_x - 1.0f, 0, 9.5f}, layout.valet_stand - Vec3(0.9f, 0, 0)});
     driver.set_tag(tags::kParkingboy);
     add_lifted_trigger(driver, kDriverBox_m, kTriggerLift_m);
-    // A trigger pair needs a body on one side, and the valet zone has none.
-    auto& body = driver.add<RigidBody>();
-    body.set_kinematic(true);
-    body.use_gravity = false;
     script.myplayer = driver;
 
     // The valet walks from his stand to the bus's side and on into it until the volume touches it.

@@ -97,6 +97,21 @@ TEST_F(HotelRunTest, GettingOutPutsTheDriverByTheDoorWithTheJoystick) {
     EXPECT_TRUE(self_shown(hotel_bay().parkingboypath)) << "getting out does not touch the bay";
 }
 
+// The driver walking through the parked bay's volume is no collider leaving it.
+TEST_F(HotelRunTest, TheDriverWalkingThroughTheParkedBayLeavesItAlone) {
+    start_run();
+    park_at_hotel();
+    press(kHotelOkButton);
+    press(kExitCarButton);
+    const SceneObject& bay = hotel_bay().object();
+    object("Driver").set_position(bay.transform_point(bay.get<Collider>()->centre));
+    run_s(0.2f);
+    object("Driver").set_position(bay.transform_point({-3.0f, 0.0f, 9.0f}));
+    run_s(0.2f);
+    EXPECT_TRUE(self_shown(hotel_bay().parkingboypath));
+    EXPECT_FALSE(self_shown(hotel_bay().hotelparkingpath));
+}
+
 TEST_F(HotelRunTest, TheDriverReachingTheValetOpensTheValetDialog) {
     start_run();
     walk_to_valet();
