@@ -78,8 +78,8 @@ struct HotelWidgets {
     SceneObject* joystick = nullptr;
 };
 HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root);
-// A hidden exit-car button under `parent`.
-SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* name);
+// A hidden exit-car button under `parent`, at `rect`.
+SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* name, UiRect rect);
 // A line of advice at the top of the screen, under `parent`: it shows while `parent` does.
 UiText& build_hint(Engine& engine, SceneObject& parent, const std::string& text);
 

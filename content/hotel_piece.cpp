@@ -9,6 +9,7 @@
 // change hands, and the player, now the valet, walks back, gets in and parks the bus in the car
 // park. The run ends the level, so it shows no next mission.
 #include "content/hotel_parts.h"
+#include "content/ui_kit.h"
 #include "game/game_keys.h"
 #include "missions/driver_door_script.h"
 #include "missions/hotel_parking_script.h"
@@ -116,8 +117,10 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     SceneObject& final_path = engine.create("FinalParkingPath", &run);
     build_way_out(engine, final_path, hotel_frame, layout);
     SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
-    // Parked in the final bay, the bay's guide goes and this button with it.
-    widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton);
+    // Parked in the final bay, the bay's guide goes and this button with it. It shows with the
+    // driving controls, so it sits at the right edge between their top row and the pedals.
+    const UiRect beside_controls = ui_rect(1.0f, 0.5f, -120.0f, 0.0f, 200.0f, 80.0f);
+    widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton, beside_controls);
     // While the valet drives: shown and hidden with the button.
     build_hint(engine, *widgets.exit_button_on_way, "Park the bus in the valet car park down the road");
     final_path.hide();

@@ -41,8 +41,8 @@ SceneObject& joystick(Engine& engine, SceneObject& parent) {
 }
 }  // namespace
 
-SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* name) {
-    UiButton& exit = ui_button(engine, &parent, name, "Get Out", ui_rect(1, 1, -150, -110, 220, 90), {}, palette::kGold);
+SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* name, UiRect rect) {
+    UiButton& exit = ui_button(engine, &parent, name, "Get Out", rect, {}, palette::kGold);
     exit.object().hide();
     return exit.object();
 }
@@ -61,7 +61,8 @@ HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root) {
     widgets.valet_dialog = &dialog(engine, group, "ValetDialog", "Valet",
                                    {"Hand your keys to the valet?", "He parks the bus in the car park."},
                                    kValetOkButton, "Give Keys");
-    widgets.exit_button = &build_exit_button(engine, group, kExitCarButton);
+    // Where the pedals are while driving: the driving controls are hidden whenever it shows.
+    widgets.exit_button = &build_exit_button(engine, group, kExitCarButton, ui_rect(1, 1, -150, -110, 220, 90));
     UiButton& enter = ui_button(engine, &group, kEnterCarButton, "Get In", ui_rect(1, 1, -150, -110, 220, 90), {},
                                 palette::kGo);
     enter.object().hide();
