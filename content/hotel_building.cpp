@@ -107,14 +107,14 @@ HotelParkingScript& build_hotel(Engine& engine, SceneObject& level_root, const S
     add_bay_trigger(bay);
     auto& script = bay.add<HotelParkingScript>();
     script.parkingimage = &build_bay_meter(engine, bay, "HotelParkingMeter");
-    script.parkingimageobject = build_bay_markings(engine, bay);
+    SceneObject& markings = build_bay_markings(engine, bay);
+    mark_bay_goal(markings, "Drive to the Grand Hotel", "yellow");  // a goal until the bus is parked
+    script.parkingimageobject = markings;
     const float lane_x = Road::kLaneOffset_m, bay_x = layout.lay_by_x_m;
     script.hotelparkingpath = build_guide_path(engine, level_root, "HotelParkingPath", frame,
                                                {{lane_x, 0, -40.0f}, {lane_x, 0, -26.0f}, {bay_x - 0.6f, 0, -11.0f},
                                                 {bay_x, 0, -7.0f}},
                                                3.5f, {0.5f, 1.4f});
-    // Shown with the path to the bay: until the bus is parked, and again if it leaves.
-    build_hint(engine, *script.hotelparkingpath.get(), "Park in the yellow bay at the Grand Hotel");
     SceneObject& valet_path = build_guide_path(
         engine, level_root, "ParkingBoyPath", frame,
         {{bay_x - 2.4f, 0, 4.0f}, {bay_x - 2.6f, 0, 8.6f}, {bay_x - 1.0f, 0, 9.5f}, layout.driver_arrives}, 1.1f,

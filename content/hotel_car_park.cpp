@@ -111,6 +111,7 @@ SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const
     SceneObject& arrow = visual_part(engine, guide, "FinalBayArrow", Shape::cone, {0.0f, 7.0f, 0.0f},
                                      {1.6f, 2.2f, 1.6f}, kSignGold, kSignGlow);
     arrow.set_local_euler_deg({180.0f, 0.0f, 0.0f});
+    mark_bay_goal(guide, "Drive to the valet car park", "white");  // a goal from the hand-over until parked
     build_roof_signs(engine, script);
     return guide;
 }

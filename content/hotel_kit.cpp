@@ -3,6 +3,7 @@
 
 #include "content/hotel_parts.h"
 #include "content/shape_kit.h"
+#include "game/guide_target.h"
 #include "platform/physics.h"
 
 namespace {
@@ -72,6 +73,13 @@ void build_bay_outline(Engine& engine, SceneObject& parent, Vec3 centre, Vec2 si
     };
     for (const auto& [at, size] : strips)
         visual_part(engine, parent, "Line", Shape::marking, centre + at, size, paint).get<Visual>()->casts_shadow = false;
+}
+
+void mark_bay_goal(SceneObject& marker, std::string far_hint, const char* paint) {
+    marker.add<MapMark>();
+    auto& goal = marker.add<GuideTarget>();
+    goal.far_hint = std::move(far_hint);
+    goal.near_hint = std::string("Park inside the ") + paint + " box and wait for the meter";
 }
 
 SceneObject& build_figure(Engine& engine, SceneObject& parent, std::string name, Vec3 local, Colour shirt) {

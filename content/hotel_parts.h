@@ -80,8 +80,12 @@ struct HotelWidgets {
 HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root);
 // A hidden exit-car button under `parent`, at `rect`.
 SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* name, UiRect rect);
-// A line of advice at the top of the screen, under `parent`: it shows while `parent` does.
+// A line of advice at the top of the screen, under `parent`: it shows while `parent` does. For
+// the walkers; while driving the level's guidance gives the hints.
 UiText& build_hint(Engine& engine, SceneObject& parent, const std::string& text);
+// Makes `marker` (shown while its bay is the goal) the goal of the level's guidance and its
+// minimap: `far_hint` on the way, then the hint to park in the `paint` box.
+void mark_bay_goal(SceneObject& marker, std::string far_hint, const char* paint);
 
 // The names the autopilot's route presses.
 inline constexpr const char* kHotelOkButton = "HotelOkButton";

@@ -121,8 +121,6 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     // driving controls, so it sits at the right edge between their top row and the pedals.
     const UiRect beside_controls = ui_rect(1.0f, 0.5f, -120.0f, 0.0f, 200.0f, 80.0f);
     widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton, beside_controls);
-    // While the valet drives: shown and hidden with the button.
-    build_hint(engine, *widgets.exit_button_on_way, "Park the bus in the valet car park down the road");
     final_path.hide();
     ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path);
     valet.parkingboypath = bay.parkingboypath;
