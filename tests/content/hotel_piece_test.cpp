@@ -4,6 +4,7 @@
 
 #include "content/hotel_parts.h"
 #include "content/level_file.h"
+#include "game/guide_target.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -61,6 +62,22 @@ TEST(HotelPiece, TheAutopilotPressesTheRunsButtonsInTheOrderAPlayerDoes) {
                                          [](const RouteStep& step) { return step.press.empty() && step.stop_s > 0.0f; });
     ASSERT_NE(final_stop, route->steps.end());
     EXPECT_NEAR(final_stop->point.z, 300.0f, 0.5f) << "the last stop is the final bay";
+}
+
+// The guide points at the two bays the run marks, never at the run's root at the level's origin.
+TEST(HotelPiece, TheGuidesGoalsAreTheHotelBayAndTheFinalBay) {
+    const LevelLoad load = parse_level(std::string(kHead) + "[[piece]]\nkind = \"hotel\"\nat_m = 100\ncar_park_at_m = 300\n",
+                                       "t.toml");
+    ASSERT_TRUE(load.plan);
+    Engine engine;
+    SceneObject& root = build_level(engine, nullptr, *load.plan, "Level");
+    std::vector<float> goal_z;
+    engine.for_each_object([&](SceneObject& object) {
+        if (object.get<GuideTarget>() && root.is_ancestor_of(object)) goal_z.push_back(object.position().z);
+    });
+    ASSERT_EQ(goal_z.size(), 2u);
+    EXPECT_NEAR(goal_z[0], 100.0f, 0.5f);
+    EXPECT_NEAR(goal_z[1], 300.0f, 0.5f);
 }
 
 }  // namespace
