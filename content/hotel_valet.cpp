@@ -3,7 +3,6 @@
 // which the businessman's key passes to the valet, seen through its own camera.
 #include "content/hotel_parts.h"
 #include "content/shape_kit.h"
-#include "content/ui_kit.h"
 #include "game/game_keys.h"
 #include "missions/parkingboy_script.h"
 #include "missions/player_sit_in_car.h"

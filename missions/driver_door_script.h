@@ -9,8 +9,6 @@
 
 #include "platform/behaviour.h"
 
-class VehicleController;
-
 class DriverDoorScript final : public Behaviour {
 public:
     static constexpr const char* kKindName = "DriverDoorScript";
