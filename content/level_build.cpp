@@ -22,7 +22,7 @@ void build_ground_under(Engine& engine, SceneObject& root, const LevelPlan& plan
 }
 
 // A mission the guide would otherwise not know: the arrow and the minimap point at its root. A
-// mission that marks its own goals (on the root or inside it) is known.
+// mission that marks its own goals (on the root or on parts that move, like a car) keeps them.
 void mark_as_goal(SceneObject& mission_root) {
     if (mission_root.get_in_children<GuideTarget>()) return;
     mission_root.add<GuideTarget>().far_hint = "Follow the arrow to your next goal";
