@@ -21,9 +21,9 @@ struct RouteStep {
     float stop_s = 0.0f;     // above 0: come to rest at the point and stand this long (the route's
                              // last point is always a stop)
     std::string press;       // a button to press once it is shown while this step is current
-    float press_wait_s = 30.0f;  // the longest a stop waits for its button before going on
     float press_delay_s = 0.0f;  // how long the button must have been shown before it is pressed,
                                  // as a player takes a moment to see it
+    float press_wait_s = 30.0f;  // the longest a stop waits for its button before going on
 };
 
 class AutopilotRoute : public Component {
