@@ -45,6 +45,11 @@ const std::vector<KindContract> kKinds = {
     {"playercontroller", {}, {"coinscore"}},
     {"ParkingPositionScript", {}, {"PassengerCount"}},
     {"FinalPositionScript", {}, {"PassengerCount"}},
+    {"TrafficStop", {"StopCarClicked", "WheelRotationFalse", "WheelRotationTrue"}, {"TrafficCar"}},
+    {"carsstop", {}, {}},
+    {"wheelrotation", {}, {}},
+    {"ChallanPositionScript", {"DialougeBoxFalse"}, {}},
+    {"EnableTrafficColliders", {"EnableBoxCollidersOfTrafficCars"}, {}},
     {"HotelParkingScript", {"PlayerParkingPostionTransform", "OKhotelparkingobjectivedialougeclicked"}, {}},
     {"ParkingboyScript", {"parkingboyokbuttonclicked", "parkingboyscripthandler"}, {}},
     {"Hotelfinallparking", {"ShowgameComplete"}, {}},
@@ -54,7 +59,8 @@ const std::vector<KindContract> kKinds = {
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
-    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera"};
+    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
+    "PassengerBoarding", "StartLine"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
