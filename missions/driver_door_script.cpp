@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "flow/gameplay_script.h"
 #include "game/bus_freeze.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "game/selected_bus.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 
@@ -17,6 +18,11 @@ void DriverDoorScript::describe(Kind<DriverDoorScript>& kind) {
     kind.wants(Callback::scene_start | Callback::frame);
     kind.op("ExitCarButtonClicked", &DriverDoorScript::ExitCarButtonClicked);
     kind.op("EnterCarButtonClicked", &DriverDoorScript::EnterCarButtonClicked);
+    kind.field("cars", &DriverDoorScript::cars);
+    kind.field("driver", &DriverDoorScript::driver);
+    kind.field("valet", &DriverDoorScript::valet);
+    kind.field("joystick", &DriverDoorScript::joystick);
+    kind.field("exit_buttons", &DriverDoorScript::exit_buttons);
 }
 
 void DriverDoorScript::on_start() { give_buses_rider(driver); }
@@ -57,7 +63,7 @@ void DriverDoorScript::ExitCarButtonClicked() {
     controller->ExitVehicle();
     if (!controller->is_driver_out()) return;
     set_bus_frozen(*bus, true);
-    if (GameplayScript* gameplay = engine().find_first<GameplayScript>()) gameplay->HideGameButtons();
+    run_on_first(engine(), kinds::kGameplayScript, "HideGameButtons");
     show_field(joystick, "DriverDoorScript.joystick");
     for (size_t i = 0; i < exit_buttons.size(); ++i)
         hide_field(exit_buttons[i], "DriverDoorScript.exit_buttons[" + std::to_string(i) + "]");

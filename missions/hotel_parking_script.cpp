@@ -1,11 +1,12 @@
 #include "missions/hotel_parking_script.h"
 
-#include "flow/gameplay_script.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "missions/hotel_meter.h"
 #include "missions/parkingboy_script.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(HotelParkingScript);
 
@@ -13,6 +14,17 @@ void HotelParkingScript::describe(Kind<HotelParkingScript>& kind) {
     kind.wants(Callback::frame | Callback::trigger);
     kind.op("PlayerParkingPostionTransform", &HotelParkingScript::PlayerParkingPostionTransform);
     kind.op("OKhotelparkingobjectivedialougeclicked", &HotelParkingScript::OKhotelparkingobjectivedialougeclicked);
+    kind.field("parkingimage", &HotelParkingScript::parkingimage);
+    kind.field("car1", &HotelParkingScript::car1);
+    kind.field("car2", &HotelParkingScript::car2);
+    kind.field("car3", &HotelParkingScript::car3);
+    kind.field("car4", &HotelParkingScript::car4);
+    kind.field("car5", &HotelParkingScript::car5);
+    kind.field("parkingimageobject", &HotelParkingScript::parkingimageobject);
+    kind.field("exitcarbutton", &HotelParkingScript::exitcarbutton);
+    kind.field("hotelparkingpath", &HotelParkingScript::hotelparkingpath);
+    kind.field("hotelparkingobjectivedialouge", &HotelParkingScript::hotelparkingobjectivedialouge);
+    kind.field("parkingboypath", &HotelParkingScript::parkingboypath);
 }
 
 void HotelParkingScript::on_trigger_enter(Collider& other) {
@@ -40,7 +52,7 @@ void HotelParkingScript::on_frame() {
 
 void HotelParkingScript::PlayerParkingPostionTransform() {
     if (meter_fill(parkingimage) != 1.0f) return;
-    if (GameplayScript* controller = engine().find_first<GameplayScript>()) controller->HideGameButtons();
+    run_on_first(engine(), kinds::kGameplayScript, "HideGameButtons");
     set_meter_on(parkingimage, false, "HotelParkingScript.parkingimage");
     freeze_selected_bus();
     hide_field(parkingimageobject, "HotelParkingScript.parkingimageobject");

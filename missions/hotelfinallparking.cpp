@@ -1,11 +1,12 @@
 #include "missions/hotelfinallparking.h"
 
-#include "flow/gameplay_script.h"
 #include "game/bus_freeze.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "missions/hotel_meter.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/physics.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(Hotelfinallparking);
@@ -18,6 +19,17 @@ constexpr const char* kMeterField = "Hotelfinallparking.parkingimage";
 void Hotelfinallparking::describe(Kind<Hotelfinallparking>& kind) {
     kind.wants(Callback::frame | Callback::trigger);
     kind.op("ShowgameComplete", &Hotelfinallparking::ShowgameComplete);
+    kind.field("parkingimage", &Hotelfinallparking::parkingimage);
+    kind.field("car1", &Hotelfinallparking::car1);
+    kind.field("car2", &Hotelfinallparking::car2);
+    kind.field("car3", &Hotelfinallparking::car3);
+    kind.field("car4", &Hotelfinallparking::car4);
+    kind.field("car5", &Hotelfinallparking::car5);
+    kind.field("car1com", &Hotelfinallparking::car1com);
+    kind.field("car2com", &Hotelfinallparking::car2com);
+    kind.field("car3com", &Hotelfinallparking::car3com);
+    kind.field("car4com", &Hotelfinallparking::car4com);
+    kind.field("car5com", &Hotelfinallparking::car5com);
 }
 
 void Hotelfinallparking::on_trigger_enter(Collider& other) {
@@ -35,7 +47,7 @@ void Hotelfinallparking::on_frame() {
     if (meter_fill(parkingimage) < 1.0f && Isfinalparking) grow_meter(parkingimage, engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
-    if (GameplayScript* controller = engine().find_first<GameplayScript>()) controller->HideGameButtons();
+    run_on_first(engine(), kinds::kGameplayScript, "HideGameButtons");
     set_meter_on(parkingimage, false, kMeterField);
     if (SceneObject* path = object().child(child_names::kParkingPath)) path->hide();
     if (!completion_scheduled_) {
@@ -61,5 +73,5 @@ void Hotelfinallparking::hold_parked_bus() {
 
 // Straight to the complete dialog: no banner, no advert, no waiting image.
 void Hotelfinallparking::ShowgameComplete() {
-    if (GameplayScript* controller = engine().find_first<GameplayScript>()) controller->ShowGameComplete();
+    run_on_first(engine(), kinds::kGameplayScript, "ShowGameComplete");
 }

@@ -23,6 +23,20 @@ void ParkingboyScript::describe(Kind<ParkingboyScript>& kind) {
     kind.wants(Callback::trigger);
     kind.op("parkingboyokbuttonclicked", &ParkingboyScript::parkingboyokbuttonclicked);
     kind.op("parkingboyscripthandler", &ParkingboyScript::parkingboyscripthandler);
+    kind.field("fakeparkingboy", &ParkingboyScript::fakeparkingboy);
+    kind.field("parkingboyoriginal", &ParkingboyScript::parkingboyoriginal);
+    kind.field("myplayer", &ParkingboyScript::myplayer);
+    kind.field("parkingboydialouge", &ParkingboyScript::parkingboydialouge);
+    kind.field("parkingboycamerapivot", &ParkingboyScript::parkingboycamerapivot).may_be_unset();  // no step uses it
+    kind.field("parkingboypath", &ParkingboyScript::parkingboypath);
+    kind.field("finalparkingpath", &ParkingboyScript::finalparkingpath);
+    kind.field("parkingboyoriginalcom", &ParkingboyScript::parkingboyoriginalcom).may_be_unset();  // no step uses it
+    kind.field("arrow", &ParkingboyScript::arrow);
+    kind.field("parkingcharacters", &ParkingboyScript::parkingcharacters);
+    kind.field("parkingcamera", &ParkingboyScript::parkingcamera);
+    kind.field("maincamerahandle", &ParkingboyScript::maincamerahandle);
+    kind.field("businessmankey", &ParkingboyScript::businessmankey);
+    kind.field("valletboykey", &ParkingboyScript::valletboykey);
 }
 
 // Every new entry opens the dialog again, until the zone's collider is switched off.

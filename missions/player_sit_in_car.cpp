@@ -1,8 +1,8 @@
 #include "missions/player_sit_in_car.h"
 
-#include "flow/gameplay_script.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/scene_lookup.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -12,6 +12,14 @@ BUSDRIVE_REGISTER_BEHAVIOUR(PlayerSitInCar);
 void PlayerSitInCar::describe(Kind<PlayerSitInCar>& kind) {
     kind.wants(Callback::trigger);
     kind.op("EnterButtonClicked", &PlayerSitInCar::EnterButtonClicked);
+    kind.field("carCom1", &PlayerSitInCar::carCom1).may_be_unset();  // no step uses it
+    kind.field("carCom2", &PlayerSitInCar::carCom2).may_be_unset();  // no step uses it
+    kind.field("carCom3", &PlayerSitInCar::carCom3).may_be_unset();  // no step uses it
+    kind.field("carCom4", &PlayerSitInCar::carCom4).may_be_unset();  // no step uses it
+    kind.field("player", &PlayerSitInCar::player);
+    kind.field("enterCarButton", &PlayerSitInCar::enterCarButton);
+    kind.field("joystick", &PlayerSitInCar::joystick);
+    kind.field("exitButton", &PlayerSitInCar::exitButton);
 }
 
 void PlayerSitInCar::on_trigger_enter(Collider& other) {
@@ -26,7 +34,7 @@ void PlayerSitInCar::on_trigger_stay(Collider&) { show_field(enterCarButton, "Pl
 void PlayerSitInCar::on_trigger_leave(Collider&) { hide_field(enterCarButton, "PlayerSitInCar.enterCarButton"); }
 
 void PlayerSitInCar::EnterButtonClicked() {
-    if (GameplayScript* controller = engine().find_first<GameplayScript>()) controller->ShowGameButtons();
+    run_on_first(engine(), kinds::kGameplayScript, "ShowGameButtons");
     hide_field(joystick, "PlayerSitInCar.joystick");
     hide_field(player, "PlayerSitInCar.player");
     hide_field(enterCarButton, "PlayerSitInCar.enterCarButton");

@@ -7,7 +7,12 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(WalkerAutopilot);
 
-void WalkerAutopilot::describe(Kind<WalkerAutopilot>& kind) { kind.wants(Callback::frame); }
+void WalkerAutopilot::describe(Kind<WalkerAutopilot>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("waypoints", &WalkerAutopilot::waypoints);
+    kind.field("reach_radius_m", &WalkerAutopilot::reach_radius_m);
+    kind.field("slow_within_m", &WalkerAutopilot::slow_within_m);
+}
 
 // Runs in the per-frame step; the walker may read the input in this frame or the next, as the
 // steps happen to be ordered: either way it walks the same path.

@@ -6,6 +6,7 @@
 #include "content/shipped_levels.h"
 #include "game/game_keys.h"
 #include "platform/autopilot.h"
+#include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
 
@@ -25,11 +26,12 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
 
     LogCapture log;
     Engine engine;
-    // The bays hand their parked bus to whatever stands under "Cars" and swap with the driving
-    // camera, as in the gameplay scene.
+    // The bays hand their parked bus to the bodies under "Cars" and swap with the driving camera,
+    // as in the gameplay scene.
     engine.create("Main Camera").add<ChaseCamera>();
     SceneObject& cars = engine.create(names::kCars);
-    for (int number = 1; number <= kBusCount; ++number) engine.create("Bus " + std::to_string(number), &cars);
+    for (int number = 1; number <= kBusCount; ++number)
+        engine.create("Bus " + std::to_string(number), &cars).add<RigidBody>().set_kinematic(true);
     SceneObject& root = build_level(engine, nullptr, plan, "Level");
     step_frames(engine, 2);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
