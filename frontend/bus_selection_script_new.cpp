@@ -44,6 +44,8 @@ void BusSelectionScriptNew::describe(Kind<BusSelectionScriptNew>& kind) {
     kind.field("mycamera", &BusSelectionScriptNew::mycamera);
     kind.field("camvalx", &BusSelectionScriptNew::camvalx);
     kind.field("camvalz", &BusSelectionScriptNew::camvalz);
+    kind.field("busPrices", &BusSelectionScriptNew::busPrices);
+    kind.field("Bus5", &BusSelectionScriptNew::Bus5);
 }
 
 // A leading space on entry; the texts written after a purchase or a video have none.

@@ -30,6 +30,7 @@ void LevelSelectionScript::describe(Kind<LevelSelectionScript>& kind) {
     kind.field("logo", &LevelSelectionScript::logo);
     kind.field("mainbtn", &LevelSelectionScript::mainbtn);
     kind.field("LevelParent", &LevelSelectionScript::LevelParent);
+    kind.field("unplayable_levels", &LevelSelectionScript::unplayable_levels);
 }
 
 UiButton* LevelSelectionScript::level_button(SceneObject& parent, int index) {

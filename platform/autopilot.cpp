@@ -22,6 +22,9 @@ void Autopilot::describe(Kind<Autopilot>& kind) {
     kind.field("braking_mps2", &Autopilot::braking_mps2);
     kind.field("corner_speed_kmh", &Autopilot::corner_speed_kmh);
     kind.field("speed_gain", &Autopilot::speed_gain);
+    kind.field("follow_gap_m", &Autopilot::follow_gap_m);
+    kind.field("follow_braking_mps2", &Autopilot::follow_braking_mps2);
+    kind.field("look_ahead_m", &Autopilot::look_ahead_m);
 }
 
 bool Autopilot::is_stop(const RouteStep& step) const {

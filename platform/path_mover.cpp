@@ -20,6 +20,8 @@ void PathMover::describe(Kind<PathMover>& kind) {
     kind.field("loop", &PathMover::loop);
     kind.field("face_path", &PathMover::face_path);
     kind.field("waiting", &PathMover::waiting);
+    kind.field("restart", &PathMover::restart);
+    kind.field("start_at", &PathMover::start_at);
 }
 
 // The scene-start step waits until the mover is enabled, so this is the moment motion begins:

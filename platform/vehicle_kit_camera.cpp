@@ -33,6 +33,8 @@ void ChaseCamera::describe(Kind<ChaseCamera>& kind) {
     kind.field("walk_height_m", &ChaseCamera::walk_height_m);
     kind.field("follow_rate", &ChaseCamera::follow_rate);
     kind.field("bus_number_key", &ChaseCamera::bus_number_key);
+    kind.field("top_back_m", &ChaseCamera::top_back_m);
+    kind.field("top_ahead_m", &ChaseCamera::top_ahead_m);
 }
 
 // The game names the store key of its bus number; the camera only logs it.

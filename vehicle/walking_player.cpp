@@ -18,6 +18,7 @@ void WalkingPlayer::describe(Kind<WalkingPlayer>& kind) {
     kind.field("walk_speed_mps", &WalkingPlayer::walk_speed_mps);
     kind.field("turn_rate", &WalkingPlayer::turn_rate);
     kind.field("ground_probe_m", &WalkingPlayer::ground_probe_m);
+    kind.field("autopilot_axes", &WalkingPlayer::autopilot_axes);
 }
 
 Vec2 WalkingPlayer::stick() const {
