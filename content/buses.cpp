@@ -7,7 +7,7 @@
 #include "game/game_keys.h"
 #include "platform/autopilot.h"
 #include "platform/physics.h"
-#include "vehicle/playercontroller.h"
+#include "courses/playercontroller.h"
 #include "game/selected_bus.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"

@@ -20,7 +20,7 @@ constexpr float kNoBrakeBelow_mps = 1.0f;  // braking any slower would engage re
 void Autopilot::describe(Kind<Autopilot>& kind) { kind.wants(Callback::frame); }
 
 bool Autopilot::is_stop(const RouteStep& step) const {
-    return step.stop_s > 0.0f || step_ + 1 == route_.get()->steps.size();
+    return step.stop_s > 0.0f || step.hold_until || step_ + 1 == route_.get()->steps.size();
 }
 
 bool Autopilot::is_route_done() const {
@@ -80,8 +80,8 @@ void Autopilot::press_if_shown(const RouteStep& step) {
 }
 
 // A point driven through is done once reached (or just passed). A stop, and the route's last
-// point, is done once the bus has stood at it for its time and its button, if it names one, has
-// been pressed.
+// point, is done once the bus has stood at it for its time, its button, if it names one, has been
+// pressed, and its hold, if it has one, says go.
 bool Autopilot::step_is_done(const RouteStep& step, float distance_m, bool behind, bool standing) {
     const AutopilotRoute& found = *route_.get();
     if (!is_stop(step)) return distance_m < found.pass_radius_m || (behind && distance_m < 2.0f * found.pass_radius_m);
@@ -90,10 +90,11 @@ bool Autopilot::step_is_done(const RouteStep& step, float distance_m, bool behin
     if (!progress_.reached) return false;
     progress_.standing_s += engine().time().dt;
     if (progress_.standing_s < step.stop_s) return false;
-    if (step.press.empty() || progress_.pressed) return true;
-    if (progress_.standing_s < step.stop_s + step.press_wait_s) return false;
-    log_error("autopilot: button \"" + step.press + "\" was never shown at step " + std::to_string(step_) + "; going on");
-    return true;
+    if (!step.press.empty() && !progress_.pressed) {
+        if (progress_.standing_s < step.stop_s + step.press_wait_s) return false;
+        log_error("autopilot: button \"" + step.press + "\" was never shown at step " + std::to_string(step_) + "; going on");
+    }
+    return !step.hold_until || step.hold_until();
 }
 
 void Autopilot::steer_and_pace(VehicleController& controller, const RouteStep& step, Vec3 point_world) {

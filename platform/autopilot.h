@@ -5,6 +5,7 @@
 //
 // A level template puts an AutopilotRoute on its root. The Autopilot sits on each bus beside the
 // VehicleController and works while PlatformServices::autopilot_on is set and its bus is driven.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct RouteStep {
                              // last point is always a stop)
     std::string press;       // a button to press once it is shown while this step is current
     float press_wait_s = 30.0f;  // the longest a stop waits for its button before going on
+    // Set: the step is a stop that, once stood and pressed, also waits until this says go (a
+    // moving hazard ahead, a gap in traffic). Asked once a frame while waiting.
+    std::function<bool()> hold_until;
 };
 
 class AutopilotRoute : public Component {

@@ -16,7 +16,7 @@
 #include "platform/window/button_focus.h"
 #include "platform/window/house_ads.h"
 #include "tests/support/test_support.h"
-#include "vehicle/playercontroller.h"
+#include "courses/playercontroller.h"
 
 namespace {
 constexpr int kMostStops = 40;

@@ -1,0 +1,19 @@
+#include "courses/course_endings.h"
+
+#include "flow/gameplay_script.h"
+
+GameplayScript* level_controller() { return engine().find_first<GameplayScript>(); }
+
+void fail_level() {
+    GameplayScript* controller = level_controller();
+    if (!controller) return;
+    controller->HideGameButtons();
+    controller->GameFailForAdsCalling();
+}
+
+void complete_level() {
+    GameplayScript* controller = level_controller();
+    if (!controller) return;
+    controller->HideGameButtons();
+    controller->GameCompleteForAdsCalling();
+}

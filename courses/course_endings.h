@@ -1,0 +1,11 @@
+#pragma once
+// How course objects end a level: through the scene's level controller, found when needed. The
+// driving buttons go first, so the player cannot drive on through the ending.
+class GameplayScript;
+
+// The scene's first level controller, or nullptr after one logged line.
+GameplayScript* level_controller();
+// HideGameButtons, then the timed failed ending.
+void fail_level();
+// HideGameButtons, then the timed successful ending.
+void complete_level();
