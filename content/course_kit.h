@@ -1,0 +1,26 @@
+#pragma once
+// What the challenge-course pieces share: the bus being driven, trigger volumes, the arch that
+// spans the road (checkpoint gates, the finish line) and the lateral place of a piece on the road.
+#include <string>
+
+#include "content/level_piece.h"
+#include "platform/components.h"
+#include "platform/physics.h"
+
+// The bus the player drives: the chase camera's target once the level controller has set it,
+// otherwise the first shown bus of "Cars"; nullptr after one logged line.
+SceneObject* driven_bus(Engine& engine);
+
+// A trigger box on `object`, its bottom on the object's ground.
+Collider& trigger_box(SceneObject& object, Vec3 size_m);
+
+// An object at `along_m` on the road's centre line, turned the way the road runs.
+SceneObject& across_road(Engine& engine, SceneObject& parent, std::string name, const Road& road, float along_m);
+// Two posts beside the road and a banner over it, on an object made by across_road.
+void build_arch(Engine& engine, SceneObject& arch, float road_width_m, Colour posts, Colour banner, Colour glow);
+
+// How far right of the centre line (negative: left) the piece's site lies.
+float site_offset_m(const PieceContext& ctx);
+
+// A route step that drives through `point` at `speed_kmh`.
+RouteStep pass_through(Vec3 point, float speed_kmh);
