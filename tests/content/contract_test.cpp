@@ -45,12 +45,18 @@ const std::vector<KindContract> kKinds = {
     {"playercontroller", {}, {"coinscore"}},
     {"ParkingPositionScript", {}, {"PassengerCount"}},
     {"FinalPositionScript", {}, {"PassengerCount"}},
+    {"CheckPointScript", {"enableNextCheckPoint"}, {"checkpointcount"}},
+    {"TimeTrialScript", {"showgameover"}, {"currenttime"}},
+    {"StuntFinalPosition", {"gamecomplete", "disabletext"}, {"isOver"}},
+    {"HammerScript", {"ShakeDisable"}, {}},
+    {"TimeLord", {"startReverse", "ClearTargetMovements"}, {}},
+    {"playercontroller", {"coinanim"}, {}},
 };
 
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
-    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera"};
+    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "CoinScript", "StuntFailScript"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
@@ -81,6 +87,7 @@ const std::vector<SceneContract> kScenes = {
     {scenes::kMainMenu, scenes::kMainMenuIndex, {}},
     {scenes::kLevelSelection, scenes::kLevelSelectionIndex, {}},
     {scenes::kEnvironmentSelection, scenes::kEnvironmentSelectionIndex, {}},
+    {scenes::kLevel1, scenes::kLevel1Index, {"coinspick", "MineSound", "NotEnoughPoints"}},
 };
 
 TEST(Contract, EverySceneSitsAtItsBuildIndexAndStartsWithoutErrors) {
