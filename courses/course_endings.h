@@ -5,7 +5,7 @@ class GameplayScript;
 
 // The scene's first level controller, or nullptr after one logged line.
 GameplayScript* level_controller();
-// HideGameButtons, then the timed failed ending.
-void fail_level();
+// Says why on the fail dialog, then HideGameButtons and the timed failed ending.
+void fail_level(const char* reason);
 // HideGameButtons, then the timed successful ending.
 void complete_level();

@@ -35,7 +35,7 @@ void playercontroller::on_trigger_enter(Collider& other) {
     SceneObject& touched = other.object();
     if (touched.tag() == tags::kCoins) pick_coin(touched);
     if (touched.tag() == tags::kMine) hit_mine(touched);
-    if (touched.tag() == tags::kWater) fail_level();
+    if (touched.tag() == tags::kWater) fail_level("The bus drove into the water");
 }
 
 // The coin stays in the scene, its mesh and collider off and its pick-up effect (child 0) shown.
@@ -88,7 +88,7 @@ void playercontroller::hit_mine(SceneObject& mine) {
     mine.destroy();
     if (bar) {
         const Vec3 difference = bar->local_scale() - kEmptyBar;
-        if (glm::dot(difference, difference) < kSameScaleSquared) fail_level();
+        if (glm::dot(difference, difference) < kSameScaleSquared) fail_level("A mine blew up the bus");
     }
 }
 

@@ -50,5 +50,5 @@ void StuntFinalPosition::gamecomplete() {
 
 void StuntFinalPosition::disabletext() {
     if (SceneObject* message = notenoughpoints.get()) message->hide();
-    fail_level();
+    fail_level("Not enough points at the finish");
 }

@@ -2,6 +2,7 @@
 
 #include "courses/course_endings.h"
 #include "flow/gameplay_script.h"
+#include "game/fail_reason.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(TimeTrialScript);
@@ -33,5 +34,6 @@ std::string TimeTrialScript::ToMinuteSeconds(float time) { return GameplayScript
 
 void TimeTrialScript::showgameover() {
     iscurrenttime = false;
+    FailReason::text = "Time is up!";
     if (GameplayScript* controller = level_controller()) controller->ShowGameOver();
 }

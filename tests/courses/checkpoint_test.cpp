@@ -55,6 +55,7 @@ TEST_F(CheckpointTest, OnlyTheBusSeatColliderPassesAGate) {
     build_piece("checkpoints", "gates_at_m = [40.0, 80.0]", 40.0f);
     SceneObject& walker = engine.create("Walker", &level_root());
     walker.set_tag(tags::kPlayer);
+    walker.add<RigidBody>().set_kinematic(true);
     walker.add<Collider>().size = Vec3(1.0f, 2.0f, 1.0f);
     walker.set_position(gate('A').position() + Vec3(0.0f, 1.0f, 0.0f));
     until_physics_step();

@@ -4,6 +4,7 @@
 #include "courses/coin_script.h"
 #include "courses/playercontroller.h"
 #include "courses/stunt_final_position.h"
+#include "game/fail_reason.h"
 #include "tests/courses/course_fixture.h"
 
 namespace {
@@ -118,6 +119,7 @@ struct FailingPlace {
     const char* settings;
     const char* object_name;
     float offset_m;  // right of the centre line
+    const char* reason;
 };
 
 class FailingPlaceTest : public PickupHazardTest, public ::testing::WithParamInterface<FailingPlace> {};
@@ -127,15 +129,17 @@ TEST_P(FailingPlaceTest, DrivingInFailsTheLevelThroughTheTimedEnding) {
     put_bus_on(object(GetParam().object_name));
     until_physics_step();
     EXPECT_TRUE(level_failing());
+    EXPECT_EQ(FailReason::text, GetParam().reason);
     run_s(2.7f);
     EXPECT_TRUE(fail_dialog());
     EXPECT_FALSE(complete_dialog());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, FailingPlaceTest,
-                         ::testing::Values(FailingPlace{"water", "across_m = 20.0", "Water", 20.0f},
-                                           FailingPlace{"fail_zone", "style = \"drop\"", "Drop", 14.0f},
-                                           FailingPlace{"fail_zone", "style = \"barrier\"", "Barrier", -9.0f}),
+                         ::testing::Values(FailingPlace{"water", "across_m = 20.0", "Water", 20.0f, "The bus drove into the water"},
+                                           FailingPlace{"fail_zone", "style = \"drop\"", "Drop", 14.0f, "The bus left the course"},
+                                           FailingPlace{"fail_zone", "style = \"barrier\"", "Barrier", -9.0f,
+                                                        "The bus left the course"}),
                          [](const auto& info) { return std::string(info.param.object_name); });
 
 TEST_F(PickupHazardTest, AHammerHitShakesTheCameraFromTheNextFrameForTwoSeconds) {
