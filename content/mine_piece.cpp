@@ -1,6 +1,6 @@
 // The piece "mine": a mine on the road (tagged "mine") that takes half the health bar and blows
 // up when the bus drives over it. Laying one shows the health bar. Unless `avoid = false`, the
-// autopilot swerves into the other lane around it and back.
+// autopilot passes a mine in its lane in the other lane.
 #include "content/course_kit.h"
 #include "content/course_ui.h"
 #include "content/shape_kit.h"
@@ -15,6 +15,8 @@ constexpr Colour kLampGlow{0.9f, 0.05f, 0.0f, 1.0f};
 constexpr float kSwerveBefore_m = 18.0f;
 constexpr float kSwerveAfter_m = 16.0f;
 constexpr float kSwerveSpeed_kmh = 24.0f;
+// The bus in the right-hand lane keeps clear of a mine this far right of the centre line or less.
+constexpr float kLaneIsClearBelow_m = 0.2f;
 
 void show_health_bar(Engine& engine) {
     SceneObject* bus = driven_bus(engine);
@@ -23,16 +25,18 @@ void show_health_bar(Engine& engine) {
     if (bar && bar->parent()) bar->parent()->show();
 }
 
-// Into the lane on the other side of the centre line, alongside the mine, then back.
+// A mine in the right-hand lane, where the autopilot drives, is passed in the left-hand lane: over
+// to it before the mine, alongside, and back after. Elsewhere the bus's own lane is clear of it.
 void swerve_around(PieceContext& ctx, float offset_m) {
+    if (offset_m < kLaneIsClearBelow_m) return;
     const float along = ctx.site.along_m;
-    const float other_lane = offset_m > 0.0f ? -Road::kLaneOffset_m : Road::kLaneOffset_m;
-    const float own_lane = offset_m > 0.0f ? Road::kLaneOffset_m : -Road::kLaneOffset_m;
-    ctx.add_route_step(along - kSwerveBefore_m,
-                       pass_through(ctx.road.lane_point(along - kSwerveBefore_m, other_lane), kSwerveSpeed_kmh));
-    ctx.add_route_step(along + 4.0f, pass_through(ctx.road.lane_point(along + 4.0f, other_lane), kSwerveSpeed_kmh));
-    ctx.add_route_step(along + kSwerveAfter_m,
-                       pass_through(ctx.road.lane_point(along + kSwerveAfter_m, own_lane), kSwerveSpeed_kmh));
+    const float left_lane = -Road::kLaneOffset_m;
+    const Vec3 over = ctx.road.lane_point(along - kSwerveBefore_m, left_lane);
+    const Vec3 alongside = ctx.road.lane_point(along + 4.0f, left_lane);
+    const Vec3 back = ctx.road.lane_point(along + kSwerveAfter_m);
+    ctx.add_route_step(along - kSwerveBefore_m, pass_through(over, kSwerveSpeed_kmh));
+    ctx.add_route_step(along + 4.0f, pass_through(alongside, kSwerveSpeed_kmh));
+    ctx.add_route_step(along + kSwerveAfter_m, pass_through(back, kSwerveSpeed_kmh));
 }
 
 PiecePlan parse_mine(PieceSettings& settings, const PieceSite&, const Road&) {

@@ -15,11 +15,11 @@ PiecePlan parse_rewind(PieceSettings&, const PieceSite&, const Road&) {
                 auto& recorder = recorder_object.add<TimeLord>();
                 recorder.target = driven_bus(ctx.engine);
                 UiButton& button = ui_button(ctx.engine, &ctx.level_root, kRewindButton, "Rewind",
-                                             ui_rect(1, 0, -600, 50, 140, 70), {bind_operation(recorder, "startReverse")},
+                                             ui_rect(0, 0, 110, 215, 180, 64), {bind_operation(recorder, "startReverse")},
                                              palette::kGold);
                 button.sprite = "retry";
                 recorder.rewindButton = &button;
-                // Shown by the objective's confirmation and hidden at the level's end, with the
+                // Under the health bar, clear of the level clock. Shown by the objective's confirmation and hidden at the level's end, with the
                 // other controls.
                 button.object().hide();
                 if (auto* controller = ctx.engine.find_first_quiet<GameplayScript>())
