@@ -16,7 +16,7 @@ void HammerScript::describe(Kind<HammerScript>& kind) {
 void HammerScript::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kPlayer) return;
     iscamshake = true;
-    fail_level("A hammer hit the bus");
+    fail_level(engine(), "A hammer hit the bus");
 }
 
 void HammerScript::on_frame() {

@@ -35,12 +35,12 @@ void playercontroller::on_trigger_enter(Collider& other) {
     SceneObject& touched = other.object();
     if (touched.tag() == tags::kCoins) pick_coin(touched);
     if (touched.tag() == tags::kMine) hit_mine(touched);
-    if (touched.tag() == tags::kWater) fail_level("The bus drove into the water");
+    if (touched.tag() == tags::kWater) fail_level(engine(), "The bus drove into the water");
 }
 
 // The coin stays in the scene, its mesh and collider off and its pick-up effect (child 0) shown.
 void playercontroller::pick_coin(SceneObject& coin) {
-    play_named_sound(names::kCoinsPick);
+    play_named_sound(engine(), names::kCoinsPick);
     if (SceneObject* mesh = coin.child(1))
         if (auto* visual = mesh->get<Visual>()) visual->set_enabled(false);
     if (auto* box = coin.get<Collider>()) box->set_enabled(false);
@@ -75,7 +75,7 @@ void playercontroller::coinanim() {
 
 // The mine goes at the end of the frame; a full bar of (1, 1, 1) is empty at the second mine.
 void playercontroller::hit_mine(SceneObject& mine) {
-    play_named_sound(names::kMineSound);
+    play_named_sound(engine(), names::kMineSound);
     SceneObject* bar = healthbar.get();
     if (bar) bar->set_local_scale(bar->local_scale() - Vec3(kMineDamage, 0.0f, 0.0f));
     else log_missing("playercontroller.healthbar is not set");
@@ -88,7 +88,7 @@ void playercontroller::hit_mine(SceneObject& mine) {
     mine.destroy();
     if (bar) {
         const Vec3 difference = bar->local_scale() - kEmptyBar;
-        if (glm::dot(difference, difference) < kSameScaleSquared) fail_level("A mine blew up the bus");
+        if (glm::dot(difference, difference) < kSameScaleSquared) fail_level(engine(), "A mine blew up the bus");
     }
 }
 

@@ -9,5 +9,5 @@ BUSDRIVE_REGISTER_BEHAVIOUR(StuntFailScript);
 void StuntFailScript::describe(Kind<StuntFailScript>& kind) { kind.wants(Callback::trigger); }
 
 void StuntFailScript::on_trigger_enter(Collider& other) {
-    if (other.object().tag() == tags::kPlayer) fail_level("The bus left the course");
+    if (other.object().tag() == tags::kPlayer) fail_level(engine(), "The bus left the course");
 }

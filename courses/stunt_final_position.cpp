@@ -33,7 +33,7 @@ void StuntFinalPosition::on_trigger_enter(Collider& other) {
 
 void StuntFinalPosition::gamecomplete() {
     if (playercontroller::coinscore >= GameplayScript::CoinsTarget) {
-        complete_level();
+        complete_level(engine());
         isOver = true;
         return;
     }
@@ -50,5 +50,5 @@ void StuntFinalPosition::gamecomplete() {
 
 void StuntFinalPosition::disabletext() {
     if (SceneObject* message = notenoughpoints.get()) message->hide();
-    fail_level("Not enough points at the finish");
+    fail_level(engine(), "Not enough points at the finish");
 }

@@ -35,5 +35,5 @@ std::string TimeTrialScript::ToMinuteSeconds(float time) { return GameplayScript
 void TimeTrialScript::showgameover() {
     iscurrenttime = false;
     FailReason::text = "Time is up!";
-    if (GameplayScript* controller = level_controller()) controller->ShowGameOver();
+    if (GameplayScript* controller = level_controller(engine())) controller->ShowGameOver();
 }

@@ -42,6 +42,9 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, con
 // backgrounds alike, just outside `rect`.
 void draw_focus_ring(ImDrawList& list, const UiLayout& layout, const ScreenRect& rect);
 
+// A short notice for the player ("Screenshot saved") in a dark pill near the top of the canvas.
+void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
+
 // World text at its projected place, sized by distance; nothing for text behind the camera.
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
                      Vec2 window_size);

@@ -1,13 +1,13 @@
 #pragma once
-// The real gameplay scene on a level whose template is road only (level 4), with course pieces
-// built by their own parsers and builders from level-file text, and the driven bus (its "Player"
-// and "sitcar" colliders both) set down by placement where a test wants it.
+// The real gameplay scene playing a level file that is road only, with course pieces built by
+// their own parsers and builders from level-file text, and the driven bus (its "Player" and
+// "sitcar" colliders both) set down by placement where a test wants it.
 #include <deque>
 
 #include <toml++/toml.h>
 
 #include "content/level_piece.h"
-#include "content/level_templates.h"
+#include "content/shipped_levels.h"
 #include "tests/flow/level1_fixture.h"
 
 class CourseTest : public Level1Test {
@@ -15,19 +15,26 @@ protected:
     static constexpr int kLevel = 3;
     static constexpr Vec3 kParked{-40.0f, 0.3f, -40.0f};  // off the road, clear of every piece
 
+    static constexpr const char* kRoadOnly = "theme = \"dry_grass\"\n[road]\npoints = [[0, 0], [0, 220], [130, 220]]\n";
+
     void SetUp() override {
         Level1Test::SetUp();
+        LevelLoad road_only = parse_level(kRoadOnly, "road_only.toml");
+        ASSERT_TRUE(road_only.plan) << road_only.error_lines().front();
+        road_ = road_only.plan->road;
+        set_played_level_file(road_only.plan);
         start_level(kLevel);
         confirm_objective();
         park_bus(kParked);
         run_s(0.5f);
     }
+    void TearDown() override { set_played_level_file(nullptr); }
 
     // Builds piece `kind` at `along_m` on the road, `offset_m` right of the centre line, from the
     // settings in `toml_text`. Runs one frame so its objects start.
     PieceContext build_piece(const std::string& kind, const std::string& toml_text, float along_m,
                              float offset_m = Road::kLaneOffset_m) {
-        const Road road(level_route(kLevel), kLevelRoadWidth_m);
+        const Road& road = road_;
         tables_.push_back(toml::parse(toml_text));
         std::vector<LevelFileError> errors;
         PieceSettings settings(&tables_.back(), "test.toml", "piece[0]", errors);
@@ -37,8 +44,7 @@ protected:
         PiecePlan plan = (*parse)(settings, site, road);
         settings.report_unread();
         for (const auto& error : errors) ADD_FAILURE() << error.text();
-        roads_.push_back(road);
-        PieceContext ctx(engine, level_root(), roads_.back(), site);
+        PieceContext ctx(engine, level_root(), road_, site);
         plan.build(ctx);
         step_frames(engine, 1, kDt_s);
         return ctx;
@@ -63,5 +69,5 @@ protected:
     bool level_completing() { return object(names::kLevelEnd).get<UiText>()->is_enabled(); }
 
     std::deque<toml::table> tables_;
-    std::deque<Road> roads_;
+    Road road_;
 };
