@@ -1,6 +1,6 @@
-// The piece "checkpoints": a checkpoint course of gates across the road at `gates_at_m` (metres
-// along the road, in driving order) under the object named "checkpoints", only the first gate
-// shown, and the time-trial clock starting at `clock_s`. The clock's 3D text rides above the
+// The piece "checkpoints": a checkpoint course of gates across the road, the first at the piece's
+// `at_m` and the others at `next_gates_at_m` (metres along the road, in driving order), under the
+// object named "checkpoints", only the first gate shown, and the time-trial clock starting at `clock_s`. The clock's 3D text rides above the
 // driven bus, so the player reads it wherever the course goes.
 #include <algorithm>
 #include <string>
@@ -40,10 +40,11 @@ void build_clock(Engine& engine, SceneObject& level_root, float clock_s) {
     clock.add<TimeTrialScript>().leveltime = clock_s;
 }
 
-PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite&, const Road& road) {
-    std::vector<float> gates = settings.numbers("gates_at_m", 0.0f, road.length_m());
-    if (gates.empty()) settings.error("gates_at_m", "needs at least one gate");
-    if (!std::is_sorted(gates.begin(), gates.end())) settings.error("gates_at_m", "gates must be in driving order");
+PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    std::vector<float> gates{site.along_m};
+    for (float along_m : settings.numbers("next_gates_at_m", 0.0f, road.length_m())) gates.push_back(along_m);
+    if (!std::is_sorted(gates.begin(), gates.end()))
+        settings.error("next_gates_at_m", "gates must follow the first one in driving order");
     const float clock_s = settings.number("clock_s", 40.0f, 5.0f, 600.0f);
     return {[gates, clock_s](PieceContext& ctx) {
                 SceneObject& checkpoints = ctx.engine.create(names::kCheckpoints, &ctx.level_root);

@@ -1,7 +1,9 @@
 // Runs every runner script in tests/scripts through the real busdrive binary, one process each,
 // so no class-level state leaks from one script to the next. A script file holds the commands,
 // then a line "---- expect" and the lines that must appear in stdout, in that order. An optional
-// first line "# args: ..." adds runner options (for example --scene Level1).
+// first line "# args: ..." adds runner options (for example --scene Level1). A line
+// "# each bus: 1 2 3" before the commands runs the script once per number, with "{bus}" in the
+// commands and the expected lines replaced by it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,18 +22,39 @@ struct ScriptFile {
 
 void PrintTo(const ScriptFile& file, std::ostream* out) { *out << file.name; }
 
-ScriptFile read_script_file(const std::filesystem::path& path) {
+std::string with_bus(std::string text, const std::string& bus) {
+    for (size_t at = text.find("{bus}"); at != std::string::npos; at = text.find("{bus}", at + bus.size()))
+        text.replace(at, 5, bus);
+    return text;
+}
+
+// One run per number of its "# each bus:" line, or the file as it is.
+std::vector<ScriptFile> per_bus(const ScriptFile& file, const std::string& buses) {
+    std::istringstream numbers(buses);
+    std::vector<ScriptFile> runs;
+    for (std::string bus; numbers >> bus;) {
+        ScriptFile run{file.name + "_bus" + bus, file.args, with_bus(file.script, bus), {}};
+        for (const std::string& line : file.expected) run.expected.push_back(with_bus(line, bus));
+        runs.push_back(std::move(run));
+    }
+    if (runs.empty()) runs.push_back(file);
+    return runs;
+}
+
+std::vector<ScriptFile> read_script_file(const std::filesystem::path& path) {
     ScriptFile file{path.stem().string(), "", "", {}};
+    std::string buses;
     std::ifstream in(path);
     bool expecting = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("# args:", 0) == 0 && file.script.empty()) file.args = line.substr(7);
+        else if (line.rfind("# each bus:", 0) == 0 && file.script.empty()) buses = line.substr(11);
         else if (line == "---- expect") expecting = true;
         else if (expecting) {
             if (!line.empty()) file.expected.push_back(line);
         } else file.script += line + "\n";
     }
-    return file;
+    return per_bus(file, buses);
 }
 
 std::vector<ScriptFile> all_script_files() {
@@ -39,7 +62,8 @@ std::vector<ScriptFile> all_script_files() {
     const std::filesystem::path folder = std::filesystem::path(BUSDRIVE_SOURCE_DIR) / "tests" / "scripts";
     if (!std::filesystem::exists(folder)) return files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".test") files.push_back(read_script_file(entry.path()));
+        if (entry.path().extension() == ".test")
+            for (ScriptFile& run : read_script_file(entry.path())) files.push_back(std::move(run));
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return files;
 }

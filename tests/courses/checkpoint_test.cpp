@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(CheckpointTest, EachGateAddsFifteenSecondsShowsTheNextAndLeavesTheCourse) {
-    build_piece("checkpoints", "gates_at_m = [40.0, 80.0, 120.0]\nclock_s = 100.0", 40.0f);
+    build_piece("checkpoints", "next_gates_at_m = [80.0, 120.0]\nclock_s = 100.0", 40.0f);
     ASSERT_EQ(checkpoints().child_count(), 3u);
     EXPECT_TRUE(gate('A').is_shown());
     EXPECT_FALSE(gate('B').is_shown());
@@ -52,7 +52,7 @@ TEST_F(CheckpointTest, EachGateAddsFifteenSecondsShowsTheNextAndLeavesTheCourse)
 }
 
 TEST_F(CheckpointTest, OnlyTheBusSeatColliderPassesAGate) {
-    build_piece("checkpoints", "gates_at_m = [40.0, 80.0]", 40.0f);
+    build_piece("checkpoints", "next_gates_at_m = [80.0]", 40.0f);
     SceneObject& walker = engine.create("Walker", &level_root());
     walker.set_tag(tags::kPlayer);
     walker.add<RigidBody>().set_kinematic(true);
@@ -64,7 +64,7 @@ TEST_F(CheckpointTest, OnlyTheBusSeatColliderPassesAGate) {
 }
 
 TEST_F(CheckpointTest, TheClockReadsMinutesAndSecondsAndTimesOutOnce) {
-    build_piece("checkpoints", "gates_at_m = [40.0]\nclock_s = 60.0", 40.0f);
+    build_piece("checkpoints", "clock_s = 60.0", 40.0f);
     Text3D& clock = *object("TimeTrialClock").get<Text3D>();
     run_s(0.5f);
     EXPECT_EQ(clock.text, "0 : 59");
@@ -84,7 +84,7 @@ TEST_F(CheckpointTest, TheClockReadsMinutesAndSecondsAndTimesOutOnce) {
 
 TEST_F(CheckpointTest, PassingAGateEmptiesTheRewindRecording) {
     build_piece("rewind", "", 10.0f);
-    build_piece("checkpoints", "gates_at_m = [40.0, 80.0]", 40.0f);
+    build_piece("checkpoints", "next_gates_at_m = [80.0]", 40.0f);
     run_s(0.5f);
     TimeLord& recorder = *engine.find_first<TimeLord>();
     ASSERT_GT(recorder.targetMovements.size(), 10u);
