@@ -1,7 +1,9 @@
 // The piece "coins": a row of `count` coins `spacing_m` apart along the road from the piece's
 // site, keeping its lateral place (side and offset_m), each worth 100 points to playercontroller.
 // A coin is a trigger tagged "Coins" whose child 0 is the pick-up sparkle (hidden until picked)
-// and child 1 the coin's visible mesh. The autopilot drives through every coin of the row.
+// and child 1 the coin's visible mesh. The autopilot drives through every coin of the row, and
+// from a row off its lane back into the right-hand lane.
+#include <cmath>
 #include <string>
 
 #include "content/course_kit.h"
@@ -14,6 +16,8 @@ constexpr float kCoinHeight_m = 1.7f;
 constexpr Vec3 kCoinSize_m{1.3f, 0.22f, 1.3f};
 constexpr Colour kGold{1.0f, 0.8f, 0.15f, 1.0f};
 constexpr Colour kGoldGlow{0.45f, 0.32f, 0.0f, 1.0f};
+constexpr float kOffTheLane_m = 1.0f;
+constexpr float kBackInLane_m = 16.0f;  // after the row's last coin
 
 void build_coin(Engine& engine, SceneObject& row, Vec3 at, float heading_deg, size_t number) {
     SceneObject& coin = engine.create("Coin " + std::to_string(number), &row);
@@ -49,6 +53,10 @@ PiecePlan parse_coins(PieceSettings& settings, const PieceSite& site, const Road
                     const Vec3 at = ctx.road.lane_point(along_m, offset_m);
                     build_coin(ctx.engine, row, at, ctx.road.heading_deg_at(along_m), static_cast<size_t>(i + 1));
                     ctx.add_route_step(along_m, pass_through(at, speed_kmh));
+                }
+                if (std::abs(offset_m - Road::kLaneOffset_m) > kOffTheLane_m) {
+                    const float back_m = ctx.site.along_m + spacing_m * static_cast<float>(count - 1) + kBackInLane_m;
+                    ctx.add_route_step(back_m, pass_through(ctx.road.lane_point(back_m), speed_kmh));
                 }
             },
             0.0f, false};

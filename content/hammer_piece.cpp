@@ -26,7 +26,7 @@ constexpr float kRearClears_s = 6.2f;
 constexpr float kSampleStep_s = 0.05f;
 constexpr float kAfter_m = 26.0f;
 constexpr float kApproach_kmh = 22.0f;
-constexpr float kGo_kmh = 30.0f;
+constexpr float kGo_kmh = 40.0f;
 
 constexpr Colour kSteel{0.45f, 0.47f, 0.5f, 1.0f};
 constexpr Colour kStripes{0.95f, 0.7f, 0.1f, 1.0f};
@@ -101,7 +101,7 @@ void wait_for_the_swing(PieceContext& ctx, HammerSwing& motion) {
 
 PiecePlan parse_hammer(PieceSettings& settings, const PieceSite&, const Road&) {
     Swing swing;
-    swing.period_s = settings.number("period_s", 14.0f, 8.0f, 40.0f);
+    swing.period_s = settings.number("period_s", 14.0f, 12.0f, 40.0f);
     swing.amplitude_deg = settings.number("amplitude_deg", 75.0f, 40.0f, 85.0f);
     swing.phase_s = settings.number("phase_s", 0.0f, 0.0f, 40.0f);
     return {[swing](PieceContext& ctx) {

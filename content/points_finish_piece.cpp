@@ -1,5 +1,6 @@
 // The piece "points_finish": the finish line across the road, a chequered arch with the points
 // finish's trigger volume. The level's points target decides there whether the level completes.
+// It is a mission: after a passenger stop in the file it stays hidden until the stop is done.
 #include "content/course_kit.h"
 #include "content/shape_kit.h"
 #include "courses/stunt_final_position.h"
@@ -32,9 +33,10 @@ PiecePlan parse_points_finish(PieceSettings&, const PieceSite&, const Road&) {
                 SceneObject& volume = ctx.engine.create("FinishVolume", &finish);
                 trigger_box(volume, {ctx.road.width_m(), kLineDepth_m.y, kLineDepth_m.z});
                 volume.add<StuntFinalPosition>();
+                ctx.mission_root = &finish;
                 ctx.keep_clear(finish.position(), ctx.road.width_m() * 0.5f + 3.0f);
             },
-            10.0f, false};
+            10.0f, true};
 }
 }  // namespace
 
