@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "content/shipped_levels.h"
 #include "game/game_keys.h"
 #include "flow/pause_key_script.h"
 #include "platform/settings_store.h"
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "  --press NAME            with --screenshot: press and release the named button after half the\n"
     "                          frames (repeatable; several are spread evenly over the frames)\n"
     "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
+    "  --level FILE            play this level file in place of every level\n"
     "  --fullscreen            start in full screen\n"
     "  --help                  this text\n";
 
@@ -40,6 +42,7 @@ struct Arguments {
     std::string store;
     std::string scene = scenes::kSplash;
     std::string screenshot;
+    std::string level;
     std::vector<std::string> presses;
     float dt_s = 1.0f / 60.0f;
     int frames = 60;
@@ -59,7 +62,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
         } else if (arg == "--autopilot") {
             out.autopilot = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
-                   arg == "--dt" || arg == "--frames" || arg == "--press") {
+                   arg == "--dt" || arg == "--frames" || arg == "--press" || arg == "--level") {
             const char* text = value();
             if (!text) {
                 std::cerr << "busdrive: " << arg << " needs a value\n";
@@ -70,6 +73,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             else if (arg == "--scene") out.scene = text;
             else if (arg == "--screenshot") out.screenshot = text;
             else if (arg == "--press") out.presses.push_back(text);
+            else if (arg == "--level") out.level = text;
             else if (arg == "--dt") out.dt_s = std::strtof(text, nullptr);
             else out.frames = std::atoi(text);
         } else {
@@ -83,11 +87,22 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
     }
     return true;
 }
+
+// A level file with any problem is not played: its error lines are printed and the game does not start.
+bool use_level_file(const std::string& path) {
+    if (path.empty()) return true;
+    LevelLoad load = load_level_file(path);
+    for (const std::string& line : load.error_lines()) std::cerr << line << '\n';
+    if (!load.plan) return false;
+    set_played_level_file(load.plan);
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     Arguments args;
     if (!parse_arguments(argc, argv, args)) return 2;
+    if (!use_level_file(args.level)) return 2;
     if (args.headless) {
         if (args.script.empty()) {
             std::cerr << "busdrive: --headless needs --script FILE\n";

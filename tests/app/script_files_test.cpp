@@ -3,7 +3,7 @@
 // then a line "---- expect" and the lines that must appear in stdout, in that order. An optional
 // first line "# args: ..." adds runner options (for example --scene Level1). A line
 // "# each bus: 1 2 3" before the commands runs the script once per number, with "{bus}" in the
-// commands and the expected lines replaced by it.
+// commands and the expected lines replaced by it. "{source}" in the args is the source folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,11 +22,14 @@ struct ScriptFile {
 
 void PrintTo(const ScriptFile& file, std::ostream* out) { *out << file.name; }
 
-std::string with_bus(std::string text, const std::string& bus) {
-    for (size_t at = text.find("{bus}"); at != std::string::npos; at = text.find("{bus}", at + bus.size()))
-        text.replace(at, 5, bus);
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
     return text;
 }
+std::string with_bus(const std::string& text, const std::string& bus) { return replaced(text, "{bus}", bus); }
+std::string with_source(const std::string& args) { return replaced(args, "{source}", BUSDRIVE_SOURCE_DIR); }
 
 // One run per number of its "# each bus:" line, or the file as it is.
 std::vector<ScriptFile> per_bus(const ScriptFile& file, const std::string& buses) {
@@ -47,7 +50,7 @@ std::vector<ScriptFile> read_script_file(const std::filesystem::path& path) {
     std::ifstream in(path);
     bool expecting = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# args:", 0) == 0 && file.script.empty()) file.args = line.substr(7);
+        if (line.rfind("# args:", 0) == 0 && file.script.empty()) file.args = with_source(line.substr(7));
         else if (line.rfind("# each bus:", 0) == 0 && file.script.empty()) buses = line.substr(11);
         else if (line == "---- expect") expecting = true;
         else if (expecting) {
