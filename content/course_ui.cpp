@@ -17,8 +17,9 @@ UiText& build_points_readout(Engine& engine, SceneObject& canvas) {
     return ui_text(engine, &panel, course_ui::kCoinsText, "0", ui_rect(0, 0, 135, 60, 150, 36), 32.0f, palette::kGold);
 }
 
+// Beside the points readout, clear of the clocks over the road.
 SceneObject& build_pop_up(Engine& engine, SceneObject& canvas, const char* name, const char* text, float offset_y) {
-    UiText& pop_up = ui_text(engine, &canvas, name, text, ui_rect(0.5f, 0.5f, 0, offset_y, 300, 70), 56.0f,
+    UiText& pop_up = ui_text(engine, &canvas, name, text, ui_rect(0, 0, 330, offset_y, 200, 60), 48.0f,
                              palette::kGold);
     pop_up.set_enabled(false);
     pop_up.object().add<Animator>().set_bool(anim_flags::kIsCoin, false);
@@ -35,11 +36,14 @@ SceneObject& build_health_bar(Engine& engine, SceneObject& canvas) {
     return bar.object();
 }
 
+// The fireball rises from the road to over a bus's roof, so it shows round the bus that set it off.
 SceneObject& build_mine_explosion(Engine& engine, SceneObject* parent) {
     SceneObject& blast = engine.create("MineExplosion", parent);
-    auto& effect = blast.add<ParticleEffect>();
+    SceneObject& fireball = engine.create("Fireball", &blast);
+    fireball.set_local_position({0.0f, 2.0f, 0.0f});
+    auto& effect = fireball.add<ParticleEffect>();
     effect.style = ParticleEffect::Style::explosion;
-    effect.radius_m = 5.0f;
+    effect.radius_m = 7.0f;
     effect.duration_s = 2.0f;
     return blast;
 }
@@ -51,8 +55,8 @@ void build_course_ui(Engine& engine, SceneObject& canvas, SceneObject& cars) {
     sound_object(engine, nullptr, names::kCoinsPick, "coin", false, 0.4f);
     sound_object(engine, nullptr, names::kMineSound, "blast", false, 1.5f);
     UiText& points = build_points_readout(engine, canvas);
-    SceneObject& coin_pop_up = build_pop_up(engine, canvas, course_ui::kCoinsPopUp, "+100", -120.0f);
-    SceneObject& checkpoint_pop_up = build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", -190.0f);
+    SceneObject& coin_pop_up = build_pop_up(engine, canvas, course_ui::kCoinsPopUp, "+100", 60.0f);
+    SceneObject& checkpoint_pop_up = build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", 120.0f);
     SceneObject& health_bar = build_health_bar(engine, canvas);
     // Shown with no text: the finish line finds it by name when it starts, and fills it in.
     ui_text(engine, &canvas, names::kNotEnoughPoints, "", ui_rect(0.5f, 0.45f, 0, 0, 1000, 90), 60.0f, kMessageColour);

@@ -1,6 +1,6 @@
 // The piece "rewind": the rewind recorder following the driven bus, and its button on screen
 // among the driving controls (shown and hidden with them). The button cannot be pressed while a
-// rewind runs.
+// rewind runs, and a sign over the road says a rewind is running.
 #include "content/course_kit.h"
 #include "content/ui_kit.h"
 #include "courses/time_lord.h"
@@ -19,6 +19,10 @@ PiecePlan parse_rewind(PieceSettings&, const PieceSite&, const Road&) {
                                              palette::kGold);
                 button.sprite = "retry";
                 recorder.rewindButton = &button;
+                UiText& sign = ui_text(ctx.engine, &ctx.level_root, "Rewinding", "<< Rewinding",
+                                       ui_rect(0.5f, 0.28f, 0, 0, 600, 90), 64.0f, palette::kGold);
+                sign.object().hide();
+                recorder.rewindingSign = sign.object();
                 // Under the health bar, clear of the level clock. Shown by the objective's confirmation and hidden at the level's end, with the
                 // other controls.
                 button.object().hide();

@@ -41,7 +41,7 @@ void TimeLord::ClearTargetMovements() {
 // steps. With N samples it shows reversed entries 0, 3, 6... and ends in the frame after the last.
 Routine TimeLord::ReverseTime(Ref<> moved, std::vector<Vec3>& movements, std::vector<Vec3>& rotations) {
     recordMoment = false;
-    set_button_pressable(false);
+    set_rewinding_shown(true);
     std::reverse(movements.begin(), movements.end());
     std::reverse(rotations.begin(), rotations.end());
     for (size_t i = 0;; i += kSamplesPerFrame) {
@@ -54,9 +54,10 @@ Routine TimeLord::ReverseTime(Ref<> moved, std::vector<Vec3>& movements, std::ve
     }
     ClearTargetMovements();
     recordMoment = true;
-    set_button_pressable(true);
+    set_rewinding_shown(false);
 }
 
-void TimeLord::set_button_pressable(bool pressable) {
-    if (UiButton* button = rewindButton.get()) button->interactable = pressable;
+void TimeLord::set_rewinding_shown(bool rewinding) {
+    if (UiButton* button = rewindButton.get()) button->interactable = !rewinding;
+    if (SceneObject* sign = rewindingSign.get()) sign->set_shown(rewinding);
 }

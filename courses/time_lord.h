@@ -28,9 +28,10 @@ public:
     std::vector<Vec3> targetMovements;  // world positions, oldest first
     std::vector<Vec3> targetrotation;   // world Euler angles in degrees, in step with the positions
     Ref<UiButton> rewindButton;         // not pressable while a rewind runs
+    Ref<> rewindingSign;                // shown while a rewind runs
 
 private:
     void RecordTargetsMovementForSeconds(const Ref<>& recorded);
     Routine ReverseTime(Ref<> moved, std::vector<Vec3>& movements, std::vector<Vec3>& rotations);
-    void set_button_pressable(bool pressable);
+    void set_rewinding_shown(bool rewinding);
 };

@@ -96,17 +96,22 @@ TEST_F(TimeLordTest, OnlyWhatWasRecordedAfterAClearingIsPlayedBack) {
     EXPECT_TRUE(recorder->recordMoment);
 }
 
-TEST_F(TimeLordTest, TheRewindButtonCannotBePressedWhileARewindRuns) {
+TEST_F(TimeLordTest, WhileARewindRunsItsButtonCannotBePressedAndItsSignShows) {
     SceneObject& button_object = engine.create("RewindButton");
     UiButton& button = button_object.add<UiButton>();
     button.on_press.push_back(bind_operation(*recorder, "startReverse"));
     recorder->rewindButton = &button;
+    SceneObject& sign = engine.create("Rewinding");
+    sign.hide();
+    recorder->rewindingSign = sign;
     record(9);
     ASSERT_TRUE(engine.press_button(button_object));
     EXPECT_FALSE(button.interactable);
+    EXPECT_TRUE(sign.is_shown_self());
     EXPECT_FALSE(engine.press_button(button_object)) << "a second press would run a second rewind";
     for (int i = 0; i < 3; ++i) next_frame();
     EXPECT_TRUE(button.interactable);
+    EXPECT_FALSE(sign.is_shown_self());
     EXPECT_EQ(x(), 2.0f);
 }
 
