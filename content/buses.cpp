@@ -10,6 +10,8 @@
 #include "courses/playercontroller.h"
 #include "vehicle/bus_driver.h"
 #include "game/selected_bus.h"
+#include "vehicle/reverse_indicator.h"
+#include "vehicle/road_recovery.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"
 
@@ -150,7 +152,9 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     body.linear_damping = 0.0f;                // the controller applies air drag and rolling resistance
     body.angular_damping = 0.1f;
     SceneObject& seat = engine.create("DriverSeat", &bus);
-    seat.set_local_position({-0.6f, model.size_m.y - 1.0f, model.size_m.z * 0.5f - 0.9f});
+    // The cockpit view looks from here: at the driver's side, just ahead of the windscreen, so
+    // the view is the road ahead and not the inside of the body.
+    seat.set_local_position({-0.6f, model.size_m.y - 0.9f, model.size_m.z * 0.5f + 0.35f});
     bus.add<BusDriver>();  // before the controller: it fills the controller's input each physics step
     auto& controller = bus.add<VehicleController>();
     controller.tuning = model.tuning;
@@ -158,6 +162,7 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     controller.rider_seat = seat;
     controller.rider_exit_local = {-model.size_m.x * 0.5f - 1.0f, 0.0f, model.size_m.z * 0.5f - 1.5f};
     bus.add<Autopilot>();
+    bus.add<RoadRecovery>();
     bus.add<playercontroller>();
     return bus;
 }
@@ -184,5 +189,9 @@ SceneObject& build_speed_gauge(Engine& engine, SceneObject* canvas) {
     UiText& readout = ui_text(engine, &gauge, "SpeedText", "0", ui_rect(0.5f, 1.0f, 0.0f, -55.0f, 120.0f, 40.0f), 30.0f);
     meter.busSpeedText = readout.object();
     ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.5f, 1.0f, 0.0f, -30.0f, 120.0f, 24.0f), 18.0f);
+    UiText& reverse = ui_text(engine, &gauge, "ReverseSign", "R", ui_rect(0.5f, 1.0f, 52.0f, -62.0f, 40.0f, 40.0f), 30.0f,
+                              palette::kStop);
+    reverse.object().hide();
+    gauge.add<ReverseIndicator>().Indicator = reverse.object();
     return gauge;
 }
