@@ -1,5 +1,6 @@
 // The autopilot drives a real bus along a route only through the controller's pedals and wheel,
-// stops where the route says, and presses a route button once it is shown.
+// stops where the route says, presses a route button once it is shown, and holds a stop until its
+// hold says go.
 #include <gtest/gtest.h>
 
 #include "content/buses.h"
@@ -97,6 +98,29 @@ TEST_F(AutopilotTest, StopWhoseButtonNeverShowsGoesOnAfterItsWaitWithOneErrorLin
     EXPECT_EQ(pilot.step_index(), 2u);
     EXPECT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(doors->presses, 0);
+}
+
+TEST_F(AutopilotTest, AStopWithAHoldStandsUntilTheHoldSaysGo) {
+    bool go = false;
+    int asked = 0;
+    route->steps[1].press.clear();
+    route->steps[1].hold_until = [&] {
+        ++asked;
+        return go;
+    };
+    Autopilot& pilot = *bus->get<Autopilot>();
+    VehicleController& kit = *bus->get<VehicleController>();
+    run_until([&] { return asked > 0; }, 60.0f);
+    ASSERT_GT(asked, 0) << "asked once the bus has stood its time";
+    EXPECT_LT(std::abs(kit.speed_kmh()), 0.5f);
+    step_seconds(engine, 5.0f);
+    EXPECT_EQ(pilot.step_index(), 1u) << "stands while the hold says wait";
+    EXPECT_LT(std::abs(kit.speed_kmh()), 0.5f);
+    go = true;
+    step_frames(engine, 1);
+    EXPECT_EQ(pilot.step_index(), 2u);
+    run_until([&] { return kit.speed_kmh() > 10.0f; }, 10.0f);
+    EXPECT_GT(kit.speed_kmh(), 10.0f) << "and drives on";
 }
 
 }  // namespace
