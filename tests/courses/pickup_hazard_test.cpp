@@ -221,4 +221,23 @@ TEST_F(PickupHazardTest, ASelfScoringCoinShowsFiveHundredAndHides) {
     EXPECT_EQ(playercontroller::coinscore, 0.0f);
 }
 
+TEST_F(PickupHazardTest, TheRewindButtonComesAndGoesWithTheDrivingControlsAndRewindsTheDrivenBus) {
+    build_piece("rewind", "", 10.0f);
+    SceneObject& button = object("RewindButton");
+    EXPECT_FALSE(button.is_shown_self()) << "built after the controls were shown: hidden until the next show";
+    controller().ShowGameButtons();
+    EXPECT_TRUE(button.is_shown_self());
+    const Vec3 recorded_from = bus().position();  // the recorder has followed the bus since it was built
+    park_bus({0.0f, 0.0f, 60.0f});
+    run_s(0.5f);
+    ASSERT_TRUE(engine.press_button(button));
+    EXPECT_TRUE(object("Rewinding").is_shown_self());
+    run_s(0.3f);
+    EXPECT_LT(glm::distance(bus().position(), recorded_from), 1.0f) << "back where the recording began";
+    run_s(1.0f);
+    EXPECT_FALSE(object("Rewinding").is_shown_self());
+    controller().HideGameButtons();
+    EXPECT_FALSE(button.is_shown_self());
+}
+
 }  // namespace
