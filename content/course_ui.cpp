@@ -55,8 +55,8 @@ void build_course_ui(Engine& engine, SceneObject& canvas, SceneObject& cars) {
     sound_object(engine, nullptr, names::kCoinsPick, "coin", false, 0.4f);
     sound_object(engine, nullptr, names::kMineSound, "blast", false, 1.5f);
     UiText& points = build_points_readout(engine, canvas);
-    SceneObject& coin_pop_up = build_pop_up(engine, canvas, course_ui::kCoinsPopUp, "+100", 60.0f);
-    SceneObject& checkpoint_pop_up = build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", 120.0f);
+    SceneObject& coin_pop_up = build_pop_up(engine, canvas, course_ui::kCoinsPopUp, "+100", 120.0f);
+    SceneObject& checkpoint_pop_up = build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", 180.0f);
     SceneObject& health_bar = build_health_bar(engine, canvas);
     // Shown with no text: the finish line finds it by name when it starts, and fills it in.
     ui_text(engine, &canvas, names::kNotEnoughPoints, "", ui_rect(0.5f, 0.45f, 0, 0, 1000, 90), 60.0f, kMessageColour);
