@@ -19,6 +19,11 @@ constexpr Colour kGoldGlow{0.45f, 0.32f, 0.0f, 1.0f};
 constexpr float kOffTheLane_m = 1.0f;
 constexpr float kBackInLane_m = 16.0f;  // after the row's last coin
 
+// A row away from the right-hand lane, where the autopilot drives, leads it back afterwards.
+bool is_off_the_lane(const PieceSite& site, const Road& road) {
+    return std::abs(site_offset_m(site, road) - Road::kLaneOffset_m) > kOffTheLane_m;
+}
+
 void build_coin(Engine& engine, SceneObject& row, Vec3 at, float heading_deg, size_t number) {
     SceneObject& coin = engine.create("Coin " + std::to_string(number), &row);
     coin.set_local_position(at);
@@ -43,18 +48,22 @@ PiecePlan parse_coins(PieceSettings& settings, const PieceSite& site, const Road
     const int count = settings.integer("count", 5, 1, 60);
     const float spacing_m = settings.number("spacing_m", 8.0f, 2.0f, 60.0f);
     const float speed_kmh = settings.number("speed_kmh", 35.0f, 10.0f, 70.0f);
-    if (site.along_m + spacing_m * static_cast<float>(count - 1) > road.length_m())
-        settings.error("count", "the row runs past the end of the road");
+    const float last_m = site.along_m + spacing_m * static_cast<float>(count - 1);
+    if (last_m > road.length_m()) settings.error("count", "the row runs past the end of the road");
+    else {
+        const float back_m = is_off_the_lane(site, road) ? kBackInLane_m : 0.0f;
+        check_clear_of_bends(settings, road, site.along_m, last_m + back_m, "at_m");
+    }
     return {[count, spacing_m, speed_kmh](PieceContext& ctx) {
                 SceneObject& row = ctx.engine.create("Coins", &ctx.level_root);
-                const float offset_m = site_offset_m(ctx);
+                const float offset_m = site_offset_m(ctx.site, ctx.road);
                 for (int i = 0; i < count; ++i) {
                     const float along_m = ctx.site.along_m + spacing_m * static_cast<float>(i);
                     const Vec3 at = ctx.road.lane_point(along_m, offset_m);
                     build_coin(ctx.engine, row, at, ctx.road.heading_deg_at(along_m), static_cast<size_t>(i + 1));
                     ctx.add_route_step(along_m, pass_through(at, speed_kmh));
                 }
-                if (std::abs(offset_m - Road::kLaneOffset_m) > kOffTheLane_m) {
+                if (is_off_the_lane(ctx.site, ctx.road)) {
                     const float back_m = ctx.site.along_m + spacing_m * static_cast<float>(count - 1) + kBackInLane_m;
                     ctx.add_route_step(back_m, pass_through(ctx.road.lane_point(back_m), speed_kmh));
                 }

@@ -1,6 +1,10 @@
 #include "content/course_kit.h"
 
+#include <cmath>
+
+#include "content/level_route.h"
 #include "content/shape_kit.h"
+#include "platform/log.h"
 #include "game/game_keys.h"
 #include "platform/vehicle_kit.h"
 
@@ -45,9 +49,18 @@ void build_arch(Engine& engine, SceneObject& arch, float road_width_m, Colour po
                 {2.0f * half_span + kPostWidth_m, kBannerHeight_m, kBannerDepth_m}, banner, glow);
 }
 
-float site_offset_m(const PieceContext& ctx) {
-    const Vec3 from_centre = ctx.site.position - ctx.road.point_at(ctx.site.along_m);
-    return glm::dot(from_centre, ctx.road.right_at(ctx.site.along_m));
+float site_offset_m(const PieceSite& site, const Road& road) {
+    return glm::dot(site.position - road.point_at(site.along_m), road.right_at(site.along_m));
+}
+
+void check_clear_of_bends(PieceSettings& settings, const Road& road, float from_m, float to_m, std::string_view key) {
+    constexpr float kSample_m = 1.0f;
+    for (float along_m = from_m; along_m <= to_m + 0.5f * kSample_m; along_m += kSample_m) {
+        if (!is_at_a_bend(road, std::min(along_m, to_m))) continue;
+        settings.error(key, "runs into a bend between " + format_float(std::round(from_m)) + " and " +
+                                format_float(std::round(to_m)) + " m, where the autopilot drives an arc");
+        return;
+    }
 }
 
 RouteStep pass_through(Vec3 point, float speed_kmh) {

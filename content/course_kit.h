@@ -20,7 +20,11 @@ SceneObject& across_road(Engine& engine, SceneObject& parent, std::string name, 
 void build_arch(Engine& engine, SceneObject& arch, float road_width_m, Colour posts, Colour banner, Colour glow);
 
 // How far right of the centre line (negative: left) the piece's site lies.
-float site_offset_m(const PieceContext& ctx);
+float site_offset_m(const PieceSite& site, const Road& road);
+
+// Records one problem at `key` when any of `from_m` to `to_m` along the road lies at a bend: the
+// piece's own route steps would pull the autopilot off the bend's arc.
+void check_clear_of_bends(PieceSettings& settings, const Road& road, float from_m, float to_m, std::string_view key);
 
 // A route step that drives through `point` at `speed_kmh`.
 RouteStep pass_through(Vec3 point, float speed_kmh);

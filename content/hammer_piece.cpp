@@ -99,7 +99,8 @@ void wait_for_the_swing(PieceContext& ctx, HammerSwing& motion) {
     ctx.add_route_step(after, pass_through(ctx.road.lane_point(after, lane_m), kGo_kmh));
 }
 
-PiecePlan parse_hammer(PieceSettings& settings, const PieceSite&, const Road&) {
+PiecePlan parse_hammer(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    check_clear_of_bends(settings, road, site.along_m - kWaitBefore_m, site.along_m + kAfter_m, "at_m");
     Swing swing;
     swing.period_s = settings.number("period_s", 14.0f, 12.0f, 40.0f);
     swing.amplitude_deg = settings.number("amplitude_deg", 75.0f, 40.0f, 85.0f);

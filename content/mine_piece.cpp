@@ -27,8 +27,10 @@ void show_health_bar(Engine& engine) {
 
 // A mine in the right-hand lane, where the autopilot drives, is passed in the left-hand lane: over
 // to it before the mine, alongside, and back after. Elsewhere the bus's own lane is clear of it.
+bool is_in_the_lane(float offset_m) { return offset_m >= kLaneIsClearBelow_m; }
+
 void swerve_around(PieceContext& ctx, float offset_m) {
-    if (offset_m < kLaneIsClearBelow_m) return;
+    if (!is_in_the_lane(offset_m)) return;
     const float along = ctx.site.along_m;
     const float left_lane = -Road::kLaneOffset_m;
     const Vec3 over = ctx.road.lane_point(along - kSwerveBefore_m, left_lane);
@@ -39,8 +41,10 @@ void swerve_around(PieceContext& ctx, float offset_m) {
     ctx.add_route_step(along + kSwerveAfter_m, pass_through(back, kSwerveSpeed_kmh));
 }
 
-PiecePlan parse_mine(PieceSettings& settings, const PieceSite&, const Road&) {
+PiecePlan parse_mine(PieceSettings& settings, const PieceSite& site, const Road& road) {
     const bool avoid = settings.flag("avoid", true);
+    if (avoid && is_in_the_lane(site_offset_m(site, road)))
+        check_clear_of_bends(settings, road, site.along_m - kSwerveBefore_m, site.along_m + kSwerveAfter_m, "at_m");
     return {[avoid](PieceContext& ctx) {
                 SceneObject& mine = ctx.engine.create("Mine", &ctx.level_root);
                 mine.set_local_position(ctx.site.position);
@@ -49,7 +53,7 @@ PiecePlan parse_mine(PieceSettings& settings, const PieceSite&, const Road&) {
                 visual_part(ctx.engine, mine, "Casing", Shape::cylinder, {0.0f, 0.15f, 0.0f}, {1.4f, 0.3f, 1.4f}, kCasing);
                 visual_part(ctx.engine, mine, "Lamp", Shape::sphere, {0.0f, 0.35f, 0.0f}, Vec3(0.35f), kLamp, kLampGlow);
                 show_health_bar(ctx.engine);
-                if (avoid) swerve_around(ctx, site_offset_m(ctx));
+                if (avoid) swerve_around(ctx, site_offset_m(ctx.site, ctx.road));
             },
             6.0f, false};
 }

@@ -17,7 +17,8 @@ void PrintTo(const BadPiece& bad, std::ostream* out) { *out << bad.name; }
 class BadCoursePiece : public ::testing::TestWithParam<BadPiece> {};
 
 TEST_P(BadCoursePiece, GivesOneLineAndNoPlan) {
-    const std::string text = std::string("theme = \"grass\"\n[road]\npoints = [[0, 0], [0, 300]]\n[[piece]]\n") +
+    // 300 m north, a bend, then 200 m east.
+    const std::string text = std::string("theme = \"grass\"\n[road]\npoints = [[0, 0], [0, 300], [200, 300]]\n[[piece]]\n") +
                              GetParam().piece + "\n";
     const LevelLoad load = parse_level(text, "bad.toml");
     EXPECT_FALSE(load.plan);
@@ -30,9 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
     Pieces, BadCoursePiece,
     ::testing::Values(
         BadPiece{"gates_out_of_order", "kind = \"checkpoints\"\nat_m = 100\nnext_gates_at_m = [200, 150]", "driving order"},
-        BadPiece{"gate_past_the_road", "kind = \"checkpoints\"\nat_m = 100\nnext_gates_at_m = [400]", "next_gates_at_m"},
+        BadPiece{"gate_past_the_road", "kind = \"checkpoints\"\nat_m = 100\nnext_gates_at_m = [600]", "next_gates_at_m"},
         BadPiece{"clock_too_short", "kind = \"checkpoints\"\nat_m = 100\nclock_s = 1", "clock_s"},
-        BadPiece{"coin_row_past_the_end", "kind = \"coins\"\nat_m = 280\ncount = 10", "past the end of the road"},
+        BadPiece{"coin_row_past_the_end", "kind = \"coins\"\nat_m = 480\ncount = 10", "past the end of the road"},
+        BadPiece{"coins_into_a_bend", "kind = \"coins\"\nat_m = 260\ncount = 3", "runs into a bend between 260 and 276 m"},
+        BadPiece{"mine_swerve_into_a_bend", "kind = \"mine\"\nat_m = 275", "runs into a bend"},
+        BadPiece{"hammer_wait_at_a_bend", "kind = \"hammer\"\nat_m = 320\nside = \"middle\"", "runs into a bend"},
         BadPiece{"no_coins", "kind = \"coins\"\nat_m = 20\ncount = 0", "count"},
         BadPiece{"hammer_too_quick_to_time", "kind = \"hammer\"\nat_m = 100\nperiod_s = 4", "period_s"},
         BadPiece{"unknown_fail_zone_style", "kind = \"fail_zone\"\nat_m = 100\nstyle = \"lava\"", "style"},
