@@ -44,8 +44,8 @@ Routine TimeLord::ReverseTime(Ref<> moved, std::vector<Vec3>& movements, std::ve
     set_rewinding_shown(true);
     std::reverse(movements.begin(), movements.end());
     std::reverse(rotations.begin(), rotations.end());
-    for (size_t i = 0;; i += kSamplesPerFrame) {
-        if (i >= movements.size()) break;
+    // A checkpoint passed during the rewind empties the lists; the next step then ends it.
+    for (size_t i = 0; i < movements.size(); i += kSamplesPerFrame) {
         if (SceneObject* object = moved.get()) {
             object->set_position(movements[i]);
             object->set_euler_deg(rotations[i]);
