@@ -8,6 +8,7 @@
 // "Shell" (solid collider tagged "Player"), "SitCar" (solid collider tagged "sitcar"), the body
 // visuals, "DriverSeat" (the cockpit view), and "WheelFL", "WheelFR", "WheelRL", "WheelRR".
 #include <string>
+#include <vector>
 
 #include "platform/components.h"
 #include "platform/engine.h"
@@ -25,6 +26,8 @@ struct BusSpec {
 
 // Bus `bus_number` (1..5); any other number gives bus 1, with one error line.
 const BusSpec& bus_spec(int bus_number);
+// The garage's prices: entry n - 2 is the price of bus n (bus 1 is free), dearer as they get faster.
+const std::vector<int>& bus_prices();
 
 SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number);
 SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_number);
