@@ -4,6 +4,7 @@
 
 #include "content/level_route.h"
 #include "content/shape_kit.h"
+#include "game/guide_target.h"
 #include "platform/log.h"
 #include "game/game_keys.h"
 #include "platform/vehicle_kit.h"
@@ -51,6 +52,13 @@ void build_arch(Engine& engine, SceneObject& arch, float road_width_m, Colour po
 
 float site_offset_m(const PieceSite& site, const Road& road) {
     return glm::dot(site.position - road.point_at(site.along_m), road.right_at(site.along_m));
+}
+
+void mark_course_goal(SceneObject& object, std::string far_hint, std::string near_hint) {
+    object.add<MapMark>();
+    auto& goal = object.add<GuideTarget>();
+    goal.far_hint = std::move(far_hint);
+    goal.near_hint = std::move(near_hint);
 }
 
 void check_clear_of_bends(PieceSettings& settings, const Road& road, float from_m, float to_m, std::string_view key) {

@@ -22,6 +22,10 @@ void build_arch(Engine& engine, SceneObject& arch, float road_width_m, Colour po
 // How far right of the centre line (negative: left) the piece's site lies.
 float site_offset_m(const PieceSite& site, const Road& road);
 
+// `object` as the player's next goal while it is shown: its mark on the minimap and the guide's
+// hints on the way and near it.
+void mark_course_goal(SceneObject& object, std::string far_hint, std::string near_hint);
+
 // Records one problem at `key` when any of `from_m` to `to_m` along the road lies at a bend: the
 // piece's own route steps would pull the autopilot off the bend's arc.
 void check_clear_of_bends(PieceSettings& settings, const Road& road, float from_m, float to_m, std::string_view key);

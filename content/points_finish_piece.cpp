@@ -29,6 +29,7 @@ PiecePlan parse_points_finish(PieceSettings&, const PieceSite&, const Road&) {
     return {[](PieceContext& ctx) {
                 SceneObject& finish = across_road(ctx.engine, ctx.level_root, "FinishLine", ctx.road, ctx.site.along_m);
                 build_arch(ctx.engine, finish, ctx.road.width_m(), kPosts, kBanner, kBannerGlow);
+                mark_course_goal(finish, "Drive to the finish line", "Cross the line with enough points");
                 paint_chequers(ctx.engine, finish, ctx.road.width_m());
                 SceneObject& volume = ctx.engine.create("FinishVolume", &finish);
                 trigger_box(volume, {ctx.road.width_m(), kLineDepth_m.y, kLineDepth_m.z});
