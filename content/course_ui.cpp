@@ -27,11 +27,12 @@ SceneObject& build_pop_up(Engine& engine, SceneObject& canvas, const char* name,
     return pop_up.object();
 }
 
-// A frame with the bar inside; the bar's local x scale is the health left.
+// A frame with the bar inside, on the right under the top buttons (the minimap has the left); the
+// bar's local x scale is the health left.
 SceneObject& build_health_bar(Engine& engine, SceneObject& canvas) {
-    SceneObject& frame = ui_panel(engine, &canvas, course_ui::kHealthBarFrame, ui_rect(0, 0, 130, 130, 220, 40));
-    ui_text(engine, &frame, "HealthLabel", "Health", ui_rect(0, 0, 130, 100, 200, 22), 20.0f, palette::kGrey);
-    UiImage& bar = ui_image(engine, &frame, course_ui::kHealthBar, "", ui_rect(0, 0, 130, 130, 200, 22), kHealthColour);
+    SceneObject& frame = ui_panel(engine, &canvas, course_ui::kHealthBarFrame, ui_rect(1, 0, -130, 185, 220, 40));
+    ui_text(engine, &frame, "HealthLabel", "Health", ui_rect(1, 0, -130, 155, 200, 22), 20.0f, palette::kGrey);
+    UiImage& bar = ui_image(engine, &frame, course_ui::kHealthBar, "", ui_rect(1, 0, -130, 185, 200, 22), kHealthColour);
     frame.hide();
     return bar.object();
 }

@@ -14,16 +14,17 @@ PiecePlan parse_rewind(PieceSettings&, const PieceSite&, const Road&) {
                 SceneObject& recorder_object = ctx.engine.create("TimeLord", &ctx.level_root);
                 auto& recorder = recorder_object.add<TimeLord>();
                 recorder.target = driven_bus(ctx.engine);
+                // On the right under the health bar, clear of the level clock and the minimap.
                 UiButton& button = ui_button(ctx.engine, &ctx.level_root, kRewindButton, "Rewind",
-                                             ui_rect(0, 0, 110, 215, 180, 64), {bind_operation(recorder, "startReverse")},
+                                             ui_rect(1, 0, -130, 260, 180, 64), {bind_operation(recorder, "startReverse")},
                                              palette::kGold);
                 button.sprite = "retry";
                 recorder.rewindButton = &button;
                 UiText& sign = ui_text(ctx.engine, &ctx.level_root, "Rewinding", "<< Rewinding",
-                                       ui_rect(0.5f, 0.28f, 0, 0, 600, 90), 64.0f, palette::kGold);
+                                       ui_rect(0.5f, 0.4f, 0, 0, 600, 90), 64.0f, palette::kGold);
                 sign.object().hide();
                 recorder.rewindingSign = sign.object();
-                // Under the health bar, clear of the level clock. Shown by the objective's confirmation and hidden at the level's end, with the
+                // Shown by the objective's confirmation and hidden at the level's end, with the
                 // other controls.
                 button.object().hide();
                 if (auto* controller = ctx.engine.find_first_quiet<GameplayScript>())
