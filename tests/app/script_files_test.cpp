@@ -1,9 +1,10 @@
 // Runs every runner script in tests/scripts through the real busdrive binary, one process each,
 // so no class-level state leaks from one script to the next. A script file holds the commands,
 // then a line "---- expect" and the lines that must appear in stdout, in that order. An optional
-// first line "# args: ..." adds runner options (for example --scene Level1). A line
+// first line "# args: ..." adds runner options (for example --scene Level1); "{source}" in them
+// stands for the source folder, so a script can name a file of its own (a level file). A line
 // "# each bus: 1 2 3" before the commands runs the script once per number, with "{bus}" in the
-// commands and the expected lines replaced by it. "{source}" in the args is the source folder.
+// commands and the expected lines replaced by it.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -22,13 +22,13 @@ protected:
         LevelLoad road_only = parse_level(kRoadOnly, "road_only.toml");
         ASSERT_TRUE(road_only.plan) << road_only.error_lines().front();
         road_ = road_only.plan->road;
-        set_played_level_file(road_only.plan);
+        play_level_file(road_only.plan);
         start_level(kLevel);
         confirm_objective();
         park_bus(kParked);
         run_s(0.5f);
     }
-    void TearDown() override { set_played_level_file(nullptr); }
+    void TearDown() override { play_shipped_levels(); }
 
     // Builds piece `kind` at `along_m` on the road, `offset_m` right of the centre line, from the
     // settings in `toml_text`. Runs one frame so its objects start.
