@@ -1,7 +1,8 @@
 // The piece "checkpoints": a checkpoint course of gates across the road, the first at the piece's
 // `at_m` and the others at `next_gates_at_m` (metres along the road, in driving order), under the
-// object named "checkpoints", only the first gate shown, and the time-trial clock starting at `clock_s`. The clock's 3D text rides above the
-// driven bus, so the player reads it wherever the course goes.
+// object named "checkpoints", only the first gate shown, and the time-trial clock starting at
+// `clock_s`. The clock's 3D text rides above the driven bus, so the player reads it wherever the
+// course goes.
 #include <algorithm>
 #include <string>
 
