@@ -1,13 +1,14 @@
 // The piece "coins": a row of `count` coins `spacing_m` apart along the road from the piece's
 // site, keeping its lateral place (side and offset_m), each worth 100 points to playercontroller.
 // A coin is a trigger tagged "Coins" whose child 0 is the pick-up sparkle (hidden until picked)
-// and child 1 the coin's visible mesh. The autopilot drives through every coin of the row, and
-// from a row off its lane back into the right-hand lane.
+// and child 1 the coin's visible mesh, spinning. The autopilot drives through every coin of the
+// row, and from a row off its lane back into the right-hand lane.
 #include <cmath>
 #include <string>
 
 #include "content/course_kit.h"
 #include "content/shape_kit.h"
+#include "courses/coin_spin.h"
 #include "game/game_keys.h"
 
 namespace {
@@ -42,6 +43,7 @@ void build_coin(Engine& engine, SceneObject& row, Vec3 at, float heading_deg, si
     SceneObject& mesh = visual_part(engine, coin, "CoinMesh", Shape::cylinder, {0.0f, kCoinHeight_m, 0.0f},
                                     kCoinSize_m, kGold, kGoldGlow);
     mesh.set_local_euler_deg({90.0f, 0.0f, 0.0f});
+    mesh.add<CoinSpin>();
 }
 
 PiecePlan parse_coins(PieceSettings& settings, const PieceSite& site, const Road& road) {

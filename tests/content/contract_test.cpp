@@ -56,7 +56,7 @@ const std::vector<KindContract> kKinds = {
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
-    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "CoinScript", "StuntFailScript"};
+    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
