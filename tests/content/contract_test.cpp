@@ -56,7 +56,8 @@ const std::vector<KindContract> kKinds = {
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
-    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin"};
+    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "CoinScript", "StuntFailScript",
+    "HammerSwing", "PopUpText", "CoinSpin"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
