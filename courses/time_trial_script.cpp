@@ -20,8 +20,11 @@ void TimeTrialScript::on_start() {
     currenttime = leveltime;
 }
 
-// Counts in game time, so it stands still while the game is paused.
+// Counts in game time, so it stands still while the game is paused. Like the level clock it stands
+// still once the level is complete or failed: run out under the complete dialog, it would fail a
+// finished level.
 void TimeTrialScript::on_frame() {
+    if (GameplayScript::isGameComplete) return;
     if (currenttime >= 0.0f && iscurrenttime) {
         currenttime -= engine().time().dt;
         if (Text3D* text = mytext.get()) text->text = ToMinuteSeconds(currenttime);

@@ -1,7 +1,8 @@
 #pragma once
 // The time-trial clock of a checkpoint course: a countdown on a 3D text in the world, starting at
 // `leveltime` when the clock starts, with 15 s added by each checkpoint passed. At zero it fails
-// the level at once, one time only: a checkpoint passed later does not start it again.
+// the level at once, one time only: a checkpoint passed later does not start it again. It stops
+// for good when the level ends.
 #include <string>
 
 #include "platform/behaviour.h"

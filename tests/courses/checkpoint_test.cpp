@@ -82,6 +82,18 @@ TEST_F(CheckpointTest, TheClockReadsMinutesAndSecondsAndTimesOutOnce) {
     EXPECT_EQ(clock.text, "0 : 00");
 }
 
+TEST_F(CheckpointTest, TheClockStandsStillOnceTheLevelIsComplete) {
+    build_piece("checkpoints", "clock_s = 20.0", 40.0f);
+    Text3D& clock = *object("TimeTrialClock").get<Text3D>();
+    run_s(5.0f);
+    controller().ShowGameComplete();
+    const std::string shown = clock.text;
+    run_s(30.0f);
+    EXPECT_EQ(clock.text, shown);
+    EXPECT_EQ(fail_dialogs(), 0) << "a finished level is never failed by the course clock";
+    EXPECT_TRUE(object("GameCompleteDialog").is_shown_self());
+}
+
 TEST_F(CheckpointTest, PassingAGateEmptiesTheRewindRecording) {
     build_piece("rewind", "", 10.0f);
     build_piece("checkpoints", "next_gates_at_m = [80.0]", 40.0f);
