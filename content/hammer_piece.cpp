@@ -86,13 +86,14 @@ void wait_for_the_swing(PieceContext& ctx, HammerSwing& motion) {
     wait.stop_s = 0.2f;
     Engine* engine = &ctx.engine;
     Ref<HammerSwing> swing(&motion);
-    wait.hold_until = [engine, swing, lane_m] {
+    // Held while the head would meet the bus on its way through.
+    wait.hold_while = [engine, swing, lane_m] {
         const HammerSwing* hammer = swing.get();
-        if (!hammer) return true;
+        if (!hammer) return false;
         const double now = engine->time().game_time;
         for (float t = kFrontArrives_s; t <= kRearClears_s; t += kSampleStep_s)
-            if (head_over_lane(hammer->angle_at(now + t), lane_m)) return false;
-        return true;
+            if (head_over_lane(hammer->angle_at(now + t), lane_m)) return true;
+        return false;
     };
     ctx.add_route_step(stop_at, std::move(wait));
     const float after = ctx.site.along_m + kAfter_m;

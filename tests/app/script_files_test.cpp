@@ -2,9 +2,7 @@
 // so no class-level state leaks from one script to the next. A script file holds the commands,
 // then a line "---- expect" and the lines that must appear in stdout, in that order. An optional
 // first line "# args: ..." adds runner options (for example --scene Level1); "{source}" in them
-// stands for the source folder, so a script can name a file of its own (a level file). A line
-// "# each bus: 1 2 3" before the commands runs the script once per number, with "{bus}" in the
-// commands and the expected lines replaced by it.
+// stands for the source folder, so a script can name a file of its own (a level file).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,42 +21,25 @@ struct ScriptFile {
 
 void PrintTo(const ScriptFile& file, std::ostream* out) { *out << file.name; }
 
-// `text` with every `from` replaced by `to`.
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-std::string with_bus(const std::string& text, const std::string& bus) { return replaced(text, "{bus}", bus); }
-std::string with_source(const std::string& args) { return replaced(args, "{source}", BUSDRIVE_SOURCE_DIR); }
-
-// One run per number of its "# each bus:" line, or the file as it is.
-std::vector<ScriptFile> per_bus(const ScriptFile& file, const std::string& buses) {
-    std::istringstream numbers(buses);
-    std::vector<ScriptFile> runs;
-    for (std::string bus; numbers >> bus;) {
-        ScriptFile run{file.name + "_bus" + bus, file.args, with_bus(file.script, bus), {}};
-        for (const std::string& line : file.expected) run.expected.push_back(with_bus(line, bus));
-        runs.push_back(std::move(run));
-    }
-    if (runs.empty()) runs.push_back(file);
-    return runs;
+std::string with_source_folder(std::string args) {
+    const std::string token = "{source}";
+    for (size_t at = args.find(token); at != std::string::npos; at = args.find(token, at))
+        args.replace(at, token.size(), BUSDRIVE_SOURCE_DIR);
+    return args;
 }
 
-std::vector<ScriptFile> read_script_file(const std::filesystem::path& path) {
+ScriptFile read_script_file(const std::filesystem::path& path) {
     ScriptFile file{path.stem().string(), "", "", {}};
-    std::string buses;
     std::ifstream in(path);
     bool expecting = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# args:", 0) == 0 && file.script.empty()) file.args = with_source(line.substr(7));
-        else if (line.rfind("# each bus:", 0) == 0 && file.script.empty()) buses = line.substr(11);
+        if (line.rfind("# args:", 0) == 0 && file.script.empty()) file.args = with_source_folder(line.substr(7));
         else if (line == "---- expect") expecting = true;
         else if (expecting) {
             if (!line.empty()) file.expected.push_back(line);
         } else file.script += line + "\n";
     }
-    return per_bus(file, buses);
+    return file;
 }
 
 std::vector<ScriptFile> all_script_files() {
@@ -66,8 +47,7 @@ std::vector<ScriptFile> all_script_files() {
     const std::filesystem::path folder = std::filesystem::path(BUSDRIVE_SOURCE_DIR) / "tests" / "scripts";
     if (!std::filesystem::exists(folder)) return files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".test")
-            for (ScriptFile& run : read_script_file(entry.path())) files.push_back(std::move(run));
+        if (entry.path().extension() == ".test") files.push_back(read_script_file(entry.path()));
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return files;
 }
@@ -95,16 +75,19 @@ ProcessRun run_binary(const std::string& script, const std::string& args) {
 
 class ScriptFiles : public ::testing::TestWithParam<ScriptFile> {};
 
-TEST_P(ScriptFiles, PrintsTheExpectedLinesInOrder) {
-    const ScriptFile& file = GetParam();
-    const ProcessRun run = run_binary(file.script, file.args);
+void expect_lines_in_order(const ProcessRun& run, const std::vector<std::string>& expected_lines) {
     ASSERT_EQ(run.exit_code, 0) << run.text;
     size_t at = 0;
-    for (const auto& expected : file.expected) {
+    for (const auto& expected : expected_lines) {
         while (at < run.lines.size() && run.lines[at] != expected) ++at;
         ASSERT_LT(at, run.lines.size()) << "missing, or out of order: \"" << expected << "\"\n--- output:\n" << run.text;
         ++at;
     }
+}
+
+TEST_P(ScriptFiles, PrintsTheExpectedLinesInOrder) {
+    const ScriptFile& file = GetParam();
+    expect_lines_in_order(run_binary(file.script, file.args), file.expected);
 }
 
 TEST_P(ScriptFiles, PrintsTheSameOnASecondRun) {
@@ -125,5 +108,48 @@ INSTANTIATE_TEST_SUITE_P(Runner, ScriptFiles, ::testing::ValuesIn(all_script_fil
                              return name;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScriptFiles);
+
+// Every script that drives a level with the autopilot on bus 1 runs again on buses 2 to 5 and must
+// print the same lines, but for the stored results, which differ from bus to bus (stars, time).
+struct BusRun {
+    ScriptFile file;
+    int bus_number;
+};
+
+void PrintTo(const BusRun& run, std::ostream* out) { *out << run.file.name << " bus " << run.bus_number; }
+
+constexpr const char* kBusOneLine = "set-int SelectedBus 1\n";
+
+std::vector<BusRun> autopilot_runs_on_other_buses() {
+    std::vector<BusRun> runs;
+    for (const ScriptFile& file : all_script_files()) {
+        if (file.script.find(kBusOneLine) == std::string::npos || file.script.find("autopilot on") == std::string::npos)
+            continue;
+        for (int bus = 2; bus <= 5; ++bus) runs.push_back({file, bus});
+    }
+    return runs;
+}
+
+class EveryBus : public ::testing::TestWithParam<BusRun> {};
+
+TEST_P(EveryBus, CompletesTheLevelAsBusOneDoes) {
+    const BusRun& run = GetParam();
+    std::string script = run.file.script;
+    script.replace(script.find(kBusOneLine), std::string(kBusOneLine).size(),
+                   "set-int SelectedBus " + std::to_string(run.bus_number) + "\n");
+    std::vector<std::string> expected;
+    for (const std::string& line : run.file.expected)
+        if (line.rfind("store ", 0) != 0) expected.push_back(line);
+    expect_lines_in_order(run_binary(script, run.file.args), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, EveryBus, ::testing::ValuesIn(autopilot_runs_on_other_buses()),
+                         [](const auto& info) {
+                             std::string name = info.param.file.name + "_bus" + std::to_string(info.param.bus_number);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryBus);
 
 }  // namespace

@@ -45,6 +45,11 @@ const std::vector<KindContract> kKinds = {
     {"playercontroller", {}, {"coinscore"}},
     {"ParkingPositionScript", {}, {"PassengerCount"}},
     {"FinalPositionScript", {}, {"PassengerCount"}},
+    {"TrafficStop", {"StopCarClicked", "WheelRotationFalse", "WheelRotationTrue"}, {"TrafficCar"}},
+    {"carsstop", {}, {}},
+    {"wheelrotation", {}, {}},
+    {"ChallanPositionScript", {"DialougeBoxFalse"}, {}},
+    {"EnableTrafficColliders", {"EnableBoxCollidersOfTrafficCars"}, {}},
     {"CheckPointScript", {"enableNextCheckPoint"}, {"checkpointcount"}},
     {"TimeTrialScript", {"showgameover"}, {"currenttime"}},
     {"StuntFinalPosition", {"gamecomplete", "disabletext"}, {"isOver"}},
@@ -56,8 +61,8 @@ const std::vector<KindContract> kKinds = {
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
-    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "CoinScript", "StuntFailScript",
-    "HammerSwing", "PopUpText", "CoinSpin"};
+    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
+    "PassengerBoarding", "StartLine", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
