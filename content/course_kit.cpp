@@ -19,10 +19,9 @@ constexpr float kBannerHeight_m = 1.4f;
 SceneObject* driven_bus(Engine& engine) {
     if (const ChaseCamera* camera = engine.find_first_quiet<ChaseCamera>(); camera && camera->target)
         return camera->target.get();
-    if (SceneObject* cars = engine.find_by_name(names::kCars))
+    if (SceneObject* cars = engine.find_by_name_quiet(names::kCars))
         for (SceneObject* bus : cars->children())
             if (bus->is_shown()) return bus;
-    log_missing("no bus is shown in \"Cars\"");
     return nullptr;
 }
 

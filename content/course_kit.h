@@ -8,7 +8,8 @@
 #include "platform/physics.h"
 
 // The bus the player drives: the chase camera's target once the level controller has set it,
-// otherwise the first shown bus of "Cars"; nullptr after one logged line.
+// otherwise the first shown bus of "Cars"; nullptr when the level is built outside the gameplay
+// scene (the map tool), where no bus is driven.
 SceneObject* driven_bus(Engine& engine);
 
 // A trigger box on `object`, its bottom on the object's ground.
