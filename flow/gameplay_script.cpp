@@ -7,6 +7,7 @@
 #include "flow/pause_menu_script.h"
 #include "flow/star_class.h"
 #include "game/bus_freeze.h"
+#include "game/clock_text.h"
 #include "game/fail_reason.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
@@ -63,12 +64,7 @@ void GameplayScript::describe(Kind<GameplayScript>& kind) {
     kind.field("star3", &GameplayScript::star3);
 }
 
-std::string GameplayScript::ToMinuteSeconds(float time) {
-    const int32_t t = truncate_for_display(time);
-    const int32_t minutes = t / 60;
-    const int32_t seconds = t % 60;  // takes the sign of t
-    return std::to_string(minutes) + (seconds > 9 ? " : " : " : 0") + std::to_string(seconds);
-}
+std::string GameplayScript::ToMinuteSeconds(float time) { return minute_seconds_text(time); }
 
 void GameplayScript::on_start() {
     SettingsStore& store = engine().store();

@@ -19,3 +19,7 @@ V read_shared(const char* kind_name, const char* value_name, V fallback) {
 bool is_sound_on() { return read_shared("MainMenuScriptNew", "isSoundOn", false); }
 
 float level_points() { return read_shared("playercontroller", "coinscore", 0.0f); }
+
+bool is_game_complete() { return read_shared("GameplayScript", "isGameComplete", false); }
+
+float points_target() { return read_shared("GameplayScript", "CoinsTarget", 0.0f); }

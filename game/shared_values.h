@@ -8,3 +8,7 @@ class Engine;
 bool is_sound_on();
 // playercontroller.coinscore: the points of the current level.
 float level_points();
+// GameplayScript.isGameComplete: the level has ended, either way.
+bool is_game_complete();
+// GameplayScript.CoinsTarget: the points the level asks for.
+float points_target();

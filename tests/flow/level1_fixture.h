@@ -11,7 +11,7 @@
 #include "platform/components.h"
 #include "platform/settings_store.h"
 #include "tests/support/test_support.h"
-#include "vehicle/playercontroller.h"
+#include "courses/playercontroller.h"
 
 class Level1Test : public ::testing::Test {
 protected:
