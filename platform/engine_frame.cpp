@@ -245,6 +245,7 @@ void Engine::destroy_now(SceneObject& object) {
 }
 
 void Engine::unload_scene() {
+    store_->flush();  // a scene change is a natural save point for what the store holds back
     for (SceneObject* root : roots_)
         if (!root->is_kept_alive()) root->destroy();
     destroy_marked();

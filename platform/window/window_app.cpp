@@ -182,7 +182,10 @@ int save_screenshot_run(const WindowOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         press_due_buttons(game->engine(), options.press_buttons, i, frames);
-        game->frame(kFixedFrame_s);
+        if (!game->frame(kFixedFrame_s)) {  // the window was closed, or a signal asked the run to end
+            log_error("screenshot: stopped after " + std::to_string(i + 1) + " of " + std::to_string(frames) + " frames; nothing written");
+            return 1;
+        }
     }
     game->finish_drawing();
     const double elapsed_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
