@@ -42,6 +42,8 @@ constexpr const char* kUsage =
     "  --level FILE            play this level file (first scene Level1), rebuilt whenever it is saved\n"
     "  --map FILE --out PNG    draw a top-down map of a level file\n"
     "  --fullscreen            start in full screen\n"
+    "  --quality low|high|auto rendering quality (default: $BUSDRIVE_QUALITY, else auto: low on a\n"
+    "                          software renderer, high on a GPU; F8 switches while playing)\n"
     "  --help                  this text\n";
 
 constexpr float kShortestFrame_s = 0.0001f;  // below this, a day of script time overflows frame counts
@@ -59,6 +61,7 @@ struct Arguments {
     std::string out;
     std::string screenshot;
     std::vector<std::string> presses;
+    std::string quality;
     float dt_s = 1.0f / 60.0f;
     int frames = 60;
 };
@@ -98,7 +101,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             out.autopilot = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
                    arg == "--dt" || arg == "--frames" || arg == "--press" || arg == "--level" || arg == "--map" ||
-                   arg == "--out") {
+                   arg == "--out" || arg == "--quality") {
             const char* text = value();
             if (!text) {
                 std::cerr << "busdrive: " << arg << " needs a value\n";
@@ -109,6 +112,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             else if (arg == "--scene") out.scene = text;
             else if (arg == "--screenshot") out.screenshot = text;
             else if (arg == "--press") out.presses.push_back(text);
+            else if (arg == "--quality") out.quality = text;
             else if (arg == "--level") out.level = text;
             else if (arg == "--map") out.map = text;
             else if (arg == "--out") out.out = text;
@@ -176,6 +180,13 @@ int main(int argc, char** argv) {
         pause_running_level(engine);
         engine.store().flush();  // the player may not come back
     };
+    if (!args.quality.empty()) {
+        options.quality = parse_quality(args.quality);
+        if (!options.quality) {
+            std::cerr << "busdrive: --quality must be low, high or auto\n";
+            return 2;
+        }
+    }
     options.promotions = house_promotions();
     // Every scene but the splash is reached through the main menu, which puts the banner up.
     options.banner = !args.scene.empty() && args.scene != scenes::kSplash;

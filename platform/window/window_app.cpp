@@ -99,8 +99,8 @@ std::string starting_scene(const Engine& engine, const std::string& wanted) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, Mode mode) {
     auto parts = std::make_unique<Parts>();
     parts->mode = mode;
-    parts->window = GameWindow::open({{options.width, options.height}, options.fullscreen, mode == Mode::off_screen,
-                                      options.antialias ? 4 : 0});
+    const QualityChoice quality = options.quality.value_or(quality_from_environment().value_or(QualityChoice::automatic));
+    parts->window = GameWindow::open({{options.width, options.height}, options.fullscreen, mode == Mode::off_screen, quality});
     if (!parts->window) return nullptr;
     auto ads = std::make_unique<HouseAds>();
     ads->set_promotions(options.promotions);
@@ -124,6 +124,7 @@ WindowedGame::~WindowedGame() = default;
 
 Engine& WindowedGame::engine() { return *parts_->engine; }
 ButtonFocus& WindowedGame::focus() { return *parts_->focus; }
+RenderQuality WindowedGame::quality() const { return parts_->window->quality(); }
 
 // Input is read before the step and the engine clears the keys at the step's end; the frame
 // drawn is the scene as the step left it.
