@@ -45,12 +45,18 @@ const std::vector<KindContract> kKinds = {
     {"playercontroller", {}, {"coinscore"}},
     {"ParkingPositionScript", {}, {"PassengerCount"}},
     {"FinalPositionScript", {}, {"PassengerCount"}},
+    {"TrafficStop", {"StopCarClicked", "WheelRotationFalse", "WheelRotationTrue"}, {"TrafficCar"}},
+    {"carsstop", {}, {}},
+    {"wheelrotation", {}, {}},
+    {"ChallanPositionScript", {"DialougeBoxFalse"}, {}},
+    {"EnableTrafficColliders", {"EnableBoxCollidersOfTrafficCars"}, {}},
 };
 
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
-    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera"};
+    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
+    "PassengerBoarding", "StartLine"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
