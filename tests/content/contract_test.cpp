@@ -50,6 +50,10 @@ const std::vector<KindContract> kKinds = {
     {"wheelrotation", {}, {}},
     {"ChallanPositionScript", {"DialougeBoxFalse"}, {}},
     {"EnableTrafficColliders", {"EnableBoxCollidersOfTrafficCars"}, {}},
+    {"HotelParkingScript", {"PlayerParkingPostionTransform", "OKhotelparkingobjectivedialougeclicked"}, {}},
+    {"ParkingboyScript", {"parkingboyokbuttonclicked", "parkingboyscripthandler"}, {}},
+    {"Hotelfinallparking", {"ShowgameComplete"}, {}},
+    {"PlayerSitInCar", {"EnterButtonClicked"}, {}},
 };
 
 const std::vector<const char*> kOtherKinds = {
