@@ -54,13 +54,19 @@ const std::vector<KindContract> kKinds = {
     {"ParkingboyScript", {"parkingboyokbuttonclicked", "parkingboyscripthandler"}, {}},
     {"Hotelfinallparking", {"ShowgameComplete"}, {}},
     {"PlayerSitInCar", {"EnterButtonClicked"}, {}},
+    {"CheckPointScript", {"enableNextCheckPoint"}, {"checkpointcount"}},
+    {"TimeTrialScript", {"showgameover"}, {"currenttime"}},
+    {"StuntFinalPosition", {"gamecomplete", "disabletext"}, {"isOver"}},
+    {"HammerScript", {"ShakeDisable"}, {}},
+    {"TimeLord", {"startReverse", "ClearTargetMovements"}, {}},
+    {"playercontroller", {"coinanim"}, {}},
 };
 
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
     "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
-    "PassengerBoarding", "StartLine"};
+    "PassengerBoarding", "StartLine", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
@@ -91,6 +97,7 @@ const std::vector<SceneContract> kScenes = {
     {scenes::kMainMenu, scenes::kMainMenuIndex, {}},
     {scenes::kLevelSelection, scenes::kLevelSelectionIndex, {}},
     {scenes::kEnvironmentSelection, scenes::kEnvironmentSelectionIndex, {}},
+    {scenes::kLevel1, scenes::kLevel1Index, {"coinspick", "MineSound", "NotEnoughPoints"}},
 };
 
 TEST(Contract, EverySceneSitsAtItsBuildIndexAndStartsWithoutErrors) {
