@@ -10,7 +10,8 @@
 //   "HandBrakePressed" / "HandBrakeReleased"  hand brake held (locks the rear wheels)
 //   "GearUp" / "GearDown"                     one gear up or down; the automatic waits a moment
 //   "ResetVehicle"                            stands the bus upright where it is (also Key::reset)
-//   "SwitchPoliceLight"                       toggles `police_light_on` (also Key::police_light)
+//   "SwitchPoliceLight"                       toggles `police_light_on` and shows or hides `police_lamps`
+//                                             (also Key::police_light)
 //   "SwitchCamera"                            chase -> cockpit -> top view (also Key::camera)
 //   "ExitVehicle"                             the driver steps out beside the door as `rider`
 // Held inputs add up with the keyboard / gamepad / runner `drive` input; while the autopilot is on
@@ -92,6 +93,9 @@ public:
     Vec3 rider_exit_local{-2.0f, 0.0f, 3.5f};  // beside the door, in the bus's own frame
     DriveInput autopilot_input;   // written by the autopilot each frame
     bool police_light_on = false;
+    // Shown while the police light is on: the lamps themselves. Whatever blinks them must sit
+    // outside this object, since a hidden object's timed sequences end.
+    Ref<> police_lamps;
     bool publishes_speed = true;  // the driven vehicle stores its speed for the gauge
 
     bool is_driven() const;
@@ -137,6 +141,7 @@ private:
                     const TyreShare& share, float dt_s);
     void hold_in_place(RigidBody& body, bool standing);
     void place_wheel_visuals();
+    void show_police_lamps();
     void publish_speed();
     ChaseCamera* chase_camera() const;
 

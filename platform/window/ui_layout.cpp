@@ -17,12 +17,21 @@ ScreenRect UiLayout::place(const UiRect& rect) const {
     return {(centre_ref - half_ref) * scale, (centre_ref + half_ref) * scale};
 }
 
+namespace {
+// Images standing in the world are drawn with the scene, not on the screen.
+bool stands_in_world(const UiElement& element) {
+    auto* image = dynamic_cast<const UiImage*>(&element);
+    return image && image->world_height_m > 0.0f;
+}
+}  // namespace
+
 std::vector<UiElement*> visible_ui_elements(const Engine& engine) {
     std::vector<UiElement*> found;
     engine.for_each_object([&](SceneObject& object) {
         if (object.components().empty() || !object.is_shown()) return;
         for (const auto& component : object.components())
-            if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->is_enabled())
+            if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->is_enabled() &&
+                                                                             !stands_in_world(*element))
                 found.push_back(element);
     });
     return found;

@@ -1,0 +1,31 @@
+#include "effects/lens_flayer_handler_script.h"
+
+#include "game/field_steps.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(LensFlayerHandlerScript);
+
+namespace {
+void set_flare(const Ref<LensFlare>& flare, bool lit, const char* field) {
+    if (check_field(static_cast<bool>(flare), field)) flare->enabled = lit;
+}
+
+constexpr const char* kBlueField = "LensFlayerHandlerScript.car1BL";
+constexpr const char* kRedField = "LensFlayerHandlerScript.car1RL";
+}  // namespace
+
+void LensFlayerHandlerScript::describe(Kind<LensFlayerHandlerScript>& kind) { kind.wants(Callback::scene_start); }
+
+void LensFlayerHandlerScript::on_start() { start(blink(true)); }
+
+// One light: on 0.1 s, off 0.1 s, on 0.1 s, off 0.2 s; then the other light takes its turn.
+Routine LensFlayerHandlerScript::blink(bool blue) {
+    const Ref<LensFlare>& flare = blue ? car1BL : car1RL;
+    const char* field = blue ? kBlueField : kRedField;
+    for (int i = 0; i < 2; ++i) {
+        set_flare(flare, true, field);
+        co_await wait_seconds(0.1f);
+        set_flare(flare, false, field);
+        co_await wait_seconds(i == 0 ? 0.1f : 0.2f);
+    }
+    start(blink(!blue));
+}
