@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
     options.autopilot = args.autopilot;
     options.frames = args.frames;
     options.on_focus_lost = pause_running_level;
+    // Every scene but the splash is reached through the main menu, which puts the banner up.
+    options.banner = !args.scene.empty() && args.scene != scenes::kSplash;
     if (!args.screenshot.empty()) {
         // A picture for tests and docs starts from a fresh store unless told otherwise, and
         // leaves the player's own progress alone.

@@ -38,11 +38,12 @@ void build_showcases(Engine& engine, BusSelectionScriptNew& garage) {
 // The on-screen controls, returned in the order the selection hides them.
 std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage) {
     SceneObject& cash = ui_panel(engine, nullptr, "Cash Panel", ui_rect(0.0f, 0.0f, 175, 115, 300, 84));
-    ui_image(engine, &cash, "Cash Coin", "coin", ui_rect(0.0f, 0.0f, 70, 115, 56, 56), palette::kGold);
+    // The money is "$" everywhere: the cash panel, the prices ("2000 $") and the video's reward.
+    ui_text(engine, &cash, "Cash Sign", "$", ui_rect(0.0f, 0.0f, 70, 115, 56, 60), 48.0f, palette::kGold);
     garage.cashText = &ui_text(engine, &cash, "Cash Text", " 0", ui_rect(0.0f, 0.0f, 205, 115, 200, 60), 40.0f, palette::kGold);
     garage.cashText->align = TextAlign::left;
 
-    UiButton& video = ui_button(engine, nullptr, "Video", "+500 Cash", ui_rect(1.0f, 0.0f, -195, 115, 330, 90),
+    UiButton& video = ui_button(engine, nullptr, "Video", "+500 $", ui_rect(1.0f, 0.0f, -195, 115, 330, 90),
                                 {bind_operation(garage, "VideoButtonClicked")}, frontend_colours::kPurple);
     video.sprite = "play";
     UiButton& left = ui_button(engine, nullptr, "Left Arrow", "", ui_rect(0.0f, 0.5f, 95, 0, 130, 130),
@@ -58,7 +59,6 @@ std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage)
     UiText& price = ui_text(engine, nullptr, "Bus Price", "", ui_rect(0.5f, 1.0f, 0, -185, 400, 60), 48.0f, palette::kGold);
     UiButton& buy = ui_button(engine, nullptr, "Buy", "BUY", ui_rect(0.5f, 1.0f, -175, -85, 310, 110),
                               {bind_operation(garage, "BuyButtonClicked")}, palette::kGold);
-    buy.sprite = "coin";
     lock.object().hide();
     buy.object().hide();
     UiButton& select = ui_button(engine, nullptr, "Select", "DRIVE", ui_rect(0.5f, 1.0f, 175, -85, 310, 110),
@@ -88,10 +88,15 @@ void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
     garage.BuyDialog = buy;
 
     SceneObject& short_of_cash = build_dialog(engine, "Not Enough Cash Dialog", "Not enough cash", {620, 360});
-    ui_text(engine, &short_of_cash, "Not Enough Cash Text", "Watch a video to earn 500 cash.", ui_centre(0, -20, 540, 80),
+    ui_text(engine, &short_of_cash, "Not Enough Cash Text", "Watch a video to earn 500 $.", ui_centre(0, -20, 540, 80),
             30.0f);
-    ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(0, 105, 240, 90), {bind_operation(garage, "OkButtonNotEnoughCash")},
-              palette::kGo);
+    ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(-130, 105, 220, 90),
+              {bind_operation(garage, "OkButtonNotEnoughCash")}, palette::kStop);
+    // Closes the dialog as OK does, then plays the video the text offers.
+    UiButton& watch = ui_button(engine, &short_of_cash, "Watch Video", "Video", ui_centre(130, 105, 220, 90),
+                                {bind_operation(garage, "OkButtonNotEnoughCash"), bind_operation(garage, "VideoButtonClicked")},
+                                frontend_colours::kPurple);
+    watch.sprite = "play";
     garage.NotEnoughCashDialog = short_of_cash;
 }
 

@@ -1,5 +1,6 @@
 #include "content/level1_dialogs.h"
 
+#include "content/frontend_kit.h"
 #include "content/ui_kit.h"
 #include "effects/button_rotate.h"
 #include "effects/starcolor.h"
@@ -13,10 +14,23 @@ constexpr float kDialogWidth_px = 640.0f;
 constexpr float kDialogHeight_px = 440.0f;
 constexpr float kButtonWidth_px = 200.0f;
 constexpr float kButtonHeight_px = 80.0f;
+constexpr Colour kEmptyStar{0.25f, 0.28f, 0.36f, 1.0f};
+
+// Dialogs draw above the driving interface, the bay's door button and the gauge, dim them and take
+// every press meant for them.
+constexpr int kDialogLayer = 10;
+
+SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name) {
+    SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
+    panel.get<UiImage>()->layer = kDialogLayer;
+    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = kDialogLayer - 1;
+    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = kDialogLayer - 1;
+    return panel;
+}
 
 SceneObject& dialog_panel(Engine& engine, SceneObject* canvas, const char* name, const char* heading,
                           Colour heading_colour) {
-    SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
+    SceneObject& panel = covering_panel(engine, canvas, name);
     ui_text(engine, &panel, std::string(name) + " Heading", heading, ui_centre(0, -170, 560, 70), 52.0f,
             heading_colour);
     return panel;
@@ -28,7 +42,7 @@ UiRect button_at(float offset_x, float offset_y) {
 }  // namespace
 
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas) {
-    SceneObject& dialog = ui_panel(engine, canvas, "ObjectiveDialog", ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
+    SceneObject& dialog = covering_panel(engine, canvas, "ObjectiveDialog");
     auto& script = dialog.add<ObjectiveDialogScript>();
     ObjectiveDialogWidgets widgets{&dialog, nullptr, nullptr, nullptr};
     widgets.title = &ui_text(engine, &dialog, "LevelTitle", "", ui_centre(0, -160, 560, 70), 52.0f, palette::kGold);
@@ -49,6 +63,9 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     const float star_x[] = {-120.0f, 0.0f, 120.0f};
     const float star_y[] = {-60.0f, -80.0f, -60.0f};
     for (int i = 0; i < 3; ++i) {
+        // An empty slot under each star, so one or two stars still read as "out of three".
+        ui_image(engine, &dialog, "StarSlot" + std::to_string(i + 1), "star", ui_centre(star_x[i], star_y[i], 100, 100),
+                 kEmptyStar);
         UiImage& star = ui_image(engine, &dialog, "Star" + std::to_string(i + 1), "star",
                                  ui_centre(star_x[i], star_y[i], 100, 100), palette::kGold);
         star.object().hide();
@@ -73,7 +90,7 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
 SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas) {
     SceneObject& dialog = dialog_panel(engine, canvas, "GameFailDialog", "Level Failed", palette::kStop);
     auto& script = dialog.add<GameFailScript>();
-    ui_text(engine, &dialog, "FailMessage", "Better luck next time!", ui_centre(0, -40, 580, 50), 30.0f);
+    script.FailMessage = &ui_text(engine, &dialog, "FailMessage", "Better luck next time!", ui_centre(0, -40, 580, 50), 30.0f);
     ui_button(engine, &dialog, "FailHomeButton", "Home", button_at(-120, 120),
               {bind_operation(script, "HomeButtonClicked")});
     ui_button(engine, &dialog, "FailRestartButton", "Restart", button_at(120, 120),

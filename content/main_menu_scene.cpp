@@ -24,7 +24,9 @@ SceneObject& build_music(Engine& engine) {
     music.set_tag(tags::kMusic);
     music.add<BackGroundMusic>();
     AudioSource& player = sound_object(engine, &music, "Music Player", "music", true);
-    player.play();
+    // Starts with the scene, after the copy has had its chance to remove itself, so a second
+    // visit never sounds the music twice.
+    player.play_on_start = true;
     return playing ? playing->object() : player.object();
 }
 

@@ -105,6 +105,7 @@ SceneObject& build_characters(Engine& engine, SceneObject& bay, Vec3 from, Vec3 
     auto& collider = group.add<Collider>();
     collider.size = kPassengerBox_m;
     collider.centre = {0.0f, kPassengerBox_m.y * 0.5f, 0.0f};
+    group.add<RigidBody>().set_kinematic(true);  // so the walk's end volume hears the group arrive
     auto& mover = group.add<PathMover>();
     mover.waypoints = {bay.transform_point(to)};
     mover.speed_mps = kWalkSpeed_mps;

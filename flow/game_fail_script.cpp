@@ -1,5 +1,7 @@
 #include "flow/game_fail_script.h"
 
+#include "game/fail_reason.h"
+#include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
 #include "platform/engine.h"
@@ -7,8 +9,14 @@
 BUSDRIVE_REGISTER_BEHAVIOUR(GameFailScript);
 
 void GameFailScript::describe(Kind<GameFailScript>& kind) {
+    kind.wants(Callback::scene_start);
     kind.op("RestartButtonClicked", &GameFailScript::RestartButtonClicked);
     kind.op("HomeButtonClicked", &GameFailScript::HomeButtonClicked);
+}
+
+// The dialog starts when it is first shown, which is when the level has just failed.
+void GameFailScript::on_start() {
+    if (!FailReason::text.empty()) set_field_text(FailMessage, FailReason::text, "GameFailScript.FailMessage");
 }
 
 void GameFailScript::RestartButtonClicked() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/fail_reason.h"
 #include "game/game_keys.h"
 #include "flow/level_table.h"
 #include "flow/pause_menu_script.h"
@@ -60,6 +61,7 @@ void GameplayScript::on_start() {
     show_field(Bike, "GameplayScript.Bike");
     isGameStarted = false;
     isGameComplete = false;
+    FailReason::text.clear();
     if (SceneObject* bus = driven_bus()) {
         bus->show();
         if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
@@ -124,13 +126,19 @@ SceneObject* GameplayScript::driven_bus() const {
 void GameplayScript::on_frame() {
     engine().store().set_float(keys::kTime, static_cast<float>(engine().time().physics_time));
     if (!isGameStarted) return;
+    // A finished level's clock stands still for good: the complete and fail dialogs show the time
+    // the level ended with. A timed ending has not finished the level yet, so its clock still runs.
+    if (isGameComplete) return;
     const bool paused = PauseMenuScript::isGamePaused;
     if (currentTime > 0.0f && !paused) {
         currentTime -= engine().time().dt;
         if (UiText* clock = TimeText.get()) clock->text = ToMinuteSeconds(currentTime);
         return;
     }
-    if (!isGameComplete && currentTime <= 0.0f && !paused) ShowGameOver();
+    if (!isGameComplete && currentTime <= 0.0f && !paused) {
+        if (FailReason::text.empty()) FailReason::text = "Time is up!";
+        ShowGameOver();
+    }
 }
 
 void GameplayScript::HideGameButtons() {

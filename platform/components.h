@@ -23,6 +23,10 @@ struct UiRect {
 class UiElement : public Component {
 public:
     UiRect rect;
+    // Higher layers draw above lower ones and take presses first, whatever the scene order. An
+    // element left at 0 draws on the layer of its nearest ancestor element that has one, so a
+    // dialog set on a layer carries its buttons and texts along.
+    int layer = 0;
     bool is_enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }
     // Enabled and on an object shown in the scene.

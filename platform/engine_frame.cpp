@@ -58,7 +58,7 @@ void Engine::run_pending_starts() {
     }
     std::erase_if(unstarted_sounds_, [](const Ref<AudioSource>& ref) {
         AudioSource* sound = ref.get();
-        if (!sound) return true;
+        if (!sound || sound->object().is_destroyed()) return true;  // a copy removing itself stays silent
         if (!sound->object().is_shown()) return false;
         if (sound->play_on_start) sound->play();
         return true;
@@ -98,7 +98,7 @@ void notify(SceneObject& object, PhysicsEvent::Type type, Collider& other) {
     }
 }
 
-// The other side hears of the event on its own object and, if different, on its body's object.
+// A collision is heard by each side on its collider's object and, if different, its body's object.
 void notify_collider_side(Collider& side, PhysicsEvent::Type type, Collider& far_side) {
     SceneObject& own = side.object();
     notify(own, type, far_side);
@@ -117,16 +117,12 @@ void Engine::deliver(const PhysicsEvent& event) {
             notify_collider_side(*still_other, event.type, *event.volume.get());
         return;
     }
-    // Two overlapping triggers come as one event in each direction; each event then tells only
-    // its far side, so both sides hear of the pair exactly once.
-    if (other->is_trigger) {
-        notify_collider_side(*other, event.type, *volume);
+    if (event.hearer == PhysicsEvent::Hearer::volume_side) {
+        notify(volume->object(), event.type, *other);
         return;
     }
-    notify(volume->object(), event.type, *other);
-    Collider* far_side = event.other.get();
-    Collider* near_side = event.volume.get();
-    if (far_side && near_side) notify_collider_side(*far_side, event.type, *near_side);
+    RigidBody* body = other->attached_body();
+    notify(body ? body->object() : other->object(), event.type, *volume);
 }
 
 // Steps 5 and 8 (and the physics_step callbacks of step 4).

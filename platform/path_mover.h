@@ -1,7 +1,7 @@
 #pragma once
 // The waypoint path mover: carries its object along a list of world points at a steady speed,
 // turning it to face along the path, once or round and round. It moves the object by placement,
-// so it needs no rigid body; colliders on a moved object still meet trigger volumes.
+// so it needs no rigid body; give the object a kinematic one for its colliders to meet triggers.
 //
 // Motion starts the first time the mover is enabled (it may be created disabled and switched on
 // later) and runs in the per-frame step, on game time. Setting `waiting`, pausing the tween or

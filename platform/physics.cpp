@@ -414,6 +414,7 @@ void PhysicsWorld::add(RigidBody& body) {
     if (impl_->body_entries.count(&body)) return;
     auto entry = std::make_unique<BodyEntry>();
     entry->body = &body;
+    entry->serial = impl_->next_serial++;
     impl_->body_entries[&body] = entry.get();
     impl_->bodies.push_back(std::move(entry));
     impl_->owners_stale = true;

@@ -79,11 +79,16 @@ private:
     bool kinematic_ = false;
 };
 
+// A trigger event is heard by one side (see physics_events.cpp for which pairs are reported):
+// the volume's object hears `other`, or the other side (its body's object when it has a body,
+// else its own object) hears `volume`. A collision is heard by both sides.
 struct PhysicsEvent {
     enum class Type { trigger_enter, trigger_stay, trigger_leave, collision_start };
+    enum class Hearer { volume_side, other_side };
     Type type;
     Ref<Collider> volume;  // for triggers, the trigger collider; for collisions, one side
     Ref<Collider> other;
+    Hearer hearer = Hearer::volume_side;
 };
 
 struct RaycastHit {
@@ -109,7 +114,7 @@ public:
 
     // One fixed step: reads placements of kinematic bodies, static colliders and triggers,
     // simulates, writes dynamic bodies back to their objects, and appends this step's events
-    // (trigger pairs per collider: enter, stay, leave; new solid contacts) to `events`.
+    // (trigger pairs: enter, stay, leave; new solid contacts) to `events`.
     void step(float dt_s, std::vector<PhysicsEvent>& events);
 
     // Closest hit along a ray among active non-trigger colliders, skipping `ignore_body`'s own.

@@ -1,6 +1,22 @@
 // Events of a step, collected after the solver has run: trigger pairs from the probe world, which
 // holds one object per active collider at its world placement and only answers which pairs with a
 // trigger on at least one side touch; and solid contacts that began, from the dynamics world.
+//
+// Trigger pairs:
+//  - A trigger collider (the volume) and another collider, trigger or solid, make a pair while
+//    they touch, if at least one of them belongs to a rigid body (kinematic or dynamic); two
+//    colliders without a body never do, nor two colliders of the same body. Two triggers make a
+//    pair in each direction, each with its own volume.
+//  - The volume's object hears enter, stay (each step) and leave for each collider of the other
+//    side, so it sees every tag of a many-collider bus.
+//  - The other side hears of the volume through its body's object, once per volume however many
+//    of the body's colliders touch it: enter when the first one touches, leave when the last one
+//    lets go. A solid collider without a body hears through its own object. A trigger on the
+//    other side hears as the volume of the reverse pair instead.
+//  - A collider switched off, or on an object hidden, ends its pairs at the next step without
+//    telling its own side: the behaviours that switched it off already know. The far side hears a
+//    leave, as if the collider had moved away. Shown or switched on again inside, it enters anew.
+//  - A destroyed object's pairs end with no leave on either side.
 #include <algorithm>
 
 #include "platform/physics_internal.h"
@@ -22,9 +38,8 @@ bool is_touching(const btPersistentManifold& manifold) {
     return false;
 }
 
-Overlap make_overlap(const ColliderEntry& volume, const ColliderEntry& other) {
-    return {volume.serial, other.serial, Ref<Collider>(volume.collider), Ref<Collider>(other.collider)};
-}
+// The key that counts all colliders of one body as one listener.
+uint64_t listener_of(const ColliderEntry& entry) { return entry.owner ? entry.owner->serial : entry.serial; }
 
 bool both_alive(const Overlap& pair) {
     const SceneObject* volume = pair.volume.object();
@@ -32,24 +47,43 @@ bool both_alive(const Overlap& pair) {
     return volume && other && !volume->is_destroyed() && !other->is_destroyed();
 }
 
-// Enter for pairs only in `now`, stay for pairs in both, leave for pairs only in `before` whose
-// two sides still exist. Both lists are sorted, so the events come in serial order.
-void emit_overlap_changes(const std::vector<Overlap>& before, const std::vector<Overlap>& now,
-                          std::vector<PhysicsEvent>& events) {
+bool key_less(const Overlap& a, const Overlap& b) {
+    return a.volume_serial != b.volume_serial ? a.volume_serial < b.volume_serial : a.listener_serial < b.listener_serial;
+}
+
+bool is_on(const Ref<Collider>& side) {
+    const Collider* collider = side.get();
+    return collider && collider->is_active();
+}
+
+// Enter for keys only in `now`, stay for keys in both, leave for keys only in `before` whose two
+// sides still exist and whose hearing side is still on. Both lists are sorted with one entry per
+// key, so the events come in serial order.
+void emit_changes(const std::vector<Overlap>& before, const std::vector<Overlap>& now, PhysicsEvent::Hearer hearer,
+                  std::vector<PhysicsEvent>& events) {
     using Type = PhysicsEvent::Type;
+    const bool volume_hears = hearer == PhysicsEvent::Hearer::volume_side;
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
-        if (j == now.size() || (i < before.size() && before[i] < now[j])) {
-            if (both_alive(before[i])) events.push_back({Type::trigger_leave, before[i].volume, before[i].other});
+        if (j == now.size() || (i < before.size() && key_less(before[i], now[j]))) {
+            const Overlap& gone = before[i];
+            if (both_alive(gone) && is_on(volume_hears ? gone.volume : gone.other))
+                events.push_back({Type::trigger_leave, gone.volume, gone.other, hearer});
             ++i;
-        } else if (i == before.size() || now[j] < before[i]) {
-            events.push_back({Type::trigger_enter, now[j].volume, now[j].other});
+        } else if (i == before.size() || key_less(now[j], before[i])) {
+            events.push_back({Type::trigger_enter, now[j].volume, now[j].other, hearer});
             ++j;
         } else {
-            events.push_back({Type::trigger_stay, now[j].volume, now[j].other});
+            events.push_back({Type::trigger_stay, now[j].volume, now[j].other, hearer});
             ++i, ++j;
         }
     }
+}
+
+void sort_unique(std::vector<Overlap>& heard) {
+    std::sort(heard.begin(), heard.end());
+    heard.erase(std::unique(heard.begin(), heard.end(), [](const Overlap& a, const Overlap& b) { return a.same_key(b); }),
+                heard.end());
 }
 
 bool is_known(const std::vector<Contact>& contacts, const SerialPair& key) {
@@ -82,22 +116,29 @@ void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
     entry.probe_in_world = true;
 }
 
-// Colliders of one body never trigger each other.
 void PhysicsWorld::Impl::collect_overlaps(std::vector<PhysicsEvent>& events) {
     probes.performDiscreteCollisionDetection();
-    std::vector<Overlap> now;
+    std::vector<Overlap> volume_now, other_now;
+    const auto add_pair = [&](const ColliderEntry& volume, const ColliderEntry& other) {
+        const Ref<Collider> volume_ref(volume.collider), other_ref(other.collider);
+        volume_now.push_back({volume.serial, other.serial, other.serial, volume_ref, other_ref});
+        if (!other.key.trigger) other_now.push_back({volume.serial, listener_of(other), other.serial, volume_ref, other_ref});
+    };
     for (int i = 0; i < probe_dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *probe_dispatcher.getManifoldByIndexInternal(i);
         if (!is_touching(manifold)) continue;
         const ColliderEntry& a = *entry_at(manifold.getBody0(), -1);
         const ColliderEntry& b = *entry_at(manifold.getBody1(), -1);
-        if (a.owner && a.owner == b.owner) continue;
-        if (a.key.trigger) now.push_back(make_overlap(a, b));
-        if (b.key.trigger) now.push_back(make_overlap(b, a));
+        if (a.owner == b.owner) continue;  // the same body, or no body on either side
+        if (a.key.trigger) add_pair(a, b);
+        if (b.key.trigger) add_pair(b, a);
     }
-    std::sort(now.begin(), now.end());
-    emit_overlap_changes(overlaps, now, events);
-    overlaps = std::move(now);
+    sort_unique(volume_now);
+    sort_unique(other_now);
+    emit_changes(volume_heard, volume_now, PhysicsEvent::Hearer::volume_side, events);
+    emit_changes(other_heard, other_now, PhysicsEvent::Hearer::other_side, events);
+    volume_heard = std::move(volume_now);
+    other_heard = std::move(other_now);
 }
 
 // A pair starts touching at a contact point at or below zero distance and keeps touching while

@@ -62,6 +62,7 @@ struct ColliderEntry {
 
 struct BodyEntry {
     RigidBody* body = nullptr;
+    uint64_t serial = 0;  // from the same counter as colliders' serials
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::shared_ptr<btCollisionShape>> part_shapes;  // alive while the compound uses them
@@ -80,14 +81,23 @@ const ColliderEntry* entry_at(const btCollisionObject* object, int child);
 
 void set_sleeping(btCollisionObject& object, bool sleeping);
 
-// A touching trigger pair, the trigger side first.
+// Who hears of a touching trigger pair: the volume's object about one collider of the other side
+// (`listener_serial` is that collider's serial), or the other side about the volume, through its
+// body when it has one (`listener_serial` is the body's serial, so all its colliders count once).
+// `other` is the other side's collider; for a body, the first of its colliders in the volume.
 struct Overlap {
     uint64_t volume_serial;
+    uint64_t listener_serial;
     uint64_t other_serial;
     Ref<Collider> volume;
     Ref<Collider> other;
+    bool same_key(const Overlap& o) const {
+        return volume_serial == o.volume_serial && listener_serial == o.listener_serial;
+    }
     bool operator<(const Overlap& o) const {
-        return volume_serial != o.volume_serial ? volume_serial < o.volume_serial : other_serial < o.other_serial;
+        if (volume_serial != o.volume_serial) return volume_serial < o.volume_serial;
+        if (listener_serial != o.listener_serial) return listener_serial < o.listener_serial;
+        return other_serial < o.other_serial;
     }
 };
 
@@ -132,7 +142,9 @@ struct PhysicsWorld::Impl {
     bool has_removed = false;
     bool told_full = false;
     Vec3 applied_gravity{0.0f};
-    std::vector<physics_detail::Overlap> overlaps;  // touching trigger pairs of the last step, sorted
+    // What each side heard of the touching trigger pairs in the last step, sorted.
+    std::vector<physics_detail::Overlap> volume_heard;
+    std::vector<physics_detail::Overlap> other_heard;
     std::vector<physics_detail::Contact> contacts;  // solid pairs touching or lately touching, sorted
 
     // physics.cpp

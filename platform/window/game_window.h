@@ -43,7 +43,9 @@ public:
     // Window units: what pointer events and the interface layout use.
     Vec2 window_size() const;
     glm::ivec2 drawable_size() const;
-    UiLayout layout() const { return UiLayout::for_window(window_size()); }
+    UiLayout layout() const { return UiLayout::for_window(window_size(), top_inset_ref_); }
+    // The strip along the top kept for the advert banner, in reference pixels (0: none).
+    void set_top_inset(float reference_px) { top_inset_ref_ = reference_px; }
     SDL_Window* sdl_window() const { return window_; }
 
 private:
@@ -57,6 +59,7 @@ private:
     SDL_GLContext context_ = nullptr;
     ImGuiContext* imgui_ = nullptr;
     bool off_screen_ = false;
+    float top_inset_ref_ = 0.0f;
     glm::ivec2 target_size_{0};
     // Off screen: drawn multisampled, then resolved into the plain framebuffer that is read back.
     GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;

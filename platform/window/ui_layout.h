@@ -25,8 +25,12 @@ struct ScreenRect {
 struct UiLayout {
     Vec2 window{kReferenceScreen};  // window size in window coordinates (what pointer events use)
     float scale = 1.0f;             // window pixels per reference pixel
+    // Reference pixels along the top that belong to something else (the advert banner). Widgets
+    // are laid out in the canvas below it: top-anchored ones sit under the strip, centred ones in
+    // the middle of what is left, bottom-anchored ones stay where they were.
+    float top_inset = 0.0f;
 
-    static UiLayout for_window(Vec2 window_size);
+    static UiLayout for_window(Vec2 window_size, float top_inset_ref = 0.0f);
     // The canvas in reference pixels: at least 1280x720, wider or taller to fill the window.
     Vec2 canvas() const { return window / scale; }
     ScreenRect place(const UiRect& rect) const;

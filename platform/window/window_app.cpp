@@ -85,6 +85,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     parts->engine->services().autopilot_on = options.autopilot;
     if (options.on_engine_ready) options.on_engine_ready(*parts->engine);
     const std::string scene = starting_scene(*parts->engine, options.first_scene);
+    if (options.banner) parts->ads->show_top_banner();
     if (!scene.empty()) parts->engine->load_scene_now(scene);
     return std::unique_ptr<WindowedGame>(new WindowedGame(std::move(parts)));
 }
@@ -102,6 +103,7 @@ bool WindowedGame::frame(float dt_s) {
     p.input->poll();
     if (p.input->is_closing()) return false;
     p.ads->update();
+    p.window->set_top_inset(p.ads->is_banner_shown() ? HouseAds::kBannerHeight_px : 0.0f);
     p.engine->step(std::clamp(dt_s, 0.0f, kLongestFrame_s));
     if (p.audio) p.audio->update(*p.engine);
     const std::optional<ScreenRect> ring = p.focus->ring(p.window->layout());

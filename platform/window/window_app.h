@@ -23,6 +23,9 @@ struct WindowOptions {
     // press comes after half of them), so a picture can show a screen that opens from a button.
     std::vector<std::string> press_buttons;
     bool autopilot = false;  // the demo autopilot drives from the start (F9 still toggles it)
+    // The advert banner is up from the first frame, as a player who came through the main menu
+    // sees it (the entry point sets it when starting past the splash).
+    bool banner = false;
     bool antialias = true;  // multisampled edges; off for a slow GPU (or a software one)
     // The window lost focus (another app came forward): the game pauses itself here.
     std::function<void(Engine&)> on_focus_lost;

@@ -1,5 +1,6 @@
 // The running clock and the ways a level ends: the time-out, and the two timed endings whose
 // steps come 2, 2.3 and 2.6 s after they begin and stand still while the game is paused.
+#include "game/fail_reason.h"
 #include "platform/physics.h"
 #include "tests/flow/level1_fixture.h"
 
@@ -126,6 +127,34 @@ TEST_F(Level1Test, TimeOutDuringAnEndingFailsAtOnceAndTheScheduledStepStillRuns)
     EXPECT_TRUE(is_shown("GameFailDialog"));
     run_s(2.0f);
     EXPECT_TRUE(is_shown("GameCompleteDialog"));
+}
+
+TEST_F(Level1Test, TheFailDialogSaysWhyTheLevelFailed) {
+    start_level(0);
+    confirm_objective();
+    run_s(91.0f);
+    EXPECT_EQ(text_of("FailMessage"), "Time is up!");
+
+    start_level(0);  // a hazard names its own reason; a new level forgets the last one
+    EXPECT_EQ(FailReason::text, "");
+    confirm_objective();
+    FailReason::text = "A mine blew up the bus";
+    controller().ShowGameOver();
+    step_frames(engine, 1);
+    EXPECT_EQ(text_of("FailMessage"), "A mine blew up the bus");
+}
+
+TEST_F(Level1Test, TheClockStandsStillOnceTheLevelIsCompleteOrFailed) {
+    for (const bool complete : {true, false}) {
+        start_level(0);
+        confirm_objective();
+        run_s(40.0f);
+        const std::string at_end = clock();
+        if (complete) controller().ShowGameComplete();
+        else controller().ShowGameOver();
+        run_s(5.0f);
+        EXPECT_EQ(clock(), at_end) << (complete ? "complete" : "failed");
+    }
 }
 
 }  // namespace

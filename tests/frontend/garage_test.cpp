@@ -175,6 +175,23 @@ TEST_F(Garage, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(engine.scripted_ads()->rewarded_shown, 2);
 }
 
+// The dialog that says "watch a video" offers one: it closes as OK does and plays the video.
+TEST_F(Garage, TheNotEnoughCashDialogsVideoButtonClosesItAndPays) {
+    open(600);
+    engine.scripted_ads()->rewarded_available = true;
+    engine.scripted_ads()->next_video_watched = true;
+    browse_right(1);
+    ASSERT_TRUE(press(engine, "Buy"));
+    ASSERT_TRUE(is_shown(engine, "Not Enough Cash Dialog"));
+    ASSERT_TRUE(press(engine, "Watch Video"));
+    EXPECT_FALSE(is_shown(engine, "Not Enough Cash Dialog"));
+    for (const char* shown : {"Buy", "Locked", "Left Arrow", "Right Arrow"}) EXPECT_TRUE(is_shown(engine, shown)) << shown;
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.store().get_int(keys::kUserCash, -1), 1100);
+    ASSERT_TRUE(press(engine, "Buy"));
+    EXPECT_TRUE(is_shown(engine, "Buy Dialog")) << "now the cash is enough";
+}
+
 TEST_F(Garage, VideoEndingAfterTheGarageIsGoneChangesNothing) {
     open();
     engine.scripted_ads()->rewarded_available = true;

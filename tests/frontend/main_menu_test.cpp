@@ -195,6 +195,21 @@ TEST_F(MainMenu, SoundOffLastsIntoLaterVisits) {
     EXPECT_EQ(engine.find_all_by_tag("music").size(), 1u);
 }
 
+// Notes, after every per-frame step and before the frame's destroys, whether any music object
+// other than the first is playing: what the sound output would hear in that frame.
+class SecondMusicListener final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "SecondMusicListener";
+    static void describe(Kind<SecondMusicListener>& kind) { kind.wants(Callback::after_frame); }
+    void on_after_frame() override {
+        const std::vector<SceneObject*> music = engine().find_all_by_tag("music");
+        for (size_t i = 1; i < music.size(); ++i)
+            if (AudioSource* player = music[i]->get_in_children<AudioSource>(); player && player->is_playing()) heard = true;
+    }
+    static inline bool heard = false;
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(SecondMusicListener);
+
 int music_objects(Engine& engine) { return static_cast<int>(engine.find_all_by_tag("music").size()); }
 
 TEST_F(MainMenu, MusicSurvivesSceneChangesAndACopyFromASecondVisitRemovesItself) {
@@ -213,7 +228,14 @@ TEST_F(MainMenu, MusicSurvivesSceneChangesAndACopyFromASecondVisitRemovesItself)
     EXPECT_TRUE(original) << "kept alive through the garage";
     engine.load_scene_now(scenes::kMainMenu1);
     EXPECT_EQ(music_objects(engine), 2) << "the menu brings its own copy";
+    SceneObject* copy = engine.find_all_by_tag("music").back();
+    ASSERT_NE(copy, original.get());
+    const Ref<AudioSource> copy_player(copy->get_in_children<AudioSource>());
+    engine.create("Listener").add<SecondMusicListener>();
+    SecondMusicListener::heard = false;
     step_frames(engine, 1);
+    EXPECT_FALSE(SecondMusicListener::heard) << "the copy never plays, not even for the frame it lives";
+    EXPECT_FALSE(copy_player) << "the copy is gone";
     EXPECT_EQ(music_objects(engine), 1);
     ASSERT_TRUE(original);
     EXPECT_EQ(engine.find_all_by_tag("music").front(), original.get());

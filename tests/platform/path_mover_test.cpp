@@ -124,6 +124,7 @@ TEST_F(PathMoverTest, EmptyPathLogsOneLineAndStaysPut) {
 }
 
 // A passenger has a plain collider and no rigid body; the end of its walk is a trigger volume.
+// The passenger carries a kinematic body: colliders without a body on either side make no pair.
 TEST_F(PathMoverTest, MovedColliderEntersAndLeavesATriggerVolume) {
     SceneObject& volume = engine.create("end volume");
     volume.set_position({0, 1, 20});
@@ -134,6 +135,7 @@ TEST_F(PathMoverTest, MovedColliderEntersAndLeavesATriggerVolume) {
     SceneObject& passenger = engine.create("passenger");
     passenger.set_position({0, 1, 0});
     passenger.add<Collider>().size = {0.6f, 1.8f, 0.6f};
+    passenger.add<RigidBody>().set_kinematic(true);
     auto& mover = passenger.add<PathMover>();
     mover.waypoints = {{0, 1, 40}};
     mover.speed_mps = 5.0f;

@@ -1,10 +1,11 @@
-// The physics world: bodies settling, kinematic bodies, teleports, forces, trigger pairs per
-// collider, contact starts, raycasts and repeatability, on the real engine. Tests that pin the
-// exact event list step the world directly; the rest run frames and listen through behaviours.
+// The physics world: bodies settling, kinematic bodies, teleports, forces, trigger pairs, contact
+// starts, raycasts and repeatability, on the real engine. Tests that pin the exact event list step
+// the world directly; the rest run frames and listen through behaviours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "tests/support/test_support.h"
 
@@ -77,16 +78,27 @@ protected:
         make_box("rear", position - Vec3(0.0f, 0.0f, 1.0f), Vec3(1.0f), false, &root);
         return root;
     }
-    // Steps the world itself, outside a frame, and writes each event as "VOLUME EVENT OTHER".
+    // Steps the world itself, outside a frame, and writes each event as "HEARER EVENT HEARD": the
+    // volume hears the other collider; the other side (its body's object, if any) hears the volume.
     std::vector<std::string> step_world() {
         std::vector<PhysicsEvent> events;
         engine.physics().step(Time::kPhysicsStep, events);
         static const char* const kNames[] = {"enter", "stay", "leave", "collision"};
         std::vector<std::string> lines;
-        for (const auto& event : events)
-            lines.push_back(event.volume.object()->name() + " " + kNames[static_cast<int>(event.type)] + " " +
-                            event.other.object()->name());
+        for (const auto& event : events) {
+            std::string hearer = event.volume.object()->name(), heard = event.other.object()->name();
+            if (event.hearer == PhysicsEvent::Hearer::other_side) {
+                RigidBody* body = event.other->attached_body();
+                heard = std::exchange(hearer, body ? body->object().name() : heard);
+            }
+            lines.push_back(hearer + " " + kNames[static_cast<int>(event.type)] + " " + heard);
+        }
         return lines;
+    }
+    RigidBody& make_kinematic(SceneObject& object) {
+        RigidBody& body = object.add<RigidBody>();
+        body.set_kinematic(true);
+        return body;
     }
 
     LogCapture log;
@@ -339,30 +351,34 @@ TEST_F(PhysicsTest, BodyEntersAVolumeInTheStepItMovesIn) {
     RigidBody& body = make_body(box, 1.0f, false);
     for (int step = 0; step < 150; ++step) ASSERT_EQ(step_world(), std::vector<std::string>{});
     body.set_velocity({0.0f, 0.0f, 10.0f});
-    EXPECT_EQ(step_world(), std::vector<std::string>{"zone enter box"});
+    EXPECT_EQ(step_world(), (std::vector<std::string>{"zone enter box", "box enter zone"}));
 }
 
-TEST_F(PhysicsTest, ObjectsMovedByPlacementTriggerWithoutBodies) {
+TEST_F(PhysicsTest, ObjectsMovedByPlacementTriggerOnlyWithABody) {
     struct Case {
         const char* name;
         bool car_is_trigger;
+        bool car_has_body;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"solid car", false, {"zone enter car", "zone leave car"}},
-        {"trigger car", true, {"zone enter car", "car enter zone", "zone leave car", "car leave zone"}},
+        {"solid car, no body", false, false, {}},
+        {"trigger car, no body", true, false, {}},
+        {"solid car", false, true, {"zone enter car", "car enter zone", "zone leave car", "car leave zone"}},
+        {"trigger car", true, true, {"zone enter car", "car enter zone", "zone leave car", "car leave zone"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneObject& zone = make_box("zone", Vec3(0.0f), Vec3(2.0f), true);
         SceneObject& car = make_box("car", {0.0f, 0.0f, -5.0f}, Vec3(1.0f), c.car_is_trigger);
+        if (c.car_has_body) make_kinematic(car);
         std::vector<std::string> heard;
         for (int step = 0; step <= 50; ++step) {
             car.set_position({0.0f, 0.0f, -5.0f + step * 0.2f});
             for (const auto& line : step_world()) heard.push_back(line);
         }
         EXPECT_EQ(without_stays(heard), c.expected);
-        EXPECT_GT(count_of(heard, "zone stay car"), 3);
+        if (c.car_has_body) EXPECT_GT(count_of(heard, "zone stay car"), 3);
         zone.destroy();
         car.destroy();
         step_frames(engine, 1);
@@ -374,16 +390,18 @@ TEST_F(PhysicsTest, CollidersOfOneBodyNeverTriggerEachOther) {
     make_box("door sensor", {0.0f, 0.0f, 1.0f}, Vec3(2.0f), true, &bus);
     make_box("zone", Vec3(0.0f), Vec3(1.0f), true);
     EXPECT_EQ(step_world(), (std::vector<std::string>{"door sensor enter zone", "zone enter front",
-                                                      "zone enter rear", "zone enter door sensor"}));
+                                                      "zone enter rear", "zone enter door sensor",
+                                                      "bus enter zone"}));
 }
 
 TEST_F(PhysicsTest, TurnedStopZoneCountsItsShapeNotItsBounds) {
     SceneObject& zone = make_box("zone", Vec3(0.0f), {2.0f, 2.0f, 2.0f}, true);
     zone.set_euler_deg({0.0f, 45.0f, 0.0f});  // a diamond reaching 1.41 m along x and z
     SceneObject& car = make_box("car", {0.9f, 0.0f, 0.9f}, Vec3(0.2f));
+    make_kinematic(car);
     EXPECT_EQ(step_world(), std::vector<std::string>{}) << "inside the zone's bounds, outside the zone";
     car.set_position({0.5f, 0.0f, 0.5f});
-    EXPECT_EQ(step_world(), std::vector<std::string>{"zone enter car"});
+    EXPECT_EQ(step_world(), (std::vector<std::string>{"zone enter car", "car enter zone"}));
 }
 
 TEST_F(PhysicsTest, SwitchedOffColliderEndsItsPairs) {
@@ -404,14 +422,16 @@ TEST_F(PhysicsTest, SwitchedOffColliderEndsItsPairs) {
         SceneObject& zone = make_box("zone", Vec3(0.0f), Vec3(4.0f), true);
         zone.add<PhysicsListener>();
         SceneObject& holder = engine.create("holder");
+        make_kinematic(holder);
+        holder.add<PhysicsListener>();
         make_box("car", Vec3(0.0f), Vec3(1.0f), false, &holder);
         // Frames of one physics step each, so the switch-off is seen before the frame ends.
         step_frames(engine, 3, Time::kPhysicsStep);
-        ASSERT_EQ(without_stays(g_heard), std::vector<std::string>{"zone enter car"});
+        ASSERT_EQ(without_stays(g_heard), (std::vector<std::string>{"zone enter car", "holder enter zone"}));
         g_heard.clear();
         c.switch_off(*holder.child("car"));
         step_frames(engine, 5, Time::kPhysicsStep);
-        EXPECT_EQ(g_heard, c.expected) << "one leave at most, then nothing";
+        EXPECT_EQ(g_heard, c.expected) << "one leave at most, to the far side only, then nothing";
         zone.destroy();
         holder.destroy();
         step_frames(engine, 1);
@@ -421,7 +441,9 @@ TEST_F(PhysicsTest, SwitchedOffColliderEndsItsPairs) {
 TEST_F(PhysicsTest, ReenabledColliderEntersAgain) {
     SceneObject& zone = make_box("zone", Vec3(0.0f), Vec3(4.0f), true);
     zone.add<PhysicsListener>();
-    Collider& car = *make_box("car", Vec3(0.0f), Vec3(1.0f)).get<Collider>();
+    SceneObject& car_object = make_box("car", Vec3(0.0f), Vec3(1.0f));
+    make_kinematic(car_object);
+    Collider& car = *car_object.get<Collider>();
     step_frames(engine, 3);
     car.set_enabled(false);
     step_frames(engine, 3);

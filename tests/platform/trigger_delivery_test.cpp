@@ -1,5 +1,6 @@
-// Trigger and contact events reach behaviours on both sides of each collider pair, after the
-// physics step that found them.
+// Trigger and contact events reach behaviours after the physics step that found them: the volume
+// hears each collider of a pair, a body's object hears each volume once, a switched-off side hears
+// nothing of its own pairs ending, and colliders without a body on either side make no pair.
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
@@ -59,9 +60,10 @@ protected:
 
 int count(const std::string& line) { return static_cast<int>(std::count(g_heard.begin(), g_heard.end(), line)); }
 
-TEST_F(TriggerDelivery, EachColliderOfTheBusMakesItsOwnPairWithBothSidesTold) {
+TEST_F(TriggerDelivery, TheVolumeHearsEachColliderAndTheBusHearsTheVolumeOnce) {
     make_volume({0, 0, 0});
     SceneObject& bus = make_bus({40, 0, 0});
+    bus.child("bus Player")->add<Listener>();
     step_frames(engine, 3);
     EXPECT_TRUE(g_heard.empty());
 
@@ -69,14 +71,73 @@ TEST_F(TriggerDelivery, EachColliderOfTheBusMakesItsOwnPairWithBothSidesTold) {
     step_frames(engine, 3);
     EXPECT_EQ(count("bay enter Player"), 1);
     EXPECT_EQ(count("bay enter sitcar"), 1);
-    EXPECT_EQ(count("bus enter bay"), 2) << "the body's object hears once per pair";
+    EXPECT_EQ(count("bus enter bay"), 1) << "the body's object hears once per volume";
+    EXPECT_EQ(count("bus Player enter bay"), 0) << "a body's collider is heard through the body";
     EXPECT_GT(engine.find_by_name_quiet("bay")->get<Listener>()->stays, 0);
+    EXPECT_GT(bus.get<Listener>()->stays, 0);
 
     bus.set_position({40, 0, 0});
     step_frames(engine, 3);
     EXPECT_EQ(count("bay leave Player"), 1);
     EXPECT_EQ(count("bay leave sitcar"), 1);
-    EXPECT_EQ(count("bus leave bay"), 2);
+    EXPECT_EQ(count("bus leave bay"), 1);
+    EXPECT_EQ(g_heard.size(), 6u);
+}
+
+TEST_F(TriggerDelivery, TheBusStaysInWhileAnyOfItsCollidersIs) {
+    make_volume({0, 0, 0});
+    SceneObject& bus = make_bus({0, 0, 0});
+    step_frames(engine, 3);
+    bus.child("bus sitcar")->set_local_position({0, 0, 20});  // out of the bay, Player still in
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay leave sitcar"), 1);
+    EXPECT_EQ(count("bus leave bay"), 0);
+    bus.child("bus sitcar")->set_local_position({0, 0, 0});
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay enter sitcar"), 2);
+    EXPECT_EQ(count("bus enter bay"), 1);
+}
+
+TEST_F(TriggerDelivery, ASwitchedOffColliderEndsItsPairsTellingOnlyTheFarSide) {
+    make_volume({0, 0, 0});
+    SceneObject& bus = make_bus({0, 0, 0});
+    step_frames(engine, 3);
+    bus.child("bus sitcar")->get<Collider>()->set_enabled(false);
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay leave sitcar"), 1);
+    EXPECT_EQ(count("bus leave bay"), 0) << "the bus still has its Player collider inside";
+
+    bus.child("bus Player")->hide();
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay leave Player"), 1);
+    EXPECT_EQ(count("bus leave bay"), 0) << "the bus's own side went off: it hears no leave";
+
+    bus.child("bus Player")->show();
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay enter Player"), 2);
+    EXPECT_EQ(count("bus enter bay"), 2) << "switched on again inside, it enters anew";
+}
+
+TEST_F(TriggerDelivery, ASwitchedOffVolumeHearsNoLeaveButTheBusDoes) {
+    SceneObject& bay = make_volume({0, 0, 0});
+    make_bus({0, 0, 0});
+    step_frames(engine, 3);
+    bay.get<Collider>()->set_enabled(false);
+    step_frames(engine, 3);
+    EXPECT_EQ(count("bay leave Player") + count("bay leave sitcar"), 0);
+    EXPECT_EQ(count("bus leave bay"), 1);
+}
+
+TEST_F(TriggerDelivery, CollidersWithoutABodyOnEitherSideMakeNoPair) {
+    make_volume({40, 0, 0});
+    SceneObject& post = engine.create("post");
+    post.set_tag("post");
+    post.add<Collider>();
+    post.add<Listener>();
+    step_frames(engine, 2);
+    post.set_position({40, 0, 0});  // moved by placement, as a path mover does
+    step_frames(engine, 3);
+    EXPECT_TRUE(g_heard.empty());
 }
 
 TEST_F(TriggerDelivery, NothingIsDeliveredWhileTimeStandsStill) {
@@ -92,7 +153,7 @@ TEST_F(TriggerDelivery, NothingIsDeliveredWhileTimeStandsStill) {
     EXPECT_EQ(count("bay enter Player"), 1);
 }
 
-TEST_F(TriggerDelivery, ADisabledColliderLeavesNoPair) {
+TEST_F(TriggerDelivery, ADisabledColliderMakesNoPair) {
     make_volume({0, 0, 0});
     SceneObject& bus = make_bus({0, 0, 0});
     bus.child("bus sitcar")->get<Collider>()->set_enabled(false);
@@ -128,6 +189,7 @@ TEST_F(TriggerDelivery, TwoOverlappingTriggersTellEachSideOnce) {
     walker.set_position({30, 0, 0});
     auto& collider = walker.add<Collider>();
     collider.is_trigger = true;
+    walker.add<RigidBody>().set_kinematic(true);
     walker.add<Listener>();
     step_frames(engine, 2);
     walker.set_position({0, 0, 0});

@@ -178,7 +178,7 @@ TEST_F(VehicleKitTest, OnlyTheBusTheChaseCameraFollowsTakesInputAndPublishesItsS
 }
 
 TEST_F(VehicleKitTest, ButtonsDriveAndSteerAndTheLockNarrowsWithSpeed) {
-    SceneObject& vehicle = bus(3);
+    SceneObject& vehicle = bus(2);  // the School bus: five seconds of full lock stay within a half turn
     VehicleController& kit = controller(vehicle);
     step_seconds(engine, 1.0f);
     const float lock_at_rest_deg = kit.steer_limit_deg();

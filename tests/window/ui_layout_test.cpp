@@ -1,11 +1,13 @@
 // Where widgets land at different window sizes, and which button a press at a point reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/window/ui_layout.h"
+#include "tests/support/test_support.h"
 
 namespace {
 struct PlaceCase {
@@ -32,6 +34,18 @@ TEST(UiLayout, PlacesRectsAtEveryWindowShape) {
         EXPECT_NEAR(placed.max.x, c.max.x, 0.01f) << c.what;
         EXPECT_NEAR(placed.max.y, c.max.y, 0.01f) << c.what;
     }
+}
+
+TEST(UiLayout, ATopInsetMovesTheCanvasBelowTheBanner) {
+    const UiLayout layout = UiLayout::for_window({1280, 720}, 56.0f);
+    const ScreenRect top = layout.place({{0.5f, 0}, {0, 45}, {260, 70}});
+    EXPECT_NEAR(top.min.y, 56.0f + 10.0f, 0.01f);
+    const ScreenRect middle = layout.place({{0.5f, 0.5f}, {0, 0}, {100, 100}});
+    EXPECT_NEAR(middle.centre().y, 56.0f + (720.0f - 56.0f) * 0.5f, 0.01f);
+    const ScreenRect bottom = layout.place({{0.5f, 1}, {0, -50}, {100, 100}});
+    EXPECT_NEAR(bottom.max.y, 720.0f, 0.01f);
+    // At twice the size the inset scales with everything else.
+    EXPECT_NEAR(UiLayout::for_window({2560, 1440}, 56.0f).place({{0.5f, 0}, {0, 45}, {260, 70}}).min.y, 132.0f, 0.01f);
 }
 
 TEST(UiLayout, ATinyOrZeroWindowStillGivesAFiniteLayout) {
@@ -106,5 +120,58 @@ TEST_F(ButtonHits, WidgetsAreListedInSceneOrderChildrenAfterTheirParent) {
     std::vector<std::string> order;
     for (UiElement* element : visible_ui_elements(engine)) order.push_back(element->object().name());
     EXPECT_EQ(order, (std::vector<std::string>{"Back", "Child", "Front", "Later"}));
+}
+TEST_F(ButtonHits, AHigherLayerDrawsAboveAndTakesPressesWithItsChildren) {
+    SceneObject& dialog = engine.create("Dialog");
+    UiImage& panel = dialog.add<UiImage>();
+    panel.rect = {{0.5f, 0.5f}, {0, 0}, {100, 100}};
+    panel.layer = 10;
+    add_button(engine, "Inside", {{0.5f, 0.5f}, {-150, 0}, {100, 100}}, &dialog);
+    back.layer = -1;
+    engine.create("Hud").add<UiText>();  // made after the dialog, still drawn under it
+    std::vector<std::string> order;
+    for (UiElement* element : visible_ui_elements(engine)) order.push_back(element->object().name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Back", "Front", "Hud", "Dialog", "Inside"}));
+    EXPECT_EQ(name_at({1280, 720}, {490, 360}), "Inside");  // over "Back" on a lower layer
+}
+
+// The level's dialogs cover the driving controls, the door button and the gauge: a press where a
+// pedal is drawn reaches the dialog's blocker, and the pedal draws under the dialog.
+TEST(Level1Dialogs, CoverTheDrivingInterfaceAndTakeItsPresses) {
+    Engine engine;
+    engine.store().set_int("CurrentLevel", 0);
+    engine.load_scene_now("Level1");
+    step_frames(engine, 2);
+    SceneObject* ok = engine.find_by_name_quiet("OkButton");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(engine.press_button(*ok));
+    step_frames(engine, 2);
+    const UiLayout layout = UiLayout::for_window({1280, 720});
+    SceneObject* pedal = engine.find_by_name_quiet("AccelerateButton");
+    ASSERT_NE(pedal, nullptr);
+    const Vec2 on_pedal = layout.place(pedal->get<UiButton>()->rect).centre();
+    EXPECT_EQ(button_at(engine, layout, on_pedal), pedal->get<UiButton>());
+
+    SceneObject* pause = engine.find_by_name_quiet("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(engine.press_button(*pause));
+    step_frames(engine, 1);
+    UiButton* hit = button_at(engine, layout, on_pedal);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->object().name(), "PauseDialog Blocker");
+    // With the banner up, every widget of the running level lies below it, apart from the
+    // dialog's full-screen dimming and press blocker.
+    const UiLayout with_banner = UiLayout::for_window({1280, 720}, 56.0f);
+    for (UiElement* element : visible_ui_elements(engine)) {
+        const std::string& name = element->object().name();
+        if (name.ends_with("Backdrop") || name.ends_with("Blocker")) continue;
+        EXPECT_GE(with_banner.place(element->rect).min.y, 56.0f) << name;
+    }
+    const std::vector<UiElement*> drawn = visible_ui_elements(engine);
+    const auto position = [&](std::string_view name) {
+        return std::find_if(drawn.begin(), drawn.end(), [&](UiElement* e) { return e->object().name() == name; }) - drawn.begin();
+    };
+    EXPECT_LT(position("AccelerateButton"), position("PauseDialog Backdrop"));
+    EXPECT_LT(position("PauseDialog Backdrop"), position("PauseDialog"));
 }
 }  // namespace
