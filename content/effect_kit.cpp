@@ -15,7 +15,7 @@ LensFlare& lamp_glow(Engine& engine, SceneObject& lamps, const char* name, Vec3 
     lamp.set_local_position(at);
     auto& flare = lamp.add<LensFlare>();
     flare.colour = colour;
-    flare.brightness = 0.9f;
+    flare.brightness = 1.6f;
     flare.enabled = false;
     return flare;
 }

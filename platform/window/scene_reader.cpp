@@ -31,7 +31,9 @@ void read_lens_flare(const SceneObject& object, const LensFlare& flare, SceneFra
     if (brightness <= 0.0f) return;
     const Vec3 at = object.position();
     frame.glows.push_back({at, 0.55f * brightness, flare.colour});
-    frame.glows.push_back({at, 2.2f * brightness, Colour(Vec3(flare.colour), 0.22f * flare.colour.a)});
+    frame.glows.push_back({at, 2.2f * brightness, Colour(Vec3(flare.colour), 0.3f * flare.colour.a)});
+    // A white-hot core, so a lit lamp stands out against a bright sky too.
+    frame.glows.push_back({at, 0.22f * brightness, Colour(glm::mix(Vec3(flare.colour), Vec3(1.0f), 0.6f), flare.colour.a)});
 }
 }  // namespace
 
@@ -63,7 +65,9 @@ glm::mat4 CameraView::projection(float aspect) const {
 SceneFrame SceneReader::read(Engine& engine) {
     SceneFrame frame;
     const double now_s = engine.time().game_time;
-    const float dt_s = engine.time().dt;
+    // Clips play on by each frame's time once, however often a frame is read.
+    const float dt_s = engine.time().frame != last_read_frame_ ? engine.time().dt : 0.0f;
+    last_read_frame_ = engine.time().frame;
     engine.for_each_object([&](SceneObject& object) {
         if (object.components().empty() || !object.is_shown()) return;
         const Animator* clip = playing_clip(object, dt_s);

@@ -76,6 +76,7 @@ private:
     std::optional<CameraView> active_camera(Engine& engine);
     Vec3 shake_offset(const Engine& engine, const SceneObject& camera_object);
     std::map<uint64_t, double> shake_started_at_s_;
+    uint64_t last_read_frame_ = ~0ull;
 };
 
 glm::mat4 visual_matrix(const SceneObject& object, const Visual& visual);
