@@ -7,6 +7,7 @@
 
 #include "content/buses.h"
 #include "platform/engine.h"
+#include "vehicle/bus_driver.h"
 #include "platform/log.h"
 #include "platform/path_mover.h"
 
@@ -49,7 +50,7 @@ void build_level(Engine& engine, int buses, int traffic_cars) {
     for (int i = 0; i < buses; ++i) {
         SceneObject& bus = build_driveable_bus(engine, nullptr, i % 5 + 1);
         bus.set_position({-40.0f + 20.0f * i, 0.0f, 0.0f});
-        bus.get<VehicleController>()->publishes_speed = i == 0;  // as in play: one bus feeds the gauge
+        bus.get<BusDriver>()->publishes_speed = i == 0;  // as in play: one bus feeds the gauge
     }
     for (int i = 0; i < traffic_cars; ++i) build_traffic_car(engine, i);
     engine.services().held_drive = {0.7f, 0.25f, false};  // every bus drives in circles

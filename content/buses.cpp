@@ -8,6 +8,7 @@
 #include "game/game_keys.h"
 #include "platform/autopilot.h"
 #include "platform/physics.h"
+#include "vehicle/bus_driver.h"
 #include "vehicle/playercontroller.h"
 #include "game/selected_bus.h"
 #include "vehicle/speed_meter.h"
@@ -151,6 +152,7 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     body.angular_damping = 0.1f;
     SceneObject& seat = engine.create("DriverSeat", &bus);
     seat.set_local_position({-0.6f, model.size_m.y - 1.0f, model.size_m.z * 0.5f - 0.9f});
+    bus.add<BusDriver>();  // before the controller: it fills the controller's input each physics step
     auto& controller = bus.add<VehicleController>();
     controller.tuning = model.tuning;
     controller.wheels = add_wheels(engine, bus, model);

@@ -7,7 +7,7 @@
 #include "platform/physics.h"
 
 namespace {
-constexpr float kPitchX_m = -9.5f;    // left of the first bus's turntable
+constexpr float kPitchX_m = -8.8f;    // just left of the first bus's turntable
 constexpr float kPitchWidth_m = 3.0f;
 constexpr float kPitchStartZ_m = -3.0f;
 constexpr float kPitchEndZ_m = 8.0f;
@@ -23,7 +23,7 @@ void solid_part(Engine& engine, SceneObject& parent, const char* name, Vec3 cent
 
 void build_pitch(Engine& engine, SceneObject& area) {
     const float length = kPitchEndZ_m - kPitchStartZ_m, middle = (kPitchStartZ_m + kPitchEndZ_m) * 0.5f;
-    solid_part(engine, area, "Pitch", {kPitchX_m, -0.05f, middle}, {kPitchWidth_m, 0.1f, length}, kTurf);
+    solid_part(engine, area, "Pitch", {kPitchX_m, -0.02f, middle}, {kPitchWidth_m, 0.1f, length}, kTurf);
     for (float side : {-1.0f, 1.0f})
         solid_part(engine, area, "Side Board", {kPitchX_m + side * kPitchWidth_m * 0.5f, 0.2f, middle},
                    {0.12f, 0.4f, length}, kBoard);

@@ -6,7 +6,7 @@
 
 #include "content/buses.h"
 #include "content/level1_dialogs.h"
-#include "content/level_templates.h"
+#include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
 #include "flow/gameplay_script.h"
@@ -14,6 +14,7 @@
 #include "flow/pause_menu_script.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/bus_driver.h"
 
 namespace {
 // A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.
@@ -55,12 +56,15 @@ void build_camera(Engine& engine) {
     rig.add<ChaseCamera>();
 }
 
+// Held pedals and steering go to each bus's driver; the one-press actions to its controller.
 void bind_drive_control(UiButton& button, const DriveControl& control, SceneObject& cars) {
     for (SceneObject* bus : cars.children()) {
-        auto* vehicle = bus->get_in_children<VehicleController>();
-        if (!vehicle) continue;
-        button.on_press.push_back(bind_operation(*vehicle, control.on_press));
-        if (control.on_release) button.on_release.push_back(bind_operation(*vehicle, control.on_release));
+        Behaviour* target = bus->get_in_children<VehicleController>();
+        if (auto* driver = bus->get_in_children<BusDriver>(); driver && driver->kind().find_operation(control.on_press))
+            target = driver;
+        if (!target) continue;
+        button.on_press.push_back(bind_operation(*target, control.on_press));
+        if (control.on_release) button.on_release.push_back(bind_operation(*target, control.on_release));
     }
 }
 
@@ -68,8 +72,11 @@ void bind_drive_control(UiButton& button, const DriveControl& control, SceneObje
 void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& controller,
                         PauseMenuScript& pause_menu, SceneObject& cars) {
     SceneObject& group = ui_group(engine, &canvas, "GameButtons");
+    // The pause menu pauses; the controller's own pause step adds the pause advert (when one is
+    // ready and the advert cap allows it).
     UiButton& pause = ui_button(engine, &group, "PauseButton", "", ui_rect(1, 0, -60, 50, 80, 80),
-                                {bind_operation(pause_menu, "PauseButtonClicked")});
+                                {bind_operation(pause_menu, "PauseButtonClicked"),
+                                 bind_operation(controller, "pausebuttonclicked")});
     pause.sprite = "pause";
     controller.GameButtons.push_back(pause.object());
     for (const DriveControl& control : kDriveControls) {
@@ -110,9 +117,10 @@ void build_level1(Engine& engine) {
 
     SceneObject& cars = build_bus_container(engine);
     controller.Bike = cars;
-    controller.Levelballposition = level_start_positions();
-    controller.Levelballrotation = level_start_rotations();
-    controller.LevelsPrefab = level_templates();
+    LevelSet levels = playable_levels();
+    controller.Levelballposition = std::move(levels.start_positions);
+    controller.Levelballrotation = std::move(levels.start_rotations);
+    controller.LevelsPrefab = std::move(levels.templates);
     build_camera(engine);
 
     SceneObject& canvas = ui_group(engine, nullptr, "Canvas");

@@ -50,8 +50,16 @@ void add_solid_box(SceneObject& object, Vec3 size, Vec3 centre) {
     collider.centre = centre;
 }
 
+bool in_clearing(Vec3 spot, const std::vector<PieceContext::Clearing>& clearings) {
+    for (const PieceContext::Clearing& clearing : clearings)
+        if (glm::length(flat(spot) - flat(clearing.centre)) < clearing.radius_m) return true;
+    return false;
+}
+
+// The generator is drawn in the same order whatever the clearings, so a clearing leaves a gap and
+// never reshuffles the scenery around it.
 void scatter_along(Engine& engine, SceneObject& group, const std::vector<Vec3>& route, size_t segment,
-                   float road_width_m, Scatter& scatter) {
+                   float road_width_m, const SceneryOptions& options, Scatter& scatter) {
     const Vec3 from = flat(route[segment]), to = flat(route[segment + 1]);
     const float length = glm::length(to - from);
     if (length <= 2.0f * kSceneryEndGap_m) return;
@@ -59,22 +67,25 @@ void scatter_along(Engine& engine, SceneObject& group, const std::vector<Vec3>& 
     const Vec3 right{along.z, 0.0f, -along.x};
     const float half_road = road_width_m * 0.5f;
 
-    for (float t = kSceneryEndGap_m; t < length - kSceneryEndGap_m; t += kTreeSpacing_m) {
+    const float tree_spacing_m = kTreeSpacing_m / options.density;
+    for (float t = kSceneryEndGap_m; t < length - kSceneryEndGap_m; t += tree_spacing_m) {
         for (float side : {-1.0f, 1.0f}) {
             const Vec3 spot = from + along * (t + scatter.next(-3.0f, 3.0f)) +
                               right * side * (half_road + scatter.next(5.0f, 8.0f));
             if (distance_to_route(spot, route) < half_road + 3.0f) continue;
-            build_tree(engine, &group, spot, scatter.next(5.0f, 9.0f));
+            const float height_m = scatter.next(5.0f, 9.0f);
+            if (!in_clearing(spot, options.clearings)) build_tree(engine, &group, spot, height_m);
         }
     }
     float side = scatter.next(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
-    for (float t = kSceneryEndGap_m + 12.0f; t < length - kSceneryEndGap_m; t += kBuildingSpacing_m, side = -side) {
+    const float building_spacing_m = kBuildingSpacing_m / options.density;
+    for (float t = kSceneryEndGap_m + 12.0f; t < length - kSceneryEndGap_m; t += building_spacing_m, side = -side) {
         const Vec3 size{scatter.next(10.0f, 18.0f), scatter.next(6.0f, 20.0f), scatter.next(8.0f, 14.0f)};
         const Vec3 spot = from + along * t + right * side * (half_road + 14.0f + size.z * 0.5f);
         const float reach = 0.5f * std::sqrt(size.x * size.x + size.z * size.z);
         if (distance_to_route(spot, route) < half_road + reach + 2.0f) continue;
         const Colour colour = kBuildingColours[scatter.pick(static_cast<int>(std::size(kBuildingColours)))];
-        build_building(engine, &group, spot, size, heading_deg(from, to), colour);
+        if (!in_clearing(spot, options.clearings)) build_building(engine, &group, spot, size, heading_deg(from, to), colour);
     }
 }
 }  // namespace
@@ -168,9 +179,11 @@ SceneObject& build_building(Engine& engine, SceneObject* parent, Vec3 at, Vec3 s
 }
 
 SceneObject& build_roadside_scenery(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route,
-                                    float road_width_m, uint32_t seed) {
+                                    float road_width_m, const SceneryOptions& options) {
     SceneObject& group = engine.create("Scenery", parent);
-    Scatter scatter(seed);
-    for (size_t i = 0; i + 1 < route.size(); ++i) scatter_along(engine, group, route, i, road_width_m, scatter);
+    if (options.density <= 0.0f) return group;
+    Scatter scatter(options.seed);
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        scatter_along(engine, group, route, i, road_width_m, options, scatter);
     return group;
 }

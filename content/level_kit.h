@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level_piece.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 
@@ -30,10 +31,16 @@ SceneObject& build_tree(Engine& engine, SceneObject* parent, Vec3 at, float heig
                         Colour leaves = level_colours::kLeaves);
 // A box building standing on the ground at `at`, turned `yaw_deg` about Y.
 SceneObject& build_building(Engine& engine, SceneObject* parent, Vec3 at, Vec3 size_m, float yaw_deg, Colour colour);
+struct SceneryOptions {
+    uint32_t seed = 1;
+    float density = 1.0f;  // 1: a tree every 22 m a side and a building every 45 m; 0: none
+    // No tree or building stands with its foot inside one of these circles.
+    std::vector<PieceContext::Clearing> clearings;
+};
 // Trees and buildings on both sides of every segment of `route`, kept clear of the whole road.
-// The same seed always gives the same scenery.
+// The same options always give the same scenery.
 SceneObject& build_roadside_scenery(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route,
-                                    float road_width_m, uint32_t seed);
+                                    float road_width_m, const SceneryOptions& options);
 
 // Heading of the direction from `from` to `to` as a yaw in degrees (0 = north, 90 = east).
 float heading_deg(Vec3 from, Vec3 to);

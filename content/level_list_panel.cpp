@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/frontend_kit.h"
+#include "frontend/locked_level_hint.h"
 #include "game/game_keys.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr Vec2 kButton_px{164.0f, 128.0f};
 constexpr float kButtonRise_px = 28.0f;   // the button sits in the frame's upper part
 constexpr float kStarsDrop_px = 66.0f;    // the star row in its lower part
 constexpr float kStarStep_px = 48.0f;
+constexpr Vec2 kLockCorner_px{62.0f, -28.0f - 50.0f};  // the button's top right corner
 
 Vec2 tile_centre(int index) {
     const int column = index % kColumns;
@@ -57,14 +59,21 @@ LevelSelectionScript& build_level_list_panel(Engine& engine) {
 
     SceneObject& grid = ui_group(engine, &panel, "Level Grid");
     for (int i = 0; i < kLevelCount; ++i) build_entry(engine, grid, list, i);
-    // Drawn over the tiles, one lock per level in level order.
+    // One lock per level in level order, over the button's corner so its number still shows. A
+    // lock is a button of its own: pressing a locked level says what opens it.
+    auto& hint = panel.add<LockedLevelHint>();
+    UiText& hint_text = ui_text(engine, &panel, "Locked Hint", "", ui_centre(0, 270, 900, 44), 30.0f, palette::kWhite);
+    hint_text.object().hide();
+    hint.HintText = &hint_text;
     SceneObject& locks = ui_group(engine, &panel, "Locks");
     for (int i = 0; i < kLevelCount; ++i) {
-        const Vec2 at = tile_centre(i);
-        ui_image(engine, &locks, "Lock " + std::to_string(i + 1), "lock", ui_centre(at.x, at.y - kButtonRise_px, 84, 84),
-                 palette::kGold);
+        const Vec2 at = tile_centre(i) + kLockCorner_px;
+        UiButton& lock = ui_button(engine, &locks, "Lock " + std::to_string(i + 1), "", ui_centre(at.x, at.y, 64, 64),
+                                   {bind_operation(hint, "LockPressed", i)}, palette::kGold);
+        lock.sprite = "lock";
     }
-    UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_rect(0.0f, 1.0f, 150, -90, 220, 90),
+    // Beside the title, clear of the second row's stars.
+    UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_centre(-470, -245, 200, 80),
                                {bind_operation(list, "BackButtonClicked")}, palette::kStop);
     back.sprite = "home";
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/frontend_kit.h"
+#include "frontend/sound_button_label.h"
 #include "content/level_list_panel.h"
 #include "game/game_keys.h"
 #include "frontend/back_ground_music.h"
@@ -61,9 +62,10 @@ SceneObject& build_menu_buttons(Engine& engine, MainMenuScriptNew& menu) {
                          {"Sound", "Sound", "SettingButtonClicked", "gear", frontend_colours::kPurple},
                          {"Exit", "Exit", "QuitButtonClicked", "cross", palette::kStop}};
     for (int i = 0; i < 4; ++i) {
-        ui_button(engine, &group, row[i].name, row[i].label, ui_centre(-375 + 250 * i, 100, 230, 96),
-                  {bind_operation(menu, row[i].operation)}, row[i].colour)
-            .sprite = row[i].sprite;
+        UiButton& button = ui_button(engine, &group, row[i].name, row[i].label, ui_centre(-375 + 250 * i, 100, 230, 96),
+                                     {bind_operation(menu, row[i].operation)}, row[i].colour);
+        button.sprite = row[i].sprite;
+        if (std::string_view(row[i].name) == "Sound") group.add<SoundButtonLabel>().SoundButton = &button;
     }
     return group;
 }

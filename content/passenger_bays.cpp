@@ -1,5 +1,6 @@
 #include "content/passenger_bays.h"
 
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -29,9 +30,11 @@ constexpr Vec3 kEndVolumeSize_m{1.5f, 2.0f, 1.5f};
 // Ahead of the bus on the kerb side, looking back at the door and the passengers.
 constexpr Vec3 kParkingCameraAt{7.5f, 4.5f, 17.0f};
 constexpr Vec3 kParkingCameraLooksAt{2.5f, 1.0f, 1.5f};
-// Roadside trees in this part of the bay's frame would stand in the passengers' way or the view.
-constexpr Vec3 kClearingLow{2.0f, -1.0f, -10.0f};
-constexpr Vec3 kClearingHigh{18.0f, 1.0f, 24.0f};
+// Roadside scenery here would stand in the passengers' way or the parking camera's view: circles
+// along the kerb side of the bay, from 10 m behind it to 24 m ahead.
+constexpr float kClearingX_m = 10.0f;
+constexpr float kClearingZs_m[] = {-3.0f, 7.0f, 17.0f};
+constexpr float kClearingRadius_m = 7.0f;
 
 constexpr Colour kBayPaint{1.0f, 0.82f, 0.1f, 1.0f};
 constexpr Colour kArrowGlow{0.6f, 0.45f, 0.0f, 1.0f};
@@ -146,22 +149,6 @@ void build_shelter(Engine& engine, SceneObject& level_root, const SceneObject& b
                    kShelterColour);
 }
 
-// Takes out the roadside trees standing in the bay's clearing (they go at the end of the frame
-// that builds the level, before anything is drawn).
-void clear_trees(SceneObject& level_root, const SceneObject& bay) {
-    std::vector<SceneObject*> stack{&level_root};
-    while (!stack.empty()) {
-        SceneObject* object = stack.back();
-        stack.pop_back();
-        const Visual* visual = object->get<Visual>();
-        const Vec3 local = bay.inverse_transform_point(object->position());
-        if (visual && visual->shape == Shape::tree && glm::all(glm::greaterThanEqual(local, kClearingLow)) &&
-            glm::all(glm::lessThanEqual(local, kClearingHigh)))
-            object->destroy();
-        for (SceneObject* child : object->children()) stack.push_back(child);
-    }
-}
-
 // The bay object with what both bays carry, in child order: lines (child 0), arrow, Characters.
 SceneObject& build_bay_object(Engine& engine, SceneObject& level_root, std::string name, const BaySite& site,
                               Vec3 walk_from, Vec3 walk_to) {
@@ -172,7 +159,6 @@ SceneObject& build_bay_object(Engine& engine, SceneObject& level_root, std::stri
     trigger.is_trigger = true;
     trigger.size = kTriggerSize_m;
     trigger.centre = {0.0f, kTriggerSize_m.y * 0.5f, 0.0f};
-    clear_trees(level_root, bay);
     build_bay_lines(engine, bay);
     build_arrow(engine, bay);
     build_characters(engine, bay, walk_from, walk_to);
@@ -207,7 +193,7 @@ FinalPositionScript& build_terminal_bay(Engine& engine, SceneObject& level_root,
 }
 
 ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, const BaySite& site,
-                                      SceneObject& terminal_bay) {
+                                      SceneObject* terminal_bay) {
     const Vec3 kerb = ground_at(kStopKerbX_m, kDoorZ_m);
     const Vec3 beside_door = ground_at(kBesideDoorX_m, kDoorZ_m);
     SceneObject& bay = build_bay_object(engine, level_root, "StopBay", site, kerb, beside_door);
@@ -222,4 +208,10 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     build_shelter(engine, level_root, bay, "Shelter", ground_at(kStopKerbX_m + 1.6f, kDoorZ_m), {1.6f, 2.6f, 4.0f});
     build_end_volume<PassengerEndPosition>(engine, level_root, bay, "StopPassengerEnd", beside_door);
     return script;
+}
+
+void keep_bay_clear(PieceContext& ctx, const BaySite& site) {
+    const float yaw = glm::radians(site.heading_deg);
+    const Vec3 ahead{std::sin(yaw), 0.0f, std::cos(yaw)}, kerb{ahead.z, 0.0f, -ahead.x};
+    for (float z_m : kClearingZs_m) ctx.keep_clear(site.centre + kerb * kClearingX_m + ahead * z_m, kClearingRadius_m);
 }

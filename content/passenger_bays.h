@@ -3,6 +3,7 @@
 // bay's trigger volume with its painted lines, guide arrow, fill meter and parking camera, the
 // passengers and their walk, and the end volume where the walk ends. The kerb, where passengers
 // wait and walk to, lies on the right of the bay's heading.
+#include "content/level_piece.h"
 #include "missions/final_position_script.h"
 #include "missions/parking_position_script.h"
 #include "platform/engine.h"
@@ -23,4 +24,6 @@ FinalPositionScript& build_terminal_bay(Engine& engine, SceneObject& level_root,
 // The stop bay with passengers waiting at the kerb who walk to the bus door once the door button
 // is pressed, and the end volume by the door. Finishing the stop shows `terminal_bay`.
 ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, const BaySite& site,
-                                      SceneObject& terminal_bay);
+                                      SceneObject* terminal_bay);
+// Keeps roadside scenery off the bay's kerb side, where the passengers walk and the parking camera looks.
+void keep_bay_clear(PieceContext& ctx, const BaySite& site);

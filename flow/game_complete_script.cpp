@@ -28,14 +28,14 @@ void GameCompleteScript::on_start() {
 
 // "CurrentLevel" is now the index of the next level; after the tenth there is none.
 void GameCompleteScript::NextButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().set_time_scale(1.0f);
     currentLevel = engine().store().get_int(keys::kCurrentLevel, 0);
     engine().load_scene(currentLevel >= kLevelCount ? scenes::kMainMenu1 : scenes::kLevel1);
 }
 
 void GameCompleteScript::HomeButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().set_time_scale(1.0f);
     engine().store().set_int(keys::kMain, 1);
     engine().load_scene(scenes::kMainMenu1);

@@ -21,15 +21,15 @@ void GameFailScript::on_start() {
 
 void GameFailScript::RestartButtonClicked() {
     engine().set_time_scale(1.0f);
-    play_click_sound();
+    play_click_sound(engine());
     engine().reload_scene();
 }
 
 // Leaving a failed level is one of the places an interstitial may show.
 void GameFailScript::HomeButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().set_time_scale(1.0f);
     engine().store().set_int(keys::kMain, 1);
-    show_interstitial_if_ready();
+    show_interstitial_if_ready(engine());
     engine().load_scene(scenes::kMainMenu1);
 }

@@ -144,15 +144,17 @@ void GameplayScript::on_frame() {
 void GameplayScript::HideGameButtons() {
     for (const Ref<>& button : GameButtons)
         if (SceneObject* object = button.get()) object->hide();
+    engine().services().driving_controls_up = false;
 }
 
 void GameplayScript::ShowGameButtons() {
     for (const Ref<>& button : GameButtons)
         if (SceneObject* object = button.get()) object->show();
+    engine().services().driving_controls_up = true;
 }
 
 void GameplayScript::GameCompleteForAdsCalling() {
-    set_named_text_enabled(names::kLevelEnd, true);
+    set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
@@ -160,23 +162,23 @@ void GameplayScript::GameCompleteForAdsCalling() {
 }
 
 void GameplayScript::GameFailForAdsCalling() {
-    set_named_text_enabled(names::kLevelFailed, true);
+    set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
     invoke("ShowGameOver", kEndingDelay_s);
 }
 
 void GameplayScript::AdsCalling() {
-    set_named_text_enabled(names::kLevelEnd, false);
-    set_named_text_enabled(names::kLevelFailed, false);
-    show_interstitial_if_ready();
+    set_named_text_enabled(engine(), names::kLevelEnd, false);
+    set_named_text_enabled(engine(), names::kLevelFailed, false);
+    show_interstitial_if_ready(engine());
 }
 
 void GameplayScript::pleasewaitImage() { set_please_wait_shown(true); }
 
 // The image and its first child, the waiting indicator, show and hide together.
 void GameplayScript::set_please_wait_shown(bool shown) {
-    auto* image = named_component<UiImage>(names::kPleaseWait, "image");
+    auto* image = named_component<UiImage>(engine(), names::kPleaseWait, "image");
     if (!image) return;
     image->set_enabled(shown);
     if (SceneObject* indicator = image->object().child(0)) indicator->set_shown(shown);
@@ -189,8 +191,8 @@ void GameplayScript::ShowGameComplete() {
     HideGameButtons();
     show_field(GameCompleteDialog, "GameplayScript.GameCompleteDialog");
     // With sound off the music object is hidden, so this lookup logs its line and is skipped.
-    stop_named_sound(names::kGPSound);
-    play_named_sound(names::kLevelCompleteSound);
+    stop_named_sound(engine(), names::kGPSound);
+    play_named_sound(engine(), names::kLevelCompleteSound);
     log_debug(format_float(engine().store().get_float(keys::kTime, 0.0f)));
 }
 
@@ -202,7 +204,7 @@ void GameplayScript::record_completion() {
     const int next = store.get_int(keys::kCurrentLevel, 1) + 1;
     store.set_int(keys::kCurrentLevel, next);
     set_field_text(RewardText, format_float(playercontroller::coinscore), "GameplayScript.RewardText");
-    StarClass::SetStars(next, currentTime, star1, star2, star3);
+    StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);
     log_debug("here Web are total levels" + std::to_string(total));
     log_debug("here Web are current level" + std::to_string(next));
     if (next == total) store.set_int(keys::kTotalLevels, next + 1);
@@ -212,13 +214,13 @@ void GameplayScript::ShowGameOver() {
     set_please_wait_shown(false);
     isGameComplete = true;
     HideGameButtons();
-    stop_named_sound(names::kGPSound);
-    play_named_sound(names::kLevelFailsound);
+    stop_named_sound(engine(), names::kGPSound);
+    play_named_sound(engine(), names::kLevelFailsound);
     show_field(GameFailDialog, "GameplayScript.GameFailDialog");
 }
 
 void GameplayScript::pausebuttonclicked() {
     show_field(pausedialouge, "GameplayScript.pausedialouge");
-    show_interstitial_if_ready();
+    show_interstitial_if_ready(engine());
     engine().set_time_scale(0.0f);
 }

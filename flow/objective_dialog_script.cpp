@@ -19,7 +19,7 @@ void ObjectiveDialogScript::HideObjectiveDialog() { hide_field(ObjectiveDialog, 
 
 void ObjectiveDialogScript::OkButtonClicked() {
     engine().set_time_scale(1.0f);
-    play_click_sound();
+    play_click_sound(engine());
     if (auto* controller = engine().find_first<GameplayScript>()) controller->ShowGameButtons();
     GameplayScript::isGameStarted = true;
     hide_field(ok, "ObjectiveDialogScript.ok");

@@ -31,28 +31,28 @@ void PauseMenuScript::HidePauseDialog() {
 }
 
 void PauseMenuScript::PauseButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     isGamePaused = true;
     ShowPauseDailog();
 }
 
 void PauseMenuScript::ResumeButtonClicked() {
     engine().set_time_scale(1.0f);
-    play_click_sound();
+    play_click_sound(engine());
     isGamePaused = false;
     HidePauseDialog();
 }
 
 // Restart and home leave the scene unpaused, so the next scene starts with its clock free.
 void PauseMenuScript::RestartButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     isGamePaused = false;
     engine().set_time_scale(1.0f);
     engine().reload_scene();
 }
 
 void PauseMenuScript::HomeButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     isGamePaused = false;
     engine().set_time_scale(1.0f);
     engine().store().set_int(keys::kMain, 1);

@@ -5,10 +5,10 @@
 #include "platform/log.h"
 
 // Every comparison is false for a score that is not a number, so it stores nothing.
-void StarClass::SetStars(int levelno, float score, float fScore, float sScore, float tScore) {
+void StarClass::SetStars(Engine& engine, int levelno, float score, float fScore, float sScore, float tScore) {
     log_debug("level : " + std::to_string(levelno) + " Time : " + format_float(score) + " f : " +
               format_float(fScore) + " s : " + format_float(sScore) + " t : " + format_float(tScore));
-    SettingsStore& store = engine().store();
+    SettingsStore& store = engine.store();
     const std::string key = keys::level_stars(levelno);
     const int stored = store.get_int(key, 0);
     if (score >= fScore) {

@@ -1,8 +1,10 @@
 #pragma once
 // The star rule: rates the seconds left on the level clock against the level's three thresholds
 // and stores the best star count per level number. A worse result never lowers a stored count.
+class Engine;
+
 class StarClass {
 public:
     // `levelno` is the 1-based level number; `score` the seconds left; fScore > sScore > tScore.
-    static void SetStars(int levelno, float score, float fScore, float sScore, float tScore);
+    static void SetStars(Engine& engine, int levelno, float score, float fScore, float sScore, float tScore);
 };

@@ -73,7 +73,7 @@ void BusSelectionScriptNew::HideAllBuses() {
 
 // At an end the number wraps without switching the showcase (the arrow is hidden there anyway).
 void BusSelectionScriptNew::LeftButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     if (currentBus >= 2 && currentBus <= kBusCount) {
         HideAllBuses();
         set_showcase_shown(currentBus - 1, true);
@@ -83,7 +83,7 @@ void BusSelectionScriptNew::LeftButtonClicked() {
 }
 
 void BusSelectionScriptNew::RightButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     if (currentBus >= 1 && currentBus <= kBusCount - 1) {
         HideAllBuses();
         set_showcase_shown(currentBus + 1, true);
@@ -133,7 +133,7 @@ void BusSelectionScriptNew::set_locked_buttons_shown(bool shown) {
 }
 
 void BusSelectionScriptNew::BuyButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     int price = 0;
     if (!price_of(currentBus, price)) return;
     const bool can_pay = engine().store().get_int(keys::kUserCash, 0) >= price;
@@ -145,7 +145,7 @@ void BusSelectionScriptNew::BuyButtonClicked() {
 // Cash is not checked again: Yes buys the bus current now, at its price. The status display is
 // not rerun, so the price text stays until the next browse step.
 void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
-    play_click_sound();
+    play_click_sound(engine());
     hide_field(BuyDialog, "BusSelectionScriptNew.BuyDialog");
     show_field(leftButton, "BusSelectionScriptNew.leftButton");
     show_field(rightButton, "BusSelectionScriptNew.rightButton");
@@ -159,20 +159,20 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
 }
 
 void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
-    play_click_sound();
+    play_click_sound(engine());
     hide_field(BuyDialog, "BusSelectionScriptNew.BuyDialog");
     set_locked_buttons_shown(true);
 }
 
 void BusSelectionScriptNew::OkButtonNotEnoughCash() {
-    play_click_sound();
+    play_click_sound(engine());
     hide_field(NotEnoughCashDialog, "BusSelectionScriptNew.NotEnoughCashDialog");
     set_locked_buttons_shown(true);
 }
 
 // "SelectedBus" is stored before the loading overlay shows and before any advert.
 void BusSelectionScriptNew::SelectButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     if (currentBus != 1 && engine().store().get_int(keys::bus_status(currentBus), 0) != 1) {
         BuyButtonClicked();
         return;
@@ -188,7 +188,7 @@ void BusSelectionScriptNew::SelectButtonClicked() {
 // The scene request is scheduled before the advert, which never holds it back.
 void BusSelectionScriptNew::showAd() {
     invoke("loadLevel", 0.0f);
-    show_interstitial_if_ready();
+    show_interstitial_if_ready(engine());
 }
 
 void BusSelectionScriptNew::loadLevel() {
@@ -197,7 +197,7 @@ void BusSelectionScriptNew::loadLevel() {
 }
 
 void BusSelectionScriptNew::VideoButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     if (!engine().ads().is_rewarded_available()) return;
     // The garage may be gone when the video ends; the reference turns empty then.
     const Ref<BusSelectionScriptNew> garage(this);
@@ -215,7 +215,7 @@ void BusSelectionScriptNew::CompleteMethod(bool completed) {
 }
 
 void BusSelectionScriptNew::BackButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().load_scene(scenes::kMainMenu1);
 }
 

@@ -68,21 +68,21 @@ void LevelSelectionScript::on_start() {
 }
 
 void LevelSelectionScript::LevelButtonClicked(int level) {
-    play_click_sound();
+    play_click_sound(engine());
     engine().store().set_int(keys::kCurrentLevel, level);
     hide_first(buttondisabled, kHiddenOnChoice, "LevelSelectionScript.buttondisabled");
     if (LoadingScreen* loading = loadingscreenscript.get();
         check_field(loading != nullptr, "LevelSelectionScript.loadingscreenscript"))
         loading->loadingscreen();
     // The load goes on underneath the advert; nothing waits for it to close.
-    show_interstitial_if_ready();
+    show_interstitial_if_ready(engine());
 }
 
-void LevelSelectionScript::SelectButtonClicked() { play_click_sound(); }
+void LevelSelectionScript::SelectButtonClicked() { play_click_sound(engine()); }
 
 // The hide and show run on the menu that is about to be replaced.
 void LevelSelectionScript::BackButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().load_scene(scenes::kMainMenu1);
     hide_field(logo, "LevelSelectionScript.logo");
     show_field(mainbtn, "LevelSelectionScript.mainbtn");

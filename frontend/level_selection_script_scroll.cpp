@@ -16,13 +16,13 @@ void LevelSelectionScriptScroll::describe(Kind<LevelSelectionScriptScroll>& kind
 void LevelSelectionScriptScroll::on_start() { engine().set_time_scale(1.0f); }
 
 void LevelSelectionScriptScroll::LevelButtonClicked(int level) {
-    play_click_sound();
+    play_click_sound(engine());
     engine().store().set_int(keys::kCurrentLevel, level + 1);
-    if (auto* image = named_component<UiImage>(names::kLoading, "image")) image->set_enabled(true);
+    if (auto* image = named_component<UiImage>(engine(), names::kLoading, "image")) image->set_enabled(true);
     engine().load_scene(scenes::kEnvironmentSelection);
 }
 
 void LevelSelectionScriptScroll::BackButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().load_scene(scenes::kMainMenu);
 }

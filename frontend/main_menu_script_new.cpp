@@ -67,7 +67,7 @@ void MainMenuScriptNew::on_frame() {
 }
 
 void MainMenuScriptNew::PlayButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     hide_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
     show_field(LevelSelection, "MainMenuScriptNew.LevelSelection");
 }
@@ -86,42 +86,42 @@ void MainMenuScriptNew::ShowRateDialog() {
 // then makes of the address.
 void MainMenuScriptNew::LikeButtonClicked() {
     engine().store().set_int(keys::kAlreadyRated, 1);
-    play_click_sound();
+    play_click_sound(engine());
     hide_field(RateUsDialog, "MainMenuScriptNew.RateUsDialog");
     show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
     engine().services().open_address(kRateAddress);
 }
 
 void MainMenuScriptNew::LaterButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     hide_field(RateUsDialog, "MainMenuScriptNew.RateUsDialog");
     show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
 }
 
 void MainMenuScriptNew::ShowExitDialog() {
-    play_click_sound();
+    play_click_sound(engine());
     hide_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
     show_field(ExitDialog, "MainMenuScriptNew.ExitDialog");
 }
 
 void MainMenuScriptNew::QuitButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     ShowExitDialog();
 }
 
 void MainMenuScriptNew::YesButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().services().quit();
 }
 
 void MainMenuScriptNew::NoButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");
     hide_field(ExitDialog, "MainMenuScriptNew.ExitDialog");
 }
 
 void MainMenuScriptNew::MoreAppsButtonClicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().services().open_address(kMoreAppsAddress);
 }
 

@@ -17,7 +17,7 @@ void ModeSelectionScript::describe(Kind<ModeSelectionScript>& kind) {
 void ModeSelectionScript::choose_mode(int mode) {
     engine().store().set_int(keys::kSelectedMode, mode);
     engine().load_scene(scenes::kLevelSelection);
-    play_click_sound();
+    play_click_sound(engine());
 }
 
 void ModeSelectionScript::FreeModeClicked() { choose_mode(1); }
@@ -25,6 +25,6 @@ void ModeSelectionScript::TimeTrialModeClicked() { choose_mode(2); }
 void ModeSelectionScript::ArcadeModeClicked() { choose_mode(3); }
 
 void ModeSelectionScript::backbuttonclicked() {
-    play_click_sound();
+    play_click_sound(engine());
     engine().load_scene(scenes::kMainMenu);
 }

@@ -3,21 +3,21 @@
 #include "game/game_keys.h"
 #include "platform/ads.h"
 
-void play_named_sound(std::string_view name) {
-    if (auto* source = named_component<AudioSource>(name, "audio source")) source->play();
+void play_named_sound(Engine& engine, std::string_view name) {
+    if (auto* source = named_component<AudioSource>(engine, name, "audio source")) source->play();
 }
 
-void play_click_sound() { play_named_sound(names::kButtonClick); }
+void play_click_sound(Engine& engine) { play_named_sound(engine, names::kButtonClick); }
 
-void stop_named_sound(std::string_view name) {
-    if (auto* source = named_component<AudioSource>(name, "audio source")) source->stop();
+void stop_named_sound(Engine& engine, std::string_view name) {
+    if (auto* source = named_component<AudioSource>(engine, name, "audio source")) source->stop();
 }
 
-void set_named_text_enabled(std::string_view name, bool enabled) {
-    if (auto* text = named_component<UiText>(name, "text")) text->set_enabled(enabled);
+void set_named_text_enabled(Engine& engine, std::string_view name, bool enabled) {
+    if (auto* text = named_component<UiText>(engine, name, "text")) text->set_enabled(enabled);
 }
 
-void show_interstitial_if_ready() {
-    AdService& ads = engine().ads();
+void show_interstitial_if_ready(Engine& engine) {
+    AdService& ads = engine.ads();
     if (ads.is_interstitial_available()) ads.show_interstitial();
 }

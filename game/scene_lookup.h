@@ -8,8 +8,8 @@
 
 // The component `T` on the first shown object named `name`, or nullptr after one logged line.
 template <class T>
-T* named_component(std::string_view name, std::string_view component_label) {
-    SceneObject* holder = engine().find_by_name(name);
+T* named_component(Engine& engine, std::string_view name, std::string_view component_label) {
+    SceneObject* holder = engine.find_by_name(name);
     if (!holder) return nullptr;
     T* component = holder->get<T>();
     if (!component)
@@ -17,10 +17,10 @@ T* named_component(std::string_view name, std::string_view component_label) {
     return component;
 }
 
-void play_named_sound(std::string_view name);
+void play_named_sound(Engine& engine, std::string_view name);
 // The click that nearly every menu and dialog button makes first: "buttonclick", from the start.
-void play_click_sound();
-void stop_named_sound(std::string_view name);
-void set_named_text_enabled(std::string_view name, bool enabled);
+void play_click_sound(Engine& engine);
+void stop_named_sound(Engine& engine, std::string_view name);
+void set_named_text_enabled(Engine& engine, std::string_view name, bool enabled);
 // Shows an interstitial advert when one is ready; otherwise nothing happens and nothing waits.
-void show_interstitial_if_ready();
+void show_interstitial_if_ready(Engine& engine);

@@ -3,9 +3,14 @@
 // between frames, never from inside the call that showed the video.
 #include <functional>
 
+class Engine;
+
 class AdService {
 public:
     virtual ~AdService() = default;
+    // The engine that owns the service; completions run between its frames.
+    void attach(Engine& engine) { engine_ = &engine; }
+    Engine* engine() const { return engine_; }
     virtual void initialise() = 0;
     virtual void show_top_banner() = 0;
     virtual bool is_interstitial_available() = 0;
@@ -13,6 +18,13 @@ public:
     virtual bool is_rewarded_available() = 0;
     // `done(true)` only when the video was watched to the end.
     virtual void show_rewarded(std::function<void(bool watched_to_end)> done) = 0;
+
+protected:
+    // Runs `done(watched_to_end)` at the start of the owning engine's next frame.
+    void post_completion(std::function<void(bool)> done, bool watched_to_end) const;
+
+private:
+    Engine* engine_ = nullptr;
 };
 
 // The service that tests and the headless runner script: nothing is available until told, and

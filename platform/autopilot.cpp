@@ -41,12 +41,12 @@ AutopilotRoute* Autopilot::route() {
     return found;
 }
 
-// Runs in the per-frame step; the controller uses the input in the next frame's physics steps.
+// Runs in the per-frame step; the controller gets the input in the next frame's physics steps.
 void Autopilot::on_frame() {
     if (!engine().services().autopilot_on) return;
     VehicleController* controller = object().get<VehicleController>();
     if (!controller || !controller->is_driven()) return;
-    controller->autopilot_input = hold(*controller);  // unless the route says otherwise
+    input_ = hold(*controller);  // unless the route says otherwise
     AutopilotRoute* found = route();
     if (!found || step_ >= found->steps.size()) return;
     const RouteStep& step = found->steps[step_];
@@ -96,12 +96,12 @@ bool Autopilot::step_is_done(const RouteStep& step, float distance_m, bool behin
     return true;
 }
 
-void Autopilot::steer_and_pace(VehicleController& controller, const RouteStep& step, Vec3 point_world) {
+void Autopilot::steer_and_pace(const VehicleController& controller, const RouteStep& step, Vec3 point_world) {
     const Vec3 local = object().inverse_transform_point(point_world);
     const float distance_m = glm::length(Vec2(local.x, local.z));
     if (is_stop(step) && distance_m < route_.get()->stop_radius_m) return;  // arrived: keep holding
     const float error_deg = std::atan2(local.x, local.z) * kRadToDeg;
-    DriveInput& input = controller.autopilot_input;
+    DriveInput& input = input_;
     input.steer = std::clamp(error_deg / std::max(controller.steer_limit_deg(), 1.0f), -1.0f, 1.0f);
 
     float target_mps = step.speed_kmh / 3.6f;

@@ -1,10 +1,11 @@
 #pragma once
 // The autopilot, for tests and demos: drives the bus along the route its level authors, only by
-// working the vehicle controller's pedals and steering, and presses the buttons a player would
+// deciding the vehicle controller's pedals and steering, and presses the buttons a player would
 // press on the way (open the door at a stop, close a dialog) once they are shown.
 //
 // A level template puts an AutopilotRoute on its root. The Autopilot sits on each bus beside the
-// VehicleController and works while PlatformServices::autopilot_on is set and its bus is driven.
+// VehicleController and works while PlatformServices::autopilot_on is set and its bus is driven:
+// each frame it decides `input()`, which whatever drives the bus hands to the controller.
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     float corner_speed_kmh = 14.0f;   // the most it takes into a sharp turn
     float speed_gain = 0.35f;         // throttle per m/s of speed error
 
+    const DriveInput& input() const { return input_; }
     size_t step_index() const { return step_; }
     bool is_route_done() const;
 
@@ -54,8 +56,9 @@ private:
     DriveInput hold(const VehicleController& controller) const;
     void press_if_shown(const RouteStep& step);
     bool step_is_done(const RouteStep& step, float distance_m, bool behind, bool standing);
-    void steer_and_pace(VehicleController& controller, const RouteStep& step, Vec3 point_world);
+    void steer_and_pace(const VehicleController& controller, const RouteStep& step, Vec3 point_world);
 
+    DriveInput input_;
     Ref<AutopilotRoute> route_;
     ObjectId route_object_;
     size_t step_ = 0;

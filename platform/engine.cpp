@@ -8,7 +8,8 @@
 #include "platform/log.h"
 
 namespace {
-Engine* g_current = nullptr;
+// Every engine alive in the process; rarely more than one.
+std::vector<const Engine*> g_live_engines;
 
 std::vector<SceneInfo>& mutable_registered_scenes() {
     static std::vector<SceneInfo> scenes;
@@ -38,7 +39,7 @@ void register_scene(std::string name, int build_index, SceneBuilder build) {
 const std::vector<SceneInfo>& registered_scenes() { return mutable_registered_scenes(); }
 
 Engine::Engine(EngineOptions options) {
-    g_current = this;
+    g_live_engines.push_back(this);
     std::string store_path = options.store_path;
     if (store_path.empty()) {
         const std::string dir = make_temporary_store_dir();
@@ -52,6 +53,7 @@ Engine::Engine(EngineOptions options) {
     }
     store_ = std::make_unique<SettingsStore>(store_path);
     ads_ = options.ads ? std::move(options.ads) : std::make_unique<ScriptedAds>();
+    ads_->attach(*this);
     physics_ = std::make_unique<PhysicsWorld>();
 }
 
@@ -70,11 +72,12 @@ Engine::~Engine() {
         std::error_code ignored;
         std::filesystem::remove_all(std::filesystem::path(temporary_store_path_).parent_path(), ignored);
     }
-    if (g_current == this) g_current = nullptr;
+    std::erase(g_live_engines, this);
 }
 
-Engine& Engine::current() { return *g_current; }
-bool Engine::exists() { return g_current != nullptr; }
+bool Engine::is_alive(const Engine* engine) {
+    return engine && std::find(g_live_engines.begin(), g_live_engines.end(), engine) != g_live_engines.end();
+}
 
 SceneObject& Engine::create(std::string name, SceneObject* parent) {
     uint32_t index;

@@ -102,9 +102,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine the game runs in; one at a time.
-    static Engine& current();
-    static bool exists();
+    // Whether `engine` is alive: refs kept past their engine resolve to nothing.
+    static bool is_alive(const Engine* engine);
 
     // --- objects
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
@@ -154,6 +153,7 @@ public:
     AdService& ads() { return *ads_; }
     ScriptedAds* scripted_ads() { return dynamic_cast<ScriptedAds*>(ads_.get()); }
     PlatformServices& services() { return services_; }
+    const PlatformServices& services() const { return services_; }
     PhysicsWorld& physics() { return *physics_; }
     // Runs `call` between frames, on the frame thread, at the start of the next frame.
     void post(std::function<void()> call);
@@ -230,8 +230,6 @@ private:
     PlatformServices services_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
-
-inline Engine& engine() { return Engine::current(); }
 
 template <class Visit>
 void Engine::visit_tree(SceneObject* object, Visit& visit) {

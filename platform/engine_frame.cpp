@@ -249,6 +249,8 @@ void Engine::unload_scene() {
         if (!root->is_kept_alive()) root->destroy();
     destroy_marked();
     async_load_.reset();
+    services_.driving_controls_up = false;  // the scene that put them up is gone
+    services_.driven_speed_mps = 0.0f;
 }
 
 void Engine::build_scene(const SceneInfo& info) {

@@ -5,7 +5,9 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
-SceneObject* resolve_object(ObjectId id) { return Engine::exists() ? Engine::current().resolve(id) : nullptr; }
+SceneObject* resolve_object(const Engine* engine, ObjectId id) {
+    return Engine::is_alive(engine) ? engine->resolve(id) : nullptr;
+}
 
 SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name) : engine_(engine), id_(id), name_(std::move(name)) {}
 

@@ -29,13 +29,16 @@ class Component {
 public:
     virtual ~Component() = default;
     SceneObject& object() const { return *owner_; }
+    // The engine its object lives in.
+    Engine& engine() const;
 
 private:
     friend class SceneObject;
     SceneObject* owner_ = nullptr;
 };
 
-// A liveness-checked reference to a scene object, or to the first component of type T on one.
+// A liveness-checked reference to a scene object, or to the first component of type T on one. It
+// knows the engine its object lives in, and turns empty with the object or the engine.
 template <class T = SceneObject>
 class Ref {
 public:
@@ -53,9 +56,12 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     ObjectId id() const { return id_; }
+    // The engine of the object it was made from (null for an empty ref), alive or not.
+    Engine* engine() const { return engine_; }
     bool operator==(const Ref& other) const { return id_ == other.id_ && nth_ == other.nth_; }
 
 private:
+    Engine* engine_ = nullptr;
     ObjectId id_;
     uint32_t nth_ = 0;  // which component of type T on the object, in order of adding
 };
@@ -194,14 +200,18 @@ T* SceneObject::get_in_children() const {
     return nullptr;
 }
 
-SceneObject* resolve_object(ObjectId id);
+inline Engine& Component::engine() const { return owner_->engine(); }
+
+// The live object `id` names in `engine`, or nullptr when either is gone.
+SceneObject* resolve_object(const Engine* engine, ObjectId id);
 
 template <class T>
-Ref<T>::Ref(const SceneObject* object) : id_(object ? object->id() : ObjectId{}) {}
+Ref<T>::Ref(const SceneObject* object)
+    : engine_(object ? &object->engine() : nullptr), id_(object ? object->id() : ObjectId{}) {}
 
 template <class T>
 SceneObject* Ref<T>::object() const {
-    return id_.generation == 0 ? nullptr : resolve_object(id_);
+    return id_.generation == 0 ? nullptr : resolve_object(engine_, id_);
 }
 
 template <class T>

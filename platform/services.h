@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 enum class Key { escape, camera, reset, handbrake, police_light, pause, autopilot, count };
 
@@ -29,12 +30,27 @@ public:
 
     DriveInput held_drive;       // keyboard, gamepad or runner `drive`
     bool autopilot_on = false;   // runner `autopilot` or the demo key
+    // Set by the game while its driving controls are up; the window then gives the arrow keys
+    // to driving rather than to the button focus. Cleared when a scene unloads.
+    bool driving_controls_up = false;
+    // The speed of the vehicle being driven, published by the game each frame; the engine hum's
+    // pitch follows it. Cleared when a scene unloads.
+    float driven_speed_mps = 0.0f;
 
     // Defaults to running xdg-open; tests and the runner record instead.
     std::function<void(const std::string&)> opener;
     std::string last_opened;
 
+    // Collects openers that have finished; one that failed (no app on this computer takes store
+    // links) leaves a notice for the player. The window calls it once a frame.
+    void poll_openers();
+    // A short line for the player ("Screenshot saved"), shown for a moment by the window; taking
+    // it clears it.
+    void post_notice(std::string text) { notice_ = std::move(text); }
+    std::string take_notice() { return std::exchange(notice_, {}); }
+
 private:
     bool quit_requested_ = false;
+    std::string notice_;
     std::array<bool, static_cast<int>(Key::count)> keys_down_{};
 };

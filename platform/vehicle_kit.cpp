@@ -19,14 +19,12 @@ constexpr float kSlipAlong_mps = 0.3f;      // the same for brakes and rolling r
 constexpr float kTyreForceLift = 0.5f;      // tyre forces act this share of the way up to the centre of mass
 constexpr float kPedalDeadZone = 0.05f;
 constexpr float kResetLift_m = 0.6f;
-constexpr float kStandingSpeed_kmh = 0.05f; // shown and stored as 0
 constexpr float kHoldFrequency_hz = 1.0f;   // the spring that ties a standing vehicle to its spot
 constexpr float kHoldDampingRatio = 0.7f;
 constexpr float kHoldSlack_m = 0.5f;        // moved further than this (placed elsewhere): tied anew
 constexpr float kGravity_mps2 = 9.81f;
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kRadToDeg = 57.2957795f;
-constexpr const char* kBusSpeedKey = "BusSpeed";
 
 float kmh_to_mps(float kmh) { return kmh / 3.6f; }
 
@@ -45,16 +43,6 @@ float slide_resistance(float slide_mps, float slip_mps, float full_n) {
 
 void VehicleController::describe(Kind<VehicleController>& kind) {
     kind.wants(Callback::scene_start | Callback::frame | Callback::physics_step);
-    kind.op("AccelPressed", &VehicleController::AccelPressed);
-    kind.op("AccelReleased", &VehicleController::AccelReleased);
-    kind.op("BrakePressed", &VehicleController::BrakePressed);
-    kind.op("BrakeReleased", &VehicleController::BrakeReleased);
-    kind.op("LeftPressed", &VehicleController::LeftPressed);
-    kind.op("LeftReleased", &VehicleController::LeftReleased);
-    kind.op("RightPressed", &VehicleController::RightPressed);
-    kind.op("RightReleased", &VehicleController::RightReleased);
-    kind.op("HandBrakePressed", &VehicleController::HandBrakePressed);
-    kind.op("HandBrakeReleased", &VehicleController::HandBrakeReleased);
     kind.op("GearUp", &VehicleController::GearUp);
     kind.op("GearDown", &VehicleController::GearDown);
     kind.op("ResetVehicle", &VehicleController::ResetVehicle);
@@ -121,17 +109,6 @@ float VehicleController::gear_top_speed_mps(int gear_index) const {
     return kmh_to_mps(tuning.top_speed_kmh) * ratios.back() / ratios[gear_index];
 }
 
-DriveInput VehicleController::gather_input() const {
-    if (!is_driven() || is_driver_out()) return {};
-    const PlatformServices& services = engine().services();
-    if (services.autopilot_on) return autopilot_input;
-    DriveInput input = services.held_drive;
-    input.throttle = std::clamp(input.throttle + float(accel_held_) - float(brake_held_), -1.0f, 1.0f);
-    input.steer = std::clamp(input.steer + float(right_held_) - float(left_held_), -1.0f, 1.0f);
-    input.handbrake = input.handbrake || handbrake_held_;
-    return input;
-}
-
 void VehicleController::shift_automatically(float dt_s) {
     if (manual_hold_s_ > 0.0f) {
         manual_hold_s_ -= dt_s;
@@ -184,7 +161,6 @@ void VehicleController::on_physics_step() {
     forward_speed_mps_ = glm::dot(body_->velocity(), object().forward());
     if (body_->is_kinematic()) return;  // frozen: the bus stays exactly where it was put
     const float dt_s = Time::kPhysicsStep;
-    const DriveInput input = gather_input();
     update_steering(input.steer, dt_s);
     const Pedals pedals = update_gearbox(input, dt_s);
     apply_wheel_forces(*body_, pedals, dt_s);
@@ -304,22 +280,7 @@ void VehicleController::apply_tyre(RigidBody& body, WheelState& state, const Ray
     if (!locked) state.spin_deg = std::fmod(state.spin_deg + along_mps / tuning.wheel_radius_m * dt_s * kRadToDeg, 360.0f);
 }
 
-void VehicleController::on_frame() {
-    if (is_driven() && !is_driver_out()) {
-        const PlatformServices& services = engine().services();
-        if (services.key_went_down(Key::reset)) ResetVehicle();
-        if (services.key_went_down(Key::police_light)) SwitchPoliceLight();
-        if (services.key_went_down(Key::camera)) SwitchCamera();
-        if (publishes_speed) publish_speed();
-    }
-    place_wheel_visuals();
-}
-
-// The gauge shows three times the stored value, so km/h is stored divided by three.
-void VehicleController::publish_speed() {
-    const float speed_kmh_now = std::abs(speed_kmh()) < kStandingSpeed_kmh ? 0.0f : speed_kmh();
-    engine().store().set_float(kBusSpeedKey, speed_kmh_now / 3.0f);
-}
+void VehicleController::on_frame() { place_wheel_visuals(); }
 
 void VehicleController::place_wheel_visuals() {
     SceneObject& self = object();

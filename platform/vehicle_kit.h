@@ -1,21 +1,16 @@
 #pragma once
 // The vehicle kit: wheel-raycast driving physics for the buses and the chase camera that follows
-// the driven one. The on-screen driving controls call the controller's operations directly.
+// the driven one.
 //
-// Driving operations of VehicleController, bound by name to on-screen buttons (press / release):
-//   "AccelPressed" / "AccelReleased"          accelerator held
-//   "BrakePressed" / "BrakeReleased"          brake held; held at rest it engages reverse and backs up
-//   "LeftPressed" / "LeftReleased"            steer left held
-//   "RightPressed" / "RightReleased"          steer right held
-//   "HandBrakePressed" / "HandBrakeReleased"  hand brake held (locks the rear wheels)
+// The controller drives from its `input` alone (throttle above 0 the accelerator, below 0 the
+// brake, which held at rest engages reverse and backs up; steer; hand brake locking the rear
+// wheels), filled by whatever drives it before each physics step. Its other operations, bound by
+// name to on-screen buttons:
 //   "GearUp" / "GearDown"                     one gear up or down; the automatic waits a moment
-//   "ResetVehicle"                            stands the bus upright where it is (also Key::reset)
+//   "ResetVehicle"                            stands the vehicle upright where it is
 //   "SwitchPoliceLight"                       toggles `police_light_on` and shows or hides `police_lamps`
-//                                             (also Key::police_light)
-//   "SwitchCamera"                            chase -> cockpit -> top view (also Key::camera)
+//   "SwitchCamera"                            chase -> cockpit -> top view
 //   "ExitVehicle"                             the driver steps out beside the door as `rider`
-// Held inputs add up with the keyboard / gamepad / runner `drive` input; while the autopilot is on
-// (PlatformServices::autopilot_on) the controller takes `autopilot_input` instead.
 #include <cstdint>
 #include <vector>
 
@@ -59,8 +54,8 @@ struct VehicleTuning {
 
 // Drives the rigid body of its object from four (or any number of) wheel rays: suspension springs,
 // engine force through an automatic gearbox, brakes and reverse, speed-sensitive steering, hand
-// brake and per-wheel sideways grip. Only the driven vehicle takes input: the target of the
-// scene's chase camera, or every shown vehicle when no chase camera has a target.
+// brake and per-wheel sideways grip. The driven vehicle is the target of the scene's chase camera,
+// or every shown vehicle when no chase camera has a target; only it takes the operations.
 class VehicleController final : public Behaviour {
 public:
     static constexpr const char* kKindName = "VehicleController";
@@ -69,16 +64,6 @@ public:
     void on_frame() override;
     void on_physics_step() override;
 
-    void AccelPressed() { accel_held_ = true; }
-    void AccelReleased() { accel_held_ = false; }
-    void BrakePressed() { brake_held_ = true; }
-    void BrakeReleased() { brake_held_ = false; }
-    void LeftPressed() { left_held_ = true; }
-    void LeftReleased() { left_held_ = false; }
-    void RightPressed() { right_held_ = true; }
-    void RightReleased() { right_held_ = false; }
-    void HandBrakePressed() { handbrake_held_ = true; }
-    void HandBrakeReleased() { handbrake_held_ = false; }
     void GearUp();
     void GearDown();
     void ResetVehicle();
@@ -91,12 +76,11 @@ public:
     Ref<> rider_seat;             // where the driver sits: the cockpit view looks from here
     Ref<> rider;                  // the walking driver; while it is shown the bus takes no input
     Vec3 rider_exit_local{-2.0f, 0.0f, 3.5f};  // beside the door, in the bus's own frame
-    DriveInput autopilot_input;   // written by the autopilot each frame
+    DriveInput input;             // what drives it, read at each physics step
     bool police_light_on = false;
     // Shown while the police light is on: the lamps themselves. Whatever blinks them must sit
     // outside this object, since a hidden object's timed sequences end.
     Ref<> police_lamps;
-    bool publishes_speed = true;  // the driven vehicle stores its speed for the gauge
 
     bool is_driven() const;
     bool is_driver_out() const;
@@ -130,7 +114,6 @@ private:
         float handbrake_n = 0.0f;
     };
 
-    DriveInput gather_input() const;
     Pedals update_gearbox(const DriveInput& input, float dt_s);
     void shift_automatically(float dt_s);
     float gear_top_speed_mps(int gear_index) const;
@@ -142,16 +125,10 @@ private:
     void hold_in_place(RigidBody& body, bool standing);
     void place_wheel_visuals();
     void show_police_lamps();
-    void publish_speed();
     ChaseCamera* chase_camera() const;
 
     RigidBody* body_ = nullptr;
     std::vector<WheelState> states_;
-    bool accel_held_ = false;
-    bool brake_held_ = false;
-    bool left_held_ = false;
-    bool right_held_ = false;
-    bool handbrake_held_ = false;
     int gear_ = 0;             // index into the gear ratios while in drive
     bool reversing_ = false;
     float manual_hold_s_ = 0.0f;

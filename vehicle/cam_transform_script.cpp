@@ -39,7 +39,7 @@ void CamTransformScript::on_start() {
         return;
     }
     const Vec3 spot = marker->position();
-    if (SceneObject* camera = find_main_camera()) camera->set_position(spot);
+    if (SceneObject* camera = find_main_camera(engine())) camera->set_position(spot);
     else log_error("CamTransformScript: no main camera in the scene to place");
     log_debug("Ball " + one_decimal_triple(spot));
 }

@@ -4,4 +4,4 @@
 
 // The object of the shown, enabled camera with the highest depth (the first such in scene order
 // on a tie), or nullptr when the scene has none.
-SceneObject* find_main_camera();
+SceneObject* find_main_camera(Engine& engine);

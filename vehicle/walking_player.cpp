@@ -24,7 +24,7 @@ Vec2 WalkingPlayer::stick() const {
 // Up the stick is away from the camera, across the ground; without a camera, north.
 Vec3 WalkingPlayer::walking_direction(Vec2 axes) const {
     Vec3 ahead = kForward;
-    if (const SceneObject* camera = find_main_camera()) {
+    if (const SceneObject* camera = find_main_camera(engine())) {
         const Vec3 view = camera->forward();
         const Vec3 flat = normalised(Vec3(view.x, 0.0f, view.z));
         if (flat != Vec3(0.0f)) ahead = flat;

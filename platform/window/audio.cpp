@@ -9,26 +9,12 @@
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/physics.h"
 
 namespace {
 constexpr float kMasterGain = 0.5f;
 constexpr float kIdlePitch = 0.7f;
 constexpr float kTopPitch = 1.8f;
 constexpr float kTopSpeed_mps = 22.0f;
-
-float player_speed_mps(const Engine& engine) {
-    float speed = 0.0f;
-    bool found = false;
-    engine.for_each_object([&](SceneObject& object) {
-        if (found || object.tag() != "Player" || !object.is_shown()) return;
-        if (const RigidBody* body = object.get_in_children<RigidBody>()) {
-            speed = glm::length(body->velocity());
-            found = true;
-        }
-    });
-    return speed;
-}
 
 // A soft limiter: untouched below 0.8, then bending smoothly towards 1, never past it however
 // many voices pile up.
@@ -113,7 +99,7 @@ std::vector<VoiceRequest> voice_requests(const Engine& engine) {
             if (source->clip == "engine") {
                 if (engine_pitch < 0.0f)
                     engine_pitch = kIdlePitch + (kTopPitch - kIdlePitch) *
-                                                    std::min(1.0f, player_speed_mps(engine) / kTopSpeed_mps);
+                                                    std::min(1.0f, engine.services().driven_speed_mps / kTopSpeed_mps);
                 request.pitch = engine_pitch;
             }
             requests.push_back(std::move(request));

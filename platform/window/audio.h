@@ -63,8 +63,8 @@ private:
     mutable std::mutex mutex_;
 };
 
-// The voices this frame's scene asks for. The "engine" clip's pitch follows the speed of the
-// body on the object tagged "Player".
+// The voices this frame's scene asks for. The "engine" clip's pitch follows the driven speed the
+// game publishes (PlatformServices::driven_speed_mps).
 std::vector<VoiceRequest> voice_requests(const Engine& engine);
 
 // The SDL sound device feeding an AudioMixer.

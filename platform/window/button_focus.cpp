@@ -5,7 +5,6 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
-#include "platform/vehicle_kit.h"
 #include "platform/window/house_ads.h"
 
 namespace {
@@ -64,17 +63,24 @@ Vec2 direction_of(FocusMove move) {
 
 // How far along `dir` the edge of `rect` that faces that way lies.
 float leading_edge(const ScreenRect& rect, Vec2 dir) { return glm::dot(dir.x + dir.y > 0.0f ? rect.max : rect.min, dir); }
+
+// The first element drawn after the topmost covering image (0 when there is none).
+size_t first_in_front(const std::vector<UiElement*>& elements, const UiLayout& layout) {
+    for (size_t i = elements.size(); i-- > 0;)
+        if (is_covering_image(*elements[i], layout)) return i + 1;
+    return 0;
+}
 }  // namespace
+
+bool is_dialog_up(const Engine& engine, const UiLayout& layout, const HouseAds* ads) {
+    if (ads && ads->covers_screen()) return true;
+    return first_in_front(visible_ui_elements(engine), layout) > 0;
+}
 
 std::vector<FocusStop> focus_stops(const Engine& engine, const UiLayout& layout, const HouseAds* ads) {
     if (ads && ads->covers_screen()) return advert_stop(layout, *ads);
     const std::vector<UiElement*> elements = visible_ui_elements(engine);
-    size_t first = 0;
-    for (size_t i = elements.size(); i-- > 0;)
-        if (is_covering_image(*elements[i], layout)) {
-            first = i + 1;
-            break;
-        }
+    const size_t first = first_in_front(elements, layout);
     std::vector<FocusStop> stops;
     for (size_t i = first; i < elements.size(); ++i) {
         const auto* button = dynamic_cast<const UiButton*>(elements[i]);
@@ -110,22 +116,7 @@ size_t focus_target(const std::vector<FocusStop>& stops, size_t from, FocusMove 
 }
 
 bool is_bus_driven(const Engine& engine) {
-    if (engine.time().time_scale <= 0.0f) return false;
-    for (const VehicleController* vehicle : engine.find_all<VehicleController>()) {
-        if (!vehicle->is_driven()) continue;
-        bool has_controls = false, controls_shown = false;
-        engine.for_each_object([&](SceneObject& object) {
-            const auto* button = object.get<UiButton>();
-            if (!button) return;
-            for (const OpBinding& binding : button->on_press)
-                if (binding.behaviour == vehicle && binding.target) {
-                    has_controls = true;
-                    controls_shown = controls_shown || button->is_visible();
-                }
-        });
-        if (!has_controls || controls_shown) return true;
-    }
-    return false;
+    return engine.time().time_scale > 0.0f && engine.services().driving_controls_up;
 }
 
 std::optional<size_t> ButtonFocus::current(const std::vector<FocusStop>& stops) {
@@ -149,7 +140,9 @@ void ButtonFocus::move(FocusMove move, const UiLayout& layout) {
 void ButtonFocus::activate(const UiLayout& layout) {
     const std::vector<FocusStop> stops = focus_stops(engine_, layout, ads_);
     const std::optional<size_t> at = current(stops);
-    if (!ring_shown_) {
+    // A dialog with one button leaves nothing to choose: Enter presses it straight away.
+    const bool obvious = stops.size() == 1 && is_dialog_up(engine_, layout, ads_);
+    if (!ring_shown_ && !obvious) {
         ring_shown_ = true;
         return;
     }
@@ -164,6 +157,14 @@ void ButtonFocus::activate(const UiLayout& layout) {
 }
 
 std::optional<ScreenRect> ButtonFocus::ring(const UiLayout& layout) {
+    // When a dialog closes the ring goes with it, so it never lands on a driving control that
+    // Enter would then press by surprise.
+    const bool dialog_up = is_dialog_up(engine_, layout, ads_);
+    if (dialog_was_up_ && !dialog_up && is_bus_driven(engine_)) {
+        ring_shown_ = false;
+        focused_ = {};
+    }
+    dialog_was_up_ = dialog_up;
     if (!ring_shown_) return std::nullopt;
     const std::vector<FocusStop> stops = focus_stops(engine_, layout, ads_);
     const std::optional<size_t> at = current(stops);

@@ -32,6 +32,9 @@ inline constexpr float kCoveringImageShare = 0.2f;
 // the row's topmost stop joins that row), each row left to right.
 std::vector<FocusStop> focus_stops(const Engine& engine, const UiLayout& layout, const HouseAds* ads);
 
+// A dialog (a covering image with buttons above it) or an advert covers the screen.
+bool is_dialog_up(const Engine& engine, const UiLayout& layout, const HouseAds* ads);
+
 enum class FocusMove { next, previous, up, down, left, right };
 
 // The stop a move from stop `from` lands on. Next and previous wrap around; a direction picks the
@@ -39,9 +42,8 @@ enum class FocusMove { next, previous, up, down, left, right };
 // earlier in reading order on a tie, and stays put when there is none.
 size_t focus_target(const std::vector<FocusStop>& stops, size_t from, FocusMove move);
 
-// True while the arrow keys (and the gamepad's A) belong to driving: the game clock runs and a
-// shown vehicle controller is the driven one. In a scene that has on-screen driving controls for
-// it, only while they are shown: a level shows them just while its clock runs.
+// True while the arrow keys (and the gamepad's A) belong to driving: the game clock runs and the
+// game says its driving controls are up (PlatformServices::driving_controls_up).
 bool is_bus_driven(const Engine& engine);
 
 class ButtonFocus {
@@ -50,12 +52,14 @@ public:
 
     // A focus key. While the ring is hidden the first one only shows it, on the focused stop.
     void move(FocusMove move, const UiLayout& layout);
-    // Enter: presses and releases the focused button (or the advert's). Shows a hidden ring instead.
+    // Enter: presses and releases the focused button (or the advert's). Shows a hidden ring
+    // instead, unless a dialog offers one button only, which it presses at once.
     void activate(const UiLayout& layout);
     // A pointer went down: the player is not using the keyboard for buttons now.
     void hide_ring() { ring_shown_ = false; }
     bool is_ring_shown() const { return ring_shown_; }
-    // Where to draw the ring this frame; nothing while it is hidden or there is no stop.
+    // Where to draw the ring this frame; nothing while it is hidden or there is no stop. Called
+    // once a frame: a dialog that closes onto a driven bus takes the ring with it.
     std::optional<ScreenRect> ring(const UiLayout& layout);
     // The focused scene button; empty on the advert's button or before anything had focus.
     const Ref<>& focused_button() const { return focused_; }
@@ -69,4 +73,5 @@ private:
     HouseAds* ads_;
     Ref<> focused_;
     bool ring_shown_ = false;
+    bool dialog_was_up_ = false;
 };

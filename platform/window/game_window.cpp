@@ -179,6 +179,8 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     draw_ui(list, fonts_, ui, visible_ui_elements(engine));
     if (ads) draw_house_ads(*ImGui::GetForegroundDrawList(), fonts_, ui, *ads, engine.time().real_time);
     if (focus_ring) draw_focus_ring(*ImGui::GetForegroundDrawList(), ui, *focus_ring);  // over an advert's button too
+    if (!notice_.empty() && engine.time().real_time < notice_until_s_)
+        draw_notice(*ImGui::GetForegroundDrawList(), fonts_, ui, notice_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     resolve();

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/window/png_writer.h"
 #include "platform/window/renderer.h"
@@ -44,6 +45,11 @@ public:
     Vec2 window_size() const;
     glm::ivec2 drawable_size() const;
     UiLayout layout() const { return UiLayout::for_window(window_size(), top_inset_ref_); }
+    // Shows `text` over the interface until the engine's real clock reaches `until_s`.
+    void show_notice(std::string text, double until_s) {
+        notice_ = std::move(text);
+        notice_until_s_ = until_s;
+    }
     // The strip along the top kept for the advert banner, in reference pixels (0: none).
     void set_top_inset(float reference_px) { top_inset_ref_ = reference_px; }
     SDL_Window* sdl_window() const { return window_; }
@@ -60,6 +66,8 @@ private:
     ImGuiContext* imgui_ = nullptr;
     bool off_screen_ = false;
     float top_inset_ref_ = 0.0f;
+    std::string notice_;
+    double notice_until_s_ = 0.0;
     glm::ivec2 target_size_{0};
     // Off screen: drawn multisampled, then resolved into the plain framebuffer that is read back.
     GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;

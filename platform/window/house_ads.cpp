@@ -20,7 +20,7 @@ const std::vector<Promotion>& promotions() {
 }
 }  // namespace
 
-double HouseAds::now() { return Engine::exists() ? Engine::current().time().real_time : 0.0; }
+double HouseAds::now() const { return engine() ? engine()->time().real_time : 0.0; }
 
 bool HouseAds::is_interstitial_available() {
     if (showing_ != Showing::nothing) return false;
@@ -40,7 +40,7 @@ void HouseAds::show_interstitial() {
 void HouseAds::show_rewarded(std::function<void(bool)> done) {
     if (showing_ != Showing::nothing) {
         log_error("adverts: another advert is on screen; the rewarded video ends unwatched");
-        if (done && Engine::exists()) Engine::current().post([done = std::move(done)] { done(false); });
+        post_completion(std::move(done), false);
         return;
     }
     showing_ = Showing::rewarded;
@@ -63,7 +63,7 @@ void HouseAds::end_rewarded(bool watched_to_end) {
     showing_ = Showing::nothing;
     auto done = std::move(rewarded_done_);
     rewarded_done_ = nullptr;
-    if (done && Engine::exists()) Engine::current().post([done = std::move(done), watched_to_end] { done(watched_to_end); });
+    post_completion(std::move(done), watched_to_end);
 }
 
 bool HouseAds::press(const UiLayout& layout, Vec2 point) {

@@ -54,7 +54,7 @@ public:
 private:
     void close_interstitial();
     void end_rewarded(bool watched_to_end);
-    static double now();
+    double now() const;
 
     Showing showing_ = Showing::nothing;
     bool banner_shown_ = false;

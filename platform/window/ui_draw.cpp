@@ -251,3 +251,14 @@ void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<W
         draw_text(list, fonts, text.text, rect, to_imgui(text.colour), {size, true, TextAlign::centre, true});
     }
 }
+
+void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text) {
+    constexpr Vec2 kSize_ref{720.0f, 64.0f};
+    const ScreenRect rect = layout.place({{0.5f, 0.0f}, {0.0f, 160.0f}, kSize_ref});
+    list.AddRectFilled(ImVec2(rect.min.x, rect.min.y), ImVec2(rect.max.x, rect.max.y), IM_COL32(10, 14, 24, 220),
+                       layout.px(kSize_ref.y * 0.5f));
+    TextStyle style;
+    style.size = layout.px(28.0f);
+    style.bold = true;
+    draw_text(list, fonts, text, rect, IM_COL32(255, 255, 255, 255), style);
+}

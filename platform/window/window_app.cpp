@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -19,13 +21,37 @@ namespace {
 constexpr float kLongestFrame_s = 0.1f;  // a stall (dragging the window, a breakpoint) counts as this
 constexpr float kFixedFrame_s = 1.0f / 60.0f;
 
-std::string next_screenshot_name() {
+constexpr double kNoticeShown_s = 2.5;
+
+}  // namespace
+
+std::filesystem::path screenshot_folder() {
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path home_dir = home && *home ? home : ".";
+    std::string pictures;
+    if (const char* from_env = std::getenv("XDG_PICTURES_DIR"); from_env && *from_env) pictures = from_env;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::ifstream dirs((config && *config ? std::filesystem::path(config) : home_dir / ".config") / "user-dirs.dirs");
+    for (std::string line; pictures.empty() && std::getline(dirs, line);) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (!line.starts_with(key) || line.size() < key.size() + 1 || line.back() != '"') continue;
+        pictures = line.substr(key.size(), line.size() - key.size() - 1);
+        if (pictures.starts_with("$HOME")) pictures = home_dir.string() + pictures.substr(5);
+    }
+    return (pictures.empty() ? home_dir / "Pictures" : std::filesystem::path(pictures)) / "busdrive";
+}
+
+namespace {
+std::filesystem::path next_screenshot_path() {
+    const std::filesystem::path folder = screenshot_folder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     char name[64];
     for (int n = 1; n < 10000; ++n) {
         std::snprintf(name, sizeof name, "busdrive-screenshot-%04d.png", n);
-        if (!std::filesystem::exists(name)) return name;
+        if (!std::filesystem::exists(folder / name)) return folder / name;
     }
-    return "busdrive-screenshot-9999.png";
+    return folder / "busdrive-screenshot-9999.png";
 }
 
 // Press k of n goes in before frame frames * (k + 1) / (n + 1).
@@ -109,9 +135,14 @@ bool WindowedGame::frame(float dt_s) {
     const std::optional<ScreenRect> ring = p.focus->ring(p.window->layout());
     p.window->draw(*p.engine, p.ads, ring ? &*ring : nullptr);
     if (p.input->take_screenshot_request()) {
-        const std::string name = next_screenshot_name();
-        if (write_png(name, p.window->capture())) std::printf("window: saved %s\n", name.c_str());
+        const std::string path = next_screenshot_path().string();
+        const bool saved = write_png(path, p.window->capture());
+        if (saved) std::printf("window: saved %s\n", path.c_str());
+        p.engine->services().post_notice(saved ? "Screenshot saved" : "The screenshot could not be saved");
     }
+    p.engine->services().poll_openers();
+    if (std::string notice = p.engine->services().take_notice(); !notice.empty())
+        p.window->show_notice(std::move(notice), p.engine->time().real_time + kNoticeShown_s);
     p.window->present();
     return !p.engine->services().is_quit_requested();
 }

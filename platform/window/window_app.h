@@ -2,6 +2,7 @@
 // The windowed game: an SDL window with an OpenGL ES 3 context running the engine's frame loop,
 // drawing the scene and its interface, playing its sounds and feeding it mouse, touch, keyboard
 // and gamepad input. This header names no SDL or GL type, so entry points and benchmarks can use it.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,10 @@ private:
     explicit WindowedGame(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
 };
+
+// Where F12 saves: the "busdrive" folder in the user's pictures folder (XDG_PICTURES_DIR from
+// the environment or the user-dirs file, else ~/Pictures).
+std::filesystem::path screenshot_folder();
 
 // The scene the window starts in: the named one, or the one at build index 0 when the name is
 // empty or unknown (an unknown name logs one line). Empty when there is no scene at all.

@@ -93,12 +93,13 @@ TEST_P(TimedEndingTest, PauseHoldsTheEndingUntilResume) {
     begin_ending();
     run_s(1.0f);
     press("PauseButton");
+    const int after_pause = state().adverts;  // the pause's own advert
     run_s(10.0f);
     EXPECT_TRUE(state().banner);
     EXPECT_FALSE(state().dialog);
     press("ResumeButton");
     run_s(1.2f);
-    EXPECT_EQ(state().adverts, 1);
+    EXPECT_EQ(state().adverts, after_pause + 1);
     run_s(0.5f);
     EXPECT_TRUE(state().dialog);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/level_templates.h"
+#include "content/shipped_levels.h"
 #include "flow/level_table.h"
 #include "platform/vehicle_kit.h"
 #include "tests/flow/level1_fixture.h"
@@ -37,7 +37,7 @@ TEST_P(LevelRowTest, AppliesItsRowOfTheLevelTable) {
     EXPECT_TRUE(log.has_debug("currentLEVEL" + std::to_string(row.level_index)));
     // The bus container stands at the level's start, and the level's template is in the scene.
     const SceneObject& cars = object(names::kCars);
-    EXPECT_EQ(cars.position(), level_start_positions()[row.level_index]);
+    EXPECT_EQ(cars.position(), level_start_position(*shipped_levels()[row.level_index].plan));
     EXPECT_TRUE(is_shown("Level " + std::to_string(row.level_index + 1)));
 }
 

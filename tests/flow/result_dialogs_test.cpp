@@ -13,6 +13,7 @@ TEST_F(Level1Test, PauseStopsTheClockAndResumeStartsIt) {
     EXPECT_FLOAT_EQ(engine.time().time_scale, 0.0f);
     EXPECT_TRUE(is_shown("PauseDialog"));
     EXPECT_EQ(plays_of(names::kButtonClick), 2);  // the objective's OK, then pause
+    EXPECT_EQ(engine.scripted_ads()->interstitials_shown, 0) << "none was ready";
     const std::string held = clock();
     run_s(30.0f);
     EXPECT_EQ(clock(), held);
@@ -37,6 +38,18 @@ TEST_F(Level1Test, ControllerPauseHoldsTheClockThroughTheTimeScaleAlone) {
     run_s(100.0f);
     EXPECT_EQ(clock(), held);
     EXPECT_FALSE(is_shown("GameFailDialog"));
+}
+
+TEST_F(Level1Test, ThePauseButtonShowsAnInterstitialWhenOneIsReady) {
+    engine.scripted_ads()->interstitial_available = true;
+    start_level(0);
+    confirm_objective();
+    press("PauseButton");
+    EXPECT_EQ(engine.scripted_ads()->interstitials_shown, 1);
+    EXPECT_TRUE(PauseMenuScript::isGamePaused) << "the pause menu's own pause ran too";
+    press("ResumeButton");
+    EXPECT_FLOAT_EQ(engine.time().time_scale, 1.0f);
+    EXPECT_FALSE(is_shown("PauseDialog"));
 }
 
 // Each way out leaves the next scene unpaused at time scale 1.

@@ -31,7 +31,7 @@ TEST(StarClass, SetStarsFollowsTheStarRule) {
         Engine engine;
         LogCapture log;
         if (c.stored_before != kNone) engine.store().set_int(keys::level_stars(1), c.stored_before);
-        StarClass::SetStars(1, c.score_s, 60.0f, 30.0f, 1.0f);
+        StarClass::SetStars(engine, 1, c.score_s, 60.0f, 30.0f, 1.0f);
         const std::string label = "stored " + std::to_string(c.stored_before) + ", score " + format_float(c.score_s);
         EXPECT_EQ(engine.store().has_int(keys::level_stars(1)), c.stored_after != kNone) << label;
         EXPECT_EQ(engine.store().get_int(keys::level_stars(1), kNone), c.stored_after) << label;
@@ -45,7 +45,7 @@ TEST(StarClass, SetStarsFollowsTheStarRule) {
 TEST(StarClass, LogsTheRatingInputsAndUsesTheLevelNumberKey) {
     Engine engine;
     LogCapture log;
-    StarClass::SetStars(7, 12.5f, 120.0f, 90.0f, 1.0f);
+    StarClass::SetStars(engine, 7, 12.5f, 120.0f, 90.0f, 1.0f);
     ASSERT_FALSE(log.debug.empty());
     EXPECT_EQ(log.debug.front(), "level : 7 Time : 12.5 f : 120 s : 90 t : 1");
     EXPECT_EQ(engine.store().get_int("level7stars", 0), 1);

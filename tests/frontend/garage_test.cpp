@@ -236,12 +236,12 @@ public:
     void initialise() override {}
     void show_top_banner() override {}
     bool is_interstitial_available() override {
-        asked_with_bus = Engine::current().store().get_int(keys::kSelectedBus, 0);
+        asked_with_bus = engine()->store().get_int(keys::kSelectedBus, 0);
         return true;
     }
-    void show_interstitial() override { shown_with_bus = Engine::current().store().get_int(keys::kSelectedBus, 0); }
+    void show_interstitial() override { shown_with_bus = engine()->store().get_int(keys::kSelectedBus, 0); }
     bool is_rewarded_available() override { return false; }
-    void show_rewarded(std::function<void(bool)> done) override { Engine::current().post([done] { done(false); }); }
+    void show_rewarded(std::function<void(bool)> done) override { post_completion(std::move(done), false); }
     int asked_with_bus = -1;
     int shown_with_bus = -1;
 };

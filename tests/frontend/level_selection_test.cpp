@@ -177,3 +177,35 @@ TEST_F(SecondRoute, BackButtonsLeadToTheModeMenu) {
 }
 
 }  // namespace
+
+namespace {
+// A locked level answers a press with what opens it, for a moment; the open ones have no lock.
+TEST(LevelListDisplay, PressingALockedLevelSaysWhichLevelOpensIt) {
+    Engine engine;
+    engine.store().set_int(keys::kTotalLevels, 3);
+    open_list(engine);
+    EXPECT_FALSE(is_shown(engine, "Lock 3")) << "level 3 is open";
+    ASSERT_TRUE(press(engine, "Lock 4"));
+    step_frames(engine, 1);
+    EXPECT_TRUE(is_shown(engine, "Locked Hint"));
+    EXPECT_EQ(text_of(engine, "Locked Hint"), "Finish Level 3 to open Level 4");
+    step_seconds(engine, 2.6f);
+    EXPECT_FALSE(is_shown(engine, "Locked Hint"));
+}
+
+// The Sound button says which way the sound is, after the dialog changes it too.
+TEST(MainMenuSound, TheSoundButtonShowsItsSetting) {
+    MainMenuScriptNew::isSoundOn = false;
+    Engine engine;
+    engine.load_scene_now(scenes::kMainMenu1);
+    step_frames(engine, 1);
+    SceneObject* sound = object_named(engine, "Sound");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->get<UiButton>()->label, "Sound: On");
+    ASSERT_TRUE(press(engine, "Sound"));
+    ASSERT_TRUE(press(engine, "OFF"));
+    step_frames(engine, 1);
+    EXPECT_EQ(sound->get<UiButton>()->label, "Sound: Off");
+    MainMenuScriptNew::isSoundOn = false;
+}
+}  // namespace

@@ -37,7 +37,7 @@ protected:
         main_camera->add<ChaseCamera>();
         root = &engine.create("Level");
         terminal = &build_terminal_bay(engine, *root, kTerminalSite);
-        stop = &build_stop_bay(engine, *root, kStopSite, terminal->object());
+        stop = &build_stop_bay(engine, *root, kStopSite, &terminal->object());
         step_frames(engine, 2, kDt_s);
     }
 

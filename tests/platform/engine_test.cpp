@@ -325,6 +325,18 @@ TEST(Refs, ARefFromAnEarlierEngineNeverFindsAnObjectOfALaterOne) {
     EXPECT_EQ(stale.get(), nullptr);
 }
 
+TEST(Refs, RefsOfTwoLiveEnginesEachFindTheirOwnObject) {
+    Engine first, second;
+    SceneObject& a = first.create("a");
+    SceneObject& b = second.create("b");
+    const Ref<> to_a(a), to_b(b);
+    EXPECT_EQ(to_a.get(), &a);
+    EXPECT_EQ(to_b.get(), &b);
+    EXPECT_EQ(to_a.engine(), &first);
+    EXPECT_EQ(to_b.engine(), &second);
+    EXPECT_EQ(&b.add<AudioSource>().engine(), &second) << "a component reaches its object's engine";
+}
+
 TEST(SceneLoads, ChildrenDestroyedUnderAKeptObjectGoWithTheNextLoad) {
     Engine engine;
     engine.add_scene("Menu", 0, [](Engine& e) {

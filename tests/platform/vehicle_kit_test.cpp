@@ -7,6 +7,7 @@
 #include "game/game_keys.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
+#include "vehicle/bus_driver.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         return made;
     }
     static VehicleController& controller(SceneObject& bus) { return *bus.get<VehicleController>(); }
+    static BusDriver& driver(SceneObject& bus) { return *bus.get<BusDriver>(); }
     void drive(float throttle, float steer = 0.0f) { engine.services().held_drive = {throttle, steer, false}; }
     ChaseCamera& chase_camera(SceneObject* target) {
         SceneObject& rig = engine.create("Main Camera");
@@ -168,7 +170,7 @@ TEST_F(VehicleKitTest, OnlyTheBusTheChaseCameraFollowsTakesInputAndPublishesItsS
     step_seconds(engine, 1.0f);
     const Vec3 idle_at = idle.position();
     drive(1.0f);
-    controller(idle).AccelPressed();
+    driver(idle).AccelPressed();
     controller(idle).SwitchPoliceLight();
     step_seconds(engine, 4.0f);
     EXPECT_LT(flat_distance(idle_at, idle.position()), 0.01f);
@@ -180,21 +182,22 @@ TEST_F(VehicleKitTest, OnlyTheBusTheChaseCameraFollowsTakesInputAndPublishesItsS
 TEST_F(VehicleKitTest, ButtonsDriveAndSteerAndTheLockNarrowsWithSpeed) {
     SceneObject& vehicle = bus(2);  // the School bus: five seconds of full lock stay within a half turn
     VehicleController& kit = controller(vehicle);
+    BusDriver& pedals = driver(vehicle);
     step_seconds(engine, 1.0f);
     const float lock_at_rest_deg = kit.steer_limit_deg();
-    kit.AccelPressed();
-    kit.RightPressed();
+    pedals.AccelPressed();
+    pedals.RightPressed();
     step_seconds(engine, 5.0f);
     EXPECT_GT(heading_deg(vehicle), 20.0f) << "turned right";
     EXPECT_GT(vehicle.position().x, 2.0f);
     EXPECT_LT(kit.steer_limit_deg(), lock_at_rest_deg);
-    kit.RightReleased();
+    pedals.RightReleased();
     step_seconds(engine, 2.0f);
     EXPECT_NEAR(kit.steer_deg(), 0.0f, 0.01f);
-    kit.AccelReleased();
-    kit.BrakePressed();
+    pedals.AccelReleased();
+    pedals.BrakePressed();
     for (int frame = 0; frame < 600 && kit.speed_kmh() > 1.0f; ++frame) engine.step(kDt);
-    kit.BrakeReleased();
+    pedals.BrakeReleased();
     step_seconds(engine, 2.0f);
     EXPECT_NEAR(kit.speed_kmh(), 0.0f, 0.1f) << "held by the standing brake";
 }
@@ -202,10 +205,10 @@ TEST_F(VehicleKitTest, ButtonsDriveAndSteerAndTheLockNarrowsWithSpeed) {
 TEST_F(VehicleKitTest, HandBrakeSlowsARollingBusMuchFasterThanCoasting) {
     SceneObject& coasting = bus(1, {-20.0f, 0.0f, 0.0f});
     SceneObject& braking = bus(1, {20.0f, 0.0f, 0.0f});
-    for (SceneObject* vehicle : {&coasting, &braking}) controller(*vehicle).AccelPressed();
+    for (SceneObject* vehicle : {&coasting, &braking}) driver(*vehicle).AccelPressed();
     run_until_kmh(braking, 40.0f);
-    for (SceneObject* vehicle : {&coasting, &braking}) controller(*vehicle).AccelReleased();
-    controller(braking).HandBrakePressed();
+    for (SceneObject* vehicle : {&coasting, &braking}) driver(*vehicle).AccelReleased();
+    driver(braking).HandBrakePressed();
     step_seconds(engine, 2.0f);
     EXPECT_LT(controller(braking).speed_kmh(), controller(coasting).speed_kmh() - 15.0f);
 }

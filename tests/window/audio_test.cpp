@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_keys.h"
 #include "platform/components.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
 #include "platform/window/audio.h"
 #include "tests/support/test_support.h"
 
@@ -63,17 +63,30 @@ TEST(AudioSources, OnlyPlayingSourcesOnShownObjectsAreAskedFor) {
     EXPECT_EQ(requests[0].clip, "click");
 }
 
-TEST(AudioSources, TheEngineHumRisesWithThePlayersSpeed) {
+float engine_hum_pitch(const Engine& engine) {
+    for (const VoiceRequest& request : voice_requests(engine))
+        if (request.clip == "engine") return request.pitch;
+    ADD_FAILURE() << "no engine hum is sounding";
+    return 0.0f;
+}
+
+// The level's own bus, whose "Player" tag sits on a child collider below its rigid body.
+TEST(AudioSources, TheEngineHumRisesWithTheDrivenBusSpeedInTheLevel) {
+    LogCapture log;
     Engine engine;
-    SceneObject& bus = engine.create("Bus");
-    bus.set_tag("Player");
-    RigidBody& body = bus.add<RigidBody>();
-    body.use_gravity = false;
-    add_source(engine, "Hum", "engine", true).play();
-    const float idle = voice_requests(engine).at(0).pitch;
-    body.set_velocity({0, 0, 15});
+    engine.store().set_int(keys::kSelectedBus, 2);
+    engine.load_scene_now(scenes::kLevel1);
     step_frames(engine, 2);
-    EXPECT_GT(voice_requests(engine).at(0).pitch, idle + 0.3f);
+    SceneObject* ok = engine.find_by_name("OkButton");
+    ASSERT_NE(ok, nullptr);
+    engine.press_button(*ok);
+    engine.release_button(*ok);
+    step_seconds(engine, 1.0f);
+    const float idle = engine_hum_pitch(engine);
+    engine.services().held_drive = {1.0f, 0.0f, false};
+    step_seconds(engine, 4.0f);
+    EXPECT_GT(engine.services().driven_speed_mps, 8.0f);
+    EXPECT_GT(engine_hum_pitch(engine), idle + 0.3f);
 }
 
 TEST(AudioMixer, AOneShotEndsAndPlayingItAgainStartsItOver) {

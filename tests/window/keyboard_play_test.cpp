@@ -13,6 +13,7 @@
 #include "frontend/game_constants.h"
 #include "frontend/main_menu_script_new.h"
 #include "platform/engine.h"
+#include "platform/vehicle_kit.h"
 #include "platform/window/button_focus.h"
 #include "platform/window/house_ads.h"
 #include "tests/support/test_support.h"
@@ -82,7 +83,8 @@ TEST_F(KeyboardPlay, FromTheSplashToALevelAndThroughItsDialogs) {
 
     EXPECT_EQ(stop_names(), std::vector<std::string>{"OkButton"}) << "the objective dialog alone";
     EXPECT_FALSE(is_bus_driven(engine)) << "before the clock starts the arrows move the focus";
-    tab_and_enter("OkButton");
+    focus.activate(layout);  // the dialog's only button: one Enter presses it
+    step_frames(engine, 1);
     EXPECT_TRUE(GameplayScript::isGameStarted);
     EXPECT_TRUE(is_bus_driven(engine)) << "the arrows drive once the level runs";
 
@@ -90,8 +92,16 @@ TEST_F(KeyboardPlay, FromTheSplashToALevelAndThroughItsDialogs) {
     EXPECT_TRUE(PauseMenuScript::isGamePaused);
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"ResumeButton", "PauseRestartButton", "PauseHomeButton"}));
     EXPECT_FALSE(is_bus_driven(engine)) << "paused: the arrows move the focus";
+    EXPECT_TRUE(focus.ring(layout).has_value());
     tab_and_enter("ResumeButton");
     EXPECT_FALSE(PauseMenuScript::isGamePaused);
+    EXPECT_FALSE(focus.ring(layout).has_value()) << "the ring left with the pause dialog";
+    focus.activate(layout);  // shows the ring again, presses nothing
+    step_frames(engine, 1);
+    EXPECT_TRUE(focus.is_ring_shown());
+    EXPECT_FALSE(PauseMenuScript::isGamePaused);
+    for (const VehicleController* vehicle : engine.find_all<VehicleController>())
+        EXPECT_FALSE(vehicle->police_light_on) << "the siren was not toggled by surprise";
 
     engine.find_first<GameplayScript>()->ShowGameComplete();
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"ShineButton", "CompleteHomeButton", "NextButton"}));

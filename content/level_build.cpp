@@ -1,0 +1,73 @@
+// Building a loaded level: ground, road, the pieces (missions chained last to first), the
+// roadside scenery around what the pieces keep clear, and the autopilot's route.
+#include <string>
+
+#include "content/level_file.h"
+#include "content/level_kit.h"
+#include "content/level_route.h"
+#include "platform/autopilot.h"
+#include "platform/log.h"
+
+namespace {
+constexpr float kStartHeight_m = 0.3f;  // dropped from just above the road
+
+void build_ground_under(Engine& engine, SceneObject& root, const LevelPlan& plan) {
+    const GroundArea area = level_ground_area(plan.road);
+    const Vec3 centre = (area.low + area.high) * 0.5f;
+    build_ground(engine, &root, centre, {area.high.x - area.low.x, area.high.z - area.low.z}, plan.ground);
+}
+
+struct BuiltPieces {
+    std::vector<PieceContext::Clearing> clearings;
+    std::vector<PieceContext::PlacedStep> steps;  // in file order
+};
+
+// Last to first, so each mission piece can be handed the mission that follows it. A mission with
+// an earlier one before it starts hidden; the earlier one shows it when done.
+BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& plan) {
+    std::vector<std::vector<PieceContext::PlacedStep>> steps(plan.pieces.size());
+    BuiltPieces built;
+    SceneObject* next_mission = nullptr;
+    for (size_t i = plan.pieces.size(); i-- > 0;) {
+        const LevelPiece& piece = plan.pieces[i];
+        if (!piece.plan.build) continue;
+        PieceContext ctx(engine, root, plan.road, piece.site);
+        if (piece.plan.is_mission) ctx.next_mission = next_mission;
+        piece.plan.build(ctx);
+        if (piece.plan.is_mission) {
+            bool earlier = false;
+            for (size_t j = 0; j < i; ++j) earlier = earlier || plan.pieces[j].plan.is_mission;
+            if (ctx.mission_root && earlier) ctx.mission_root->hide();
+            if (!ctx.mission_root)
+                log_error(plan.file + ": piece[" + std::to_string(i) + "] (" + piece.kind + ") made no mission root");
+            next_mission = ctx.mission_root;
+        }
+        built.clearings.insert(built.clearings.end(), ctx.clearings.begin(), ctx.clearings.end());
+        steps[i] = std::move(ctx.route_steps);
+    }
+    for (auto& piece_steps : steps) built.steps.insert(built.steps.end(), piece_steps.begin(), piece_steps.end());
+    return built;
+}
+}  // namespace
+
+SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& plan, const std::string& root_name) {
+    SceneObject& root = engine.create(root_name, parent);
+    build_ground_under(engine, root, plan);
+    build_road(engine, &root, plan.road.points(), plan.road.width_m());
+    const BuiltPieces pieces = build_pieces(engine, root, plan);
+    build_roadside_scenery(engine, &root, plan.road.points(), plan.road.width_m(),
+                           {plan.scenery_seed, plan.scenery_density, pieces.clearings});
+    // The root sits at the origin, so points in its frame serve the autopilot as they are.
+    root.add<AutopilotRoute>().steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
+    return root;
+}
+
+Template level_template(std::shared_ptr<const LevelPlan> plan, std::string root_name) {
+    return {root_name, [plan = std::move(plan), root_name](Engine& engine, SceneObject* parent) -> SceneObject& {
+                return build_level(engine, parent, *plan, root_name);
+            }};
+}
+
+Vec3 level_start_position(const LevelPlan& plan) { return plan.start.position + Vec3(0.0f, kStartHeight_m, 0.0f); }
+
+Vec3 level_start_rotation(const LevelPlan& plan) { return {0.0f, plan.start.heading_deg, 0.0f}; }

@@ -1,0 +1,255 @@
+#include "content/level_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "content/level_kit.h"
+#include "content/level_route.h"
+#include "platform/log.h"
+
+namespace {
+constexpr float kStartAlong_m = 8.0f;  // the bus starts this far along the road unless told
+constexpr float kFarthest_m = 100000.0f;
+const std::vector<std::string> kSides{"right", "left", "middle"};
+
+struct Theme {
+    const char* name;
+    Colour ground;
+};
+constexpr Theme kThemes[] = {
+    {"grass", level_colours::kGrass}, {"dry_grass", level_colours::kDryGrass}, {"sand", level_colours::kSand}};
+
+std::vector<std::string> theme_names() {
+    std::vector<std::string> names;
+    for (const Theme& theme : kThemes) names.emplace_back(theme.name);
+    return names;
+}
+
+std::string metres(float value) { return format_float(std::round(value * 10.0f) / 10.0f) + " m"; }
+
+// Everything one pass over the file needs; the toml tables live as long as it does.
+struct Reader {
+    std::string file;
+    std::vector<LevelFileError> errors;
+    LevelPlan plan;
+
+    void error_at(const toml::source_region& where, std::string path, std::string message) {
+        errors.push_back({file, static_cast<int>(where.begin.line), static_cast<int>(where.begin.column),
+                          std::move(path), std::move(message)});
+    }
+};
+
+// A distance along the road from `key`, checked against the road's length.
+float read_along(PieceSettings& settings, std::string_view key, float fallback, const Road& road) {
+    const float along_m = settings.number(key, fallback, 0.0f, kFarthest_m);
+    if (along_m <= road.length_m()) return along_m;
+    if (settings.has(key)) settings.error(key, format_float(along_m) + " is beyond the road's end (" + metres(road.length_m()) + ")");
+    return road.length_m();
+}
+
+// `position = [x, z]`, or nullopt when absent or wrong (the problem is recorded).
+std::optional<Vec3> read_point(PieceSettings& settings, std::string_view key) {
+    if (!settings.has(key)) return std::nullopt;
+    const std::vector<float> pair = settings.numbers(key, -kFarthest_m, kFarthest_m);
+    if (pair.size() == 2) return Vec3{pair[0], 0.0f, pair[1]};
+    if (!pair.empty()) settings.error(key, "expected a point [x, z] of two numbers");
+    return std::nullopt;
+}
+
+// Where a piece (or the start) stands: `at_m` along the road on `side`, `offset_m` further out
+// from the centre line, facing along the road; or at `position = [x, z]`, facing `heading_deg`.
+PieceSite read_site(PieceSettings& settings, const Road& road, const std::string& default_side, bool required) {
+    PieceSite site;
+    const bool by_position = settings.has("position");
+    if (by_position && settings.has("at_m")) settings.error("at_m", "give at_m or position, not both");
+    if (!by_position && !settings.has("at_m") && required) settings.error("at_m", "missing (at_m or position)");
+    if (by_position) {
+        for (const char* key : {"side", "offset_m"})
+            if (settings.has(key)) settings.error(key, "goes with at_m, not with position");
+        settings.mark_read("side");
+        settings.mark_read("offset_m");
+        settings.mark_read("at_m");
+        site.position = read_point(settings, "position").value_or(road.point_at(0.0f));
+        site.along_m = road.along_nearest(site.position);
+    } else {
+        site.along_m = read_along(settings, "at_m", kStartAlong_m, road);
+        const std::string side = settings.text("side", default_side, kSides);
+        const float offset_m = settings.number("offset_m", 0.0f, -50.0f, 50.0f);
+        const float lateral_m = side == "right"  ? Road::kLaneOffset_m + offset_m
+                                : side == "left" ? -(Road::kLaneOffset_m + offset_m)
+                                                 : offset_m;
+        site.position = road.lane_point(site.along_m, lateral_m);
+    }
+    site.heading_deg = settings.number("heading_deg", road.heading_deg_at(site.along_m), -360.0f, 360.0f);
+    return site;
+}
+
+void check_on_ground(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    const GroundArea ground = level_ground_area(road);
+    const Vec3 p = site.position;
+    if (p.x >= ground.low.x && p.x <= ground.high.x && p.z >= ground.low.z && p.z <= ground.high.z) return;
+    settings.error(settings.has("position") ? "position" : "at_m",
+                   "[" + format_float(p.x) + ", " + format_float(p.z) + "] lies off the ground (x " +
+                       format_float(ground.low.x) + " to " + format_float(ground.high.x) + ", z " +
+                       format_float(ground.low.z) + " to " + format_float(ground.high.z) + ")");
+}
+
+void read_road(Reader& reader, PieceSettings& root) {
+    PieceSettings road = root.table("road");
+    if (!road.present()) {
+        root.error("road", "missing (a [road] table with points)");
+        return;
+    }
+    if (!road.has("points")) road.error("points", "missing (the road's [x, z] points, at least 2)");
+    const std::vector<Vec3> points = road.ground_points("points", 2);
+    const float width_m = road.number("width_m", 12.0f, 4.0f, 40.0f);
+    reader.plan.cruise_kmh = road.number("cruise_kmh", 35.0f, 5.0f, 90.0f);
+    road.report_unread();
+    if (points.size() < 2) return;
+    for (const std::string& problem : road_shape_problems(points)) road.error("points", problem);
+    reader.plan.road = Road(points, width_m);
+}
+
+void read_theme_and_scenery(Reader& reader, PieceSettings& root) {
+    reader.plan.theme = root.required_text("theme", theme_names());
+    for (const Theme& theme : kThemes)
+        if (reader.plan.theme == theme.name) reader.plan.ground = theme.ground;
+    PieceSettings scenery = root.table("scenery");
+    reader.plan.scenery_density = scenery.number("density", 1.0f, 0.0f, 3.0f);
+    reader.plan.scenery_seed = static_cast<uint32_t>(scenery.integer("seed", 1, 0, 1000000000));
+    scenery.report_unread();
+}
+
+void read_start(Reader& reader, PieceSettings& root) {
+    PieceSettings start = root.table("start");
+    reader.plan.start = read_site(start, reader.plan.road, "middle", false);
+    if (start.present()) check_on_ground(start, reader.plan.start, reader.plan.road);
+    start.report_unread();
+}
+
+// The entries of `[[key]]`, each as its own settings table "key[i]"; anything else is one problem.
+std::vector<PieceSettings> array_of_tables(Reader& reader, const toml::table& root, std::string_view key) {
+    std::vector<PieceSettings> tables;
+    const toml::node* node = root.get(key);
+    if (!node) return tables;
+    const toml::array* list = node->as_array();
+    if (!list || !list->is_array_of_tables()) {
+        reader.error_at(node->source(), std::string(key), "expected [[" + std::string(key) + "]] tables");
+        return tables;
+    }
+    for (size_t i = 0; i < list->size(); ++i)
+        tables.emplace_back(list->get(i)->as_table(), reader.file, std::string(key) + "[" + std::to_string(i) + "]",
+                            reader.errors);
+    return tables;
+}
+
+std::string known_kinds() {
+    std::string known;
+    for (const std::string& name : piece_kind_names()) known += (known.empty() ? "" : ", ") + name;
+    return known;
+}
+
+void read_pieces(Reader& reader, const toml::table& root) {
+    std::vector<PieceSettings> tables = array_of_tables(reader, root, "piece");
+    const Road& road = reader.plan.road;
+    for (PieceSettings& settings : tables) {
+        LevelPiece piece;
+        piece.kind = settings.required_text("kind");
+        const PieceParser* parse = piece.kind.empty() ? nullptr : find_piece_kind(piece.kind);
+        if (!parse && !piece.kind.empty())
+            settings.error("kind", "unknown piece kind \"" + piece.kind + "\" (known: " + known_kinds() + ")");
+        piece.site = read_site(settings, road, "right", true);
+        check_on_ground(settings, piece.site, road);
+        if (!parse) continue;  // its other keys belong to a kind nobody knows: not reported one by one
+        piece.plan = (*parse)(settings, piece.site, road);
+        settings.report_unread();
+        reader.plan.pieces.push_back(std::move(piece));
+    }
+    // Two pieces that both need room may not stand closer than the larger of their footprints.
+    for (size_t j = 0; j < reader.plan.pieces.size(); ++j)
+        for (size_t i = 0; i < j; ++i) {
+            const LevelPiece &first = reader.plan.pieces[i], &second = reader.plan.pieces[j];
+            const float needed_m = std::max(first.plan.footprint_m, second.plan.footprint_m);
+            const float apart_m = glm::length(first.site.position - second.site.position);
+            if (first.plan.footprint_m <= 0.0f || second.plan.footprint_m <= 0.0f || apart_m >= needed_m) continue;
+            PieceSettings& settings = tables[j];
+            settings.error(settings.has("position") ? "position" : "at_m",
+                           "overlaps " + tables[i].path() + " (" + first.kind + "): " + metres(apart_m) +
+                               " apart, needs " + metres(needed_m));
+        }
+}
+
+void read_route(Reader& reader, const toml::table& root) {
+    const Road& road = reader.plan.road;
+    for (PieceSettings& settings : array_of_tables(reader, root, "route")) {
+        if (!settings.has("at_m")) settings.error("at_m", "missing (where along the road the step comes)");
+        const float along_m = read_along(settings, "at_m", 0.0f, road);
+        RouteStep step;
+        step.point = read_point(settings, "point").value_or(road.lane_point(along_m));
+        step.speed_kmh = settings.number("speed_kmh", reader.plan.cruise_kmh, 1.0f, 120.0f);
+        step.stop_s = settings.number("stop_s", 0.0f, 0.0f, 600.0f);
+        step.press = settings.text("press", "");
+        step.press_wait_s = settings.number("press_wait_s", step.press_wait_s, 0.0f, 600.0f);
+        settings.report_unread();
+        reader.plan.extra_steps.push_back({along_m, std::move(step)});
+    }
+}
+
+void read_level(Reader& reader, const toml::table& table) {
+    PieceSettings root(&table, reader.file, "", reader.errors);
+    read_theme_and_scenery(reader, root);
+    read_road(reader, root);
+    // Without a road nothing can be placed: the road's own problems are the ones to fix first.
+    if (reader.plan.road.points().size() >= 2) {
+        read_start(reader, root);
+        read_pieces(reader, table);
+        read_route(reader, table);
+    }
+    root.mark_read("start");
+    root.mark_read("piece");
+    root.mark_read("route");
+    root.report_unread();
+}
+}  // namespace
+
+std::vector<std::string> LevelLoad::error_lines() const {
+    std::vector<std::string> lines;
+    for (const LevelFileError& error : errors) lines.push_back(error.text());
+    return lines;
+}
+
+LevelLoad parse_level(std::string_view text, const std::string& file_name) {
+    Reader reader;
+    reader.file = file_name;
+    reader.plan.file = file_name;
+    LevelLoad load;
+    try {
+        const toml::table table = toml::parse(text, file_name);
+        read_level(reader, table);
+    } catch (const toml::parse_error& error) {
+        reader.error_at(error.source(), "syntax", std::string(error.description()));
+    }
+    std::stable_sort(reader.errors.begin(), reader.errors.end(), [](const LevelFileError& a, const LevelFileError& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    load.errors = std::move(reader.errors);
+    if (load.errors.empty()) load.plan = std::make_shared<const LevelPlan>(std::move(reader.plan));
+    return load;
+}
+
+LevelLoad load_level_file(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LevelLoad load;
+        load.errors.push_back({name, 1, 1, "file", "cannot be read (" + path.string() + ")"});
+        return load;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_level(text.str(), name);
+}

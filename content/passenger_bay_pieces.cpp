@@ -1,0 +1,51 @@
+// The passenger bays as level pieces: "stop_bay", where a passenger boards once the door button
+// is pressed, and "terminal_bay", which ends the level. Both stand in the right-hand lane facing
+// along the road unless the file places them otherwise. The stop hands over to the next mission
+// in the file, normally the terminal.
+#include "content/level_piece.h"
+#include "content/passenger_bays.h"
+#include "platform/log.h"
+
+namespace {
+constexpr float kBayFootprint_m = 14.0f;     // a bay's painted length and a little room
+constexpr float kBayApproach_kmh = 24.0f;
+constexpr float kStopStand_s = 0.5f;         // then it waits for the door button
+constexpr float kTerminalStand_s = 30.0f;    // longer than the terminal takes to end the level
+
+BaySite bay_site(const PieceContext& ctx) { return {ctx.site.position, ctx.site.heading_deg}; }
+
+// The autopilot comes to rest in the bay and stands there for `stand_s`, and until `press` is pressed.
+void stand_in_bay(PieceContext& ctx, float stand_s, std::string press) {
+    RouteStep step;
+    step.point = ctx.site.position;
+    step.speed_kmh = kBayApproach_kmh;
+    step.stop_s = stand_s;
+    step.press = std::move(press);
+    ctx.add_route_step(ctx.site.along_m, std::move(step));
+}
+
+PiecePlan parse_stop_bay(PieceSettings&, const PieceSite&, const Road&) {
+    return {[](PieceContext& ctx) {
+                if (!ctx.next_mission)
+                    log_error("stop_bay: no mission follows it in the level file, so finishing the stop leads nowhere");
+                ParkingPositionScript& bay = build_stop_bay(ctx.engine, ctx.level_root, bay_site(ctx), ctx.next_mission);
+                ctx.mission_root = &bay.object();
+                keep_bay_clear(ctx, bay_site(ctx));
+                stand_in_bay(ctx, kStopStand_s, kDoorButtonName);
+            },
+            kBayFootprint_m, true};
+}
+
+PiecePlan parse_terminal_bay(PieceSettings&, const PieceSite&, const Road&) {
+    return {[](PieceContext& ctx) {
+                FinalPositionScript& bay = build_terminal_bay(ctx.engine, ctx.level_root, bay_site(ctx));
+                ctx.mission_root = &bay.object();
+                keep_bay_clear(ctx, bay_site(ctx));
+                stand_in_bay(ctx, kTerminalStand_s, "");
+            },
+            kBayFootprint_m, true};
+}
+}  // namespace
+
+BUSDRIVE_REGISTER_PIECE("stop_bay", parse_stop_bay);
+BUSDRIVE_REGISTER_PIECE("terminal_bay", parse_terminal_bay);

@@ -1,0 +1,169 @@
+// Reading level files: every kind of problem is one line "FILE:LINE:COLUMN: PATH: what is wrong"
+// at the value's own line and column, a file with any problem yields no plan, and a good file
+// places its pieces, its start and its route where it says.
+#include <gtest/gtest.h>
+
+#include "content/level_file.h"
+#include "content/level_route.h"
+#include "platform/autopilot.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// A kind for these tests only, reading one setting of every sort through PieceSettings.
+PiecePlan parse_test_marker(PieceSettings& settings, const PieceSite&, const Road&) {
+    settings.required_number("radius_m", 0.0f, 10.0f);
+    settings.integer("count", 1, 1, 5);
+    settings.flag("lit", false);
+    settings.text("colour", "red", {"red", "green"});
+    settings.required_text("label");
+    settings.ground_points("path", 2);
+    settings.numbers("speeds", 0.0f, 100.0f);
+    PieceSettings extra = settings.table("extra");
+    extra.number("height_m", 1.0f, 0.0f, 5.0f);
+    extra.report_unread();
+    return {[](PieceContext&) {}, 10.0f, false};
+}
+BUSDRIVE_REGISTER_PIECE("test_marker", parse_test_marker);
+
+// A road of 200 m: north 100 m, then east 100 m. Ground: x and z from -120 to 220.
+constexpr const char* kHead =
+    "theme = \"grass\"\n"
+    "[road]\n"
+    "points = [[0, 0], [0, 100], [100, 100]]\n";
+
+// A marker with its required settings, at line 4 onwards when it follows kHead.
+std::string marker(const std::string& more) { return "[[piece]]\nkind = \"test_marker\"\nradius_m = 2\nlabel = \"a\"\n" + more; }
+
+struct BadFile {
+    const char* what;
+    std::string text;
+    const char* line;
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.what; }
+
+const BadFile kBadFiles[] = {
+    {"syntax", std::string(kHead) + "[scenery\n", "t.toml:4:9: syntax: Error while parsing table header: expected ']', saw '\\n'"},
+    {"unknown top-level key", std::string("colour = 3\n") + kHead, "t.toml:1:1: colour: unknown key"},
+    {"unknown road key", std::string(kHead) + "widht_m = 10\n", "t.toml:4:1: road.widht_m: unknown key"},
+    {"theme of the wrong type", "theme = 3\n[road]\npoints = [[0, 0], [0, 100]]\n", "t.toml:1:9: theme: expected a text in quotes"},
+    {"theme not offered", "theme = \"snow\"\n[road]\npoints = [[0, 0], [0, 100]]\n",
+     "t.toml:1:9: theme: \"snow\" is not one of grass, dry_grass, sand"},
+    {"no theme", "[road]\npoints = [[0, 0], [0, 100]]\n", "t.toml:1:1: theme: missing (one of grass, dry_grass, sand)"},
+    {"no road", "theme = \"sand\"\n", "t.toml:1:1: road: missing (a [road] table with points)"},
+    {"one road point", "theme = \"sand\"\n[road]\npoints = [[0, 0]]\n", "t.toml:3:10: road.points: needs at least 2 points, has 1"},
+    {"repeated road point", "theme = \"sand\"\n[road]\npoints = [[0, 0], [0, 50], [0, 50]]\n",
+     "t.toml:3:10: road.points: points[2] repeats points[1]"},
+    {"sharp turn", "theme = \"sand\"\n[road]\npoints = [[0, 0], [0, 100], [10, 0]]\n",
+     "t.toml:3:10: road.points: the road turns by 174 degrees at points[1] (at most 135)"},
+    {"bends too close", "theme = \"sand\"\n[road]\npoints = [[0, 0], [0, 100], [30, 100], [30, 200]]\n",
+     "t.toml:3:10: road.points: the stretch from points[1] to points[2] is 30 m, too short for its bends (needs 42 m)"},
+    {"road width out of range", std::string(kHead) + "width_m = 100\n", "t.toml:4:11: road.width_m: 100 is out of range (4 to 40)"},
+    {"seed of the wrong type", std::string(kHead) + "[scenery]\nseed = 1.5\n", "t.toml:5:8: scenery.seed: expected a whole number"},
+    {"pieces not tables", std::string("piece = 3\n") + kHead, "t.toml:1:9: piece: expected [[piece]] tables"},
+    {"piece beyond the road", std::string(kHead) + marker("at_m = 950\n"),
+     "t.toml:8:8: piece[0].at_m: 950 is beyond the road's end (200 m)"},
+    {"piece without a kind", std::string(kHead) + "[[piece]]\nat_m = 5\n", "t.toml:4:1: piece[0].kind: missing"},
+    {"unknown piece kind", std::string(kHead) + "[[piece]]\nkind = \"stop_bus\"\nat_m = 5\n",
+     "t.toml:5:8: piece[0].kind: unknown piece kind \"stop_bus\" (known: "},
+    {"piece without a place", std::string(kHead) + marker(""), "t.toml:4:1: piece[0].at_m: missing (at_m or position)"},
+    {"piece placed twice", std::string(kHead) + marker("at_m = 5\nposition = [0, 5]\n"),
+     "t.toml:8:8: piece[0].at_m: give at_m or position, not both"},
+    {"piece off the ground", std::string(kHead) + marker("position = [500, 5]\n"),
+     "t.toml:8:12: piece[0].position: [500, 5] lies off the ground (x -120 to 220, z -120 to 220)"},
+    {"side with a position", std::string(kHead) + marker("position = [5, 5]\nside = \"left\"\n"),
+     "t.toml:9:8: piece[0].side: goes with at_m, not with position"},
+    {"side not offered", std::string(kHead) + marker("at_m = 5\nside = \"up\"\n"),
+     "t.toml:9:8: piece[0].side: \"up\" is not one of right, left, middle"},
+    {"pieces overlapping", std::string(kHead) + marker("at_m = 50\n") + marker("at_m = 56\n"),
+     "t.toml:13:8: piece[1].at_m: overlaps piece[0] (test_marker): 6 m apart, needs 10 m"},
+    {"unknown piece setting", std::string(kHead) + marker("at_m = 5\nradius = 3\n"), "t.toml:9:1: piece[0].radius: unknown key"},
+    {"required setting missing", std::string(kHead) + "[[piece]]\nkind = \"test_marker\"\nlabel = \"a\"\nat_m = 5\n",
+     "t.toml:4:1: piece[0].radius_m: missing (a number from 0 to 10)"},
+    {"number out of range", std::string(kHead) + marker("at_m = 5\ncount = 9\n"),
+     "t.toml:9:9: piece[0].count: 9 is out of range (1 to 5)"},
+    {"flag of the wrong type", std::string(kHead) + marker("at_m = 5\nlit = \"yes\"\n"),
+     "t.toml:9:7: piece[0].lit: expected true or false"},
+    {"text not offered", std::string(kHead) + marker("at_m = 5\ncolour = \"blue\"\n"),
+     "t.toml:9:10: piece[0].colour: \"blue\" is not one of red, green"},
+    {"point list malformed", std::string(kHead) + marker("at_m = 5\npath = [[1, 2], [3]]\n"),
+     "t.toml:9:17: piece[0].path: expected a point [x, z] of two numbers"},
+    {"number list malformed", std::string(kHead) + marker("at_m = 5\nspeeds = [10, \"fast\"]\n"),
+     "t.toml:9:15: piece[0].speeds: expected numbers from 0 to 100"},
+    {"unknown key in a sub-table", std::string(kHead) + marker("at_m = 5\n[piece.extra]\nheigth_m = 2\n"),
+     "t.toml:10:1: piece[0].extra.heigth_m: unknown key"},
+    {"route step without a distance", std::string(kHead) + "[[route]]\nspeed_kmh = 20\n",
+     "t.toml:4:1: route[0].at_m: missing (where along the road the step comes)"},
+    {"route step of the wrong type", std::string(kHead) + "[[route]]\nat_m = 20\nstop_s = \"long\"\n",
+     "t.toml:6:10: route[0].stop_s: expected a number"},
+    {"start beyond the road", std::string(kHead) + "[start]\nat_m = 300\n",
+     "t.toml:5:8: start.at_m: 300 is beyond the road's end (200 m)"},
+};
+
+class BadLevelFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadLevelFile, GivesOneLineAtTheValue) {
+    const LevelLoad load = parse_level(GetParam().text, "t.toml");
+    EXPECT_FALSE(load.plan);
+    ASSERT_EQ(load.errors.size(), 1u) << ::testing::PrintToString(load.error_lines());
+    const std::string line = load.error_lines().front();
+    EXPECT_EQ(line.substr(0, std::string(GetParam().line).size()), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, BadLevelFile, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+TEST(LevelFile, ReportsEveryProblemOfAFileInLineOrder) {
+    const LevelLoad load = parse_level(std::string(kHead) + marker("at_m = 5\ncount = 0\nlit = 1\n") + "[start]\nat_m = -1\n",
+                                       "t.toml");
+    EXPECT_EQ(load.error_lines(), (std::vector<std::string>{"t.toml:9:9: piece[0].count: 0 is out of range (1 to 5)",
+                                                            "t.toml:10:7: piece[0].lit: expected true or false",
+                                                            "t.toml:12:8: start.at_m: -1 is out of range (0 to 100000)"}));
+}
+
+TEST(LevelFile, AFileThatCannotBeReadIsOneLine) {
+    const LevelLoad load = load_level_file("/nonexistent/level99.toml");
+    EXPECT_EQ(load.error_lines(),
+              (std::vector<std::string>{"level99.toml:1:1: file: cannot be read (/nonexistent/level99.toml)"}));
+}
+
+TEST(LevelFile, PlacesPiecesByDistanceSideAndOffsetOrByPosition) {
+    const LevelLoad load = parse_level(std::string(kHead) + marker("at_m = 50\n") + marker("at_m = 150\nside = \"left\"\noffset_m = 2\n") +
+                                           marker("position = [40, 40]\nheading_deg = 45\n") + "[start]\nat_m = 20\n",
+                                       "t.toml");
+    ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
+    const std::vector<LevelPiece>& pieces = load.plan->pieces;
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].site.position, Vec3(3.0f, 0.0f, 50.0f)) << "right-hand lane, facing north";
+    EXPECT_FLOAT_EQ(pieces[0].site.heading_deg, 0.0f);
+    EXPECT_EQ(pieces[1].site.position, Vec3(50.0f, 0.0f, 105.0f)) << "5 m left of the centre line, facing east";
+    EXPECT_FLOAT_EQ(pieces[1].site.heading_deg, 90.0f);
+    EXPECT_FLOAT_EQ(pieces[1].site.along_m, 150.0f);
+    EXPECT_EQ(pieces[2].site.position, Vec3(40.0f, 0.0f, 40.0f));
+    EXPECT_FLOAT_EQ(pieces[2].site.heading_deg, 45.0f);
+    EXPECT_FLOAT_EQ(pieces[2].site.along_m, 40.0f) << "the nearest road point orders its steps";
+    EXPECT_EQ(level_start_position(*load.plan), Vec3(0.0f, 0.3f, 20.0f));
+}
+
+// The derived route takes the bend as an arc between the lanes, a file's [[route]] step falls in
+// by its distance, and the route ends at the end of the road.
+TEST(LevelFile, RouteFollowsTheLaneWithTheFilesOwnStepsInOrder) {
+    const LevelLoad load = parse_level(std::string(kHead) + "[[route]]\nat_m = 150\nstop_s = 2\npress = \"Horn\"\n", "t.toml");
+    ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
+    Engine engine;
+    const AutopilotRoute& route = *build_level(engine, nullptr, *load.plan, "Level").get<AutopilotRoute>();
+    ASSERT_EQ(route.steps.size(), 6u);
+    const Vec3 wanted[] = {{3, 0, 67}, {3, 0, 85}, {6.51472f, 0, 93.4853f}, {15, 0, 97}, {50, 0, 97}, {100, 0, 97}};
+    for (size_t i = 0; i < route.steps.size(); ++i)
+        EXPECT_LT(glm::length(route.steps[i].point - wanted[i]), 0.01f) << i;
+    EXPECT_EQ(route.steps[4].press, "Horn");
+    EXPECT_FLOAT_EQ(route.steps[4].stop_s, 2.0f);
+    EXPECT_FLOAT_EQ(route.steps[1].speed_kmh, 16.0f);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "vehicle/bus_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/game_keys.h"
+#include "platform/autopilot.h"
+#include "platform/engine.h"
+#include "platform/vehicle_kit.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(BusDriver);
+
+namespace {
+constexpr float kStandingSpeed_kmh = 0.05f;  // shown and stored as 0
+// The gauge shows three times the stored value, so km/h is stored divided by three.
+constexpr float kGaugeFactor = 3.0f;
+
+bool takes_input(const VehicleController& vehicle) { return vehicle.is_driven() && !vehicle.is_driver_out(); }
+}  // namespace
+
+void BusDriver::describe(Kind<BusDriver>& kind) {
+    kind.wants(Callback::frame | Callback::physics_step);
+    kind.op("AccelPressed", &BusDriver::AccelPressed);
+    kind.op("AccelReleased", &BusDriver::AccelReleased);
+    kind.op("BrakePressed", &BusDriver::BrakePressed);
+    kind.op("BrakeReleased", &BusDriver::BrakeReleased);
+    kind.op("LeftPressed", &BusDriver::LeftPressed);
+    kind.op("LeftReleased", &BusDriver::LeftReleased);
+    kind.op("RightPressed", &BusDriver::RightPressed);
+    kind.op("RightReleased", &BusDriver::RightReleased);
+    kind.op("HandBrakePressed", &BusDriver::HandBrakePressed);
+    kind.op("HandBrakeReleased", &BusDriver::HandBrakeReleased);
+}
+
+void BusDriver::on_physics_step() {
+    if (VehicleController* vehicle = object().get<VehicleController>()) vehicle->input = chosen_input(*vehicle);
+}
+
+DriveInput BusDriver::chosen_input(const VehicleController& vehicle) const {
+    if (!takes_input(vehicle)) return {};
+    if (!engine().services().autopilot_on) return player_input();
+    const Autopilot* autopilot = object().get<Autopilot>();
+    return autopilot ? autopilot->input() : DriveInput{};
+}
+
+DriveInput BusDriver::player_input() const {
+    DriveInput input = engine().services().held_drive;
+    input.throttle = std::clamp(input.throttle + float(accel_held_) - float(brake_held_), -1.0f, 1.0f);
+    input.steer = std::clamp(input.steer + float(right_held_) - float(left_held_), -1.0f, 1.0f);
+    input.handbrake = input.handbrake || handbrake_held_;
+    return input;
+}
+
+void BusDriver::on_frame() {
+    VehicleController* vehicle = object().get<VehicleController>();
+    if (!vehicle || !vehicle->is_driven()) return;
+    engine().services().driven_speed_mps = std::abs(vehicle->forward_speed_mps());  // for the engine hum
+    if (vehicle->is_driver_out()) return;
+    take_keys(*vehicle);
+    if (publishes_speed) publish_speed(*vehicle);
+}
+
+void BusDriver::take_keys(VehicleController& vehicle) {
+    const PlatformServices& services = engine().services();
+    if (services.key_went_down(Key::reset)) vehicle.ResetVehicle();
+    if (services.key_went_down(Key::police_light)) vehicle.SwitchPoliceLight();
+    if (services.key_went_down(Key::camera)) vehicle.SwitchCamera();
+}
+
+void BusDriver::publish_speed(const VehicleController& vehicle) {
+    const float speed_kmh = std::abs(vehicle.speed_kmh()) < kStandingSpeed_kmh ? 0.0f : vehicle.speed_kmh();
+    engine().store().set_float(keys::kBusSpeed, speed_kmh / kGaugeFactor);
+}

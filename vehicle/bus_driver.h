@@ -1,0 +1,50 @@
+#pragma once
+// The bus's driver: the one place its driving input comes from. Each physics step, before the
+// vehicle controller's, it fills the controller's DriveInput from the source the game has chosen:
+// the autopilot while it is on (the demo key or the runner's `autopilot on`), otherwise the
+// player's controls, the held on-screen pedal and steering buttons added to the keyboard, gamepad
+// or runner `drive` input. A bus that is not driven, or whose driver has stepped out, gets none.
+//
+// Held operations, bound by name to the on-screen buttons (press / release):
+//   "AccelPressed" / "AccelReleased", "BrakePressed" / "BrakeReleased",
+//   "LeftPressed" / "LeftReleased", "RightPressed" / "RightReleased",
+//   "HandBrakePressed" / "HandBrakeReleased"
+// The driven bus also takes the reset, police light and camera keys, stores its speed under
+// "BusSpeed" for the gauge and publishes it to the engine hum (PlatformServices::driven_speed_mps).
+#include "platform/behaviour.h"
+#include "platform/services.h"
+
+class VehicleController;
+
+class BusDriver final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "BusDriver";
+    static void describe(Kind<BusDriver>& kind);
+    void on_frame() override;
+    void on_physics_step() override;
+
+    void AccelPressed() { accel_held_ = true; }
+    void AccelReleased() { accel_held_ = false; }
+    void BrakePressed() { brake_held_ = true; }
+    void BrakeReleased() { brake_held_ = false; }
+    void LeftPressed() { left_held_ = true; }
+    void LeftReleased() { left_held_ = false; }
+    void RightPressed() { right_held_ = true; }
+    void RightReleased() { right_held_ = false; }
+    void HandBrakePressed() { handbrake_held_ = true; }
+    void HandBrakeReleased() { handbrake_held_ = false; }
+
+    bool publishes_speed = true;  // the driven bus stores its speed for the gauge
+
+private:
+    DriveInput chosen_input(const VehicleController& vehicle) const;
+    DriveInput player_input() const;
+    void take_keys(VehicleController& vehicle);
+    void publish_speed(const VehicleController& vehicle);
+
+    bool accel_held_ = false;
+    bool brake_held_ = false;
+    bool left_held_ = false;
+    bool right_held_ = false;
+    bool handbrake_held_ = false;
+};
