@@ -134,6 +134,14 @@ const std::vector<EffectCarrier> kEffectCarriers = {
     {"starcolor", scenes::kLevel1, 0},                // the complete dialog's stars
     {"slowmotiontest", scenes::kBusSelection, 0},     // the garage's waiting area
     {"BallMoveScript", scenes::kBusSelection, 0},
+    {"CollisionDetection", scenes::kLevel1, 0},        // the police car by the first level's start
+    {"FlameAnimation", scenes::kLevel1, 0},            // a fire barrel
+    {"TestScript", scenes::kLevel1, 0},                // the "Route" button
+    {"EmissionScript", scenes::kLevel1, 0},            // glowing posts before the first bend
+    {"testanimator", scenes::kLevel1, 1},              // a slowed flag and a cheering crowd
+    {"rotate", scenes::kLevel1, 1},                    // a windmill
+    {"RotatingPanel", scenes::kLevel1, 2},             // a swinging barrier
+    {"EmissionScriptRoad", scenes::kLevel1, 3},        // a glowing stretch of the course
 };
 
 bool scene_carries(Engine& engine, std::string_view kind_name) {
