@@ -33,7 +33,7 @@ PiecePlan parse_police_car(PieceSettings& settings, const PieceSite&, const Road
                 car.add<CollisionDetection>();
                 const PoliceLightBar bar = build_police_light_bar(ctx.engine, car, {0, 1.99f, -0.3f}, 1.2f);
                 bar.lamps->set_shown(lit);
-                ctx.keep_clear(ctx.site.position, 4.0f);
+                ctx.keep_clear(ctx.site.position, 7.0f);  // no tree hides its lights
             },
             5.0f, false};
 }

@@ -5,6 +5,7 @@
 
 #include "content/buses.h"
 #include "effects/lens_flayer_handler_script.h"
+#include "game/game_keys.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -114,6 +115,29 @@ TEST_F(BusSirenTest, TheSwitchShowsAndHidesTheLampsWhileTheBarKeepsBlinking) {
     controller.SwitchPoliceLight();
     EXPECT_TRUE(blinks_within_a_cycle()) << "switching back on finds the bar still blinking";
     EXPECT_TRUE(log.errors.empty()) << (log.errors.empty() ? "" : log.errors.front());
+}
+
+}  // namespace
+
+namespace {
+
+// The first level's parked police car blinks from the moment the level starts.
+TEST(PoliceLight, TheFirstLevelsPoliceCarBlinks) {
+    LogCapture log;
+    Engine engine;
+    engine.store().set_int(keys::kCurrentLevel, 0);
+    engine.store().set_int(keys::kSelectedBus, 1);
+    engine.load_scene_now(scenes::kLevel1);
+    step_frames(engine, 2);
+    SceneObject* car = engine.find_by_name("PoliceCar");
+    ASSERT_NE(car, nullptr);
+    SceneObject* lamps = car->child("PoliceLightBar")->child("PoliceLamps");
+    ASSERT_TRUE(lamps->is_shown());
+    engine.find_by_name("OkButton") && engine.press_button(*engine.find_by_name("OkButton"));
+    const Lamps seen{lamps->child("BlueLamp")->get<LensFlare>(), lamps->child("RedLamp")->get<LensFlare>()};
+    const Trace t = trace(engine, seen, 1.0f);
+    EXPECT_FALSE(t.blue_on.empty());
+    EXPECT_FALSE(t.red_on.empty());
 }
 
 }  // namespace
