@@ -151,7 +151,9 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     body.linear_damping = 0.0f;                // the controller applies air drag and rolling resistance
     body.angular_damping = 0.1f;
     SceneObject& seat = engine.create("DriverSeat", &bus);
-    seat.set_local_position({-0.6f, model.size_m.y - 1.0f, model.size_m.z * 0.5f - 0.9f});
+    // The cockpit view looks from here: at the driver's side, just ahead of the windscreen, so
+    // the view is the road ahead and not the inside of the body.
+    seat.set_local_position({-0.6f, model.size_m.y - 0.9f, model.size_m.z * 0.5f + 0.35f});
     bus.add<BusDriver>();  // before the controller: it fills the controller's input each physics step
     auto& controller = bus.add<VehicleController>();
     controller.tuning = model.tuning;

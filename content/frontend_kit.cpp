@@ -56,3 +56,8 @@ LoadingScreen& build_loading_screen(Engine& engine, std::string caption) {
     screen.slider = &bar;
     return screen;
 }
+
+void raise_dialog(SceneObject& dialog, int layer) {
+    for (SceneObject* part : dialog.children())
+        if (auto* element = part->get<UiElement>()) element->layer = layer;
+}

@@ -41,3 +41,8 @@ SceneObject& build_dialog(Engine& engine, std::string name, std::string title, V
 // must keep running), whose hidden child "Loading Overlay" covers the screen with a caption and
 // the progress bar "Loading Bar". Build it after everything it must cover.
 LoadingScreen& build_loading_screen(Engine& engine, std::string caption);
+
+// Puts a finished dialog made by build_dialog (every part added) on draw layer `layer`, above the
+// menu's other dialogs: the exit prompt, which the back key opens over whatever else is open,
+// must show on top of it.
+void raise_dialog(SceneObject& dialog, int layer);

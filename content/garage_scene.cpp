@@ -7,6 +7,7 @@
 #include "content/garage_ball_game.h"
 #include "content/garage_showcase.h"
 #include "game/game_keys.h"
+#include "frontend/back_key_script.h"
 #include "frontend/bus_selection_script_new.h"
 
 namespace {
@@ -67,6 +68,7 @@ std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage)
     UiButton& back = ui_button(engine, nullptr, "Back", "Back", ui_rect(0.0f, 1.0f, 130, -70, 210, 90),
                                {bind_operation(garage, "BackButtonClicked")}, palette::kStop);
     back.sprite = "home";
+    garage.object().add<BackKeyScript>().BackButton = back.object();
 
     garage.VideoButton = video.object();
     garage.leftButton = left.object();
@@ -83,21 +85,22 @@ void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
     ui_text(engine, &buy, "Buy Text", "It will be yours to drive on every level.", ui_centre(0, -20, 540, 80), 30.0f);
     ui_button(engine, &buy, "Buy Yes", "Yes", ui_centre(-130, 105, 220, 90),
               {bind_operation(garage, "YesButtonClickedBuyDialog")}, palette::kGo);
-    ui_button(engine, &buy, "Buy No", "No", ui_centre(130, 105, 220, 90), {bind_operation(garage, "NoButtonClickedBuyDialog")},
-              palette::kStop);
+    UiButton& no = ui_button(engine, &buy, "Buy No", "No", ui_centre(130, 105, 220, 90),
+                             {bind_operation(garage, "NoButtonClickedBuyDialog")}, palette::kStop);
     garage.BuyDialog = buy;
 
     SceneObject& short_of_cash = build_dialog(engine, "Not Enough Cash Dialog", "Not enough cash", {620, 360});
     ui_text(engine, &short_of_cash, "Not Enough Cash Text", "Watch a video to earn 500 $.", ui_centre(0, -20, 540, 80),
             30.0f);
-    ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(-130, 105, 220, 90),
-              {bind_operation(garage, "OkButtonNotEnoughCash")}, palette::kStop);
+    UiButton& ok = ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(-130, 105, 220, 90),
+                             {bind_operation(garage, "OkButtonNotEnoughCash")}, palette::kStop);
     // Closes the dialog as OK does, then plays the video the text offers.
     UiButton& watch = ui_button(engine, &short_of_cash, "Watch Video", "Video", ui_centre(130, 105, 220, 90),
                                 {bind_operation(garage, "OkButtonNotEnoughCash"), bind_operation(garage, "VideoButtonClicked")},
                                 frontend_colours::kPurple);
     watch.sprite = "play";
     garage.NotEnoughCashDialog = short_of_cash;
+    garage.object().get<BackKeyScript>()->CancelButtons = {no.object(), ok.object()};
 }
 
 void build_garage(Engine& engine) {

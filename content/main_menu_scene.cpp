@@ -82,6 +82,8 @@ SceneObject& build_rate_dialog(Engine& engine, MainMenuScriptNew& menu) {
     return dialog;
 }
 
+constexpr int kExitDialogLayer = 20;
+
 SceneObject& build_exit_dialog(Engine& engine, MainMenuScriptNew& menu) {
     SceneObject& dialog = build_dialog(engine, "Exit Dialog", "Leaving already?", {600, 340});
     ui_text(engine, &dialog, "Exit Text", "Do you want to quit the game?", ui_centre(0, -20, 520, 60), 30.0f);
@@ -89,6 +91,7 @@ SceneObject& build_exit_dialog(Engine& engine, MainMenuScriptNew& menu) {
               palette::kStop);
     ui_button(engine, &dialog, "No", "No", ui_centre(125, 95, 210, 90), {bind_operation(menu, "NoButtonClicked")},
               palette::kGo);
+    raise_dialog(dialog, kExitDialogLayer);
     return dialog;
 }
 

@@ -8,6 +8,7 @@
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
 #include "missions/passenger_end_position.h"
+#include "missions/parking_meter_display.h"
 #include "missions/passenger_end_position_final_position.h"
 #include "platform/path_mover.h"
 #include "platform/physics.h"
@@ -22,9 +23,11 @@ constexpr float kPaintHeight_m = 0.09f;       // just above the road surface
 constexpr float kArrowHeight_m = 7.0f;
 constexpr float kDoorZ_m = 3.5f;              // the bus's front door, along the bay
 constexpr float kBesideDoorX_m = 2.6f;        // clear of the bus's side
-constexpr float kStopKerbX_m = 5.5f;          // where the stop's passengers wait
-constexpr float kTerminalKerbX_m = 6.5f;      // where the terminal's passengers walk to
-constexpr float kWalkSpeed_mps = 1.6f;
+// Far enough from the bus that the parking camera shows the passengers walking to the door and
+// away from it for a few seconds.
+constexpr float kStopKerbX_m = 8.0f;          // where the stop's passengers wait
+constexpr float kTerminalKerbX_m = 9.0f;      // where the terminal's passengers walk to
+constexpr float kWalkSpeed_mps = 1.3f;
 constexpr Vec3 kPassengerBox_m{1.0f, 1.8f, 1.0f};
 constexpr Vec3 kEndVolumeSize_m{1.5f, 2.0f, 1.5f};
 // Ahead of the bus on the kerb side, looking back at the door and the passengers.
@@ -83,7 +86,10 @@ UiImage& build_meter(Engine& engine, SceneObject& bay) {
     UiImage& meter = ui_image(engine, &bay, "ParkingMeter", "", bar, palette::kGo);
     meter.fill_method = FillMethod::horizontal;
     meter.set_fill_amount(0.0f);
-    ui_text(engine, &meter.object(), "ParkingMeterLabel", "Parking", bar, 24.0f);
+    UiText& label = ui_text(engine, &meter.object(), "ParkingMeterLabel", "Parking", bar, 24.0f);
+    auto& display = meter.object().add<ParkingMeterDisplay>();
+    display.Meter = &meter;
+    display.Label = label.object();
     meter.object().hide();
     return meter;
 }

@@ -4,6 +4,7 @@
 
 #include "content/frontend_kit.h"
 #include "game/game_keys.h"
+#include "frontend/back_key_script.h"
 #include "frontend/environment_handler.h"
 #include "frontend/game_constant.h"
 #include "frontend/level_manager_script.h"
@@ -22,6 +23,7 @@ UiButton& back_button(Engine& engine, Behaviour& target, const char* operation) 
     UiButton& back = ui_button(engine, nullptr, "Back", "Back", ui_rect(0.0f, 1.0f, 130, -70, 210, 90),
                                {bind_operation(target, operation)}, palette::kStop);
     back.sprite = "home";
+    engine.create("Back Key").add<BackKeyScript>().BackButton = back.object();
     return back;
 }
 

@@ -156,10 +156,14 @@ public:
     Ref<> target;
     float distance_m = 14.0f;
     float height_m = 5.5f;
-    float top_height_m = 38.0f;
+    // The top view looks down steeply from above and behind, centred ahead of the vehicle, so the
+    // road coming up shows as on a map.
+    float top_height_m = 45.0f;
+    float top_back_m = 4.0f;
+    float top_ahead_m = 8.0f;
     float walk_distance_m = 6.0f;
     float walk_height_m = 2.5f;
-    float follow_rate = 4.0f;  // how quickly the camera closes on its wanted placement, per second
+    float follow_rate = 7.0f;  // how quickly the camera closes on its wanted placement, per second
 
 private:
     struct Pose {

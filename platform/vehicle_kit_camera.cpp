@@ -58,7 +58,8 @@ ChaseCamera::Pose ChaseCamera::wanted_pose(const SceneObject& followed, bool wal
         const SceneObject* seat = controller ? controller->rider_seat.object() : nullptr;
         return {seat ? seat->position() : followed.transform_point(kCockpitFallback), followed.rotation()};
     }
-    return {at + kUp * top_height_m, look_rotation(-kUp, heading)};
+    const Vec3 eye = at + kUp * top_height_m - heading * top_back_m;
+    return {eye, look_rotation(at + heading * top_ahead_m - eye, heading)};
 }
 
 // Runs after every per-frame step, so it sees where the target ended up this frame.

@@ -83,6 +83,7 @@ bool InputRouter::take_screenshot_request() {
 }
 
 void InputRouter::poll() {
+    demo_autopilot_.update(engine_.services(), engine_.scene_name());
     arrows_move_focus_ = !is_bus_driven(engine_);
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
@@ -143,10 +144,7 @@ void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
         if (is_game_key && game_key == Key::escape) ads_->back();
         return;
     }
-    if (code == SDL_SCANCODE_F9) {
-        engine_.services().autopilot_on = !engine_.services().autopilot_on;
-        return;
-    }
+    if (code == SDL_SCANCODE_F9) return demo_autopilot_.toggle(engine_.services(), engine_.scene_name());
     if (is_game_key) engine_.services().press_key(game_key);
 }
 

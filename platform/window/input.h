@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/window/demo_autopilot.h"
 #include "platform/window/pointer_presses.h"
 
 class Engine;
@@ -55,6 +56,7 @@ private:
     bool arrows_move_focus_ = true;  // no bus is being driven; decided once per poll
     bool closing_ = false;
     bool screenshot_requested_ = false;
+    DemoAutopilot demo_autopilot_;
 };
 
 // The engine key for a key on the keyboard or a phone's back key, if it is one the game uses.

@@ -230,6 +230,22 @@ TEST_F(Garage, BackReturnsToTheMainMenu) {
     EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
 }
 
+// Escape closes the open dialog first, and otherwise goes back to the main menu.
+TEST_F(Garage, EscapeClosesTheDialogThenGoesBack) {
+    open(1000);
+    browse_right(1);
+    ASSERT_TRUE(press(engine, "Buy"));
+    ASSERT_TRUE(is_shown(engine, "Buy Dialog"));
+    engine.services().press_key(Key::escape);
+    step_frames(engine, 1);
+    EXPECT_FALSE(is_shown(engine, "Buy Dialog"));
+    EXPECT_TRUE(is_shown(engine, "Right Arrow")) << "closed as No closes it";
+    EXPECT_EQ(engine.scene_name(), scenes::kBusSelection);
+    engine.services().press_key(Key::escape);
+    step_frames(engine, 2);
+    EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
+}
+
 // Records what the store held when the garage asked for an advert.
 class RecordingAds final : public AdService {
 public:

@@ -58,6 +58,10 @@ protected:
     bool is_parked(const ParkingBay& bay) { return bay.ParkingCamera->is_shown_self(); }
     float meter(const ParkingBay& bay) { return bay.parkingImage->fill_amount(); }
     bool meter_shown(const ParkingBay& bay) { return bay.parkingImage->object().is_shown_self(); }
+    // What a player sees of the meter: its bar enabled and its caption shown.
+    bool meter_drawn(const ParkingBay& bay) {
+        return bay.parkingImage->is_enabled() && bay.parkingImage->object().child(0)->is_shown_self();
+    }
     SceneObject& walker(const ParkingBay& bay) { return *bay.object().child(child_names::kCharacters)->child(0); }
     bool is_walking(const ParkingBay& bay) { return walker(bay).get<PathMover>()->is_enabled(); }
     ParkingPositionScript& stop_bay() { return *stop.get(); }

@@ -12,11 +12,14 @@ TEST_F(BayTest, OneSecondInTheBayParksEveryBusAndSwapsTheCameras) {
     EXPECT_FALSE(is_parked(stop_bay()));
     EXPECT_TRUE(meter_shown(stop_bay()));
     EXPECT_NEAR(meter(stop_bay()), 0.9f, 0.05f);
+    EXPECT_TRUE(meter_drawn(stop_bay())) << "the bar and its label show while it fills";
 
     run_s(0.2f);
     ASSERT_TRUE(is_parked(stop_bay()));
     EXPECT_FLOAT_EQ(meter(stop_bay()), 0.0f) << "the meter empties once the bus is parked";
     EXPECT_TRUE(meter_shown(stop_bay()));
+    step_frames(engine, 1, kDt_s);
+    EXPECT_FALSE(meter_drawn(stop_bay())) << "an empty meter over the parked bus draws nothing";
     EXPECT_FALSE(main_camera->is_shown_self());
     for (int number = 1; number <= kBusCount; ++number) {
         EXPECT_TRUE(is_frozen(number)) << "bus " << number;

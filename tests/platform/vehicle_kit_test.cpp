@@ -328,16 +328,21 @@ TEST_F(ChaseCameraTest, FollowsADrivingBusFromBehindAndAboveLookingAtIt) {
     EXPECT_LT(glm::length(to_bus), 30.0f);
 }
 
-TEST_F(ChaseCameraTest, CockpitViewSitsInTheDriverSeatAndTopViewLooksDown) {
+// The cockpit eye sits ahead of the body's front face, so it sees the road and not the body's
+// inside; the top view looks steeply down at the road just ahead of the bus.
+TEST_F(ChaseCameraTest, CockpitViewSitsInTheDriverSeatAndTopViewLooksDownAhead) {
     SceneObject& vehicle = bus(1);
     ChaseCamera& camera = chase_camera(&vehicle);
     step_frames(engine, 2);
     camera.SwitchView();
     step_frames(engine, 1);
     EXPECT_LT(distance(camera.object().position(), vehicle.child("DriverSeat")->position()), 1e-3f);
+    const Vec3 eye_in_bus = vehicle.inverse_transform_point(camera.object().position());
+    EXPECT_GT(eye_in_bus.z, bus_spec(1).size_m.z * 0.5f) << "ahead of the front face";
     camera.SwitchView();
     step_frames(engine, 1);
-    EXPECT_LT(camera.object().forward().y, -0.99f);
+    EXPECT_LT(camera.object().forward().y, -0.95f);
+    EXPECT_GT(glm::dot(camera.object().forward(), vehicle.forward()), 0.0f) << "tilted to look ahead";
     EXPECT_GT(camera.object().position().y, vehicle.position().y + 20.0f);
 }
 

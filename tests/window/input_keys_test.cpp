@@ -72,6 +72,7 @@ TEST_F(InputKeys, ArrowKeysMoveTheFocusInTheMenuAndKeypadEnterPresses) {
 TEST_F(InputKeys, OnlyF9TogglesTheAutopilot) {
     key(SDL_SCANCODE_TAB);
     EXPECT_FALSE(game->engine().services().autopilot_on);
+    game->engine().services().driving_controls_up = true;  // a running level
     key(SDL_SCANCODE_F9);
     EXPECT_TRUE(game->engine().services().autopilot_on);
     key(SDL_SCANCODE_F9);

@@ -174,4 +174,28 @@ TEST(Level1Dialogs, CoverTheDrivingInterfaceAndTakeItsPresses) {
     EXPECT_LT(position("AccelerateButton"), position("PauseDialog Backdrop"));
     EXPECT_LT(position("PauseDialog Backdrop"), position("PauseDialog"));
 }
+// The back key opens the exit prompt over whatever else is open in the menu: it shows on top of
+// the sound dialog, and the keyboard focus is inside it.
+TEST(MainMenuDialogs, TheExitPromptOpensAboveTheSoundDialog) {
+    Engine engine;
+    engine.load_scene_now("MainMenu 1");
+    step_frames(engine, 2);
+    SceneObject* sound = engine.find_by_name_quiet("Sound");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(engine.press_button(*sound));
+    step_frames(engine, 1);
+    engine.services().press_key(Key::escape);
+    step_frames(engine, 1);
+    ASSERT_NE(engine.find_by_name_quiet("Sound Dialog"), nullptr);
+    ASSERT_NE(engine.find_by_name_quiet("Exit Dialog"), nullptr);
+    const std::vector<UiElement*> drawn = visible_ui_elements(engine);
+    const auto position = [&](std::string_view name) {
+        return std::find_if(drawn.begin(), drawn.end(), [&](UiElement* e) { return e->object().name() == name; }) - drawn.begin();
+    };
+    EXPECT_LT(position("Sound Dialog Panel"), position("Exit Dialog Backdrop"));
+    const UiLayout layout = UiLayout::for_window({1280, 720});
+    UiButton* hit = button_at(engine, layout, layout.place(engine.find_by_name_quiet("ON")->get<UiButton>()->rect).centre());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NE(hit->object().name(), "ON") << "the sound dialog's buttons are under the prompt";
+}
 }  // namespace
