@@ -65,6 +65,7 @@ TEST_F(EffectPieceTest, EveryKindBuildsWithItsEffectAndRunsWithoutAnError) {
         {"fire_barrel", {"FlameAnimation"}},
         {"swing_barrier", {"RotatingPanel"}},
         {"windmill", {"rotate"}},
+        {"spin_sign", {"rotate"}},
         {"flag", {"testanimator"}},
         {"crowd", {"testanimator"}},
         {"show_route", {"TestScript"}},
