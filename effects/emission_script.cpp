@@ -9,6 +9,10 @@ void EmissionScript::describe(Kind<EmissionScript>& kind) { kind.wants(Callback:
 
 void EmissionScript::on_frame() {
     BallMat = object().get<Visual>();
-    if (!check_field(static_cast<bool>(BallMat), "EmissionScript.BallMat (a visual on its own object)")) return;
+    if (!BallMat) {  // one line, then this glow stands down
+        check_field(false, "EmissionScript.BallMat (a visual on its own object)");
+        set_enabled(false);
+        return;
+    }
     BallMat->emission = effect_colours::kYellow;
 }

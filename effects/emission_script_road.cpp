@@ -11,6 +11,7 @@ void EmissionScriptRoad::describe(Kind<EmissionScriptRoad>& kind) { kind.wants(C
 void EmissionScriptRoad::on_start() {
     targetcolor = effect_colours::kYellow;
     counter = 0;
+    check_field(static_cast<bool>(BallMat), "EmissionScriptRoad.BallMat");
     start(colour_routine());
 }
 
@@ -24,6 +25,5 @@ Routine EmissionScriptRoad::colour_routine() {
 void EmissionScriptRoad::on_frame() {
     const float t = std::clamp(engine().time().dt, 0.0f, 1.0f);
     roadcolor += (targetcolor - roadcolor) * t;
-    if (!check_field(static_cast<bool>(BallMat), "EmissionScriptRoad.BallMat")) return;
-    BallMat->emission = roadcolor * 2.0f;
+    if (BallMat) BallMat->emission = roadcolor * 2.0f;
 }

@@ -8,21 +8,18 @@ void FlameAnimation::describe(Kind<FlameAnimation>& kind) { kind.wants(Callback:
 
 void FlameAnimation::on_start() {
     time = 0.03f;
+    check_field(static_cast<bool>(Flame), "FlameAnimation.Flame");
     start(flame_routine());
 }
 
-UiImage* FlameAnimation::image() const {
-    return check_field(static_cast<bool>(Flame), "FlameAnimation.Flame") ? Flame.get() : nullptr;
-}
-
 void FlameAnimation::show(const std::string& sprite) {
-    if (UiImage* flame = image()) flame->sprite = sprite;
+    if (UiImage* flame = Flame.get()) flame->sprite = sprite;
 }
 
 // Five waits a cycle: four sprite frames and one with the image hidden.
 Routine FlameAnimation::flame_routine() {
     co_await wait_seconds(time);
-    if (UiImage* flame = image()) flame->set_enabled(true);
+    if (UiImage* flame = Flame.get()) flame->set_enabled(true);
     show(flame1);
     co_await wait_seconds(time);
     show(flame2);
@@ -31,6 +28,6 @@ Routine FlameAnimation::flame_routine() {
     co_await wait_seconds(time);
     show(flame4);
     co_await wait_seconds(time);
-    if (UiImage* flame = image()) flame->set_enabled(false);
+    if (UiImage* flame = Flame.get()) flame->set_enabled(false);
     start(flame_routine());
 }

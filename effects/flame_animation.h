@@ -18,6 +18,5 @@ public:
 
 private:
     Routine flame_routine();
-    UiImage* image() const;  // null, with one line, while `Flame` is unset
     void show(const std::string& sprite);
 };

@@ -5,6 +5,8 @@
 #include "effects/effect_colours.h"
 #include "effects/emission_script.h"
 #include "effects/emission_script_road.h"
+#include "effects/flame_animation.h"
+#include "effects/lens_flayer_handler_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -72,6 +74,22 @@ TEST_F(RoadGlowTest, PausedTheBlendAndTheTargetBothStandStill) {
     expect_colour(glow->roadcolor, colour, 0.0f);
     expect_colour(glow->targetcolor, target, 0.0f);
     EXPECT_EQ(glow->counter, 2);
+}
+
+// Content that leaves a material, a lamp or the flame's image unset gets one line per missing
+// field, not one a frame, and the scene goes on.
+TEST(EffectFields, AMissingFieldIsReportedOnceAndTheSceneGoesOn) {
+    LogCapture log;
+    Engine engine;
+    engine.create("Bare glow").add<EmissionScript>();
+    engine.create("Bare road").add<EmissionScriptRoad>();
+    engine.create("Bare flame").add<FlameAnimation>();
+    engine.create("Bare light").add<LensFlayerHandlerScript>();
+    step_seconds(engine, 3.0f);
+    EXPECT_EQ(log.errors.size(), 5u);
+    for (const char* field : {"EmissionScript.BallMat", "EmissionScriptRoad.BallMat", "FlameAnimation.Flame",
+                              "LensFlayerHandlerScript.car1BL", "LensFlayerHandlerScript.car1RL"})
+        EXPECT_TRUE(log.has_error(field)) << field;
 }
 
 }  // namespace
