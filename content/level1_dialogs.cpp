@@ -73,7 +73,7 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
         script.stars.push_back(star.object());
     }
     // A spinning badge in the corner: pressing it makes the gold stars shine white.
-    UiButton& shine = ui_button(engine, &dialog, "ShineButton", "", ui_centre(250, -170, 80, 80), {}, palette::kGold);
+    UiButton& shine = ui_button(engine, &dialog, "ShineButton", "", ui_centre(265, -165, 70, 70), {}, palette::kGold);
     shine.sprite = "star";
     for (const Ref<>& star : script.stars) shine.on_press.push_back(bind_operation(*star->get<starcolor>(), "SetColor"));
     shine.object().add<buttonRotate>();
