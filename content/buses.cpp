@@ -11,6 +11,8 @@
 #include "vehicle/bus_driver.h"
 #include "vehicle/playercontroller.h"
 #include "game/selected_bus.h"
+#include "vehicle/reverse_indicator.h"
+#include "vehicle/road_recovery.h"
 #include "vehicle/speed_meter.h"
 #include "vehicle/vehicle_manager_script.h"
 
@@ -165,6 +167,7 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
         build_police_light_bar(engine, bus, {0.0f, model.size_m.y + 0.09f, model.size_m.z * 0.5f - 2.0f}, 1.5f);
     controller.police_lamps = *light_bar.lamps;
     bus.add<Autopilot>();
+    bus.add<RoadRecovery>();
     bus.add<playercontroller>();
     return bus;
 }
@@ -191,5 +194,9 @@ SceneObject& build_speed_gauge(Engine& engine, SceneObject* canvas) {
     UiText& readout = ui_text(engine, &gauge, "SpeedText", "0", ui_rect(0.5f, 1.0f, 0.0f, -55.0f, 120.0f, 40.0f), 30.0f);
     meter.busSpeedText = readout.object();
     ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.5f, 1.0f, 0.0f, -30.0f, 120.0f, 24.0f), 18.0f);
+    UiText& reverse = ui_text(engine, &gauge, "ReverseSign", "R", ui_rect(0.5f, 1.0f, 52.0f, -62.0f, 40.0f, 40.0f), 30.0f,
+                              palette::kStop);
+    reverse.object().hide();
+    gauge.add<ReverseIndicator>().Indicator = reverse.object();
     return gauge;
 }

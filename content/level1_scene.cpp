@@ -25,6 +25,7 @@ struct DriveControl {
     UiRect rect;
     const char* on_press;
     const char* on_release;  // nullptr for one-press controls
+    const char* also_on_press = nullptr;  // a second operation the press runs, after the first
 };
 
 const DriveControl kDriveControls[] = {
@@ -34,7 +35,7 @@ const DriveControl kDriveControls[] = {
     {"BrakeButton", "", "pedal", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased"},
     {"HandBrakeButton", "Hand Brake", "", ui_rect(1, 1, -400, -80, 130, 80), "HandBrakePressed", "HandBrakeReleased"},
     {"CameraButton", "Camera", "", ui_rect(1, 0, -180, 50, 120, 70), "SwitchCamera", nullptr},
-    {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetVehicle", nullptr},
+    {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetVehicle", nullptr, "ResetToRoad"},
     {"PoliceLightButton", "Siren", "", ui_rect(1, 0, -460, 50, 120, 70), "SwitchPoliceLight", nullptr},
 };
 
@@ -57,14 +58,23 @@ void build_camera(Engine& engine) {
 }
 
 // Held pedals and steering go to each bus's driver; the one-press actions to its controller.
+// The behaviour on `bus` that offers `operation`, or nullptr.
+Behaviour* bus_behaviour_with(SceneObject& bus, const char* operation) {
+    for (const auto& component : bus.components())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->kind().find_operation(operation))
+            return behaviour;
+    return nullptr;
+}
+
 void bind_drive_control(UiButton& button, const DriveControl& control, SceneObject& cars) {
     for (SceneObject* bus : cars.children()) {
-        Behaviour* target = bus->get_in_children<VehicleController>();
-        if (auto* driver = bus->get_in_children<BusDriver>(); driver && driver->kind().find_operation(control.on_press))
-            target = driver;
+        Behaviour* target = bus_behaviour_with(*bus, control.on_press);
         if (!target) continue;
         button.on_press.push_back(bind_operation(*target, control.on_press));
         if (control.on_release) button.on_release.push_back(bind_operation(*target, control.on_release));
+        if (!control.also_on_press) continue;
+        if (Behaviour* also = bus_behaviour_with(*bus, control.also_on_press))
+            button.on_press.push_back(bind_operation(*also, control.also_on_press));
     }
 }
 

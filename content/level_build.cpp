@@ -5,6 +5,7 @@
 #include "content/level_file.h"
 #include "content/level_kit.h"
 #include "content/level_route.h"
+#include "game/road.h"
 #include "platform/autopilot.h"
 #include "platform/log.h"
 
@@ -15,6 +16,7 @@ void build_ground_under(Engine& engine, SceneObject& root, const LevelPlan& plan
     const GroundArea area = level_ground_area(plan.road);
     const Vec3 centre = (area.low + area.high) * 0.5f;
     build_ground(engine, &root, centre, {area.high.x - area.low.x, area.high.z - area.low.z}, plan.ground);
+    build_world_edge(engine, &root, area.low, area.high);
 }
 
 struct BuiltPieces {
@@ -58,6 +60,7 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     build_roadside_scenery(engine, &root, plan.road.points(), plan.road.width_m(),
                            {plan.scenery_seed, plan.scenery_density, pieces.clearings});
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
+    root.add<LevelRoad>().road = plan.road;  // for putting a lost bus back on it
     root.add<AutopilotRoute>().steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
     return root;
 }

@@ -11,6 +11,10 @@ constexpr float kPatchThickness_m = 0.13f;  // tall enough to cover the kerbs of
 constexpr float kTreeSpacing_m = 22.0f;
 constexpr float kBuildingSpacing_m = 45.0f;
 constexpr float kSceneryEndGap_m = 10.0f;   // nothing is placed this close to a segment's ends
+constexpr float kFencePostStep_m = 6.0f;
+constexpr float kFenceInset_m = 1.0f;
+constexpr Colour kFenceColour{0.93f, 0.92f, 0.86f, 1.0f};
+constexpr float kBendClear_m = 26.0f;       // no tree this close to a bend, where drivers cut the corner
 
 constexpr Colour kBuildingColours[] = {
     {0.85f, 0.80f, 0.70f, 1.0f}, {0.72f, 0.44f, 0.36f, 1.0f}, {0.62f, 0.68f, 0.74f, 1.0f},
@@ -50,6 +54,13 @@ void add_solid_box(SceneObject& object, Vec3 size, Vec3 centre) {
     collider.centre = centre;
 }
 
+// A driver cuts the corners of the road's bends; no tree stands where a bus would.
+bool is_near_bend(Vec3 spot, const std::vector<Vec3>& route) {
+    for (size_t bend = 1; bend + 1 < route.size(); ++bend)
+        if (glm::length(flat(spot) - flat(route[bend])) < kBendClear_m) return true;
+    return false;
+}
+
 bool in_clearing(Vec3 spot, const std::vector<PieceContext::Clearing>& clearings) {
     for (const PieceContext::Clearing& clearing : clearings)
         if (glm::length(flat(spot) - flat(clearing.centre)) < clearing.radius_m) return true;
@@ -74,6 +85,7 @@ void scatter_along(Engine& engine, SceneObject& group, const std::vector<Vec3>& 
                               right * side * (half_road + scatter.next(5.0f, 8.0f));
             if (distance_to_route(spot, route) < half_road + 3.0f) continue;
             const float height_m = scatter.next(5.0f, 9.0f);
+            if (is_near_bend(spot, route)) continue;  // drawn first, so the sequence stays the same
             if (!in_clearing(spot, options.clearings)) build_tree(engine, &group, spot, height_m);
         }
     }
@@ -113,6 +125,38 @@ SceneObject& build_ground(Engine& engine, SceneObject* parent, Vec3 centre, Vec2
     visual.casts_shadow = false;
     add_solid_box(ground, visual.size, visual.offset);
     return ground;
+}
+
+SceneObject& build_world_edge(Engine& engine, SceneObject* parent, Vec3 low, Vec3 high) {
+    SceneObject& edge = engine.create("World Edge", parent);
+    low += Vec3(kFenceInset_m, 0.0f, kFenceInset_m);  // standing on the ground, not on its edge
+    high -= Vec3(kFenceInset_m, 0.0f, kFenceInset_m);
+    const Vec3 corners[] = {{low.x, 0, low.z}, {high.x, 0, low.z}, {high.x, 0, high.z}, {low.x, 0, high.z}};
+    for (int side = 0; side < 4; ++side) {
+        const Vec3 from = corners[side], to = corners[(side + 1) % 4];
+        const float length = glm::length(to - from);
+        SceneObject& fence = engine.create("Fence", &edge);
+        fence.set_local_position((from + to) * 0.5f);
+        fence.set_local_euler_deg({0.0f, heading_deg(from, to), 0.0f});
+        for (float rail_y : {0.55f, 1.15f}) {
+            auto& rail = fence.add<Visual>();
+            rail.shape = Shape::box;
+            rail.size = {0.12f, 0.16f, length};
+            rail.offset = {0.0f, rail_y, 0.0f};
+            rail.colour = kFenceColour;
+        }
+        for (float t = -0.5f * length; t <= 0.5f * length; t += kFencePostStep_m) {
+            SceneObject& post = engine.create("Post", &fence);
+            post.set_local_position({0.0f, 0.0f, t});
+            auto& visual = post.add<Visual>();
+            visual.shape = Shape::box;
+            visual.size = {0.2f, 1.5f, 0.2f};
+            visual.offset = {0.0f, 0.75f, 0.0f};
+            visual.colour = kFenceColour;
+        }
+        add_solid_box(fence, {0.6f, 3.0f, length}, {0.0f, 1.5f, 0.0f});
+    }
+    return edge;
 }
 
 SceneObject& build_road_segment(Engine& engine, SceneObject* parent, Vec3 from, Vec3 to, float width_m) {

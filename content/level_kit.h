@@ -27,6 +27,9 @@ SceneObject& build_road_segment(Engine& engine, SceneObject* parent, Vec3 from, 
 SceneObject& build_road_patch(Engine& engine, SceneObject* parent, Vec3 at, float width_m);
 // A road through every point of `route` in order, with a patch at each bend.
 SceneObject& build_road(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route, float width_m);
+// A fence round the edge of the ground from `low` to `high` (x, z): posts and rails a player can
+// see from afar, solid, so no bus drives off the end of the world.
+SceneObject& build_world_edge(Engine& engine, SceneObject* parent, Vec3 low, Vec3 high);
 SceneObject& build_tree(Engine& engine, SceneObject* parent, Vec3 at, float height_m,
                         Colour leaves = level_colours::kLeaves);
 // A box building standing on the ground at `at`, turned `yaw_deg` about Y.

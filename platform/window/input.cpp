@@ -194,6 +194,14 @@ void InputRouter::release_all() {
 
 // Written only while a key, stick or trigger is in use and once more when it is let go, so game
 // code that drives from on-screen pedals is not overwritten by an idle keyboard.
+float ramp_key_steer(float current, float wanted, float dt_s) {
+    // Back towards the middle first when the key is let go or the other one is pressed.
+    const bool returning = wanted == 0.0f || current * wanted < 0.0f;
+    const float target = returning ? 0.0f : wanted;
+    const float step = (returning ? kKeySteerReturn_per_s : kKeySteerRamp_per_s) * std::max(dt_s, 0.0f);
+    return current < target ? std::min(current + step, target) : std::max(current - step, target);
+}
+
 void InputRouter::update_held_drive() {
     DriveInput drive;
     if (!advert_covers() && (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_INPUT_FOCUS)) {
@@ -204,7 +212,9 @@ void InputRouter::update_held_drive() {
             return (driving && keys[arrow]) || keys[letter] ? 1.0f : 0.0f;
         };
         drive.throttle = held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
-        drive.steer = held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
+        key_steer_ = ramp_key_steer(key_steer_, held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
+                                    engine_.time().unscaled_dt);
+        drive.steer = key_steer_;
         drive.handbrake = keys[SDL_SCANCODE_SPACE];
         for (SDL_GameController* pad : gamepads_) {
             drive.steer = stronger(drive.steer, stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)));

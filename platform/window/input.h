@@ -57,7 +57,15 @@ private:
     bool closing_ = false;
     bool screenshot_requested_ = false;
     DemoAutopilot demo_autopilot_;
+    float key_steer_ = 0.0f;  // the keyboard's share of the steering, ramped
 };
 
 // The engine key for a key on the keyboard or a phone's back key, if it is one the game uses.
 bool key_for_scancode(SDL_Scancode scancode, Key& key);
+
+// Keyboard steering builds up while a key is held and settles back when it is let go, so a tap
+// nudges the bus and a held key reaches full lock in about two thirds of a second. `wanted` is
+// -1, 0 or 1 from the keys; the result is the steering to use this frame.
+inline constexpr float kKeySteerRamp_per_s = 1.5f;
+inline constexpr float kKeySteerReturn_per_s = 4.0f;
+float ramp_key_steer(float current, float wanted, float dt_s);

@@ -4,6 +4,7 @@
 #include "game/game_keys.h"
 #include "platform/components.h"
 #include "tests/support/test_support.h"
+#include "vehicle/reverse_indicator.h"
 #include "vehicle/speed_meter.h"
 
 namespace {
@@ -37,6 +38,18 @@ TEST(SpeedMeterTest, ShowsThreeTimesTheStoredMagnitudeTruncatedAndTurnsTheNeedle
         EXPECT_EQ(text.text, c.readout);
         const Quat expected = quat_from_euler_deg({0.0f, 0.0f, c.needle_deg});
         EXPECT_GT(std::abs(glm::dot(needle.local_rotation(), expected)), 0.99999f);
+    }
+}
+
+TEST(ReverseIndicatorTest, ShowsROnlyWhileTheBusGoesBackwards) {
+    const std::pair<float, bool> cases[] = {{-12.5f, true}, {-0.1f, false}, {0.0f, false}, {20.0f, false}};
+    for (auto [bus_speed, shown] : cases) {
+        Engine engine;
+        SceneObject& sign = engine.create("R");
+        engine.create("gauge").add<ReverseIndicator>().Indicator = sign;
+        engine.store().set_float(keys::kBusSpeed, bus_speed);
+        step_frames(engine, 1);
+        EXPECT_EQ(sign.is_shown_self(), shown) << bus_speed;
     }
 }
 
