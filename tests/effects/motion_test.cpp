@@ -83,6 +83,10 @@ TEST(SpinningProps, ThePropRollsInTheWorldAndTheButtonTurnsAThousandDegreesASeco
     const float button_roll = glm::degrees(glm::angle(button.local_rotation()));
     EXPECT_NEAR(button_roll, 200.0f, 0.05f);
     EXPECT_NEAR(std::fabs(glm::axis(button.local_rotation()).z), 1.0f, 1e-4f);
+    step_seconds(engine, 12.0f, 0.01f);  // many whole turns: the sails keep to their own plane
+    EXPECT_NEAR(sails.euler_deg().y, 90.0f, 0.05f);
+    EXPECT_NEAR(std::fmod(sails.euler_deg().x + 180.0f, 360.0f) - 180.0f, 0.0f, 0.05f);
+    EXPECT_NEAR(sails.euler_deg().z, std::fmod(9.0f + 45.0f * 12.0f, 360.0f), 0.6f);
 }
 
 TEST(StarsAndAnimation, TheStarTurnsWhiteAndTheAnimationRunsAtAFifthOfItsPace) {
