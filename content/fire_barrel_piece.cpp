@@ -20,7 +20,7 @@ PiecePlan parse_fire_barrel(PieceSettings&, const PieceSite&, const Road&) {
                 build_flame(ctx.engine, barrel, {0, 0.95f, 0}, 1.5f);
                 ctx.keep_clear(ctx.site.position, 2.0f);
             },
-            2.0f, false};
+            0.0f, false};  // small enough to stand beside a gate or a bay
 }
 }  // namespace
 
