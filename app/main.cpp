@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "content/house_promotions.h"
 #include "game/game_keys.h"
 #include "flow/pause_key_script.h"
 #include "platform/settings_store.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     options.autopilot = args.autopilot;
     options.frames = args.frames;
     options.on_focus_lost = pause_running_level;
+    options.promotions = house_promotions();
     // Every scene but the splash is reached through the main menu, which puts the banner up.
     options.banner = !args.scene.empty() && args.scene != scenes::kSplash;
     if (!args.screenshot.empty()) {

@@ -130,6 +130,11 @@ void add_colliders(Engine& engine, SceneObject& bus, const BusSpec& model) {
 }
 }  // namespace
 
+const std::vector<int>& bus_prices() {
+    static const std::vector<int> kPrices = {1000, 2000, 3500, 5000};  // two to ten videos of 500 each
+    return kPrices;
+}
+
 const BusSpec& bus_spec(int bus_number) {
     return specs()[selected_bus_index(bus_number, kBusCount, "bus_spec")];
 }

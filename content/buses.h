@@ -9,6 +9,7 @@
 // visuals, "DriverSeat" (the cockpit view), "PoliceLightBar" (its "PoliceLamps" shown while the
 // siren is on), and "WheelFL", "WheelFR", "WheelRL", "WheelRR".
 #include <string>
+#include <vector>
 
 #include "platform/components.h"
 #include "platform/engine.h"
@@ -26,6 +27,8 @@ struct BusSpec {
 
 // Bus `bus_number` (1..5); any other number gives bus 1, with one error line.
 const BusSpec& bus_spec(int bus_number);
+// The garage's prices: entry n - 2 is the price of bus n (bus 1 is free), dearer as they get faster.
+const std::vector<int>& bus_prices();
 
 SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number);
 SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_number);

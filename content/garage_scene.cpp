@@ -3,6 +3,7 @@
 // with the purchase and not-enough-cash dialogs over them.
 #include <string>
 
+#include "content/buses.h"
 #include "content/frontend_kit.h"
 #include "content/garage_ball_game.h"
 #include "content/garage_showcase.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr float kShowcaseStep_m = 8.0f;
 constexpr float kCameraHeight_m = 4.2f;
 constexpr float kCameraPitch_deg = 12.0f;
-// Entry n - 2 is the price of bus n: two to ten rewarded videos of 500 each.
-const std::vector<int> kBusPrices = {1000, 2000, 3500, 5000};
 // Entry n - 1 is the camera's stop for bus n; the longer buses are seen from further back.
 const std::vector<float> kCameraStopZ_m = {-12.5f, -13.0f, -13.5f, -13.5f, -14.5f};
 
@@ -106,7 +105,7 @@ void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
 void build_garage(Engine& engine) {
     build_click_sound(engine);
     auto& garage = engine.create("Garage").add<BusSelectionScriptNew>();
-    garage.busPrices = kBusPrices;
+    garage.busPrices = bus_prices();
     build_garage_room(engine, 0.0f, (kBusCount - 1) * kShowcaseStep_m);
     build_showcases(engine, garage);
     build_garage_ball_game(engine);

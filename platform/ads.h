@@ -2,8 +2,15 @@
 // The advertising service the game calls. Completion callbacks always run on the frame thread,
 // between frames, never from inside the call that showed the video.
 #include <functional>
+#include <string>
 
 class Engine;
+
+// One of the game's own promotions, as a house advert shows it.
+struct Promotion {
+    std::string headline;
+    std::string detail;
+};
 
 class AdService {
 public:

@@ -8,23 +8,17 @@
 #include "platform/log.h"
 
 namespace {
-const std::vector<Promotion>& promotions() {
-    static const std::vector<Promotion> list = {
-        {"Try Level 5: the hotel run!", "Squeeze the bus into the hotel's tight front bay."},
-        {"Unlock the double-decker in the garage", "Twice the seats, twice the fun. Collect coins to buy it."},
-        {"Three stars on Level 3?", "Reach the stop without a scratch and the stars are yours."},
-        {"New routes every few levels", "Hills, harbours and a mine road: how far can you drive?"},
-        {"Pick your colours in the garage", "Every bus you unlock can be yours to drive in any level."},
-    };
-    return list;
-}
+const Promotion kAboutTheGame{"Busdrive", "Ten levels, five buses: how far can you drive?"};
 }  // namespace
+
+void HouseAds::set_promotions(std::vector<Promotion> promotions) { promotions_ = std::move(promotions); }
 
 double HouseAds::now() const { return engine() ? engine()->time().real_time : 0.0; }
 
 bool HouseAds::is_interstitial_available() {
     if (showing_ != Showing::nothing) return false;
-    return !has_shown_interstitial_ || now() - interstitial_closed_at_s_ >= kInterstitialGap_s;
+    if (!has_shown_interstitial_) return now() >= first_interstitial_after_s;
+    return now() - interstitial_closed_at_s_ >= kInterstitialGap_s;
 }
 
 void HouseAds::show_interstitial() {
@@ -90,12 +84,13 @@ void HouseAds::close_interstitial() {
 }
 
 const Promotion& HouseAds::interstitial_promotion() const {
-    return promotions()[promotion_index_ % promotions().size()];
+    return promotions_.empty() ? kAboutTheGame : promotions_[promotion_index_ % promotions_.size()];
 }
 
 const Promotion& HouseAds::banner_promotion() const {
+    if (promotions_.empty()) return kAboutTheGame;
     const auto turn = static_cast<size_t>(std::max(0.0, now()) / kBannerRotation_s);
-    return promotions()[turn % promotions().size()];
+    return promotions_[turn % promotions_.size()];
 }
 
 ScreenRect HouseAds::banner_rect(const UiLayout& layout) {

@@ -5,17 +5,14 @@
 // takes every press; the game underneath gets none.
 //
 // Times are the engine's real (unscaled) clock, so a paused game does not stop the countdown.
-// Another interstitial is offered only 45 s after the last one closed.
+// Another interstitial is offered only 45 s after the last one closed, and none in the first
+// minute of a session. What the adverts promote is the game's own content, handed in by the game.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ads.h"
 #include "platform/window/ui_layout.h"
-
-struct Promotion {
-    std::string headline;
-    std::string detail;
-};
 
 class HouseAds final : public AdService {
 public:
@@ -26,6 +23,11 @@ public:
 
     enum class Showing { nothing, interstitial, rewarded };
 
+    static constexpr double kFirstInterstitialAfter_s = 60.0;
+    double first_interstitial_after_s = kFirstInterstitialAfter_s;  // tests that start mid-session set 0
+
+    // The promotions to show in turn; with none given, one line about the game itself.
+    void set_promotions(std::vector<Promotion> promotions);
     void initialise() override {}
     void show_top_banner() override { banner_shown_ = true; }
     bool is_interstitial_available() override;
@@ -62,5 +64,6 @@ private:
     double interstitial_closed_at_s_ = 0.0;
     double rewarded_started_at_s_ = 0.0;
     size_t promotion_index_ = 0;
+    std::vector<Promotion> promotions_;
     std::function<void(bool)> rewarded_done_;
 };

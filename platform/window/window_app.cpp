@@ -102,6 +102,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
                                       options.antialias ? 4 : 0});
     if (!parts->window) return nullptr;
     auto ads = std::make_unique<HouseAds>();
+    ads->set_promotions(options.promotions);
     parts->ads = ads.get();
     parts->engine = std::make_unique<Engine>(EngineOptions{options.store_path, std::move(ads)});
     if (mode == Mode::on_screen) parts->audio = std::make_unique<AudioOutput>();

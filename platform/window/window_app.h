@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads.h"
 #include "platform/window/png_writer.h"
 
 class ButtonFocus;
@@ -24,6 +25,8 @@ struct WindowOptions {
     // press comes after half of them), so a picture can show a screen that opens from a button.
     std::vector<std::string> press_buttons;
     bool autopilot = false;  // the demo autopilot drives from the start (F9 still toggles it)
+    // What the house adverts promote: the game's own levels and buses.
+    std::vector<Promotion> promotions;
     // The advert banner is up from the first frame, as a player who came through the main menu
     // sees it (the entry point sets it when starting past the splash).
     bool banner = false;

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/window/button_focus.h"
 #include "platform/window/house_ads.h"
+#include "tests/window/house_ads_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -30,7 +31,7 @@ BUSDRIVE_REGISTER_BEHAVIOUR(Clicks);
 class ButtonFocusTest : public ::testing::Test {
 protected:
     Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
-    HouseAds& ads = static_cast<HouseAds&>(engine.ads());
+    HouseAds& ads = house_ads_mid_session(engine);
     const UiLayout layout = UiLayout::for_window({1280, 720});
     Clicks& clicks = engine.create("Clicks").add<Clicks>();
     ButtonFocus focus{engine, &ads};

@@ -8,6 +8,7 @@
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/window/house_ads.h"
+#include "tests/window/house_ads_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr float kFrame_s = 1.0f / 60.0f;
 class HouseAdsTest : public ::testing::Test {
 protected:
     Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
-    HouseAds& ads = static_cast<HouseAds&>(engine.ads());
+    HouseAds& ads = house_ads_mid_session(engine);
     const UiLayout layout = UiLayout::for_window({1280, 720});
 
     // The window's order: the adverts update, then the engine steps.
@@ -42,6 +43,28 @@ TEST_F(HouseAdsTest, AnInterstitialIsOfferedAgainOnly45SecondsAfterTheLastClosed
     EXPECT_FALSE(ads.is_interstitial_available());
     run_seconds(1.1f);
     EXPECT_TRUE(ads.is_interstitial_available());
+}
+
+// A session's first minute counts as inside the gap: no interstitial the moment the game starts.
+TEST(HouseAdsSession, NoInterstitialInTheFirstMinute) {
+    Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
+    auto& ads = static_cast<HouseAds&>(engine.ads());
+    EXPECT_FALSE(ads.is_interstitial_available());
+    for (int frame = 0; frame < 59 * 60; ++frame) engine.step(kFrame_s);
+    EXPECT_FALSE(ads.is_interstitial_available());
+    for (int frame = 0; frame < 2 * 60; ++frame) engine.step(kFrame_s);
+    EXPECT_TRUE(ads.is_interstitial_available());
+}
+
+// The adverts speak of what the game hands them, and of the game itself when it hands nothing.
+TEST(HouseAdsSession, PromoteWhatTheGameHandsThem) {
+    Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
+    auto& ads = static_cast<HouseAds&>(engine.ads());
+    EXPECT_EQ(ads.banner_promotion().headline, "Busdrive");
+    ads.set_promotions({{"Level 3: the police stop", "Flag a car down."}, {"The Coach", "110 km/h."}});
+    EXPECT_EQ(ads.banner_promotion().headline, "Level 3: the police stop");
+    for (int frame = 0; frame < int(HouseAds::kBannerRotation_s * 60) + 1; ++frame) engine.step(kFrame_s);
+    EXPECT_EQ(ads.banner_promotion().headline, "The Coach") << "the banner turns to the next";
 }
 
 TEST_F(HouseAdsTest, ShowingAnInterstitialDuringTheGapIsRefusedWithOneLine) {

@@ -16,6 +16,7 @@
 #include "platform/vehicle_kit.h"
 #include "platform/window/button_focus.h"
 #include "platform/window/house_ads.h"
+#include "tests/window/house_ads_fixture.h"
 #include "tests/support/test_support.h"
 #include "vehicle/playercontroller.h"
 
@@ -35,7 +36,7 @@ protected:
     }
 
     Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
-    HouseAds& ads = static_cast<HouseAds&>(engine.ads());
+    HouseAds& ads = house_ads_mid_session(engine);
     const UiLayout layout = UiLayout::for_window({1280, 720});
     ButtonFocus focus{engine, &ads};
 

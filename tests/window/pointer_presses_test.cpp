@@ -7,13 +7,14 @@
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/window/house_ads.h"
+#include "tests/window/house_ads_fixture.h"
 #include "platform/window/pointer_presses.h"
 
 namespace {
 class PointerPressesTest : public ::testing::Test {
 protected:
     Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
-    HouseAds& ads = static_cast<HouseAds&>(engine.ads());
+    HouseAds& ads = house_ads_mid_session(engine);
     PointerPresses pointers{engine, &ads};
     const UiLayout layout = UiLayout::for_window({1280, 720});
     // Two pedals along the bottom: brake on the left, throttle on the right.
