@@ -6,6 +6,7 @@
 
 #include "content/buses.h"
 #include "content/level1_dialogs.h"
+#include "content/level_guidance.h"
 #include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
@@ -135,6 +136,7 @@ void build_level1(Engine& engine) {
 
     SceneObject& canvas = ui_group(engine, nullptr, "Canvas");
     build_hud(engine, canvas, controller);
+    build_guidance(engine, canvas);
     build_game_buttons(engine, canvas, controller, pause_menu, cars);
     build_speed_gauge(engine, &canvas);
     const ObjectiveDialogWidgets objective = build_objective_dialog(engine, &canvas);

@@ -5,6 +5,7 @@
 #include "content/level_file.h"
 #include "content/level_kit.h"
 #include "content/level_route.h"
+#include "game/guide_target.h"
 #include "game/road.h"
 #include "platform/autopilot.h"
 #include "platform/log.h"
@@ -17,6 +18,13 @@ void build_ground_under(Engine& engine, SceneObject& root, const LevelPlan& plan
     const Vec3 centre = (area.low + area.high) * 0.5f;
     build_ground(engine, &root, centre, {area.high.x - area.low.x, area.high.z - area.low.z}, plan.ground);
     build_world_edge(engine, &root, area.low, area.high);
+}
+
+// A mission the guide would otherwise not know: the arrow and the minimap point at its root.
+void mark_as_goal(SceneObject& mission_root) {
+    if (mission_root.get<GuideTarget>()) return;
+    mission_root.add<GuideTarget>().far_hint = "Follow the arrow to your next goal";
+    if (!mission_root.get<MapMark>()) mission_root.add<MapMark>();
 }
 
 struct BuiltPieces {
@@ -40,6 +48,7 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
             bool earlier = false;
             for (size_t j = 0; j < i; ++j) earlier = earlier || plan.pieces[j].plan.is_mission;
             if (ctx.mission_root && earlier) ctx.mission_root->hide();
+            if (ctx.mission_root) mark_as_goal(*ctx.mission_root);
             if (!ctx.mission_root)
                 log_error(plan.file + ": piece[" + std::to_string(i) + "] (" + piece.kind + ") made no mission root");
             next_mission = ctx.mission_root;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ui_kit.h"
+#include "game/guide_target.h"
 #include "game/game_keys.h"
 #include "missions/passenger_end_position.h"
 #include "missions/parking_meter_display.h"
@@ -171,6 +172,17 @@ SceneObject& build_bay_object(Engine& engine, SceneObject& level_root, std::stri
     return bay;
 }
 
+// The bay as the player's next goal: its mark on the minimap and the guide's hints. Near the
+// bay the hint is the same for both: stand in the painted box until the meter is full.
+GuideTarget& mark_goal(SceneObject& bay, std::string far_hint, std::string action_hint) {
+    bay.add<MapMark>();
+    auto& goal = bay.add<GuideTarget>();
+    goal.far_hint = std::move(far_hint);
+    goal.near_hint = "Park inside the yellow box and wait for the meter";
+    goal.action_hint = std::move(action_hint);
+    return goal;
+}
+
 // The fields both bays fill the same way. Every bus of "Cars" is listed, so whichever bus is
 // driven is snapped and frozen.
 void wire_bay(Engine& engine, ParkingBay& script, SceneObject& bay) {
@@ -194,6 +206,7 @@ FinalPositionScript& build_terminal_bay(Engine& engine, SceneObject& level_root,
     build_shelter(engine, level_root, bay, "Terminal", ground_at(kTerminalKerbX_m + 3.0f, kDoorZ_m - 1.5f),
                   {4.0f, 3.6f, 10.0f});
     build_end_volume<PassengerEndPositionFinalPosition>(engine, level_root, bay, "TerminalPassengerEnd", kerb);
+    mark_goal(bay, "Drive to the terminal", "");
     bay.hide();
     return script;
 }
@@ -213,6 +226,9 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     script.FinalPosition = terminal_bay;
     build_shelter(engine, level_root, bay, "Shelter", ground_at(kStopKerbX_m + 1.6f, kDoorZ_m), {1.6f, 2.6f, 4.0f});
     build_end_volume<PassengerEndPosition>(engine, level_root, bay, "StopPassengerEnd", beside_door);
+    GuideTarget& goal = mark_goal(bay, "Drive to the bus stop", "");
+    goal.action_button = kDoorButtonName;
+    goal.action_hint = "Press Open Door to let the passengers on";
     return script;
 }
 

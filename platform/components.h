@@ -71,6 +71,28 @@ public:
     float max_value = 1.0f;
 };
 
+// A spot on the minimap: the map draws a dot of `colour` at its object's world x, z while the
+// object is shown.
+class MapMark : public Component {
+public:
+    Colour colour{1.0f, 0.8f, 0.1f, 1.0f};
+    float size_px = 14.0f;  // reference pixels
+};
+
+// A north-up map of the world around `pointer`, drawn in the widget's rect: `lines` (ground
+// points, e.g. the road) `line_width_m` wide, every shown MapMark in the scene, and the pointer
+// itself as an arrow turned by its yaw. `view_m` metres of the world fit across the rect.
+class UiMap : public UiElement {
+public:
+    std::vector<std::vector<Vec3>> lines;
+    float line_width_m = 12.0f;
+    Colour line_colour{0.25f, 0.26f, 0.3f, 1.0f};
+    Colour background{0.36f, 0.55f, 0.3f, 0.9f};
+    Colour pointer_colour{1.0f, 1.0f, 1.0f, 1.0f};
+    Ref<> pointer;
+    float view_m = 180.0f;
+};
+
 // A pressable widget. Press runs `on_press` in order, release runs `on_release`; both are
 // checked against their classes' operation tables when bound.
 class UiButton : public UiElement {

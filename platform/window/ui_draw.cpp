@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/window/sprites.h"
 
@@ -187,10 +188,42 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, co
     }
 }
 
+// North up: world +Z is up the screen, +X to the right.
+void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, const UiMap& map, const ScreenRect& rect) {
+    const float radius = layout.px(18.0f);
+    list.AddRectFilled(v(rect.min), v(rect.max), to_imgui(map.background), radius);
+    const SceneObject* pointer = map.pointer.get();
+    if (!pointer) return;
+    const Vec3 centre = pointer->position();
+    const float scale = rect.size().x / std::max(map.view_m, 1.0f);  // screen units per metre
+    const Vec2 middle = rect.centre();
+    auto to_screen = [&](Vec3 world) { return middle + Vec2(world.x - centre.x, -(world.z - centre.z)) * scale; };
+    list.PushClipRect(v(rect.min), v(rect.max), true);
+    for (const std::vector<Vec3>& line : map.lines) {
+        std::vector<ImVec2> points;
+        for (const Vec3& point : line) points.push_back(v(to_screen(point)));
+        list.AddPolyline(points.data(), int(points.size()), to_imgui(map.line_colour), 0, std::max(2.0f, map.line_width_m * scale));
+    }
+    engine.for_each_object([&](SceneObject& object) {
+        const MapMark* mark = object.is_shown() ? object.get<MapMark>() : nullptr;
+        if (mark) list.AddCircleFilled(v(to_screen(object.position())), layout.px(mark->size_px) * 0.5f, to_imgui(mark->colour));
+    });
+    const Vec3 ahead = pointer->forward();
+    const Vec2 tip = normalised(Vec3(ahead.x, -ahead.z, 0.0f));
+    const Vec2 side(-tip.y, tip.x), at = to_screen(centre);
+    const float size = layout.px(14.0f);
+    list.AddTriangleFilled(v(at + tip * size), v(at - tip * size * 0.7f + side * size * 0.7f),
+                           v(at - tip * size * 0.7f - side * size * 0.7f), to_imgui(map.pointer_colour));
+    list.PopClipRect();
+    list.AddRect(v(rect.min), v(rect.max), IM_COL32(255, 255, 255, 160), radius, 0, std::max(1.5f, layout.px(3.0f)));
+}
+
 void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements) {
     for (const UiElement* element : elements) {
         const ScreenRect rect = layout.place(element->rect);
-        if (auto* image = dynamic_cast<const UiImage*>(element)) {
+        if (auto* map = dynamic_cast<const UiMap*>(element)) {
+            draw_map(list, map->object().engine(), layout, *map, rect);
+        } else if (auto* image = dynamic_cast<const UiImage*>(element)) {
             draw_image(list, *image, rect);
         } else if (auto* text = dynamic_cast<const UiText*>(element)) {
             draw_text(list, fonts, text->text, rect, to_imgui(text->colour),

@@ -1,0 +1,17 @@
+#pragma once
+// A goal the player is guided to: a mission piece carries one on the object that is shown while
+// it is the goal (a bay, the hotel, the next checkpoint). The on-screen arrow points at the nearest
+// shown goal and the hint line says what to do there: `far_hint` on the way, `near_hint` within
+// `near_m`, and `action_hint` while the button named `action_button` is up (for example "OpenDoor").
+#include <string>
+
+#include "platform/components.h"
+
+class GuideTarget final : public Component {
+public:
+    std::string far_hint = "Follow the arrow";
+    std::string near_hint;
+    float near_m = 35.0f;
+    std::string action_button;
+    std::string action_hint;
+};

@@ -1,0 +1,68 @@
+// The guidance a first-time player follows in a real level: the hint line for each step, the
+// arrow pointing at the goal, and the minimap holding the level's road.
+#include "game/guide_target.h"
+#include "game/road.h"
+#include "missions/parking_position_script.h"
+#include "tests/flow/level1_fixture.h"
+
+namespace {
+class GuidanceTest : public Level1Test {
+protected:
+    void SetUp() override {
+        Level1Test::SetUp();
+        start_level(0);
+    }
+    std::string hint() { return text_of("HintText"); }
+    bool arrow_shown() { return object("GuideArrow").is_shown_self(); }
+    // -180..180, turning counter-clockwise on screen when positive.
+    float arrow_roll_deg() {
+        const float roll = object("GuideArrow").local_euler_deg().z;
+        return roll > 180.0f ? roll - 360.0f : roll;
+    }
+};
+
+TEST_F(GuidanceTest, HintsFollowThePassengerStopStepByStep) {
+    EXPECT_EQ(hint(), "") << "nothing behind the objective dialog";
+    EXPECT_FALSE(arrow_shown());
+    confirm_objective();
+    step_frames(engine, 1);
+    EXPECT_EQ(hint(), "Drive to the bus stop");
+    EXPECT_TRUE(arrow_shown());
+
+    SceneObject& stop = engine.find_first<ParkingPositionScript>()->object();
+    object("Bus 1").set_position(stop.position() + Vec3(0.0f, 0.3f, 0.0f));
+    object("Bus 1").set_rotation(stop.rotation());
+    step_frames(engine, 2);
+    EXPECT_EQ(hint(), "Park inside the yellow box and wait for the meter");
+    run_s(1.5f);
+    EXPECT_EQ(hint(), "Press Open Door to let the passengers on");
+    EXPECT_FALSE(arrow_shown()) << "the button is the goal now";
+    press("OpenDoor");
+    run_s(8.0f);
+    EXPECT_EQ(hint(), "Drive to the terminal") << "the stop is done; the terminal is next";
+}
+
+// The arrow turns towards the goal: a goal to the bus's right turns it clockwise on screen.
+TEST_F(GuidanceTest, TheArrowPointsFromTheBusTowardsTheGoal) {
+    confirm_objective();
+    SceneObject& bus = object("Bus 1");
+    SceneObject& stop = engine.find_first<ParkingPositionScript>()->object();
+    for (const auto& [side, sign] : {std::pair{1.0f, -1.0f}, std::pair{-1.0f, 1.0f}}) {
+        bus.set_position(stop.position() - stop.forward() * 60.0f - stop.right() * side * 40.0f + Vec3(0, 0.3f, 0));
+        bus.set_rotation(stop.rotation());
+        step_frames(engine, 1);
+        EXPECT_GT(arrow_roll_deg() * sign, 20.0f) << "goal to the " << (side > 0 ? "right" : "left");
+    }
+}
+
+TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
+    confirm_objective();
+    step_frames(engine, 2);
+    const UiMap* map = object("MiniMap").get<UiMap>();
+    ASSERT_EQ(map->lines.size(), 1u);
+    EXPECT_EQ(map->lines[0], engine.find_first<LevelRoad>()->road.points());
+    const Vec3 bus = object("Bus 1").position(), pointer = map->pointer->position();
+    EXPECT_NEAR(pointer.x, bus.x, 1e-3f);
+    EXPECT_NEAR(pointer.z, bus.z, 1e-3f);
+}
+}  // namespace

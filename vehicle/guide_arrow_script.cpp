@@ -1,0 +1,57 @@
+#include "vehicle/guide_arrow_script.h"
+
+#include <cmath>
+
+#include "game/game_keys.h"
+#include "game/guide_target.h"
+#include "game/selected_bus.h"
+#include "platform/engine.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(GuideArrowScript);
+
+namespace {
+float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+}  // namespace
+
+// Child (SelectedBus - 1) of "Cars": the parking cameras take the chase camera's place for a
+// while, so the camera is no guide to which bus is driven.
+const SceneObject* GuideArrowScript::driven_bus() const {
+    const SceneObject* cars = engine().find_by_name_quiet(names::kCars);
+    if (!cars || cars->child_count() == 0) return nullptr;
+    const int bus_number = engine().store().get_int(keys::kSelectedBus, 1);
+    return cars->child(selected_bus_index(bus_number, cars->child_count(), "GuideArrowScript"));
+}
+
+void GuideArrowScript::describe(Kind<GuideArrowScript>& kind) { kind.wants(Callback::frame); }
+
+std::string GuideArrowScript::hint_for(const GuideTarget& goal, float distance_m, bool action_up) {
+    if (action_up && !goal.action_hint.empty()) return goal.action_hint;
+    if (distance_m <= goal.near_m && !goal.near_hint.empty()) return goal.near_hint;
+    return goal.far_hint;
+}
+
+void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
+    if (SceneObject* arrow = Arrow.get()) arrow->set_shown(arrow_shown);
+    if (UiText* text = HintText.get()) text->text = hint;
+}
+
+void GuideArrowScript::on_frame() {
+    const SceneObject* bus = driven_bus();
+    if (!bus || !engine().services().driving_controls_up) return show(false, "");
+    const GuideTarget* nearest = nullptr;
+    float nearest_m = INFINITY;
+    for (const GuideTarget* goal : engine().find_all<GuideTarget>()) {
+        const float distance_m = flat_distance(goal->object().position(), bus->position());
+        if (distance_m < nearest_m) nearest = goal, nearest_m = distance_m;
+    }
+    if (!nearest) return show(false, "");
+    const SceneObject* button = nearest->action_button.empty() ? nullptr : engine().find_by_name_quiet(nearest->action_button);
+    const bool action_up = button != nullptr;
+    show(!action_up, hint_for(*nearest, nearest_m, action_up));
+    // The goal's bearing from the bus's heading: 0 straight ahead, positive to the right. The
+    // arrow is drawn pointing up the screen, and an image turns clockwise on screen with a
+    // negative roll.
+    const Vec3 to_goal = bus->inverse_transform_point(nearest->object().position());
+    const float bearing_deg = glm::degrees(std::atan2(to_goal.x, to_goal.z));
+    if (SceneObject* arrow = Arrow.get()) arrow->set_local_euler_deg({0.0f, 0.0f, -bearing_deg});
+}

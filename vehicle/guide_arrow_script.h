@@ -1,0 +1,25 @@
+#pragma once
+// Guidance while driving: an arrow on screen that points from the driven bus towards the nearest
+// shown goal (a GuideTarget), and a hint line saying what to do next. Both show only while the
+// driving controls are up; with no goal left the arrow hides and the hint clears.
+#include "platform/behaviour.h"
+#include "platform/components.h"
+
+class GuideTarget;
+
+class GuideArrowScript final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "GuideArrowScript";
+    static void describe(Kind<GuideArrowScript>& kind);
+    void on_frame() override;
+
+    Ref<> Arrow;         // a UI image drawn pointing up the screen; turned by its roll
+    Ref<UiText> HintText;
+
+    // The hint for a bus `distance_m` from `goal`, given whether the goal's action button is up.
+    static std::string hint_for(const GuideTarget& goal, float distance_m, bool action_up);
+
+private:
+    const SceneObject* driven_bus() const;
+    void show(bool arrow_shown, const std::string& hint);
+};
