@@ -26,12 +26,13 @@ void build_arrow(PieceContext& ctx, SceneObject& path, float along_m) {
     }
 }
 
-// Shown with the other driving controls once the level's controller takes the button in.
+// Under the minimap, shown with the other driving controls once the level's controller takes the
+// button in.
 void build_button(PieceContext& ctx, SceneObject& path) {
     SceneObject& holder = ctx.engine.create("ShowRoute", &ctx.level_root);
     auto& reveal = holder.add<TestScript>();
     reveal.path = path;
-    UiButton& button = ui_button(ctx.engine, &holder, "ShowRouteButton", "Route", ui_rect(0, 0, 110, 50, 180, 70),
+    UiButton& button = ui_button(ctx.engine, &holder, "ShowRouteButton", "Route", ui_rect(0, 0, 130, 345, 180, 64),
                                  {bind_operation(reveal, "buttonClicked")}, palette::kButton);
     button.sprite = "arrow_up";
     if (auto* controller = ctx.engine.find_first_quiet<GameplayScript>()) {
