@@ -92,6 +92,7 @@ public:
             if (watching_log_) recent_log_.emplace_back(line);
         });
         engine_.services().opener = [](const std::string&) {};
+        if (options.on_engine_ready) options.on_engine_ready(engine_);
     }
     ~Runner() {
         std::cout.flush();

@@ -1,14 +1,19 @@
 #pragma once
 // The headless runner: plays the game without a window from a script of commands, printing the
 // game's debug log to stdout as it happens. With a fixed frame time every run prints the same.
+#include <functional>
 #include <iosfwd>
 #include <string>
+
+class Engine;
 
 struct RunnerOptions {
     std::string script_path;  // "-" reads the script from standard input
     std::string store_path;   // empty: a fresh temporary store
     float dt_s = 1.0f / 60.0f;
     std::string first_scene = "Splash";
+    // Called once the engine exists, before the script's first line (a level file's store setup).
+    std::function<void(Engine&)> on_engine_ready;
 };
 
 // Returns the process exit code: 0 when the script ran to its end, 1 on a script error.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "app/level_commands.h"
 #include "content/house_promotions.h"
 #include "game/game_keys.h"
 #include "flow/pause_key_script.h"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "  --press NAME            with --screenshot: press and release the named button after half the\n"
     "                          frames (repeatable; several are spread evenly over the frames)\n"
     "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
+    "  --level FILE            play this level file (first scene Level1), rebuilt whenever it is saved\n"
+    "  --map FILE --out PNG    draw a top-down map of a level file\n"
     "  --fullscreen            start in full screen\n"
     "  --help                  this text\n";
 
@@ -39,7 +42,10 @@ struct Arguments {
     bool autopilot = false;
     std::string script;
     std::string store;
-    std::string scene = scenes::kSplash;
+    std::string scene;  // empty: Splash, or Level1 with --level
+    std::string level;
+    std::string map;
+    std::string out;
     std::string screenshot;
     std::vector<std::string> presses;
     float dt_s = 1.0f / 60.0f;
@@ -60,7 +66,8 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
         } else if (arg == "--autopilot") {
             out.autopilot = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
-                   arg == "--dt" || arg == "--frames" || arg == "--press") {
+                   arg == "--dt" || arg == "--frames" || arg == "--press" || arg == "--level" || arg == "--map" ||
+                   arg == "--out") {
             const char* text = value();
             if (!text) {
                 std::cerr << "busdrive: " << arg << " needs a value\n";
@@ -71,6 +78,9 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             else if (arg == "--scene") out.scene = text;
             else if (arg == "--screenshot") out.screenshot = text;
             else if (arg == "--press") out.presses.push_back(text);
+            else if (arg == "--level") out.level = text;
+            else if (arg == "--map") out.map = text;
+            else if (arg == "--out") out.out = text;
             else if (arg == "--dt") out.dt_s = std::strtof(text, nullptr);
             else out.frames = std::atoi(text);
         } else {
@@ -89,17 +99,24 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
 int main(int argc, char** argv) {
     Arguments args;
     if (!parse_arguments(argc, argv, args)) return 2;
+    if (!args.map.empty()) return draw_level_map_command(args.map, args.out);
+    LevelPlay level(args.level);
+    if (!level.start(args.headless)) return 1;
+    if (args.scene.empty()) args.scene = args.level.empty() ? scenes::kSplash : scenes::kLevel1;
     if (args.headless) {
         if (args.script.empty()) {
             std::cerr << "busdrive: --headless needs --script FILE\n";
             return 2;
         }
-        return run_headless({args.script, args.store, args.dt_s, args.scene});
+        return run_headless({args.script, args.store, args.dt_s, args.scene, level.on_engine_ready()});
     }
 #ifdef BUSDRIVE_HAS_WINDOW
     WindowOptions options;
     options.first_scene = args.scene;
-    options.store_path = args.store.empty() ? SettingsStore::default_path() : args.store;
+    // A designer's run starts from a fresh store, as a screenshot run does, unless told otherwise.
+    options.store_path = args.store.empty() && args.level.empty() ? SettingsStore::default_path() : args.store;
+    options.on_engine_ready = level.on_engine_ready();
+    options.before_frame = level.before_frame();
     options.fullscreen = args.fullscreen;
     options.autopilot = args.autopilot;
     options.frames = args.frames;

@@ -1,5 +1,6 @@
 // Building a loaded level: ground, road, the pieces (missions chained last to first), the
 // roadside scenery around what the pieces keep clear, and the autopilot's route.
+#include <algorithm>
 #include <string>
 
 #include "content/level_file.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr float kStartHeight_m = 0.3f;  // dropped from just above the road
 
 void build_ground_under(Engine& engine, SceneObject& root, const LevelPlan& plan) {
-    const GroundArea area = level_ground_area(plan.road);
+    const GroundArea area = level_ground_area(plan.road, plan.side_roads);
     const Vec3 centre = (area.low + area.high) * 0.5f;
     build_ground(engine, &root, centre, {area.high.x - area.low.x, area.high.z - area.low.z}, plan.ground);
     build_world_edge(engine, &root, area.low, area.high);
@@ -34,6 +35,27 @@ struct BuiltPieces {
 
 // Last to first, so each mission piece can be handed the mission that follows it. A mission with
 // an earlier one before it starts hidden; the earlier one shows it when done.
+void build_roads(Engine& engine, SceneObject& root, const LevelPlan& plan) {
+    build_road(engine, &root, plan.road.points(), plan.road.width_m());
+    for (const SideRoad& side_road : plan.side_roads) {
+        build_road(engine, &root, side_road.road.points(), side_road.road.width_m());
+        build_road_patch(engine, &root, side_road.road.points().front(), std::max(plan.road.width_m(), side_road.road.width_m()));
+    }
+}
+
+// Along the road and then along each side road, each keeping clear of the others; a side road's
+// scenery has a seed of its own, so adding one leaves the road's scenery as it was.
+void plant_scenery(Engine& engine, SceneObject& root, const LevelPlan& plan, const std::vector<PieceContext::Clearing>& clearings) {
+    std::vector<const Road*> roads{&plan.road};
+    for (const SideRoad& side_road : plan.side_roads) roads.push_back(&side_road.road);
+    for (size_t i = 0; i < roads.size(); ++i) {
+        SceneryOptions options{plan.scenery_seed + static_cast<uint32_t>(i), plan.scenery_density, clearings, {}};
+        for (size_t j = 0; j < roads.size(); ++j)
+            if (j != i) options.other_routes.push_back(roads[j]->points());
+        build_roadside_scenery(engine, &root, roads[i]->points(), roads[i]->width_m(), options);
+    }
+}
+
 BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& plan) {
     std::vector<std::vector<PieceContext::PlacedStep>> steps(plan.pieces.size());
     BuiltPieces built;
@@ -42,12 +64,14 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
         const LevelPiece& piece = plan.pieces[i];
         if (!piece.plan.build) continue;
         PieceContext ctx(engine, root, plan.road, piece.site);
+        ctx.set_side_roads(&plan.side_roads);
         if (piece.plan.is_mission) ctx.next_mission = next_mission;
         piece.plan.build(ctx);
         if (piece.plan.is_mission) {
             bool earlier = false;
             for (size_t j = 0; j < i; ++j) earlier = earlier || plan.pieces[j].plan.is_mission;
-            if (ctx.mission_root && earlier) ctx.mission_root->hide();
+            // The first mission is under way from the start, even one whose builder left it hidden.
+            if (ctx.mission_root) ctx.mission_root->set_shown(!earlier);
             if (ctx.mission_root) mark_as_goal(*ctx.mission_root);
             if (!ctx.mission_root)
                 log_error(plan.file + ": piece[" + std::to_string(i) + "] (" + piece.kind + ") made no mission root");
@@ -64,10 +88,9 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
 SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& plan, const std::string& root_name) {
     SceneObject& root = engine.create(root_name, parent);
     build_ground_under(engine, root, plan);
-    build_road(engine, &root, plan.road.points(), plan.road.width_m());
+    build_roads(engine, root, plan);
     const BuiltPieces pieces = build_pieces(engine, root, plan);
-    build_roadside_scenery(engine, &root, plan.road.points(), plan.road.width_m(),
-                           {plan.scenery_seed, plan.scenery_density, pieces.clearings});
+    plant_scenery(engine, root, plan, pieces.clearings);
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
     root.add<LevelRoad>().road = plan.road;  // for putting a lost bus back on it
     root.add<AutopilotRoute>().steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);

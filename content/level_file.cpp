@@ -88,8 +88,8 @@ PieceSite read_site(PieceSettings& settings, const Road& road, const std::string
     return site;
 }
 
-void check_on_ground(PieceSettings& settings, const PieceSite& site, const Road& road) {
-    const GroundArea ground = level_ground_area(road);
+void check_on_ground(PieceSettings& settings, const PieceSite& site, const LevelPlan& plan) {
+    const GroundArea ground = level_ground_area(plan.road, plan.side_roads);
     const Vec3 p = site.position;
     if (p.x >= ground.low.x && p.x <= ground.high.x && p.z >= ground.low.z && p.z <= ground.high.z) return;
     settings.error(settings.has("position") ? "position" : "at_m",
@@ -127,7 +127,7 @@ void read_theme_and_scenery(Reader& reader, PieceSettings& root) {
 void read_start(Reader& reader, PieceSettings& root) {
     PieceSettings start = root.table("start");
     reader.plan.start = read_site(start, reader.plan.road, "middle", false);
-    if (start.present()) check_on_ground(start, reader.plan.start, reader.plan.road);
+    if (start.present()) check_on_ground(start, reader.plan.start, reader.plan);
     start.report_unread();
 }
 
@@ -147,6 +147,24 @@ std::vector<PieceSettings> array_of_tables(Reader& reader, const toml::table& ro
     return tables;
 }
 
+// A side road starts on the road's centre line `at_m` along it and runs through its `points`.
+void read_side_roads(Reader& reader, const toml::table& root) {
+    const Road& road = reader.plan.road;
+    for (PieceSettings& settings : array_of_tables(reader, root, "side_road")) {
+        if (!settings.has("at_m")) settings.error("at_m", "missing (where along the road the side road leaves it)");
+        if (!settings.has("points")) settings.error("points", "missing (the side road's [x, z] points after the junction)");
+        const float junction_m = read_along(settings, "at_m", 0.0f, road);
+        std::vector<Vec3> points = settings.ground_points("points", 1);
+        const float width_m = settings.number("width_m", road.width_m(), 4.0f, 40.0f);
+        settings.report_unread();
+        if (points.empty()) continue;
+        points.insert(points.begin(), road.point_at(junction_m));
+        const std::vector<std::string> problems = road_shape_problems(points);
+        for (const std::string& problem : problems) settings.error("points", problem + " (points[0] is the junction)");
+        if (problems.empty()) reader.plan.side_roads.push_back({Road(points, width_m), junction_m});
+    }
+}
+
 std::string known_kinds() {
     std::string known;
     for (const std::string& name : piece_kind_names()) known += (known.empty() ? "" : ", ") + name;
@@ -163,7 +181,7 @@ void read_pieces(Reader& reader, const toml::table& root) {
         if (!parse && !piece.kind.empty())
             settings.error("kind", "unknown piece kind \"" + piece.kind + "\" (known: " + known_kinds() + ")");
         piece.site = read_site(settings, road, "right", true);
-        check_on_ground(settings, piece.site, road);
+        check_on_ground(settings, piece.site, reader.plan);
         if (!parse) continue;  // its other keys belong to a kind nobody knows: not reported one by one
         piece.plan = (*parse)(settings, piece.site, road);
         settings.report_unread();
@@ -205,10 +223,12 @@ void read_level(Reader& reader, const toml::table& table) {
     read_road(reader, root);
     // Without a road nothing can be placed: the road's own problems are the ones to fix first.
     if (reader.plan.road.points().size() >= 2) {
+        read_side_roads(reader, table);
         read_start(reader, root);
         read_pieces(reader, table);
         read_route(reader, table);
     }
+    root.mark_read("side_road");
     root.mark_read("start");
     root.mark_read("piece");
     root.mark_read("route");

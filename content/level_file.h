@@ -10,6 +10,9 @@
 //     points = [[0, 0], [0, 90], [70, 90]]  # driven from the first point to the last
 //     [scenery]
 //     seed = 1                              # the same seed plants the same trees
+//     [[side_road]]
+//     at_m = 40                             # leaves the road here ...
+//     points = [[-60, 40]]                  # ... and runs through these points
 //     [[piece]]
 //     kind = "stop_bay"
 //     at_m = 125                            # metres along the road; or position = [x, z]
@@ -34,6 +37,7 @@ struct LevelPlan {
     std::string theme;
     Colour ground{};
     Road road;
+    std::vector<SideRoad> side_roads;
     float cruise_kmh = 35.0f;  // the autopilot's speed along the road
     float scenery_density = 1.0f;  // 0: no roadside scenery
     uint32_t scenery_seed = 1;

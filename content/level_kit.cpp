@@ -61,9 +61,12 @@ bool is_near_bend(Vec3 spot, const std::vector<Vec3>& route) {
     return false;
 }
 
-bool in_clearing(Vec3 spot, const std::vector<PieceContext::Clearing>& clearings) {
-    for (const PieceContext::Clearing& clearing : clearings)
+// Inside a piece's clearing, or closer than `reach_m` to another road.
+bool is_kept_clear(Vec3 spot, float reach_m, const SceneryOptions& options) {
+    for (const PieceContext::Clearing& clearing : options.clearings)
         if (glm::length(flat(spot) - flat(clearing.centre)) < clearing.radius_m) return true;
+    for (const std::vector<Vec3>& route : options.other_routes)
+        if (distance_to_route(spot, route) < reach_m) return true;
     return false;
 }
 
@@ -86,7 +89,7 @@ void scatter_along(Engine& engine, SceneObject& group, const std::vector<Vec3>& 
             if (distance_to_route(spot, route) < half_road + 3.0f) continue;
             const float height_m = scatter.next(5.0f, 9.0f);
             if (is_near_bend(spot, route)) continue;  // drawn first, so the sequence stays the same
-            if (!in_clearing(spot, options.clearings)) build_tree(engine, &group, spot, height_m);
+            if (!is_kept_clear(spot, half_road + 3.0f, options)) build_tree(engine, &group, spot, height_m);
         }
     }
     float side = scatter.next(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
@@ -97,7 +100,7 @@ void scatter_along(Engine& engine, SceneObject& group, const std::vector<Vec3>& 
         const float reach = 0.5f * std::sqrt(size.x * size.x + size.z * size.z);
         if (distance_to_route(spot, route) < half_road + reach + 2.0f) continue;
         const Colour colour = kBuildingColours[scatter.pick(static_cast<int>(std::size(kBuildingColours)))];
-        if (!in_clearing(spot, options.clearings)) build_building(engine, &group, spot, size, heading_deg(from, to), colour);
+        if (!is_kept_clear(spot, half_road + reach + 2.0f, options)) build_building(engine, &group, spot, size, heading_deg(from, to), colour);
     }
 }
 }  // namespace

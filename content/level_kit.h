@@ -39,6 +39,9 @@ struct SceneryOptions {
     float density = 1.0f;  // 1: a tree every 22 m a side and a building every 45 m; 0: none
     // No tree or building stands with its foot inside one of these circles.
     std::vector<PieceContext::Clearing> clearings;
+    // Other roads of the level (side roads, or the main road beside a side road), kept clear as
+    // the route itself is.
+    std::vector<std::vector<Vec3>> other_routes;
 };
 // Trees and buildings on both sides of every segment of `route`, kept clear of the whole road.
 // The same options always give the same scenery.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/frontend_kit.h"
+#include "content/shipped_levels.h"
 #include "frontend/locked_level_hint.h"
 #include "game/game_keys.h"
 
@@ -16,6 +17,7 @@ constexpr float kButtonRise_px = 28.0f;   // the button sits in the frame's uppe
 constexpr float kStarsDrop_px = 66.0f;    // the star row in its lower part
 constexpr float kStarStep_px = 48.0f;
 constexpr Vec2 kLockCorner_px{62.0f, -28.0f - 50.0f};  // the button's top right corner
+constexpr Vec2 kBadgeCorner_px{-62.0f, -28.0f - 50.0f};  // its top left corner
 
 Vec2 tile_centre(int index) {
     const int column = index % kColumns;
@@ -71,6 +73,16 @@ LevelSelectionScript& build_level_list_panel(Engine& engine) {
         UiButton& lock = ui_button(engine, &locks, "Lock " + std::to_string(i + 1), "", ui_centre(at.x, at.y, 64, 64),
                                    {bind_operation(hint, "LockPressed", i)}, palette::kGold);
         lock.sprite = "lock";
+    }
+    // A level whose file cannot be played shows a "!" on its tile and cannot be chosen; the
+    // reason is in the log.
+    for (int i = 0; i < kLevelCount; ++i) {
+        if (!is_level_broken(i)) continue;
+        const Vec2 at = tile_centre(i) + kBadgeCorner_px;
+        UiImage& badge = ui_image(engine, &panel, "Level " + std::to_string(i + 1) + " Unplayable", "circle",
+                                  ui_centre(at.x, at.y, 52, 52), palette::kStop);
+        ui_text(engine, &badge.object(), "Unplayable Mark", "!", ui_centre(at.x, at.y, 52, 52), 40.0f);
+        list.unplayable_levels.push_back(i);
     }
     // Beside the title, clear of the second row's stars.
     UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_centre(-470, -245, 200, 80),

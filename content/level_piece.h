@@ -23,6 +23,14 @@
 #include "platform/autopilot.h"
 #include "platform/engine.h"
 
+// A side road: its own polyline, leaving the level's road at a junction `junction_m` along it
+// (its first point is the road's centre line there). Traffic lights and turning traffic meet it
+// there; the autopilot keeps to the level's road.
+struct SideRoad {
+    Road road;
+    float junction_m = 0.0f;
+};
+
 // One problem in a level file: "FILE:LINE:COLUMN: PATH: what is wrong".
 struct LevelFileError {
     std::string file;
@@ -102,8 +110,12 @@ public:
     SceneObject* next_mission = nullptr;
 
     // A mission piece sets this to its root: the loader hides it when an earlier mission comes
-    // first, and hands it to the previous mission as `next_mission`.
+    // first (and shows it when none does), and hands it to the previous mission as `next_mission`.
     SceneObject* mission_root = nullptr;
+
+    // The level's side roads, in file order (none unless the loader says so).
+    const std::vector<SideRoad>& side_roads() const { return side_roads_ ? *side_roads_ : no_side_roads(); }
+    void set_side_roads(const std::vector<SideRoad>* side_roads) { side_roads_ = side_roads; }
 
     // No roadside scenery is planted within `radius_m` of `centre` (level root frame).
     void keep_clear(Vec3 centre, float radius_m) { clearings.push_back({centre, radius_m}); }
@@ -120,6 +132,13 @@ public:
     };
     std::vector<Clearing> clearings;
     std::vector<PlacedStep> route_steps;
+
+private:
+    static const std::vector<SideRoad>& no_side_roads() {
+        static const std::vector<SideRoad> kNone;
+        return kNone;
+    }
+    const std::vector<SideRoad>* side_roads_ = nullptr;
 };
 
 using PieceBuild = std::function<void(PieceContext&)>;

@@ -58,14 +58,17 @@ void add_bend(std::vector<PieceContext::PlacedStep>& steps, const Road& road, si
 std::string point_name(size_t index) { return "points[" + std::to_string(index) + "]"; }
 }  // namespace
 
-GroundArea level_ground_area(const Road& road) {
-    const std::vector<Vec3>& points = road.points();
-    if (points.empty()) return {};
-    Vec3 low = points.front(), high = points.front();
-    for (const Vec3& point : points) {
-        low = glm::min(low, point);
-        high = glm::max(high, point);
-    }
+GroundArea level_ground_area(const Road& road, const std::vector<SideRoad>& side_roads) {
+    if (road.points().empty()) return {};
+    Vec3 low = road.points().front(), high = low;
+    auto take_in = [&](const Road& some_road) {
+        for (const Vec3& point : some_road.points()) {
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+    };
+    take_in(road);
+    for (const SideRoad& side_road : side_roads) take_in(side_road.road);
     const Vec3 margin{kGroundMargin_m, 0.0f, kGroundMargin_m};
     return {low - margin, high + margin};
 }

@@ -6,12 +6,12 @@
 
 #include "content/level_piece.h"
 
-// The ground slab: the road's extent with a margin all round (level root frame, y ignored).
+// The ground slab: the roads' extent with a margin all round (level root frame, y ignored).
 struct GroundArea {
     Vec3 low{0.0f};
     Vec3 high{0.0f};
 };
-GroundArea level_ground_area(const Road& road);
+GroundArea level_ground_area(const Road& road, const std::vector<SideRoad>& side_roads = {});
 
 // What is wrong with a road through `points` (repeated points, bends too sharp or too close
 // together for the autopilot's arcs), one text per problem; empty when it can be driven.

@@ -2,6 +2,8 @@
 // is pressed, and "terminal_bay", which ends the level. Both stand in the right-hand lane facing
 // along the road unless the file places them otherwise. The stop hands over to the next mission
 // in the file, normally the terminal.
+#include <cmath>
+
 #include "content/level_piece.h"
 #include "content/passenger_bays.h"
 #include "platform/log.h"
@@ -24,7 +26,16 @@ void stand_in_bay(PieceContext& ctx, float stand_s, std::string press) {
     ctx.add_route_step(ctx.site.along_m, std::move(step));
 }
 
-PiecePlan parse_stop_bay(PieceSettings&, const PieceSite&, const Road&) {
+// A bay is driven into from the road, so it must lie on it.
+void check_on_road(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    const float off_m = road.distance_to(site.position) - road.width_m() * 0.5f;
+    if (off_m <= 0.0f) return;
+    const char* key = settings.has("position") ? "position" : "offset_m";
+    settings.error(key, "the bay lies " + format_float(std::ceil(off_m)) + " m off the road; a bay must be on it");
+}
+
+PiecePlan parse_stop_bay(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    check_on_road(settings, site, road);
     return {[](PieceContext& ctx) {
                 if (!ctx.next_mission)
                     log_error("stop_bay: no mission follows it in the level file, so finishing the stop leads nowhere");
@@ -36,7 +47,8 @@ PiecePlan parse_stop_bay(PieceSettings&, const PieceSite&, const Road&) {
             kBayFootprint_m, true};
 }
 
-PiecePlan parse_terminal_bay(PieceSettings&, const PieceSite&, const Road&) {
+PiecePlan parse_terminal_bay(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    check_on_road(settings, site, road);
     return {[](PieceContext& ctx) {
                 FinalPositionScript& bay = build_terminal_bay(ctx.engine, ctx.level_root, bay_site(ctx));
                 ctx.mission_root = &bay.object();

@@ -8,9 +8,14 @@
 #include "platform/log.h"
 
 namespace {
-std::shared_ptr<const LevelPlan>& played_file() {
-    static std::shared_ptr<const LevelPlan> plan;
-    return plan;
+// The designer's file played in place of the shipped levels, while `active`.
+struct PlayedFile {
+    bool active = false;
+    std::shared_ptr<const LevelPlan> plan;
+};
+PlayedFile& played_file() {
+    static PlayedFile played;
+    return played;
 }
 
 std::string file_name(int level_index) {
@@ -22,9 +27,9 @@ std::string file_name(int level_index) {
 std::string root_name(int level_index) { return "Level " + std::to_string(level_index + 1); }
 
 // An empty level root, so the scene still has its level object when a file cannot be played.
-Template broken_template(int level_index) {
-    return {root_name(level_index), [level_index](Engine& engine, SceneObject* parent) -> SceneObject& {
-                log_error("levels: " + file_name(level_index) + " cannot be played (its errors are logged above)");
+Template broken_template(int level_index, std::string file) {
+    return {root_name(level_index), [level_index, file](Engine& engine, SceneObject* parent) -> SceneObject& {
+                log_error("levels: " + file + " cannot be played (its errors are logged above)");
                 return engine.create(root_name(level_index), parent);
             }};
 }
@@ -63,21 +68,22 @@ const std::vector<LevelLoad>& shipped_levels() {
 }
 
 bool is_level_broken(int level_index) {
-    if (played_file()) return false;
+    if (played_file().active) return !played_file().plan;
     const std::vector<LevelLoad>& levels = shipped_levels();
     return level_index < 0 || level_index >= static_cast<int>(levels.size()) || !levels[level_index].plan;
 }
 
-void set_played_level_file(std::shared_ptr<const LevelPlan> plan) { played_file() = std::move(plan); }
+void play_level_file(std::shared_ptr<const LevelPlan> plan) { played_file() = {true, std::move(plan)}; }
 
-std::shared_ptr<const LevelPlan> played_level_file() { return played_file(); }
+void play_shipped_levels() { played_file() = {}; }
 
 LevelSet playable_levels() {
     LevelSet set;
     for (int i = 0; i < kLevelCount; ++i) {
-        std::shared_ptr<const LevelPlan> plan = played_file() ? played_file() : shipped_levels()[i].plan;
+        const PlayedFile& played = played_file();
+        std::shared_ptr<const LevelPlan> plan = played.active ? played.plan : shipped_levels()[i].plan;
         if (!plan) {
-            set.templates.push_back(broken_template(i));
+            set.templates.push_back(broken_template(i, played.active ? "the level file" : file_name(i)));
             set.start_positions.push_back(Vec3(0.0f));
             set.start_rotations.push_back(Vec3(0.0f));
             continue;

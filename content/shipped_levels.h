@@ -20,9 +20,10 @@ const std::vector<LevelLoad>& shipped_levels();
 // True when level index `level_index` cannot be played.
 bool is_level_broken(int level_index);
 
-// The file every level index plays instead of the shipped ones; null plays the shipped levels.
-void set_played_level_file(std::shared_ptr<const LevelPlan> plan);
-std::shared_ptr<const LevelPlan> played_level_file();
+// From now on every level index plays `plan` instead of the shipped levels; a null plan (a file
+// with problems) plays an empty level until a good one is given.
+void play_level_file(std::shared_ptr<const LevelPlan> plan);
+void play_shipped_levels();
 
 // What the gameplay scene's controller needs per level index: its template and start placement.
 // A level that cannot be played builds an empty root named like the others and logs one line.

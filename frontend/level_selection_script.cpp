@@ -63,6 +63,9 @@ void LevelSelectionScript::on_start() {
     for (int i = shown_open; i < kLevelCount && level_parent; ++i)
         if (UiButton* button = level_button(*level_parent, i)) button->interactable = false;
     for (int i = 0; i < shown_open; ++i) show_stars(i, store.get_int(keys::level_stars(i + 1), 0));
+    for (int i : unplayable_levels)
+        if (UiButton* button = level_parent && i >= 0 && i < kLevelCount ? level_button(*level_parent, i) : nullptr)
+            button->interactable = false;
 
     set_field_shown(sound, !MainMenuScriptNew::isSoundOn, "LevelSelectionScript.sound");
 }

@@ -30,6 +30,8 @@ public:
     Ref<> logo;
     Ref<> mainbtn;
     Ref<> LevelParent;  // children 0..9: the level entries
+    // Level indices whose level file cannot be played: their buttons stay disabled, open or not.
+    std::vector<int> unplayable_levels;
 
 private:
     // The button of entry `index` under the level list, or nullptr (a holder without one is logged).

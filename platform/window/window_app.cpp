@@ -74,6 +74,7 @@ struct WindowedGame::Parts {
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<ButtonFocus> focus;
     std::unique_ptr<InputRouter> input;
+    std::function<void(Engine&)> before_frame;
 
     ~Parts() {
         input.reset();
@@ -110,6 +111,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     parts->input = std::make_unique<InputRouter>(*parts->engine, *parts->window, parts->ads, *parts->focus,
                                                  options.on_focus_lost);
     parts->engine->services().autopilot_on = options.autopilot;
+    parts->before_frame = options.before_frame;
     if (options.on_engine_ready) options.on_engine_ready(*parts->engine);
     const std::string scene = starting_scene(*parts->engine, options.first_scene);
     if (options.banner) parts->ads->show_top_banner();
@@ -129,6 +131,7 @@ bool WindowedGame::frame(float dt_s) {
     Parts& p = *parts_;
     p.input->poll();
     if (p.input->is_closing()) return false;
+    if (p.before_frame) p.before_frame(*p.engine);
     p.ads->update();
     p.window->set_top_inset(p.ads->is_banner_shown() ? HouseAds::kBannerHeight_px : 0.0f);
     p.engine->step(std::clamp(dt_s, 0.0f, kLongestFrame_s));

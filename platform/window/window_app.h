@@ -35,6 +35,8 @@ struct WindowOptions {
     std::function<void(Engine&)> on_focus_lost;
     // Called once the engine exists, before the first scene loads (extra scenes, test fixtures).
     std::function<void(Engine&)> on_engine_ready;
+    // Called at the start of every frame, before the engine's step (watching a file, for one).
+    std::function<void(Engine&)> before_frame;
 };
 
 // Plays until the game quits or the window is closed. Returns the process exit code.

@@ -1,7 +1,8 @@
 // Runs every runner script in tests/scripts through the real busdrive binary, one process each,
 // so no class-level state leaks from one script to the next. A script file holds the commands,
 // then a line "---- expect" and the lines that must appear in stdout, in that order. An optional
-// first line "# args: ..." adds runner options (for example --scene Level1).
+// first line "# args: ..." adds runner options (for example --scene Level1); "{source}" in them
+// stands for the source folder, so a script can name a file of its own (a level file).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,12 +21,19 @@ struct ScriptFile {
 
 void PrintTo(const ScriptFile& file, std::ostream* out) { *out << file.name; }
 
+std::string with_source_folder(std::string args) {
+    const std::string token = "{source}";
+    for (size_t at = args.find(token); at != std::string::npos; at = args.find(token, at))
+        args.replace(at, token.size(), BUSDRIVE_SOURCE_DIR);
+    return args;
+}
+
 ScriptFile read_script_file(const std::filesystem::path& path) {
     ScriptFile file{path.stem().string(), "", "", {}};
     std::ifstream in(path);
     bool expecting = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# args:", 0) == 0 && file.script.empty()) file.args = line.substr(7);
+        if (line.rfind("# args:", 0) == 0 && file.script.empty()) file.args = with_source_folder(line.substr(7));
         else if (line == "---- expect") expecting = true;
         else if (expecting) {
             if (!line.empty()) file.expected.push_back(line);

@@ -26,6 +26,13 @@ PiecePlan parse_test_marker(PieceSettings& settings, const PieceSite&, const Roa
 }
 BUSDRIVE_REGISTER_PIECE("test_marker", parse_test_marker);
 
+// Another, which notes the side roads its builder is shown.
+std::vector<SideRoad> g_side_roads_seen;
+PiecePlan parse_test_probe(PieceSettings&, const PieceSite&, const Road&) {
+    return {[](PieceContext& ctx) { g_side_roads_seen = ctx.side_roads(); }, 0.0f, false};
+}
+BUSDRIVE_REGISTER_PIECE("test_probe", parse_test_probe);
+
 // A road of 200 m: north 100 m, then east 100 m. Ground: x and z from -120 to 220.
 constexpr const char* kHead =
     "theme = \"grass\"\n"
@@ -39,6 +46,7 @@ struct BadFile {
     const char* what;
     std::string text;
     const char* line;
+    bool starts_only = false;  // the line goes on (a list that grows as kinds are added)
 };
 
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.what; }
@@ -66,7 +74,7 @@ const BadFile kBadFiles[] = {
      "t.toml:8:8: piece[0].at_m: 950 is beyond the road's end (200 m)"},
     {"piece without a kind", std::string(kHead) + "[[piece]]\nat_m = 5\n", "t.toml:4:1: piece[0].kind: missing"},
     {"unknown piece kind", std::string(kHead) + "[[piece]]\nkind = \"stop_bus\"\nat_m = 5\n",
-     "t.toml:5:8: piece[0].kind: unknown piece kind \"stop_bus\" (known: "},
+     "t.toml:5:8: piece[0].kind: unknown piece kind \"stop_bus\" (known: ", true},
     {"piece without a place", std::string(kHead) + marker(""), "t.toml:4:1: piece[0].at_m: missing (at_m or position)"},
     {"piece placed twice", std::string(kHead) + marker("at_m = 5\nposition = [0, 5]\n"),
      "t.toml:8:8: piece[0].at_m: give at_m or position, not both"},
@@ -91,12 +99,24 @@ const BadFile kBadFiles[] = {
      "t.toml:9:17: piece[0].path: expected a point [x, z] of two numbers"},
     {"number list malformed", std::string(kHead) + marker("at_m = 5\nspeeds = [10, \"fast\"]\n"),
      "t.toml:9:15: piece[0].speeds: expected numbers from 0 to 100"},
+    {"sub-table of the wrong type", std::string(kHead) + marker("at_m = 5\nextra = 3\n"),
+     "t.toml:9:9: piece[0].extra: expected a table"},
     {"unknown key in a sub-table", std::string(kHead) + marker("at_m = 5\n[piece.extra]\nheigth_m = 2\n"),
      "t.toml:10:1: piece[0].extra.heigth_m: unknown key"},
     {"route step without a distance", std::string(kHead) + "[[route]]\nspeed_kmh = 20\n",
      "t.toml:4:1: route[0].at_m: missing (where along the road the step comes)"},
     {"route step of the wrong type", std::string(kHead) + "[[route]]\nat_m = 20\nstop_s = \"long\"\n",
      "t.toml:6:10: route[0].stop_s: expected a number"},
+    {"bay off the road", std::string(kHead) + "[[piece]]\nkind = \"stop_bay\"\nposition = [30, 40]\n",
+     "t.toml:6:12: piece[0].position: the bay lies 24 m off the road; a bay must be on it"},
+    {"bay pushed off the road", std::string(kHead) + "[[piece]]\nkind = \"terminal_bay\"\nat_m = 40\noffset_m = 9\n",
+     "t.toml:7:12: piece[0].offset_m: the bay lies 6 m off the road; a bay must be on it"},
+    {"side road beyond the road", std::string(kHead) + "[[side_road]]\nat_m = 300\npoints = [[-50, 300]]\n",
+     "t.toml:5:8: side_road[0].at_m: 300 is beyond the road's end (200 m)"},
+    {"side road without points", std::string(kHead) + "[[side_road]]\nat_m = 50\n",
+     "t.toml:4:1: side_road[0].points: missing (the side road's [x, z] points after the junction)"},
+    {"side road turning back", std::string(kHead) + "[[side_road]]\nat_m = 50\npoints = [[-60, 50], [0, 52]]\n",
+     "t.toml:6:10: side_road[0].points: the road turns by 178 degrees at points[1] (at most 135) (points[0] is the junction)"},
     {"start beyond the road", std::string(kHead) + "[start]\nat_m = 300\n",
      "t.toml:5:8: start.at_m: 300 is beyond the road's end (200 m)"},
 };
@@ -108,7 +128,8 @@ TEST_P(BadLevelFile, GivesOneLineAtTheValue) {
     EXPECT_FALSE(load.plan);
     ASSERT_EQ(load.errors.size(), 1u) << ::testing::PrintToString(load.error_lines());
     const std::string line = load.error_lines().front();
-    EXPECT_EQ(line.substr(0, std::string(GetParam().line).size()), GetParam().line);
+    if (GetParam().starts_only) EXPECT_EQ(line.substr(0, std::string(GetParam().line).size()), GetParam().line);
+    else EXPECT_EQ(line, GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Problems, BadLevelFile, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
@@ -164,6 +185,61 @@ TEST(LevelFile, RouteFollowsTheLaneWithTheFilesOwnStepsInOrder) {
     EXPECT_EQ(route.steps[4].press, "Horn");
     EXPECT_FLOAT_EQ(route.steps[4].stop_s, 2.0f);
     EXPECT_FLOAT_EQ(route.steps[1].speed_kmh, 16.0f);
+}
+
+// Missions chain in file order: only the first is shown at the start, whatever its kind.
+TEST(LevelFile, OnlyTheFirstMissionIsShownAtTheStart) {
+    struct Case {
+        std::string pieces;
+        bool stop_shown, terminal_shown;
+    };
+    const Case cases[] = {
+        {"[[piece]]\nkind = \"stop_bay\"\nat_m = 50\n[[piece]]\nkind = \"terminal_bay\"\nat_m = 150\n", true, false},
+        {"[[piece]]\nkind = \"terminal_bay\"\nat_m = 150\n", false, true},
+    };
+    for (const Case& c : cases) {
+        const LevelLoad load = parse_level(std::string(kHead) + c.pieces, "t.toml");
+        ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
+        Engine engine;
+        SceneObject& root = build_level(engine, nullptr, *load.plan, "Level");
+        SceneObject* stop = root.child("StopBay");
+        SceneObject* terminal = root.child("TerminalBay");
+        EXPECT_EQ(stop && stop->is_shown_self(), c.stop_shown) << c.pieces;
+        ASSERT_NE(terminal, nullptr);
+        EXPECT_EQ(terminal->is_shown_self(), c.terminal_shown) << c.pieces;
+    }
+}
+
+// A side road is built with its own road and scenery, the road's scenery keeps off it, pieces
+// are shown it, and the ground and the pieces' ground check take it in.
+TEST(LevelFile, SideRoadLeavesTheRoadAtItsJunction) {
+    const LevelLoad load = parse_level(std::string(kHead) +
+                                           "[[side_road]]\nat_m = 50\npoints = [[-150, 50]]\n"
+                                           "[[piece]]\nkind = \"test_probe\"\nposition = [-240, 55]\n",
+                                       "t.toml");
+    ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
+    ASSERT_EQ(load.plan->side_roads.size(), 1u);
+    const SideRoad& side_road = load.plan->side_roads.front();
+    EXPECT_FLOAT_EQ(side_road.junction_m, 50.0f);
+    EXPECT_EQ(side_road.road.points().front(), Vec3(0.0f, 0.0f, 50.0f));
+    EXPECT_FLOAT_EQ(side_road.road.length_m(), 150.0f);
+
+    Engine engine;
+    g_side_roads_seen.clear();
+    SceneObject& root = build_level(engine, nullptr, *load.plan, "Level");
+    EXPECT_EQ(g_side_roads_seen.size(), 1u);
+    int segments = 0, trees_by_the_side_road = 0;
+    engine.for_each_object([&](SceneObject& object) {
+        if (!root.is_ancestor_of(object)) return;
+        segments += object.name() == "Road Segment";
+        if (object.name() != "Tree") return;
+        const float to_side_road = side_road.road.distance_to(object.position());
+        const float to_road = load.plan->road.distance_to(object.position());
+        EXPECT_GE(std::min(to_side_road, to_road), 9.0f) << "a tree on a road";
+        trees_by_the_side_road += to_side_road < 16.0f;
+    });
+    EXPECT_EQ(segments, 3);
+    EXPECT_GT(trees_by_the_side_road, 6) << "the side road has scenery of its own";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     step_frames(engine, 2);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 
-    const GroundArea ground = level_ground_area(plan.road);
+    const GroundArea ground = level_ground_area(plan.road, plan.side_roads);
     for (const LevelPiece& piece : plan.pieces) EXPECT_TRUE(on_ground(ground, piece.site.position)) << piece.kind;
     engine.for_each_object([&](SceneObject& object) {
         if (root.is_ancestor_of(object)) {

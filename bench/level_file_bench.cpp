@@ -1,0 +1,42 @@
+// Loading a level file and building its template: parsing and checking the file, then making
+// every object of the level (ground, road, pieces, scenery, route) in an engine, as the gameplay
+// scene does when it starts. Level 2 is the largest shipped level with pieces.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/level_file.h"
+#include "content/shipped_levels.h"
+#include "platform/log.h"
+
+namespace {
+
+std::filesystem::path level_path(int level_index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.toml", level_index + 1);
+    return *levels_folder() / name;
+}
+
+void level_file_load(benchmark::State& state) {
+    const std::filesystem::path path = level_path(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(load_level_file(path).plan);
+}
+BENCHMARK(level_file_load)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+void level_file_load_and_build(benchmark::State& state) {
+    set_debug_sink([](std::string_view) {});
+    const std::filesystem::path path = level_path(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();  // making and tearing down the engine is not part of loading a level
+        auto engine = std::make_unique<Engine>();
+        state.ResumeTiming();
+        const LevelLoad load = load_level_file(path);
+        benchmark::DoNotOptimize(&build_level(*engine, nullptr, *load.plan, "Level"));
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(level_file_load_and_build)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace

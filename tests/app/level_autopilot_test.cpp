@@ -1,0 +1,60 @@
+// Every shipped level that has a mission is finished by the autopilot alone, with every bus,
+// inside the level's time limit: a runner script per level and bus through the real binary.
+// Levels that only have their road so far are left out until their pieces arrive.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "content/shipped_levels.h"
+#include "flow/level_table.h"
+#include "game/game_keys.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct LevelAndBus {
+    int level_index;
+    int bus_number;
+};
+
+bool has_mission(int level_index) {
+    const LevelLoad& load = shipped_levels()[level_index];
+    if (!load.plan) return false;
+    for (const LevelPiece& piece : load.plan->pieces)
+        if (piece.plan.is_mission) return true;
+    return false;
+}
+
+std::vector<LevelAndBus> levels_with_missions() {
+    std::vector<LevelAndBus> runs;
+    for (int level = 0; level < kLevelCount; ++level)
+        if (has_mission(level))
+            for (int bus = 1; bus <= kBusCount; ++bus) runs.push_back({level, bus});
+    return runs;
+}
+
+class AutopilotFinishes : public ::testing::TestWithParam<LevelAndBus> {};
+
+TEST_P(AutopilotFinishes, TheLevelInsideItsTimeLimit) {
+    const auto [level, bus] = GetParam();
+    TempDir dir;
+    const std::string script = dir.file("script.txt");
+    std::ofstream(script) << "set-int CurrentLevel " << level << "\nset-int SelectedBus " << bus
+                          << "\nframes 2\nautopilot on\npress OkButton\nuntil-log \"here Web are current level\" "
+                          << level_table()[level].level_time_s << "\nframes 2\nprint texts\n";
+    std::string output;
+    FILE* pipe = popen((std::string(BUSDRIVE_BINARY) + " --headless --scene Level1 --script " + script + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
+    EXPECT_NE(output.find("text GameCompleteDialog Heading: Level Complete"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotFinishes, ::testing::ValuesIn(levels_with_missions()),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level_index + 1) + "Bus" +
+                                    std::to_string(info.param.bus_number);
+                         });
+
+}  // namespace

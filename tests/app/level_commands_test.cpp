@@ -1,0 +1,106 @@
+// The designer's commands and a broken shipped level, through the real busdrive binary: a level
+// file with a problem is one error line and no run, a map is a PNG, and a shipped level whose
+// file cannot be played is marked on the level list and cannot be chosen while the others can.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct BinaryRun {
+    int exit_code;
+    std::string output;
+};
+
+BinaryRun run(const std::string& binary, const std::string& args) {
+    BinaryRun result{0, ""};
+    FILE* pipe = popen((binary + " " + args + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string shipped(const std::string& name) { return std::string(BUSDRIVE_SOURCE_DIR) + "/content/levels/" + name; }
+
+TEST(LevelCommands, AHeadlessRunOfABrokenFileIsItsErrorLineAndExitOne) {
+    TempDir dir;
+    std::ofstream(dir.file("bad.toml")) << "theme = \"grass\"\n[road]\npoints = [[0, 0], [0, 100]]\n[[piece]]\nkind = \"stop_bay\"\nat_m = 500\n";
+    std::ofstream(dir.file("script.txt")) << "frames 2\n";
+    const BinaryRun result = run(BUSDRIVE_BINARY, "--headless --level " + dir.file("bad.toml") + " --script " + dir.file("script.txt"));
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.output, "bad.toml:6:8: piece[0].at_m: 500 is beyond the road's end (100 m)\n");
+}
+
+TEST(LevelCommands, MapIsAPngOfTheLevel) {
+    TempDir dir;
+    const BinaryRun result = run(BUSDRIVE_BINARY, "--map " + shipped("level01.toml") + " --out " + dir.file("map.png"));
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::ifstream png(dir.file("map.png"), std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(dir.file("map.png")), 5000u);
+}
+
+TEST(LevelCommands, MapOfABrokenFileOrWithoutOutIsRefused) {
+    TempDir dir;
+    std::ofstream(dir.file("bad.toml")) << "theme = \"ice\"\n[road]\npoints = [[0, 0], [0, 100]]\n";
+    const BinaryRun broken = run(BUSDRIVE_BINARY, "--map " + dir.file("bad.toml") + " --out " + dir.file("map.png"));
+    EXPECT_EQ(broken.exit_code, 1);
+    EXPECT_EQ(broken.output, "bad.toml:1:9: theme: \"ice\" is not one of grass, dry_grass, sand\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("map.png")));
+    EXPECT_EQ(run(BUSDRIVE_BINARY, "--map " + shipped("level01.toml")).exit_code, 2);
+}
+
+// The game looks for its levels beside its own binary: a copy of the binary plays the level folder
+// beside it, or none.
+class GameCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(BUSDRIVE_BINARY, binary);
+        std::filesystem::permissions(binary, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    }
+    // The shipped levels beside the copy, with a line put before the third file's first.
+    void add_levels_breaking_the_third(const std::string& first_line) {
+        const std::filesystem::path folder = std::filesystem::path(dir.path()) / "levels";
+        std::filesystem::create_directory(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(BUSDRIVE_SOURCE_DIR) + "/content/levels"))
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+        std::ifstream good(folder / "level03.toml");
+        const std::string text((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+        std::ofstream(folder / "level03.toml") << first_line << "\n" << text;
+    }
+    BinaryRun choose(const std::string& level_button) {
+        std::ofstream(dir.file("script.txt")) << "set-int totalLevels 10\nuntil-scene \"MainMenu 1\" 5\nframes 1\npress Play\n"
+                                                 "frames 1\nprint texts\npress " + level_button + "\nframes 1\n";
+        return run(binary, "--headless --script " + dir.file("script.txt"));
+    }
+    TempDir dir;
+    std::string binary = dir.file("busdrive");
+};
+
+TEST_F(GameCopy, ABrokenLevelIsMarkedOnTheListAndCannotBeChosenWhileTheOthersCan) {
+    add_levels_breaking_the_third("bogus = 1");
+    const BinaryRun third = choose("Level 3 Button");
+    EXPECT_NE(third.output.find("level03.toml:1:1: bogus: unknown key\n"), std::string::npos) << third.output;
+    EXPECT_NE(third.output.find("text Unplayable Mark: !"), std::string::npos) << third.output;
+    EXPECT_NE(third.output.find("button \"Level 3 Button\" cannot be pressed now"), std::string::npos) << third.output;
+    EXPECT_EQ(third.exit_code, 1);
+    EXPECT_EQ(choose("Level 4 Button").exit_code, 0);
+}
+
+TEST_F(GameCopy, WithoutALevelFolderTheGameSaysWhereItLookedAndGoesOn) {
+    const BinaryRun first = choose("Level 1 Button");
+    const std::string looked = "levels: no level folder beside the game (looked in " + dir.file("levels") + " and ";
+    EXPECT_NE(first.output.find(looked), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("text Level Title: Choose a Level"), std::string::npos) << "the menu still runs";
+    EXPECT_NE(first.output.find("button \"Level 1 Button\" cannot be pressed now"), std::string::npos) << first.output;
+}
+
+}  // namespace
