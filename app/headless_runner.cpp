@@ -1,17 +1,23 @@
 #include "app/headless_runner.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <cmath>
-#include <limits>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "app/game_setup.h"
+#include "app/number_text.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/window/ui_layout.h"
 
 namespace {
 
@@ -21,6 +27,19 @@ struct ScriptError {
 
 // No script waits longer than this much game time in one command (a day).
 constexpr float kLongestWait_s = 86400.0f;
+// Points tried across a button, per side, when asking whether a pointer could reach it.
+constexpr int kReachSamples = 9;
+
+// The signal that asked the run to stop, 0 while none has.
+std::atomic<int> g_stop_signal{0};
+
+struct Stopped {
+    int signal_number;
+};
+
+void check_stop() {
+    if (const int signal_number = g_stop_signal.load()) throw Stopped{signal_number};
+}
 
 // Raises a flag for as long as it lives.
 struct WatchingLog {
@@ -42,22 +61,37 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// Whole-text numbers only; infinities, NaN and values out of range are not numbers here.
 bool parse_float(const std::string& text, float& value) {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && errno != ERANGE && std::isfinite(value);
+    const auto parsed = parse_whole_float(text);
+    if (parsed) value = *parsed;
+    return parsed.has_value();
 }
 
-bool parse_int(const std::string& text, int& value) {
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != '\0' || errno == ERANGE) return false;
-    if (parsed < std::numeric_limits<int32_t>::min() || parsed > std::numeric_limits<int32_t>::max()) return false;
-    value = static_cast<int>(parsed);
-    return true;
+// A 32-bit int, or a ScriptError that names the accepted range.
+int parse_int_or_throw(const std::string& text, const std::string& usage, int64_t low = std::numeric_limits<int32_t>::min(),
+                       int64_t high = std::numeric_limits<int32_t>::max()) {
+    const auto parsed = parse_whole_int(text, low, high);
+    if (!parsed) throw ScriptError{usage + "; " + quote_if_needed(text) + " is not " + int_range_text(low, high)};
+    return static_cast<int>(*parsed);
+}
+
+float parse_float_or_throw(const std::string& text, const std::string& usage) {
+    float value = 0.0f;
+    if (!parse_float(text, value)) throw ScriptError{usage + "; " + quote_if_needed(text) + " is not a finite decimal number"};
+    return value;
+}
+
+// Frames of `dt_s` that cover `seconds`, never past what a long holds.
+long frames_for(double seconds, float dt_s) {
+    const double frames = std::ceil(seconds / dt_s - 1e-4);
+    return static_cast<long>(std::clamp(frames, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+// The first byte below space other than a tab, if any: script lines are plain text.
+std::optional<unsigned char> control_byte(const std::string& line) {
+    for (unsigned char c : line)
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return c;
+    return std::nullopt;
 }
 
 // "NAME [MAXSECONDS]": the rest of the line less a trailing number; "\"NAME 1\" [MAXSECONDS]" when
@@ -70,8 +104,8 @@ void parse_target(const std::string& rest, std::string& target, float& limit_s) 
         if (close == std::string::npos) throw ScriptError{"unclosed quote"};
         target = text.substr(1, close - 1);
         const auto tail = split_words(text.substr(close + 1));
-        if (tail.size() > 1 || (tail.size() == 1 && !parse_float(tail[0], limit_s)))
-            throw ScriptError{"expected a time limit after the quoted text"};
+        if (tail.size() > 1) throw ScriptError{"expected a time limit after the quoted text"};
+        if (tail.size() == 1) limit_s = parse_float_or_throw(tail[0], "expected a time limit after the quoted text");
         return;
     }
     const size_t last_space = text.find_last_of(' ');
@@ -92,6 +126,7 @@ public:
             if (watching_log_) recent_log_.emplace_back(line);
         });
         engine_.services().opener = [](const std::string&) {};
+        mark_per_frame_keys(engine_.store());
         if (options.on_engine_ready) options.on_engine_ready(engine_);
     }
     ~Runner() {
@@ -104,9 +139,11 @@ public:
 private:
     void ensure_started();
     void advance_frames(long count);
+    void step();
     void advance_until(const std::function<bool()>& done, float limit_s, const std::string& what);
     void call(const std::vector<std::string>& words);
     void press(const std::string& name, bool press);
+    void check_reachable(const UiButton& button, const std::string& name) const;
     void print(const std::string& what);
     void print_tree(const SceneObject& object, int depth);
     void ads(const std::vector<std::string>& words);
@@ -116,6 +153,7 @@ private:
     Engine engine_;
     LogSink previous_sink_;
     bool started_ = false;
+    long frames_run_ = 0;
     bool watching_log_ = false;  // lines are kept only while an until-log waits for one
     std::vector<std::string> recent_log_;
 };
@@ -129,17 +167,23 @@ void Runner::ensure_started() {
 
 void Runner::advance_frames(long count) {
     ensure_started();
-    for (long i = 0; i < count && !engine_.services().is_quit_requested(); ++i) engine_.step(options_.dt_s);
+    for (long i = 0; i < count && !engine_.services().is_quit_requested(); ++i) step();
+}
+
+void Runner::step() {
+    check_stop();
+    if (options_.frame_budget > 0 && ++frames_run_ > options_.frame_budget) throw ScriptError{"the run's frame budget is spent"};
+    engine_.step(options_.dt_s);
 }
 
 void Runner::advance_until(const std::function<bool()>& done, float limit_s, const std::string& what) {
     if (limit_s < 0.0f || limit_s > kLongestWait_s) throw ScriptError{"a time limit must be 0 to 86400 seconds"};
     ensure_started();
-    const long max_frames = static_cast<long>(std::ceil(limit_s / options_.dt_s));
+    const long max_frames = std::max(1L, frames_for(limit_s, options_.dt_s));
     for (long i = 0; i <= max_frames; ++i) {
         if (done()) return;
         if (i == max_frames || engine_.services().is_quit_requested()) break;
-        engine_.step(options_.dt_s);
+        step();
     }
     throw ScriptError{"timed out after " + format_float(limit_s) + " s waiting for " + what};
 }
@@ -154,8 +198,7 @@ void Runner::call(const std::vector<std::string>& words) {
     if (!kind) throw ScriptError{"unknown class " + class_name};
     const Operation* op = kind->find_operation(op_name);
     if (!op) throw ScriptError{class_name + " has no operation " + op_name};
-    int argument = 0;
-    if (words.size() == 3 && !parse_int(words[2], argument)) throw ScriptError{"not an integer: " + words[2]};
+    const int argument = words.size() == 3 ? parse_int_or_throw(words[2], "usage: call Class.Operation [INT]") : 0;
     ensure_started();
     Behaviour* target = engine_.find_first_of_kind(class_name);
     if (!target) throw ScriptError{"no shown object carries " + class_name};
@@ -165,9 +208,29 @@ void Runner::call(const std::vector<std::string>& words) {
 void Runner::press(const std::string& name, bool down) {
     ensure_started();
     SceneObject* object = engine_.find_by_name_quiet(name);
-    if (!object || !object->get<UiButton>()) throw ScriptError{"no shown button named \"" + name + "\""};
+    const UiButton* button = object ? object->get<UiButton>() : nullptr;
+    if (!button) throw ScriptError{"no shown button named \"" + escape_text(name) + "\""};
+    if (down) check_reachable(*button, name);
     const bool done = down ? engine_.press_button(*object) : engine_.release_button(*object);
-    if (!done) throw ScriptError{"button \"" + name + "\" cannot be " + (down ? "pressed" : "released") + " now"};
+    if (!done) throw ScriptError{"button \"" + escape_text(name) + "\" cannot be " + (down ? "pressed" : "released") + " now"};
+}
+
+// A press the window would never deliver (another button covers every point of this one, as a
+// dialog's press blocker does) is refused, at the reference screen size.
+void Runner::check_reachable(const UiButton& button, const std::string& name) const {
+    if (!button.is_visible() || !button.interactable) return;  // press_button refuses these itself
+    const UiLayout layout = UiLayout::for_window(kReferenceScreen);
+    const ScreenRect rect = layout.place(button.rect);
+    const UiButton* cover = nullptr;
+    for (int row = 0; row < kReachSamples; ++row)
+        for (int column = 0; column < kReachSamples; ++column) {
+            const Vec2 along{(column + 0.5f) / kReachSamples, (row + 0.5f) / kReachSamples};
+            const UiButton* hit = button_at(engine_, layout, rect.min + along * rect.size());
+            if (hit == &button) return;
+            if (hit && !cover) cover = hit;
+        }
+    const std::string by = cover ? " is covered by \"" + escape_text(cover->object().name()) + "\"" : " is off the screen";
+    throw ScriptError{"button \"" + escape_text(name) + "\"" + by + "; no pointer can press it"};
 }
 
 ScriptedAds& Runner::scripted() {
@@ -191,7 +254,7 @@ void Runner::ads(const std::vector<std::string>& words) {
 
 void Runner::print_tree(const SceneObject& object, int depth) {
     std::string line(depth * 2, ' ');
-    line += object.name();
+    line += escape_text(object.name());
     if (!object.tag().empty()) line += " [" + object.tag() + "]";
     line += object.is_shown_self() ? " shown" : " hidden";
     for (const auto& component : object.components())
@@ -204,7 +267,7 @@ void Runner::print_tree(const SceneObject& object, int depth) {
 void Runner::print(const std::string& what) {
     if (what == "store") {
         for (const auto& entry : engine_.store().entries())
-            std::cout << "store " << entry.key << (entry.is_float ? " float " : " int ")
+            std::cout << "store " << quote_if_needed(entry.key) << (entry.is_float ? " float " : " int ")
                       << (entry.is_float ? format_float(entry.float_value) : std::to_string(entry.int_value)) << '\n';
     } else if (what == "statics") {
         for (const auto& [name, kind] : kind_table())
@@ -217,7 +280,7 @@ void Runner::print(const std::string& what) {
     } else if (what == "texts") {
         engine_.for_each_object([](SceneObject& object) {
             if (auto* text = object.get<UiText>(); text && text->is_visible())
-                std::cout << "text " << object.name() << ": " << text->text << '\n';
+                std::cout << "text " << escape_text(object.name()) << ": " << escape_text(text->text) << '\n';
         });
     } else if (what == "tree") {
         for (const SceneObject* root : engine_.roots()) print_tree(*root, 0);
@@ -228,6 +291,11 @@ void Runner::print(const std::string& what) {
 }
 
 void Runner::run_line(const std::string& raw_line) {
+    if (const auto byte = control_byte(raw_line)) {
+        throw ScriptError{"the line holds the control byte " + escape_text(std::string(1, static_cast<char>(*byte)))};
+    }
+    const size_t first = raw_line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || raw_line[first] == '#') return;
     std::string line = raw_line;
     if (const size_t hash = line.find('#'); hash != std::string::npos && line.find('"') == std::string::npos)
         line = line.substr(0, hash);
@@ -236,14 +304,14 @@ void Runner::run_line(const std::string& raw_line) {
     const std::string& command = words[0];
     const std::string trimmed_rest = trim(line.substr(line.find(command) + command.size()));
     float number = 0.0f;
-    int integer = 0;
     if (command == "frames") {
-        if (words.size() != 2 || !parse_int(words[1], integer) || integer < 0) throw ScriptError{"usage: frames N"};
-        advance_frames(integer);
+        if (words.size() != 2) throw ScriptError{"usage: frames N"};
+        advance_frames(parse_int_or_throw(words[1], "usage: frames N", 0));
     } else if (command == "seconds") {
-        if (words.size() != 2 || !parse_float(words[1], number) || number < 0 || number > kLongestWait_s)
-            throw ScriptError{"usage: seconds S (0 to 86400)"};
-        advance_frames(static_cast<long>(std::ceil(number / options_.dt_s - 1e-4)));
+        if (words.size() != 2) throw ScriptError{"usage: seconds S (0 to 86400)"};
+        number = parse_float_or_throw(words[1], "usage: seconds S (0 to 86400)");
+        if (number < 0 || number > kLongestWait_s) throw ScriptError{"usage: seconds S (0 to 86400)"};
+        advance_frames(frames_for(number, options_.dt_s));
     } else if (command == "until-scene") {
         std::string name;
         parse_target(trimmed_rest, name, number);
@@ -267,17 +335,18 @@ void Runner::run_line(const std::string& raw_line) {
         if (words.size() != 2 || words[1] != "escape") throw ScriptError{"usage: key escape"};
         engine_.services().press_key(Key::escape);
     } else if (command == "set-int") {
-        if (words.size() != 3 || !parse_int(words[2], integer)) throw ScriptError{"usage: set-int KEY V"};
-        engine_.store().set_int(words[1], integer);
+        if (words.size() != 3) throw ScriptError{"usage: set-int KEY V"};
+        engine_.store().set_int(words[1], parse_int_or_throw(words[2], "usage: set-int KEY V"));
     } else if (command == "set-float") {
-        if (words.size() != 3 || !parse_float(words[2], number)) throw ScriptError{"usage: set-float KEY V"};
-        engine_.store().set_float(words[1], number);
+        if (words.size() != 3) throw ScriptError{"usage: set-float KEY V"};
+        engine_.store().set_float(words[1], parse_float_or_throw(words[2], "usage: set-float KEY V"));
     } else if (command == "ads") {
         ads(words);
     } else if (command == "drive") {
         float steer = 0.0f;
-        if (words.size() != 3 || !parse_float(words[1], number) || !parse_float(words[2], steer))
-            throw ScriptError{"usage: drive THROTTLE STEER"};
+        if (words.size() != 3) throw ScriptError{"usage: drive THROTTLE STEER"};
+        number = parse_float_or_throw(words[1], "usage: drive THROTTLE STEER");
+        steer = parse_float_or_throw(words[2], "usage: drive THROTTLE STEER");
         engine_.services().held_drive.throttle = std::clamp(number, -1.0f, 1.0f);
         engine_.services().held_drive.steer = std::clamp(steer, -1.0f, 1.0f);
     } else if (command == "autopilot") {
@@ -287,32 +356,45 @@ void Runner::run_line(const std::string& raw_line) {
         if (words.size() != 2) throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree"};
         print(words[1]);
     } else {
-        throw ScriptError{"unknown command \"" + command + "\""};
+        throw ScriptError{"unknown command \"" + escape_text(command) + "\""};
     }
 }
 
 }  // namespace
 
+void stop_headless_run(int signal_number) { g_stop_signal.store(signal_number); }
+
+// A stop signal ends the run between frames; the runner (and with it the store) closes as usual.
 int run_headless(const RunnerOptions& options, std::istream& script) {
     Runner runner(options);
     std::string line;
-    for (int line_number = 1; std::getline(script, line); ++line_number) {
-        try {
-            runner.run_line(line);
-        } catch (const ScriptError& error) {
-            std::cout.flush();
-            std::cerr << "busdrive: script line " << line_number << ": " << error.message << '\n';
-            return 1;
+    try {
+        for (int line_number = 1; std::getline(script, line); ++line_number) {
+            check_stop();
+            try {
+                runner.run_line(line);
+            } catch (const ScriptError& error) {
+                std::cout.flush();
+                std::cerr << "busdrive: script line " << line_number << ": " << error.message << '\n';
+                return 1;
+            }
         }
+        check_stop();
+    } catch (const Stopped& stopped) {
+        std::cout.flush();
+        std::cerr << "busdrive: stopped by signal " << stopped.signal_number << "\n";
+        return 128 + stopped.signal_number;
     }
     return 0;
 }
 
 int run_headless(const RunnerOptions& options) {
     if (options.script_path == "-") return run_headless(options, std::cin);
-    std::ifstream script(options.script_path);
-    if (!script) {
-        std::cerr << "busdrive: cannot read script " << options.script_path << '\n';
+    struct stat info {};
+    std::ifstream script;
+    if (::stat(options.script_path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) script.open(options.script_path);
+    if (!script.is_open()) {
+        std::cerr << "busdrive: cannot read script " << escape_text(options.script_path) << " (not a readable file)\n";
         return 1;
     }
     return run_headless(options, script);

@@ -1,15 +1,23 @@
 // busdrive: the windowed game by default; --headless runs a script without a window.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "app/headless_runner.h"
 #include "app/level_commands.h"
+#include "app/number_text.h"
 #include "content/house_promotions.h"
-#include "game/game_keys.h"
 #include "flow/pause_key_script.h"
+#include "game/game_keys.h"
+#include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/settings_store.h"
 
 #ifdef BUSDRIVE_HAS_WINDOW
@@ -23,18 +31,23 @@ constexpr const char* kUsage =
     "  --headless              run a script without a window (needs --script)\n"
     "  --script FILE           the runner script, - for standard input\n"
     "  --store PATH            the settings store file (windowed default: the user's data directory;\n"
-    "                          headless and screenshot default: a fresh temporary store)\n"
-    "  --dt SECONDS            headless frame time (default 1/60)\n"
+    "                          headless and screenshot default: a throw-away store in memory)\n"
+    "  --dt SECONDS            headless frame time, 0.0001 to 1 (default 1/60)\n"
     "  --scene NAME            the first scene (default Splash)\n"
     "  --screenshot FILE       render --frames N frames of --scene in a window and save the last as PNG\n"
-    "  --frames N              frames to render for --screenshot (default 60)\n"
+    "  --frames N              frames to render for --screenshot, 1 to 1000000 (default 60)\n"
     "  --press NAME            with --screenshot: press and release the named button after half the\n"
     "                          frames (repeatable; several are spread evenly over the frames)\n"
     "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
     "  --level FILE            play this level file (first scene Level1), rebuilt whenever it is saved\n"
     "  --map FILE --out PNG    draw a top-down map of a level file\n"
     "  --fullscreen            start in full screen\n"
+    "  --quality low|high|auto rendering quality (default: $BUSDRIVE_QUALITY, else auto: low on a\n"
+    "                          software renderer, high on a GPU; F8 switches while playing)\n"
     "  --help                  this text\n";
+
+constexpr float kShortestFrame_s = 0.0001f;  // below this, a day of script time overflows frame counts
+constexpr int kMostFrames = 1000000;
 
 struct Arguments {
     bool headless = false;
@@ -48,9 +61,30 @@ struct Arguments {
     std::string out;
     std::string screenshot;
     std::vector<std::string> presses;
+    std::string quality;
     float dt_s = 1.0f / 60.0f;
     int frames = 60;
 };
+
+bool parse_dt(const char* text, float& dt_s) {
+    const auto parsed = parse_whole_float(text);
+    if (parsed && *parsed >= kShortestFrame_s && *parsed <= 1.0f) {
+        dt_s = *parsed;
+        return true;
+    }
+    std::cerr << "busdrive: --dt " << escape_text(text) << " is not a number of seconds from 0.0001 to 1\n";
+    return false;
+}
+
+bool parse_frames(const char* text, int& frames) {
+    const auto parsed = parse_whole_int(text, 1, kMostFrames);
+    if (parsed) {
+        frames = static_cast<int>(*parsed);
+        return true;
+    }
+    std::cerr << "busdrive: --frames " << escape_text(text) << " is not " << int_range_text(1, kMostFrames) << "\n";
+    return false;
+}
 
 bool parse_arguments(int argc, char** argv, Arguments& out) {
     for (int i = 1; i < argc; ++i) {
@@ -67,7 +101,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             out.autopilot = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
                    arg == "--dt" || arg == "--frames" || arg == "--press" || arg == "--level" || arg == "--map" ||
-                   arg == "--out") {
+                   arg == "--out" || arg == "--quality") {
             const char* text = value();
             if (!text) {
                 std::cerr << "busdrive: " << arg << " needs a value\n";
@@ -78,21 +112,38 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             else if (arg == "--scene") out.scene = text;
             else if (arg == "--screenshot") out.screenshot = text;
             else if (arg == "--press") out.presses.push_back(text);
+            else if (arg == "--quality") out.quality = text;
             else if (arg == "--level") out.level = text;
             else if (arg == "--map") out.map = text;
             else if (arg == "--out") out.out = text;
-            else if (arg == "--dt") out.dt_s = std::strtof(text, nullptr);
-            else out.frames = std::atoi(text);
+            else if (arg == "--dt" && !parse_dt(text, out.dt_s)) return false;
+            else if (arg == "--frames" && !parse_frames(text, out.frames)) return false;
         } else {
-            std::cerr << "busdrive: unknown option " << arg << "\n" << kUsage;
+            std::cerr << "busdrive: unknown option " << escape_text(arg) << "\n" << kUsage;
             return false;
         }
     }
-    if (!(out.dt_s > 0.0f && out.dt_s <= 1.0f) || out.frames <= 0) {
-        std::cerr << "busdrive: --dt must be above 0 and at most 1 second, --frames positive\n";
-        return false;
-    }
     return true;
+}
+
+// A script is a readable regular file, or - for standard input.
+bool check_script(const std::string& path) {
+    if (path == "-") return true;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0) return true;
+    std::cerr << "busdrive: --script " << escape_text(path) << " is not a readable file\n";
+    return false;
+}
+
+// SIGTERM and SIGINT end a headless run between frames, so the store is written and closed as on
+// a normal end. (The window's event loop gets them as a quit from SDL.) No SA_RESTART: a script
+// read from standard input wakes from its wait.
+void stop_on_signals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal_number) { stop_headless_run(signal_number); };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 }  // namespace
 
@@ -108,6 +159,8 @@ int main(int argc, char** argv) {
             std::cerr << "busdrive: --headless needs --script FILE\n";
             return 2;
         }
+        if (!check_script(args.script)) return 2;
+        stop_on_signals();
         return run_headless({args.script, args.store, args.dt_s, args.scene, level.on_engine_ready()});
     }
 #ifdef BUSDRIVE_HAS_WINDOW
@@ -115,12 +168,25 @@ int main(int argc, char** argv) {
     options.first_scene = args.scene;
     // A designer's run starts from a fresh store, as a screenshot run does, unless told otherwise.
     options.store_path = args.store.empty() && args.level.empty() ? SettingsStore::default_path() : args.store;
-    options.on_engine_ready = level.on_engine_ready();
+    options.on_engine_ready = [ready = level.on_engine_ready()](Engine& engine) {
+        mark_per_frame_keys(engine.store());
+        if (ready) ready(engine);
+    };
     options.before_frame = level.before_frame();
     options.fullscreen = args.fullscreen;
     options.autopilot = args.autopilot;
     options.frames = args.frames;
-    options.on_focus_lost = pause_running_level;
+    options.on_focus_lost = [](Engine& engine) {
+        pause_running_level(engine);
+        engine.store().flush();  // the player may not come back
+    };
+    if (!args.quality.empty()) {
+        options.quality = parse_quality(args.quality);
+        if (!options.quality) {
+            std::cerr << "busdrive: --quality must be low, high or auto\n";
+            return 2;
+        }
+    }
     options.promotions = house_promotions();
     // Every scene but the splash is reached through the main menu, which puts the banner up.
     options.banner = !args.scene.empty() && args.scene != scenes::kSplash;

@@ -19,7 +19,7 @@ void GameCompleteScript::describe(Kind<GameCompleteScript>& kind) {
 // "CurrentLevel" has already been advanced, so it is the number of the level just completed.
 void GameCompleteScript::on_start() {
     SettingsStore& store = engine().store();
-    currentLevel = store.get_int(keys::kCurrentLevel, 0);
+    currentLevel = std::clamp(store.get_int(keys::kCurrentLevel, 0), 0, kLevelCount);
     const int count = store.get_int(keys::level_stars(currentLevel), 0);
     const int shown = std::clamp(count, 0, static_cast<int>(stars.size()));
     if (shown < count) check_field(false, "GameCompleteScript.stars[" + std::to_string(shown) + "]");

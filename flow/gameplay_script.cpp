@@ -1,5 +1,6 @@
 #include "flow/gameplay_script.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/fail_reason.h"
@@ -200,8 +201,9 @@ void GameplayScript::ShowGameComplete() {
 // was the highest open level.
 void GameplayScript::record_completion() {
     SettingsStore& store = engine().store();
-    const int total = store.get_int(keys::kTotalLevels, 1);
-    const int next = store.get_int(keys::kCurrentLevel, 1) + 1;
+    // Stored numbers are clamped to what the game can hold: levels 0..10 played, 1..11 open.
+    const int total = std::clamp(store.get_int(keys::kTotalLevels, 1), 1, kLevelCount + 1);
+    const int next = std::clamp(store.get_int(keys::kCurrentLevel, 1), 0, kLevelCount - 1) + 1;
     store.set_int(keys::kCurrentLevel, next);
     set_field_text(RewardText, format_float(playercontroller::coinscore), "GameplayScript.RewardText");
     StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);

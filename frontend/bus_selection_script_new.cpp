@@ -7,6 +7,7 @@
 #include "game/field_steps.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/math.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(BusSelectionScriptNew);
 
@@ -153,7 +154,7 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
     if (!price_of(currentBus, price)) return;
     SettingsStore& store = engine().store();
     store.set_int(keys::bus_status(currentBus), 1);
-    const int cash = store.get_int(keys::kUserCash, 0) - price;
+    const int cash = saturating_add(store.get_int(keys::kUserCash, 0), -price);
     store.set_int(keys::kUserCash, cash);
     set_field_text(cashText, std::to_string(cash), "BusSelectionScriptNew.cashText");
 }
@@ -209,7 +210,7 @@ void BusSelectionScriptNew::VideoButtonClicked() {
 void BusSelectionScriptNew::CompleteMethod(bool completed) {
     if (!completed) return;
     SettingsStore& store = engine().store();
-    const int cash = store.get_int(keys::kUserCash, 0) + kVideoReward;
+    const int cash = saturating_add(store.get_int(keys::kUserCash, 0), kVideoReward);
     store.set_int(keys::kUserCash, cash);
     set_field_text(cashText, std::to_string(cash), "BusSelectionScriptNew.cashText");
 }

@@ -12,6 +12,10 @@
 
 BUSDRIVE_REGISTER_BEHAVIOUR(LevelSelectionScript);
 
+namespace {
+constexpr int kMostStars = 3;
+}
+
 void LevelSelectionScript::describe(Kind<LevelSelectionScript>& kind) {
     kind.wants(Callback::scene_start);
     kind.op("LevelButtonClicked", &LevelSelectionScript::LevelButtonClicked);
@@ -30,7 +34,8 @@ UiButton* LevelSelectionScript::level_button(SceneObject& parent, int index) {
 void LevelSelectionScript::show_stars(int index, int count) {
     SceneObject* row = index < static_cast<int>(Stars.size()) ? Stars[index].get() : nullptr;
     if (!check_field(row != nullptr, "LevelSelectionScript.Stars[" + std::to_string(index) + "]")) return;
-    for (int star = 0; star < count; ++star)
+    // A stored count comes from a file anyone can edit: a level shows 0 to 3 stars, never more.
+    for (int star = 0; star < std::clamp(count, 0, kMostStars); ++star)
         if (SceneObject* icon = row->child(star)) icon->show();
 }
 
@@ -40,7 +45,7 @@ void LevelSelectionScript::on_start() {
     engine().set_time_scale(1.0f);
     locks.assign(kLevelCount, Ref<>());
 
-    const int open = store.get_int(keys::kTotalLevels, 1);
+    const int open = std::clamp(store.get_int(keys::kTotalLevels, 1), 1, kLevelCount + 1);
     log_debug("totallevels" + std::to_string(open));
     selectedLevel = open - 1;
     log_debug("selected level = " + std::to_string(selectedLevel));

@@ -7,6 +7,7 @@
 #include "game/field_steps.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/math.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(MainMenuScriptNew);
 
@@ -56,7 +57,7 @@ void MainMenuScriptNew::on_start() {
     // Every start counts, launches and returns alike; "Later" does not stop the prompt.
     const int starts = store.get_int(keys::kShowRateDialog, 1);
     if (starts % kRatePromptEvery == 0 && store.get_int(keys::kAlreadyRated, 0) == 0) ShowRateDialog();
-    store.set_int(keys::kShowRateDialog, starts + 1);
+    store.set_int(keys::kShowRateDialog, saturating_add(starts, 1));
 
     // Last on purpose: the buttons end up shown also under the logo or the prompt.
     show_field(MainMenuButtons, "MainMenuScriptNew.MainMenuButtons");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/components.h"
 #include "platform/log.h"
@@ -14,13 +13,6 @@ std::vector<const Engine*> g_live_engines;
 std::vector<SceneInfo>& mutable_registered_scenes() {
     static std::vector<SceneInfo> scenes;
     return scenes;
-}
-
-// A fresh folder of its own for a temporary store, or empty when none could be made.
-std::string make_temporary_store_dir() {
-    char pattern[] = "/tmp/busdrive-store-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) : std::string();
 }
 
 // Generations count across every engine of the process, so a Ref kept from an earlier engine
@@ -40,18 +32,7 @@ const std::vector<SceneInfo>& registered_scenes() { return mutable_registered_sc
 
 Engine::Engine(EngineOptions options) {
     g_live_engines.push_back(this);
-    std::string store_path = options.store_path;
-    if (store_path.empty()) {
-        const std::string dir = make_temporary_store_dir();
-        if (dir.empty()) {
-            log_error("settings store: could not make a temporary folder; keeping the store in memory");
-            store_path = ":memory:";
-        } else {
-            temporary_store_path_ = dir + "/settings.db";
-            store_path = temporary_store_path_;
-        }
-    }
-    store_ = std::make_unique<SettingsStore>(store_path);
+    store_ = std::make_unique<SettingsStore>(options.store_path.empty() ? SettingsStore::kInMemory : options.store_path);
     ads_ = options.ads ? std::move(options.ads) : std::make_unique<ScriptedAds>();
     ads_->attach(*this);
     physics_ = std::make_unique<PhysicsWorld>();
@@ -68,10 +49,6 @@ Engine::~Engine() {
     slots_.clear();
     physics_.reset();
     store_.reset();
-    if (!temporary_store_path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(temporary_store_path_).parent_path(), ignored);
-    }
     std::erase(g_live_engines, this);
 }
 
@@ -161,7 +138,12 @@ Behaviour* Engine::find_first_of_kind(std::string_view kind_name) const {
     return found;
 }
 
-void Engine::set_time_scale(float scale) { time_.time_scale = std::max(0.0f, scale); }
+// A pause is a moment the player may walk away: what the store holds back goes to disk now.
+void Engine::set_time_scale(float scale) {
+    const bool pauses = scale <= 0.0f && time_.time_scale > 0.0f;
+    time_.time_scale = std::max(0.0f, scale);
+    if (pauses) store_->flush();
+}
 
 void Engine::add_scene(std::string name, int build_index, SceneBuilder build) {
     own_scenes_.push_back({std::move(name), build_index, std::move(build)});

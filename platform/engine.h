@@ -91,7 +91,7 @@ private:
 };
 
 struct EngineOptions {
-    std::string store_path;             // empty: a fresh temporary store
+    std::string store_path;             // empty: a throw-away store in memory
     std::unique_ptr<AdService> ads;     // empty: a ScriptedAds
 };
 
@@ -225,7 +225,6 @@ private:
     std::vector<SceneInfo> own_scenes_;
 
     std::unique_ptr<SettingsStore> store_;
-    std::string temporary_store_path_;
     std::unique_ptr<AdService> ads_;
     PlatformServices services_;
     std::unique_ptr<PhysicsWorld> physics_;

@@ -85,7 +85,7 @@ void Engine::run_physics() {
 namespace {
 void notify(SceneObject& object, PhysicsEvent::Type type, Collider& other) {
     for (size_t i = 0; i < object.components().size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
+        auto* behaviour = component_as<Behaviour>(object.components()[i].get());
         if (!behaviour || !behaviour->has_started() || !behaviour->is_active()) continue;
         const uint32_t wanted = type == PhysicsEvent::Type::collision_start ? Callback::collision : Callback::trigger;
         if (!(behaviour->kind().wants & wanted)) continue;
@@ -245,6 +245,7 @@ void Engine::destroy_now(SceneObject& object) {
 }
 
 void Engine::unload_scene() {
+    store_->flush();  // a scene change is a natural save point for what the store holds back
     for (SceneObject* root : roots_)
         if (!root->is_kept_alive()) root->destroy();
     destroy_marked();

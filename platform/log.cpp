@@ -41,3 +41,36 @@ std::string format_float(float value) {
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
+
+bool needs_escape(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x21 || c >= 0x7f || c == '"' || c == '\\') return true;
+    return text.empty();
+}
+
+std::string escape_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                char escaped[5];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                out += escaped;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
+}
+
+std::string quote_if_needed(std::string_view text) {
+    return needs_escape(text) ? "\"" + escape_text(text) + "\"" : std::string(text);
+}

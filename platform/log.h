@@ -18,3 +18,11 @@ LogSink set_error_sink(LogSink sink);
 
 // The shortest text that reads back as exactly this float ("1000", "0.5", "-12.5", "nan").
 std::string format_float(float value);
+
+// The text with control bytes (and backslashes and double quotes) written as C escapes, so one
+// line of foreign text stays one readable line: "a\nb" becomes a\nb with a real backslash.
+std::string escape_text(std::string_view text);
+// True when the text holds anything but printable ASCII without quotes or backslashes.
+bool needs_escape(std::string_view text);
+// `text` as is when it needs no escape, else "escaped" in double quotes.
+std::string quote_if_needed(std::string_view text);

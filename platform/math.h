@@ -38,4 +38,6 @@ float distance(Vec3 a, Vec3 b);
 // Truncation toward zero for a displayed number: values beyond 32 bits saturate and NaN reads 0,
 // where a bare cast would be undefined.
 int32_t truncate_for_display(float value);
+// a + b, held at the int32 limits instead of wrapping (stored money and counters).
+int32_t saturating_add(int32_t a, int32_t b);
 Vec3 normalised(Vec3 v);  // zero stays zero

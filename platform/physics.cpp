@@ -32,6 +32,12 @@ constexpr float kMinMass_kg = 0.001f;
 constexpr float kSleepLinear_mps = 0.1f;
 constexpr float kSleepAngular_radps = 0.1f;
 
+// The collider's own shape fields as the key was made from them (the scale aside).
+bool has_shape(const Collider& collider, const ShapeKey& key) {
+    return collider.shape == key.shape && collider.is_trigger == key.trigger && collider.size == key.size &&
+           collider.centre == key.centre;
+}
+
 std::shared_ptr<btCollisionShape> make_shape(const ShapeKey& key) {
     const Vec3 scale = glm::abs(key.scale);
     const Vec3 extent = glm::max(glm::abs(key.size) * scale, Vec3(kMinExtent_m));
@@ -180,17 +186,21 @@ void PhysicsWorld::Impl::take_out(ColliderEntry& entry) {
 }
 
 // Step 1 for one collider. Re-parenting bumps the placement version, so a moved collider is
-// also the moment to look for a new owning body.
+// also the moment to look for a new owning body. A settled static collider that is still as it
+// was needs nothing: its objects already sleep where it stands.
 void PhysicsWorld::Impl::sync_collider(ColliderEntry& entry) {
     Collider& collider = *entry.collider;
     SceneObject& object = collider.object();
     const uint64_t version = object.placement_version();
     const bool moved = version != entry.version;
+    if (entry.settled && !moved && !owners_stale && has_shape(collider, entry.key) && collider.is_active() &&
+        !object.is_destroyed())
+        return;
+    entry.settled = false;
     entry.version = version;
     if (moved || !entry.owner_known || owners_stale) set_owner(entry, find_body(collider.attached_body()));
     const ShapeKey& key = entry.key;
-    bool reshaped = !entry.shape || collider.shape != key.shape || collider.is_trigger != key.trigger ||
-                    collider.size != key.size || collider.centre != key.centre;
+    bool reshaped = !entry.shape || !has_shape(collider, key);
     Vec3 scale = key.scale;
     if (moved) {
         scale = object.lossy_scale();
@@ -205,8 +215,10 @@ void PhysicsWorld::Impl::sync_collider(ColliderEntry& entry) {
     }
     const bool active = collider.is_active() && !object.is_destroyed();
     if (active != entry.active && entry.owner && !key.trigger) entry.owner->dirty = true;
+    const bool was_active = entry.active;
     entry.active = active;
     sync_fixed(entry, moved);
+    entry.quiet = !moved && !reshaped && active && was_active && !entry.owner && entry.fixed_in_world == !key.trigger;
 }
 
 // A static object that moved this step is awake for the step, so resting bodies it touches wake.
@@ -463,7 +475,8 @@ void PhysicsWorld::step(float dt_s, std::vector<PhysicsEvent>& events) {
     for (auto& body : world.bodies) world.sync_body(*body);
     world.dynamics.stepSimulation(dt_s, 0);  // no substeps: exactly one step of dt_s
     for (auto& body : world.bodies) world.write_back(*body);
-    for (auto& entry : world.colliders) world.sync_probe(*entry);
+    for (auto& entry : world.colliders)
+        if (!entry->settled) world.sync_probe(*entry);
     world.collect_overlaps(events);
     world.collect_contacts(dt_s, events);
 }

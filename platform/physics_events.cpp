@@ -104,6 +104,7 @@ void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
     const uint64_t version = entry.owner ? entry.collider->object().placement_version() : entry.version;
     if (entry.probe_in_world && version == entry.probe_version) {
         set_sleeping(entry.probe, true);
+        entry.settled = entry.quiet;
         return;
     }
     entry.probe.setWorldTransform(shape_placement(*entry.collider, entry.key));

@@ -58,6 +58,10 @@ struct ColliderEntry {
     btCollisionObject fixed;  // in the dynamics world while active, solid and static
     bool probe_in_world = false;
     bool fixed_in_world = false;
+    // A static collider whose step found nothing to change (`quiet`); once its probe was left
+    // asleep too it is `settled`, and later steps skip it for as long as it stays as it is.
+    bool quiet = false;
+    bool settled = false;
 };
 
 struct BodyEntry {

@@ -9,6 +9,24 @@ SceneObject* resolve_object(const Engine* engine, ObjectId id) {
     return Engine::is_alive(engine) ? engine->resolve(id) : nullptr;
 }
 
+ComponentTypeId next_component_type_id() {
+    static ComponentTypeId last = 0;
+    return ++last;
+}
+
+// Rows by the type a component was made as, columns by the type asked for: 0 not yet known,
+// 1 is one, 2 is not.
+bool component_type_is(const Component& component, ComponentTypeId wanted, bool (*check)(const Component&)) {
+    static std::vector<std::vector<uint8_t>> known;
+    const ComponentTypeId made = component.type_id();
+    if (made == 0) return check(component);
+    if (known.size() <= made) known.resize(made + 1);
+    std::vector<uint8_t>& row = known[made];
+    if (row.size() <= wanted) row.resize(wanted + 1, 0);
+    if (row[wanted] == 0) row[wanted] = check(component) ? 1 : 2;
+    return row[wanted] == 1;
+}
+
 SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name) : engine_(engine), id_(id), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
@@ -79,13 +97,28 @@ void SceneObject::set_local_scale(Vec3 scale) {
     mark_placement_changed();
 }
 
-Vec3 SceneObject::position() const {
-    return parent_ ? parent_->transform_point(local_.position) : local_.position;
+const SceneObject::WorldPlacement& SceneObject::world() const {
+    const uint64_t version = placement_version();
+    if (world_.version == version) return world_;
+    if (parent_) {
+        const WorldPlacement& up = parent_->world();
+        world_.position = up.position + up.rotation * (up.scale * local_.position);
+        world_.rotation = up.rotation * local_.rotation;
+        world_.scale = up.scale * local_.scale;
+    } else {
+        world_.position = local_.position;
+        world_.rotation = local_.rotation;
+        world_.scale = local_.scale;
+    }
+    world_.version = version;
+    return world_;
 }
 
-Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * local_.rotation : local_.rotation; }
+Vec3 SceneObject::position() const { return world().position; }
 
-Vec3 SceneObject::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_.scale : local_.scale; }
+Quat SceneObject::rotation() const { return world().rotation; }
+
+Vec3 SceneObject::lossy_scale() const { return world().scale; }
 
 void SceneObject::set_position(Vec3 world_position) {
     set_local_position(parent_ ? parent_->inverse_transform_point(world_position) : world_position);
@@ -96,20 +129,26 @@ void SceneObject::set_rotation(Quat world_rotation) {
 }
 
 Vec3 SceneObject::transform_point(Vec3 local_point) const {
-    return position() + rotation() * (lossy_scale() * local_point);
+    const WorldPlacement& placed = world();
+    return placed.position + placed.rotation * (placed.scale * local_point);
 }
 
 Vec3 SceneObject::inverse_transform_point(Vec3 world_point) const {
-    const Vec3 scale = lossy_scale();
-    const Vec3 unrotated = glm::inverse(rotation()) * (world_point - position());
+    const WorldPlacement& placed = world();
+    const Vec3 scale = placed.scale;
+    const Vec3 unrotated = glm::inverse(placed.rotation) * (world_point - placed.position);
     return {scale.x != 0 ? unrotated.x / scale.x : 0.0f, scale.y != 0 ? unrotated.y / scale.y : 0.0f,
             scale.z != 0 ? unrotated.z / scale.z : 0.0f};
 }
 
 glm::mat4 SceneObject::world_matrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), local_.position) * glm::mat4_cast(local_.rotation) *
-                      glm::scale(glm::mat4(1.0f), local_.scale);
-    return parent_ ? parent_->world_matrix() * local : local;
+    const uint64_t version = placement_version();
+    if (world_matrix_.version == version) return world_matrix_.matrix;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_.position) * glm::mat4_cast(local_.rotation) *
+                            glm::scale(glm::mat4(1.0f), local_.scale);
+    world_matrix_.matrix = parent_ ? parent_->world_matrix() * local : local;
+    world_matrix_.version = version;
+    return world_matrix_.matrix;
 }
 
 // Every change takes a stamp from one counter, so the newest stamp along the parent chain changes
@@ -137,8 +176,9 @@ void SceneObject::keep_alive_across_loads() {
     kept_alive_ = true;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component, const KindInfo* kind) {
+void SceneObject::attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind) {
     component->owner_ = this;
+    component->type_id_ = type;
     Component& added = *component;
     components_.push_back(std::move(component));
     engine_.on_component_added(added, kind);

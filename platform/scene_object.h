@@ -24,18 +24,54 @@ struct ObjectId {
     bool operator==(const ObjectId&) const = default;
 };
 
+// A small number for each component type, handed out on first use (0 = not known), so component
+// lookups compare numbers instead of casting.
+using ComponentTypeId = uint32_t;
+ComponentTypeId next_component_type_id();
+template <class T>
+ComponentTypeId component_type_id() {
+    static const ComponentTypeId id = next_component_type_id();
+    return id;
+}
+
 // Something attached to a scene object: engine state (text, audio, collider...) or a behaviour.
 class Component {
 public:
     virtual ~Component() = default;
     SceneObject& object() const { return *owner_; }
+    // The type it was made as, by SceneObject::add.
+    ComponentTypeId type_id() const { return type_id_; }
     // The engine its object lives in.
     Engine& engine() const;
 
 private:
     friend class SceneObject;
     SceneObject* owner_ = nullptr;
+    ComponentTypeId type_id_ = 0;
 };
+
+// Whether a component made as type `made` is also a `wanted` (a base of it): `check` decides the
+// first time for each pair of types and the answer is kept.
+bool component_type_is(const Component& component, ComponentTypeId wanted, bool (*check)(const Component&));
+
+// The component as a T, or nullptr when it is not one; the same answer as a dynamic cast.
+template <class T>
+T* component_as(Component* component) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(component);
+    } else {
+        if (!component) return nullptr;
+        const ComponentTypeId wanted = component_type_id<std::remove_const_t<T>>();
+        if (component->type_id() == wanted) return static_cast<T*>(component);
+        if constexpr (std::is_final_v<T>) {
+            if (component->type_id() != 0) return nullptr;
+        }
+        const bool is_t = component_type_is(*component, wanted, [](const Component& c) {
+            return dynamic_cast<const T*>(&c) != nullptr;
+        });
+        return is_t ? static_cast<T*>(component) : nullptr;
+    }
+}
 
 // A liveness-checked reference to a scene object, or to the first component of type T on one. It
 // knows the engine its object lives in, and turns empty with the object or the engine.
@@ -151,7 +187,19 @@ public:
 
 private:
     friend class Engine;
-    void attach(std::unique_ptr<Component> component, const KindInfo* kind);
+    // The world placement, worked out from the parent's and kept until the placement version moves on.
+    struct WorldPlacement {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+        uint64_t version = ~0ull;  // ~0 = never worked out
+    };
+    struct WorldMatrix {
+        glm::mat4 matrix{1.0f};
+        uint64_t version = ~0ull;
+    };
+    const WorldPlacement& world() const;
+    void attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind);
     void mark_placement_changed();
 
     Engine& engine_;
@@ -165,6 +213,8 @@ private:
     std::vector<SceneObject*> children_;
     Placement local_;
     uint64_t placement_stamp_ = 0;
+    mutable WorldPlacement world_;
+    mutable WorldMatrix world_matrix_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -172,15 +222,15 @@ template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    if constexpr (std::is_base_of_v<Behaviour, T>) attach(std::move(component), &kind_of<T>());
-    else attach(std::move(component), nullptr);
+    if constexpr (std::is_base_of_v<Behaviour, T>) attach(std::move(component), component_type_id<T>(), &kind_of<T>());
+    else attach(std::move(component), component_type_id<T>(), nullptr);
     return added;
 }
 
 template <class T>
 T* SceneObject::get() const {
     for (const auto& component : components_)
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (auto* typed = component_as<T>(component.get())) return typed;
     return nullptr;
 }
 
@@ -188,7 +238,7 @@ template <class T>
 std::vector<T*> SceneObject::get_all() const {
     std::vector<T*> found;
     for (const auto& component : components_)
-        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        if (auto* typed = component_as<T>(component.get())) found.push_back(typed);
     return found;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The persistent settings store: 32-bit ints and 32-bit floats by key, kept apart (an int and a
-// float may share a key without touching each other). Every read names its own default. A write
-// is committed before set_* returns, so a process killed at any moment keeps every completed write.
-// Reads come from an in-memory copy, so a per-frame read or write never waits on the disk for long.
+// float may share a key without touching each other). Every read names its own default and comes
+// from an in-memory copy, so a read always sees the last write at once.
+//
+// On disk, a write is committed before set_* returns, so a process killed at any moment keeps it,
+// except for keys the game marks as written behind (values it rewrites every frame): those are
+// batched on a background thread a few times a second, and at flush() and on closing. A write that
+// cannot reach the disk (a full disk, a lock held elsewhere) never waits and is never dropped: the
+// value stays queued and is written once the disk takes writes again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,9 +23,16 @@ public:
         float float_value = 0.0f;
     };
 
-    // Opens (or creates) the store file. A file that cannot be opened or fails its integrity check
-    // is reported in one error line, renamed aside (never deleted) and replaced by a fresh store.
+    // The path of a throw-away store that lives in memory and never touches the disk.
+    static constexpr const char* kInMemory = ":memory:";
+
+    // Opens (or creates) the store file. Only a regular file is opened: anything else at the path
+    // (a folder, a FIFO, a file that is not a settings store) is left untouched and the store lives
+    // in memory. A damaged store gives up the values that can still be read, is renamed aside
+    // (never deleted) and replaced. A read-only store, or one another instance of the game holds,
+    // is read and used with changes kept in memory. Each of these says so in one line.
     explicit SettingsStore(std::string path);
+    // Writes every queued value; one line names any that still could not be saved.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -31,6 +43,13 @@ public:
     void set_float(std::string_view key, float value);
     bool has_int(std::string_view key) const;
     bool has_float(std::string_view key) const;
+
+    // Marks a key (int and float alike) as rewritten every frame: its writes go to disk behind.
+    void write_behind(std::string_view key);
+    // Writes every queued value now, without waiting for a lock (pause, scene change, focus loss).
+    void flush();
+    // How many values are not on disk yet (queued behind, or waiting for the disk to take writes).
+    size_t unsaved_count() const;
 
     // Every stored value, sorted by key, ints before floats on a shared key.
     std::vector<Entry> entries() const;

@@ -13,16 +13,16 @@ namespace {
 float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
 
-// Child (SelectedBus - 1) of "Cars": the parking cameras take the chase camera's place for a
-// while, so the camera is no guide to which bus is driven.
-const SceneObject* GuideArrowScript::driven_bus() const {
+// Child (SelectedBus - 1) of "Cars", bound once: the parking cameras take the chase camera's
+// place for a while, so the camera is no guide to which bus is driven.
+void GuideArrowScript::on_start() {
     const SceneObject* cars = engine().find_by_name_quiet(names::kCars);
-    if (!cars || cars->child_count() == 0) return nullptr;
+    if (!cars || cars->child_count() == 0) return;
     const int bus_number = engine().store().get_int(keys::kSelectedBus, 1);
-    return cars->child(selected_bus_index(bus_number, cars->child_count(), "GuideArrowScript"));
+    bus_ = cars->child(selected_bus_index(bus_number, cars->child_count(), "GuideArrowScript"));
 }
 
-void GuideArrowScript::describe(Kind<GuideArrowScript>& kind) { kind.wants(Callback::frame); }
+void GuideArrowScript::describe(Kind<GuideArrowScript>& kind) { kind.wants(Callback::scene_start | Callback::frame); }
 
 std::string GuideArrowScript::hint_for(const GuideTarget& goal, float distance_m, bool action_up) {
     if (action_up && !goal.action_hint.empty()) return goal.action_hint;
@@ -36,7 +36,7 @@ void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
 }
 
 void GuideArrowScript::on_frame() {
-    const SceneObject* bus = driven_bus();
+    const SceneObject* bus = bus_.get();
     if (!bus || !engine().services().driving_controls_up) return show(false, "");
     const GuideTarget* nearest = nullptr;
     float nearest_m = INFINITY;

@@ -11,6 +11,7 @@ class GuideArrowScript final : public Behaviour {
 public:
     static constexpr const char* kKindName = "GuideArrowScript";
     static void describe(Kind<GuideArrowScript>& kind);
+    void on_start() override;
     void on_frame() override;
 
     Ref<> Arrow;         // a UI image drawn pointing up the screen; turned by its roll
@@ -20,6 +21,7 @@ public:
     static std::string hint_for(const GuideTarget& goal, float distance_m, bool action_up);
 
 private:
-    const SceneObject* driven_bus() const;
     void show(bool arrow_shown, const std::string& hint);
+
+    Ref<> bus_;  // the driven bus
 };

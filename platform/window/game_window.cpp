@@ -44,23 +44,30 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSetup& setup) {
     auto create = [&] {
         return SDL_CreateWindow("Busdrive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     };
-    const bool multisampled_screen = !off_screen && setup.samples > 0;
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled_screen ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled_screen ? setup.samples : 0);
+    // Smooth edges come from a multisampled buffer of our own, so the window itself needs none and
+    // the quality can change while playing.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     window->window_ = create();
-    if (!window->window_ && multisampled_screen) {  // no multisampled screen: smooth edges are a nicety
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window->window_ = create();
-    }
     if (!window->window_) {
         log_error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
         return nullptr;
     }
     if (!window->create_context(!off_screen)) return nullptr;
-    if (off_screen) window->create_framebuffer(size, setup.samples);
-    window->renderer_ = std::make_unique<Renderer>();
+    window->off_screen_size_ = size;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    window->quality_ = resolve_quality(setup.quality, renderer ? renderer : "");
+    const QualitySettings settings = settings_for(window->quality_);
+    window->renderer_ = std::make_unique<Renderer>(settings.shadow_map_size);
+    window->fit_targets();
     return window;
+}
+
+void GameWindow::set_quality(RenderQuality quality) {
+    if (quality == quality_) return;
+    quality_ = quality;
+    renderer_->set_shadow_map_size(settings_for(quality).shadow_map_size);
+    fit_targets();
 }
 
 bool GameWindow::create_context(bool vsync) {
@@ -81,51 +88,74 @@ bool GameWindow::create_context(bool vsync) {
     fonts_.load(io, window.x > 0.0f ? float(drawable.x) / window.x : 1.0f);
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 300 es");
+    // The font atlas goes to the GPU now; its CPU copies (alpha and RGBA) are not needed after.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts->ClearTexData();
     return true;
 }
 
-void GameWindow::create_framebuffer(glm::ivec2 size, int wanted_samples) {
-    target_size_ = size;
+void GameWindow::fit_targets() {
+    const glm::ivec2 size = drawable_size();
     GLint max_samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    const GLsizei samples = std::clamp<GLint>(wanted_samples, 0, max_samples);
-    glGenRenderbuffers(1, &colour_buffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_buffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-    glGenRenderbuffers(1, &depth_buffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
-    glGenFramebuffers(1, &framebuffer_);
+    const int samples = std::clamp<GLint>(settings_for(quality_).samples, 0, max_samples);
+    if (size == target_size_ && samples == target_samples_) return;
+    delete_targets();
+    target_size_ = size;
+    target_samples_ = samples;
+    if (samples == 0 && !off_screen_) return;  // straight into the window
+    auto make_framebuffer = [&](GLuint& framebuffer, GLuint& colour, GLuint* depth, int count) {
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, GL_RGBA8, size.x, size.y);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        if (depth) {
+            glGenRenderbuffers(1, depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, *depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, GL_DEPTH24_STENCIL8, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
+        }
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    bool complete = make_framebuffer(framebuffer_, colour_buffer_, &depth_buffer_, samples);
+    if (samples > 0) complete = make_framebuffer(resolved_framebuffer_, resolved_colour_, nullptr, 0) && complete;
+    if (!complete) log_error("window: a frame buffer is incomplete; frames may come out blank");
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_buffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_buffer_);
-    const bool drawn_complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glGenRenderbuffers(1, &resolved_colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolved_colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glGenFramebuffers(1, &resolved_framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolved_framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolved_colour_);
-    if (!drawn_complete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log_error("window: the off-screen framebuffer is incomplete; captures will be blank");
 }
 
+void GameWindow::delete_targets() {
+    const GLuint framebuffers[] = {framebuffer_, resolved_framebuffer_};
+    glDeleteFramebuffers(2, framebuffers);
+    const GLuint renderbuffers[] = {colour_buffer_, depth_buffer_, resolved_colour_};
+    glDeleteRenderbuffers(3, renderbuffers);
+    framebuffer_ = colour_buffer_ = depth_buffer_ = resolved_framebuffer_ = resolved_colour_ = 0;
+    target_samples_ = -1;
+}
+
+// Where the finished frame is: the resolved copy when multisampled, else the drawn buffer.
+GLuint GameWindow::read_framebuffer() const { return target_samples_ > 0 ? resolved_framebuffer_ : framebuffer_; }
+
+// A multisampled buffer resolves only into one of its own format, so on screen the frame goes
+// through the plain copy on its way into the window, whose format may differ.
 void GameWindow::resolve() {
-    if (!off_screen_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_framebuffer_);
-    glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, target_size_.x, target_size_.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (target_samples_ <= 0) return;
+    auto blit = [&](GLuint from, GLuint to) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, target_size_.x, target_size_.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    };
+    blit(framebuffer_, resolved_framebuffer_);
+    if (!off_screen_) blit(resolved_framebuffer_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, read_framebuffer());
 }
 
 GameWindow::~GameWindow() {
     if (context_) {
         renderer_.reset();
-        const GLuint framebuffers[] = {framebuffer_, resolved_framebuffer_};
-        glDeleteFramebuffers(2, framebuffers);
-        const GLuint renderbuffers[] = {colour_buffer_, depth_buffer_, resolved_colour_};
-        glDeleteRenderbuffers(3, renderbuffers);
+        delete_targets();
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext(imgui_);
@@ -137,14 +167,14 @@ GameWindow::~GameWindow() {
 }
 
 Vec2 GameWindow::window_size() const {
-    if (off_screen_) return Vec2(target_size_);
+    if (off_screen_) return Vec2(off_screen_size_);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return {float(std::max(1, w)), float(std::max(1, h))};
 }
 
 glm::ivec2 GameWindow::drawable_size() const {
-    if (off_screen_) return target_size_;
+    if (off_screen_) return off_screen_size_;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {std::max(1, w), std::max(1, h)};
@@ -157,6 +187,7 @@ void GameWindow::toggle_fullscreen() {
 }
 
 void GameWindow::draw(Engine& engine, const HouseAds* ads, const ScreenRect* focus_ring) {
+    fit_targets();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     const SceneFrame frame = reader_.read(engine);
     renderer_->draw(frame, drawable_size());
@@ -193,7 +224,7 @@ void GameWindow::present() {
 Image GameWindow::capture() const {
     const glm::ivec2 size = drawable_size();
     std::vector<uint8_t> rgba(size_t(size.x) * size.y * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolved_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, read_framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     Image image{size.x, size.y, 3, {}};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/window/png_writer.h"
+#include "platform/window/render_quality.h"
 #include "platform/window/renderer.h"
 #include "platform/window/scene_reader.h"
 #include "platform/window/ui_draw.h"
@@ -22,7 +23,7 @@ struct WindowSetup {
     glm::ivec2 size{1280, 720};
     bool fullscreen = false;
     bool off_screen = false;
-    int samples = 4;  // multisampling for smooth edges; 0 = none
+    QualityChoice quality = QualityChoice::automatic;
 };
 
 class GameWindow {
@@ -40,6 +41,9 @@ public:
     Image capture() const;
     void finish_drawing() const { glFinish(); }
     void toggle_fullscreen();
+    RenderQuality quality() const { return quality_; }
+    void set_quality(RenderQuality quality);
+    void toggle_quality() { set_quality(quality_ == RenderQuality::low ? RenderQuality::high : RenderQuality::low); }
 
     // Window units: what pointer events and the interface layout use.
     Vec2 window_size() const;
@@ -57,7 +61,10 @@ public:
 private:
     GameWindow() = default;
     bool create_context(bool vsync);
-    void create_framebuffer(glm::ivec2 size, int samples);
+    // The buffers frames are drawn into for this size and quality (none on screen without multisampling).
+    void fit_targets();
+    void delete_targets();
+    GLuint read_framebuffer() const;
     void resolve();
     void draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads, const ScreenRect* focus_ring);
 
@@ -68,8 +75,12 @@ private:
     float top_inset_ref_ = 0.0f;
     std::string notice_;
     double notice_until_s_ = 0.0;
+    glm::ivec2 off_screen_size_{0};
+    RenderQuality quality_ = RenderQuality::high;
+    // Frames are drawn into `framebuffer_` (0: the window itself). Multisampled, it is resolved
+    // into the plain `resolved_framebuffer_`, which is read back and, on screen, copied to the window.
     glm::ivec2 target_size_{0};
-    // Off screen: drawn multisampled, then resolved into the plain framebuffer that is read back.
+    int target_samples_ = -1;  // -1 = no buffers made yet
     GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
     GLuint resolved_framebuffer_ = 0, resolved_colour_ = 0;
     std::unique_ptr<Renderer> renderer_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/components.h"
 #include "platform/engine.h"
@@ -133,6 +134,11 @@ void InputRouter::pointer_down(int64_t pointer, Vec2 at) {
 void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     if (code == SDL_SCANCODE_F11 && !key.repeat) return window_.toggle_fullscreen();
+    if (code == SDL_SCANCODE_F8 && !key.repeat) {
+        window_.toggle_quality();
+        std::printf("window: quality %s\n", quality_name(window_.quality()));
+        return;
+    }
     if (code == SDL_SCANCODE_F12 && !key.repeat) {
         screenshot_requested_ = true;
         return;

@@ -37,7 +37,7 @@ int draw_rank(Shape shape) {
 }
 }  // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer(int shadow_map_size) : shadow_map_size_(std::max(64, shadow_map_size)) {
     scene_program_ = build_program(kSceneVertexShader, kSceneFragmentShader, "scene");
     shadow_program_ = build_program(kShadowVertexShader, kShadowFragmentShader, "shadow");
     sky_program_ = build_program(kSkyVertexShader, kSkyFragmentShader, "sky");
@@ -60,8 +60,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {sky_vao_, sprite_vao_};
     glDeleteVertexArrays(2, arrays);
-    glDeleteFramebuffers(1, &shadow_framebuffer_);
-    glDeleteTextures(1, &shadow_texture_);
+    delete_shadow_map();
     for (GLuint program : {scene_program_, shadow_program_, sky_program_, sprite_program_}) glDeleteProgram(program);
 }
 
@@ -97,10 +96,25 @@ void Renderer::create_meshes() {
     glBindVertexArray(0);
 }
 
+void Renderer::set_shadow_map_size(int texels) {
+    texels = std::max(64, texels);
+    if (texels == shadow_map_size_) return;
+    delete_shadow_map();
+    shadow_map_size_ = texels;
+    create_shadow_map();
+}
+
+void Renderer::delete_shadow_map() {
+    glDeleteFramebuffers(1, &shadow_framebuffer_);
+    glDeleteTextures(1, &shadow_texture_);
+    shadow_framebuffer_ = shadow_texture_ = 0;
+    shadow_valid_ = false;
+}
+
 void Renderer::create_shadow_map() {
     glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size_, shadow_map_size_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -204,7 +218,7 @@ glm::mat4 Renderer::light_matrix(const CameraView& camera) const {
     const Vec3 focus = camera.eye + camera.forward * (kShadowRadius_m * 0.55f);
     const Vec3 up = std::fabs(sky.to_sun.y) > 0.99f ? kForward : kUp;
     glm::mat4 view = glm::lookAtLH(focus + sky.to_sun * 150.0f, focus, up);
-    const float texel_m = 2.0f * kShadowRadius_m / kShadowMapSize;
+    const float texel_m = 2.0f * kShadowRadius_m / float(shadow_map_size_);
     const Vec4 origin = view * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     const Vec2 snap = Vec2(std::round(origin.x / texel_m), std::round(origin.y / texel_m)) * texel_m - Vec2(origin);
     view = glm::translate(glm::mat4(1.0f), Vec3(snap, 0.0f)) * view;
@@ -213,9 +227,26 @@ glm::mat4 Renderer::light_matrix(const CameraView& camera) const {
     return projection * view;
 }
 
+// The casters' instances sit in one run of the buffer, after the opaque ones.
+bool Renderer::shadow_map_is_current(const Batches& batches, const glm::mat4& light) const {
+    if (!shadow_valid_ || light != shadow_light_) return false;
+    const size_t first = batches.casters.empty() ? 0 : batches.casters.front().first;
+    size_t count = 0;
+    for (const Batch& batch : batches.casters) count += batch.count;
+    return count == shadow_casters_.size() &&
+           (count == 0 || std::memcmp(&instances_[first], shadow_casters_.data(), count * sizeof(Instance)) == 0);
+}
+
 void Renderer::draw_shadow_map(const Batches& batches, const glm::mat4& light) {
+    if (shadow_map_is_current(batches, light)) return;
+    shadow_light_ = light;
+    shadow_casters_.clear();
+    for (const Batch& batch : batches.casters)
+        shadow_casters_.insert(shadow_casters_.end(), instances_.begin() + batch.first,
+                               instances_.begin() + batch.first + batch.count);
+    shadow_valid_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadow_map_size_, shadow_map_size_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -23,10 +23,9 @@ struct Sky {
 
 class Renderer {
 public:
-    static constexpr int kShadowMapSize = 2048;
     static constexpr float kShadowRadius_m = 45.0f;
 
-    Renderer();
+    explicit Renderer(int shadow_map_size = 2048);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -35,6 +34,9 @@ public:
     bool is_ready() const { return ready_; }
     // Draws into the bound framebuffer, `drawable_px` in size.
     void draw(const SceneFrame& frame, glm::ivec2 drawable_px);
+    // Texels along a side of the sun's shadow map; a change makes a new map.
+    int shadow_map_size() const { return shadow_map_size_; }
+    void set_shadow_map_size(int texels);
 
     Sky sky;
 
@@ -68,6 +70,8 @@ private:
     void draw_batch(const Batch& batch);
     glm::mat4 light_matrix(const CameraView& camera) const;
     void draw_shadow_map(const Batches& batches, const glm::mat4& light);
+    bool shadow_map_is_current(const Batches& batches, const glm::mat4& light) const;
+    void delete_shadow_map();
     void draw_sky(const CameraView& camera, float aspect);
     void use_scene_program(const CameraView& camera, const glm::mat4& view_projection, const glm::mat4& light);
     void draw_surfaces(const std::vector<Batch>& batches, bool see_through);
@@ -78,7 +82,13 @@ private:
     std::array<ShapeMesh, std::size(kAllShapes)> meshes_{};
     GLuint instance_buffer_ = 0;
     std::vector<Instance> instances_;
+    int shadow_map_size_ = 2048;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
+    // What the shadow map was last drawn from: the sun's view and the casters' instances. A
+    // frame with the same view and the same casters keeps the map as it is.
+    glm::mat4 shadow_light_{0.0f};
+    std::vector<Instance> shadow_casters_;
+    bool shadow_valid_ = false;
     GLuint sky_vao_ = 0;
     GLuint sprite_vao_ = 0, sprite_corners_ = 0, sprite_instances_ = 0;
 };

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kFontSizes[] = {18.0f, 28.0f, 44.0f, 72.0f};
+constexpr float kLargeFont = 40.0f;
 constexpr float kPi = 3.14159265358979f;
 
 ImVec2 v(Vec2 p) { return {p.x, p.y}; }
@@ -112,6 +113,18 @@ void draw_slider(ImDrawList& list, const UiSlider& slider, const ScreenRect& rec
     list.AddCircleFilled(v({x, y}), thickness * 0.85f, IM_COL32(255, 255, 255, 255), 24);
 }
 
+// The lip is the face's shape moved down by `lip`. Under an opaque face only its bottom band shows,
+// so only that band is filled: the same picture for a third of the pixels a full rect would take.
+void draw_button_lip(ImDrawList& list, const ScreenRect& rect, float lip, float radius, Colour colour) {
+    const Vec2 lip_min = rect.min + Vec2(0.0f, lip);
+    const float band_top = rect.max.y - lip - radius;
+    if (colour.a < 1.0f || band_top < lip_min.y + radius) {
+        list.AddRectFilled(v(lip_min), v(rect.max), to_imgui(colour), radius);
+        return;
+    }
+    list.AddRectFilled(v({rect.min.x, band_top}), v(rect.max), to_imgui(colour), radius, ImDrawFlags_RoundCornersBottom);
+}
+
 // A raised, rounded touch button: a darker lip below the face, which drops onto it while held.
 void draw_button(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const UiButton& button,
                  const ScreenRect& rect) {
@@ -121,7 +134,7 @@ void draw_button(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout,
     const float radius = std::min(rect.size().y * 0.3f, layout.px(26.0f));
     const bool held = button.is_held && button.interactable;
     const ScreenRect top{rect.min + Vec2(0.0f, held ? lip : 0.0f), rect.max - Vec2(0.0f, held ? 0.0f : lip)};
-    list.AddRectFilled(v(rect.min + Vec2(0.0f, lip)), v(rect.max), to_imgui(Colour(Vec3(face) * 0.62f, face.a)), radius);
+    draw_button_lip(list, rect, lip, radius, Colour(Vec3(face) * 0.62f, face.a));
     list.AddRectFilled(v(top.min), v(top.max), to_imgui(Colour(Vec3(face) * (held ? 0.88f : 1.0f), face.a)), radius);
     list.AddRectFilled(v(top.min + Vec2(radius * 0.5f, top.size().y * 0.08f)),
                        v({top.max.x - radius * 0.5f, top.min.y + top.size().y * 0.42f}),
@@ -152,9 +165,12 @@ void UiFonts::load(ImGuiIO& io, float pixel_ratio) {
     pixel_ratio_ = std::max(1.0f, pixel_ratio);
     const bool have_files = std::filesystem::exists(kRegularFont) && std::filesystem::exists(kBoldFont);
     if (!have_files) log_error(std::string("interface: fonts not found at ") + kRegularFont + "; using the built-in font");
+    // Only the atlas's used rows are kept, and large sizes are rasterised once across: their
+    // glyphs are many pixels wide, so sub-pixel placement shows no more. Half the atlas goes.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     for (float size : kFontSizes) {
         ImFontConfig config;
-        config.OversampleH = 2;
+        config.OversampleH = size >= kLargeFont ? 1 : 2;
         const float px = size * pixel_ratio_;
         regular_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(kRegularFont, px, &config) : io.Fonts->AddFontDefault());
         bold_.push_back(have_files ? io.Fonts->AddFontFromFileTTF(kBoldFont, px, &config) : io.Fonts->AddFontDefault());

@@ -99,8 +99,8 @@ std::string starting_scene(const Engine& engine, const std::string& wanted) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, Mode mode) {
     auto parts = std::make_unique<Parts>();
     parts->mode = mode;
-    parts->window = GameWindow::open({{options.width, options.height}, options.fullscreen, mode == Mode::off_screen,
-                                      options.antialias ? 4 : 0});
+    const QualityChoice quality = options.quality.value_or(quality_from_environment().value_or(QualityChoice::automatic));
+    parts->window = GameWindow::open({{options.width, options.height}, options.fullscreen, mode == Mode::off_screen, quality});
     if (!parts->window) return nullptr;
     auto ads = std::make_unique<HouseAds>();
     ads->set_promotions(options.promotions);
@@ -124,6 +124,7 @@ WindowedGame::~WindowedGame() = default;
 
 Engine& WindowedGame::engine() { return *parts_->engine; }
 ButtonFocus& WindowedGame::focus() { return *parts_->focus; }
+RenderQuality WindowedGame::quality() const { return parts_->window->quality(); }
 
 // Input is read before the step and the engine clears the keys at the step's end; the frame
 // drawn is the scene as the step left it.
@@ -182,7 +183,10 @@ int save_screenshot_run(const WindowOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         press_due_buttons(game->engine(), options.press_buttons, i, frames);
-        game->frame(kFixedFrame_s);
+        if (!game->frame(kFixedFrame_s)) {  // the window was closed, or a signal asked the run to end
+            log_error("screenshot: stopped after " + std::to_string(i + 1) + " of " + std::to_string(frames) + " frames; nothing written");
+            return 1;
+        }
     }
     game->finish_drawing();
     const double elapsed_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ads.h"
 #include "platform/window/png_writer.h"
+#include "platform/window/render_quality.h"
 
 class ButtonFocus;
 class Engine;
@@ -30,7 +32,8 @@ struct WindowOptions {
     // The advert banner is up from the first frame, as a player who came through the main menu
     // sees it (the entry point sets it when starting past the splash).
     bool banner = false;
-    bool antialias = true;  // multisampled edges; off for a slow GPU (or a software one)
+    // Rendering quality; unset: the BUSDRIVE_QUALITY environment variable, else chosen by the renderer.
+    std::optional<QualityChoice> quality;
     // The window lost focus (another app came forward): the game pauses itself here.
     std::function<void(Engine&)> on_focus_lost;
     // Called once the engine exists, before the first scene loads (extra scenes, test fixtures).
@@ -64,6 +67,7 @@ public:
     void finish_drawing();
     Engine& engine();
     ButtonFocus& focus();
+    RenderQuality quality() const;
 
 private:
     struct Parts;

@@ -520,6 +520,51 @@ TEST_F(PhysicsTest, RaycastFindsTheClosestActiveSolidCollider) {
 // A level's ground is one long slab; wheel rays down onto it must land on its top face to the
 // millimetre wherever they fall, or the suspension shakes. Static and on a kinematic body, level
 // and turned.
+// Static colliders that stood still for a while are skipped by the step until something about
+// them changes; every kind of change must still reach the world at the next step.
+TEST_F(PhysicsTest, ASettledStaticColliderSeesEveryChangeAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& holder, Collider& block)> change;
+        float expected_top_m;  // where a ray down through the block's old spot stops; 0: nothing there
+    };
+    const Case cases[] = {
+        {"holder moved away", [](SceneObject& holder, Collider&) { holder.set_position({20.0f, 0.0f, 0.0f}); }, 0.0f},
+        {"made taller", [](SceneObject&, Collider& block) { block.size.y = 4.0f; }, 3.0f},
+        {"centre raised", [](SceneObject&, Collider& block) { block.centre.y = 1.0f; }, 3.0f},
+        {"switched off", [](SceneObject&, Collider& block) { block.set_enabled(false); }, 0.0f},
+        {"holder hidden", [](SceneObject& holder, Collider&) { holder.hide(); }, 0.0f},
+        {"made a trigger", [](SceneObject&, Collider& block) { block.is_trigger = true; }, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& holder = engine.create("holder");
+        Collider& block = *make_box("block", {0.0f, 1.0f, 0.0f}, Vec3(2.0f), false, &holder).get<Collider>();
+        for (int step = 0; step < 10; ++step) step_world();
+        const auto before = engine.physics().raycast({0.0f, 10.0f, 0.0f}, -kUp, 20.0f);
+        ASSERT_TRUE(before);
+        EXPECT_NEAR(before->point.y, 2.0f, 1e-3f);
+        c.change(holder, block);
+        step_world();
+        const auto after = engine.physics().raycast({0.0f, 10.0f, 0.0f}, -kUp, 20.0f);
+        EXPECT_EQ(bool(after), c.expected_top_m != 0.0f);
+        if (after) EXPECT_NEAR(after->point.y, c.expected_top_m, 1e-3f);
+        holder.destroy();
+        step_frames(engine, 1);
+    }
+}
+
+// A settled static trigger carried onto a body by its parent still hears the body.
+TEST_F(PhysicsTest, ASettledStaticTriggerMovedOntoABodyEntersIt) {
+    SceneObject& car = make_box("car", Vec3(0.0f), Vec3(1.0f));
+    make_kinematic(car);
+    SceneObject& holder = engine.create("holder");
+    make_box("zone", {0.0f, 0.0f, 10.0f}, Vec3(2.0f), true, &holder);
+    for (int step = 0; step < 10; ++step) EXPECT_TRUE(without_stays(step_world()).empty());
+    holder.set_position({0.0f, 0.0f, -10.0f});
+    EXPECT_EQ(step_world(), (std::vector<std::string>{"zone enter car", "car enter zone"}));
+}
+
 TEST_F(PhysicsTest, RaycastOntoAVastSlabHitsItsTopFaceExactly) {
     struct Case {
         const char* name;

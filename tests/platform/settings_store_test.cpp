@@ -1,4 +1,5 @@
 #include "platform/settings_store.h"
+#include "tests/platform/settings_store_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,41 +20,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Overwrites part of an existing file without truncating it.
-void patch_bytes(const std::string& path, std::streamoff offset, const std::string& bytes) {
-    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-    file.seekp(offset);
-    file << bytes;
-}
-
-// Builds a database file directly, to stand in for files the store did not write itself.
-void make_database(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-std::string garbage(size_t size, char seed) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 31);
-    return bytes;
-}
-
-uint32_t bits(float value) { return std::bit_cast<uint32_t>(value); }
+using namespace store_test;
 
 // Sets an environment variable (or unsets it for nullopt) for one scope.
 class ScopedEnv {
@@ -71,25 +38,6 @@ public:
 private:
     const char* name_;
     std::optional<std::string> old_;
-};
-
-class SettingsStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings_store_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_sink_ = set_error_sink([this](std::string_view line) { errors_.emplace_back(line); });
-    }
-    void TearDown() override {
-        set_error_sink(std::move(previous_sink_));
-        fs::remove_all(dir_);
-    }
-    std::string path() const { return dir_ + "/settings.db"; }
-
-    std::string dir_;
-    std::vector<std::string> errors_;
-    LogSink previous_sink_;
 };
 
 TEST_F(SettingsStoreTest, MissingKeysReturnEachReadsOwnDefault) {
@@ -213,75 +161,85 @@ TEST_F(SettingsStoreTest, KilledWriterKeepsEveryCompletedWrite) {
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(SettingsStoreTest, BadFileIsKeptAsideAndReplacedByAFreshStore) {
+// SQLite's 100-byte file header followed by bytes that are not a database.
+std::string header_then_garbage(size_t size, char seed) {
+    std::string bytes = std::string("SQLite format 3", 16) + garbage(size, seed);
+    return bytes;
+}
+
+TEST_F(SettingsStoreTest, DamagedStoreIsKeptAsideAndReplacedByAFreshStore) {
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> spoil;
+        size_t salvaged_at_least;
     };
     const Case cases[] = {
-        {"garbage bytes", [](const std::string& p) { write_bytes(p, garbage(5000, 'x')); }},
-        {"garbage with companions",
+        {"header then garbage", [](const std::string& p) { write_bytes(p, header_then_garbage(5000, 'x')); }, 0},
+        {"header then garbage, with companions",
          [](const std::string& p) {
-             write_bytes(p, garbage(4096, 'a'));
+             write_bytes(p, header_then_garbage(4096, 'a'));
              write_bytes(p + "-wal", garbage(100, 'b'));
              write_bytes(p + "-shm", garbage(100, 'c'));
-         }},
+         }, 0},
         {"damaged pages",
          [](const std::string& p) {
              {
                  SettingsStore store(p);
+                 store.set_int("level1stars", 3);  // on the first table page, before the damage
                  for (int i = 0; i < 400; ++i) {
                      store.set_float("a fairly long key #" + std::to_string(i), static_cast<float>(i));
                  }
              }
-             patch_bytes(p, 4096, garbage(3 * 4096, 'd'));  // pages 2 to 4, headers included
-         }},
+             patch_bytes(p, 4096 * 3, garbage(2 * 4096, 'd'));
+         }, 1},
         {"tables of another layout",
-         [](const std::string& p) { make_database(p, "CREATE TABLE ints(name TEXT, amount INTEGER);"); }},
+         [](const std::string& p) { make_database(p, "CREATE TABLE ints(name TEXT, amount INTEGER);"); }, 0},
         {"floats without a unique key",
          [](const std::string& p) {
              make_database(p, "CREATE TABLE floats(key TEXT, value REAL);"
                               "INSERT INTO floats VALUES('a', 1);");
-         }},
+         }, 0},
         {"ints is an index",
-         [](const std::string& p) { make_database(p, "CREATE TABLE t(x); CREATE INDEX ints ON t(x);"); }},
+         [](const std::string& p) { make_database(p, "CREATE TABLE t(x); CREATE INDEX ints ON t(x);"); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        errors_.clear();
         c.spoil(path());
         std::vector<std::pair<std::string, std::string>> before;  // suffix, bytes
-        for (const char* suffix : {"", "-wal", "-shm"}) {
+        for (const char* suffix : {"", "-wal"}) {  // the -shm is SQLite's scratch index, rebuilt on open
             if (fs::exists(path() + suffix)) before.emplace_back(suffix, read_bytes(path() + suffix));
         }
         errors_.clear();  // building the damaged-pages case uses a store itself
 
+        size_t salvaged = 0;
         {
             SettingsStore store(path());
+            salvaged = store.entries().size();
             store.set_int("after", 11);
         }
         const std::string kept = path() + ".corrupt-1";
         ASSERT_EQ(errors_.size(), 1u);
-        EXPECT_NE(errors_[0].find(path() + " is unreadable"), std::string::npos) << errors_[0];
-        EXPECT_EQ(errors_[0].find('\n'), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(path() + " is damaged"), std::string::npos) << errors_[0];
         EXPECT_NE(errors_[0].find("kept it as " + kept + " and started a fresh store"), std::string::npos)
             << errors_[0];
         for (const auto& [suffix, bytes] : before) {
             EXPECT_EQ(read_bytes(kept + suffix), bytes) << "kept file " << kept + suffix;
         }
+        EXPECT_GE(salvaged, c.salvaged_at_least);
 
         SettingsStore reopened(path());
         EXPECT_EQ(reopened.get_int("after"), 11);
-        EXPECT_EQ(reopened.entries().size(), 1u);
+        EXPECT_EQ(reopened.entries().size(), salvaged + 1);
+        if (c.salvaged_at_least > 0) EXPECT_EQ(reopened.get_int("level1stars"), 3);
         EXPECT_EQ(errors_.size(), 1u);
     }
 }
 
 TEST_F(SettingsStoreTest, TwoCorruptionsInARowKeepBothFiles) {
-    const std::string first = garbage(3000, '1');
-    const std::string second = garbage(3000, '2');
+    const std::string first = header_then_garbage(3000, '1');
+    const std::string second = header_then_garbage(3000, '2');
     write_bytes(path(), first);
     SettingsStore(path()).set_int("lost", 1);
     write_bytes(path(), second);

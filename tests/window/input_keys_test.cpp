@@ -1,5 +1,5 @@
 // Keys as the window receives them, through SDL's event queue into the real main menu: Tab and
-// Enter work the buttons, F9 and only F9 toggles the autopilot. Needs a display (Xvfb will do);
+// Enter work the buttons, F8 switches the rendering quality, F9 and only F9 toggles the autopilot. Needs a display (Xvfb will do);
 // without one these tests are skipped.
 #include <gtest/gtest.h>
 
@@ -68,6 +68,16 @@ TEST_F(InputKeys, ArrowKeysMoveTheFocusInTheMenuAndKeypadEnterPresses) {
     EXPECT_EQ(focused(), "Sound");
     key(SDL_SCANCODE_KP_ENTER);
     EXPECT_TRUE(is_shown("Sound Dialog"));
+}
+
+// F8 switches the rendering quality while playing: new buffers, a new shadow map, the same menu.
+TEST_F(InputKeys, F8SwitchesTheQualityAndTheMenuStillDraws) {
+    const RenderQuality first = game->quality();
+    for (int press = 1; press <= 2; ++press) {
+        key(SDL_SCANCODE_F8);
+        EXPECT_EQ(game->quality() == first, press == 2);
+        EXPECT_GT(image_stats(game->capture()).luminance_stddev, 10.0) << "press " << press;
+    }
 }
 
 TEST_F(InputKeys, OnlyF9TogglesTheAutopilot) {

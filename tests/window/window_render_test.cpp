@@ -128,7 +128,8 @@ TEST(WindowRender, TheFocusRingShowsJustOutsideTheFocusedButton) {
     EXPECT_GT(pixel(game->capture(), x, y)[2], 150) << "no ring before a focus key: sky";
     game->focus().move(FocusMove::next, layout);
     game->frame(1.0f / 60.0f);
-    const uint8_t* ring = pixel(game->capture(), x, y);
+    const Image shot = game->capture();  // held: the pixel points into it
+    const uint8_t* ring = pixel(shot, x, y);
     EXPECT_TRUE(ring[0] > 200 && ring[1] > 190 && ring[2] < 120)
         << "bright yellow, got " << int(ring[0]) << "," << int(ring[1]) << "," << int(ring[2]);
 }
