@@ -81,13 +81,13 @@ float parse_float_or_throw(const std::string& text, const std::string& usage) {
     return value;
 }
 
-// Frames of `dt_s` that cover `seconds`, never past what a long holds.
+// Frames of `dt_s` that cover `seconds`, held to 2^31-1 however small the frame time.
 long frames_for(double seconds, float dt_s) {
     const double frames = std::ceil(seconds / dt_s - 1e-4);
     return static_cast<long>(std::clamp(frames, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
-// The first byte below space other than a tab, if any: script lines are plain text.
+// The first control byte (other than a tab or a carriage return), if any: script lines are plain text.
 std::optional<unsigned char> control_byte(const std::string& line) {
     for (unsigned char c : line)
         if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return c;

@@ -35,23 +35,35 @@ void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
     if (UiText* text = HintText.get()) text->text = hint;
 }
 
+// The scene is searched for goals and the goal's button a few times a second, not every frame:
+// a hint a sixth of a second late reads the same, and the arrow still turns every frame.
+void GuideArrowScript::look_for_goal() {
+    const SceneObject* bus = bus_.get();
+    goal_ = {};
+    action_up_ = false;
+    float nearest_m = INFINITY;
+    for (GuideTarget* goal : engine().find_all<GuideTarget>()) {
+        const float distance_m = flat_distance(goal->object().position(), bus->position());
+        if (distance_m < nearest_m) goal_ = goal, nearest_m = distance_m;
+    }
+    const GuideTarget* nearest = goal_.get();
+    action_up_ = nearest && !nearest->action_button.empty() && engine().find_by_name_quiet(nearest->action_button);
+}
+
 void GuideArrowScript::on_frame() {
     const SceneObject* bus = bus_.get();
     if (!bus || !engine().services().driving_controls_up) return show(false, "");
-    const GuideTarget* nearest = nullptr;
-    float nearest_m = INFINITY;
-    for (const GuideTarget* goal : engine().find_all<GuideTarget>()) {
-        const float distance_m = flat_distance(goal->object().position(), bus->position());
-        if (distance_m < nearest_m) nearest = goal, nearest_m = distance_m;
+    if (frames_to_search_-- <= 0) {
+        look_for_goal();
+        frames_to_search_ = kFramesBetweenSearches;
     }
-    if (!nearest) return show(false, "");
-    const SceneObject* button = nearest->action_button.empty() ? nullptr : engine().find_by_name_quiet(nearest->action_button);
-    const bool action_up = button != nullptr;
-    show(!action_up, hint_for(*nearest, nearest_m, action_up));
+    const GuideTarget* goal = goal_.get();
+    if (!goal || !goal->object().is_shown()) return show(false, "");
+    show(!action_up_, hint_for(*goal, flat_distance(goal->object().position(), bus->position()), action_up_));
     // The goal's bearing from the bus's heading: 0 straight ahead, positive to the right. The
     // arrow is drawn pointing up the screen, and an image turns clockwise on screen with a
     // negative roll.
-    const Vec3 to_goal = bus->inverse_transform_point(nearest->object().position());
+    const Vec3 to_goal = bus->inverse_transform_point(goal->object().position());
     const float bearing_deg = glm::degrees(std::atan2(to_goal.x, to_goal.z));
     if (SceneObject* arrow = Arrow.get()) arrow->set_local_euler_deg({0.0f, 0.0f, -bearing_deg});
 }

@@ -23,5 +23,11 @@ public:
 private:
     void show(bool arrow_shown, const std::string& hint);
 
+    void look_for_goal();
+
+    static constexpr int kFramesBetweenSearches = 10;
     Ref<> bus_;  // the driven bus
+    Ref<GuideTarget> goal_;  // the nearest shown goal when last looked for
+    bool action_up_ = false;  // its action button was up then
+    int frames_to_search_ = 0;
 };

@@ -37,19 +37,23 @@ protected:
         SceneObject& bus = object("Bus 1");
         const float arrow_deg = object("GuideArrow").local_euler_deg().z;
         const float to_goal_deg = -(arrow_deg > 180.0f ? arrow_deg - 360.0f : arrow_deg);
-        const Road road(object("MiniMap").get<UiMap>()->lines.at(0), 12.0f);
         const bool goal_near = hint().rfind("Park", 0) == 0;
         if (goal_near) return to_goal_deg;
+        const std::vector<std::vector<Vec3>>& map_lines = object("MiniMap").get<UiMap>()->lines;
+        if (map_lines.empty()) return 0.0f;  // the map fills in during the first frames
+        const Road road(map_lines.front(), 12.0f);
         const Vec3 ahead = bus.inverse_transform_point(road.lane_point(road.along_nearest(bus.position()) + kLookAhead_m));
         return glm::degrees(std::atan2(ahead.x, ahead.z));
     }
 
+    // Tab to the button the hint names, then Enter; a button no longer on screen is not pressed.
     void press_by_keyboard(const std::string& name) {
-        for (int i = 0; i < 40 && !(focus.is_ring_shown() && focus.focused_button().object() &&
-                                    focus.focused_button().object()->name() == name);
-             ++i)
-            focus.move(FocusMove::next, layout);
-        focus.activate(layout);
+        const auto on_it = [&] {
+            const SceneObject* focused = focus.focused_button().object();
+            return focus.is_ring_shown() && focused && focused->name() == name;
+        };
+        for (int i = 0; i < 40 && !on_it(); ++i) focus.move(FocusMove::next, layout);
+        if (on_it()) focus.activate(layout);
     }
 
     void drive_one_frame() {

@@ -135,6 +135,19 @@ TEST_F(ButtonHits, AHigherLayerDrawsAboveAndTakesPressesWithItsChildren) {
     EXPECT_EQ(name_at({1280, 720}, {490, 360}), "Inside");  // over "Back" on a lower layer
 }
 
+// Presses and releases the shown button of that name, as a pointer would.
+void press_shown(Engine& engine, std::string_view name) {
+    SceneObject* button = engine.find_by_name_quiet(name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(engine.press_button(*button)) << name;
+    engine.release_button(*button);
+}
+
+// Where `name` comes in the drawing order (the element count when it is not drawn).
+std::ptrdiff_t draw_order(const std::vector<UiElement*>& drawn, std::string_view name) {
+    return std::find_if(drawn.begin(), drawn.end(), [&](UiElement* e) { return e->object().name() == name; }) - drawn.begin();
+}
+
 // The level's dialogs cover the driving controls, the door button and the gauge: a press where a
 // pedal is drawn reaches the dialog's blocker, and the pedal draws under the dialog.
 TEST(Level1Dialogs, CoverTheDrivingInterfaceAndTakeItsPresses) {
@@ -142,9 +155,7 @@ TEST(Level1Dialogs, CoverTheDrivingInterfaceAndTakeItsPresses) {
     engine.store().set_int("CurrentLevel", 0);
     engine.load_scene_now("Level1");
     step_frames(engine, 2);
-    SceneObject* ok = engine.find_by_name_quiet("OkButton");
-    ASSERT_NE(ok, nullptr);
-    ASSERT_TRUE(engine.press_button(*ok));
+    press_shown(engine, "OkButton");
     step_frames(engine, 2);
     const UiLayout layout = UiLayout::for_window({1280, 720});
     SceneObject* pedal = engine.find_by_name_quiet("AccelerateButton");
@@ -152,9 +163,7 @@ TEST(Level1Dialogs, CoverTheDrivingInterfaceAndTakeItsPresses) {
     const Vec2 on_pedal = layout.place(pedal->get<UiButton>()->rect).centre();
     EXPECT_EQ(button_at(engine, layout, on_pedal), pedal->get<UiButton>());
 
-    SceneObject* pause = engine.find_by_name_quiet("PauseButton");
-    ASSERT_NE(pause, nullptr);
-    ASSERT_TRUE(engine.press_button(*pause));
+    press_shown(engine, "PauseButton");
     step_frames(engine, 1);
     UiButton* hit = button_at(engine, layout, on_pedal);
     ASSERT_NE(hit, nullptr);
@@ -168,11 +177,8 @@ TEST(Level1Dialogs, CoverTheDrivingInterfaceAndTakeItsPresses) {
         EXPECT_GE(with_banner.place(element->rect).min.y, 56.0f) << name;
     }
     const std::vector<UiElement*> drawn = visible_ui_elements(engine);
-    const auto position = [&](std::string_view name) {
-        return std::find_if(drawn.begin(), drawn.end(), [&](UiElement* e) { return e->object().name() == name; }) - drawn.begin();
-    };
-    EXPECT_LT(position("AccelerateButton"), position("PauseDialog Backdrop"));
-    EXPECT_LT(position("PauseDialog Backdrop"), position("PauseDialog"));
+    EXPECT_LT(draw_order(drawn, "AccelerateButton"), draw_order(drawn, "PauseDialog Backdrop"));
+    EXPECT_LT(draw_order(drawn, "PauseDialog Backdrop"), draw_order(drawn, "PauseDialog"));
 }
 // The back key opens the exit prompt over whatever else is open in the menu: it shows on top of
 // the sound dialog, and the keyboard focus is inside it.
@@ -180,19 +186,14 @@ TEST(MainMenuDialogs, TheExitPromptOpensAboveTheSoundDialog) {
     Engine engine;
     engine.load_scene_now("MainMenu 1");
     step_frames(engine, 2);
-    SceneObject* sound = engine.find_by_name_quiet("Sound");
-    ASSERT_NE(sound, nullptr);
-    ASSERT_TRUE(engine.press_button(*sound));
+    press_shown(engine, "Sound");
     step_frames(engine, 1);
     engine.services().press_key(Key::escape);
     step_frames(engine, 1);
     ASSERT_NE(engine.find_by_name_quiet("Sound Dialog"), nullptr);
     ASSERT_NE(engine.find_by_name_quiet("Exit Dialog"), nullptr);
     const std::vector<UiElement*> drawn = visible_ui_elements(engine);
-    const auto position = [&](std::string_view name) {
-        return std::find_if(drawn.begin(), drawn.end(), [&](UiElement* e) { return e->object().name() == name; }) - drawn.begin();
-    };
-    EXPECT_LT(position("Sound Dialog Panel"), position("Exit Dialog Backdrop"));
+    EXPECT_LT(draw_order(drawn, "Sound Dialog Panel"), draw_order(drawn, "Exit Dialog Backdrop"));
     const UiLayout layout = UiLayout::for_window({1280, 720});
     UiButton* hit = button_at(engine, layout, layout.place(engine.find_by_name_quiet("ON")->get<UiButton>()->rect).centre());
     ASSERT_NE(hit, nullptr);
