@@ -112,7 +112,9 @@ std::vector<VehicleWheel> add_wheels(Engine& engine, SceneObject& bus, const Bus
 }
 
 // Two solid boxes under the bus's body, told apart by their objects' tags: the shell the bays and
-// pickups look for, and the lower box the checkpoints, stops and hotel bays look for.
+// pickups look for, and the lower box the checkpoints, stops and hotel bays look for. A small
+// trigger at the middle of the bus, tagged "challan", is what opens the ticket at a police stop's
+// pull-over spot: the bus counts as pulled over once its middle is there.
 void add_colliders(Engine& engine, SceneObject& bus, const BusSpec& model) {
     const float body_height = model.size_m.y - kGroundClearance_m;
     SceneObject& shell = engine.create("Shell", &bus);
@@ -127,6 +129,12 @@ void add_colliders(Engine& engine, SceneObject& bus, const BusSpec& model) {
     lower.size = {model.size_m.x - 0.1f, body_height * 0.5f, model.size_m.z - 0.1f};
     lower.centre = {0.0f, kGroundClearance_m + body_height * 0.25f, 0.0f};
     lower.friction = 0.3f;
+    SceneObject& middle = engine.create("Challan", &bus);
+    middle.set_tag(tags::kChallan);
+    auto& probe = middle.add<Collider>();
+    probe.is_trigger = true;
+    probe.size = {1.0f, 1.5f, 2.0f};
+    probe.centre = {0.0f, 1.2f, 0.0f};
 }
 }  // namespace
 

@@ -5,9 +5,10 @@
 // A bus's origin is on the ground under the middle of its body, +Z to the front. A driveable bus
 // carries a rigid body, a VehicleController, an Autopilot and the level's score keeper
 // (playercontroller) on its root, and these children:
-// "Shell" (solid collider tagged "Player"), "SitCar" (solid collider tagged "sitcar"), the body
-// visuals, "DriverSeat" (the cockpit view), "PoliceLightBar" (its "PoliceLamps" shown while the
-// siren is on), and "WheelFL", "WheelFR", "WheelRL", "WheelRR".
+// "Shell" (solid collider tagged "Player"), "SitCar" (solid collider tagged "sitcar"), "Challan" (a
+// small trigger tagged "challan" at the middle), the body visuals, "DriverSeat" (the cockpit
+// view), "PoliceLightBar" (its "PoliceLamps" shown while the siren is on), and "WheelFL",
+// "WheelFR", "WheelRL", "WheelRR".
 #include <string>
 #include <vector>
 

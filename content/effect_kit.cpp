@@ -29,11 +29,15 @@ PoliceLightBar build_police_light_bar(Engine& engine, SceneObject& parent, Vec3 
                 Colour(Vec3(kBlue) * 0.6f, 1.0f), Colour(Vec3(kBlue) * 0.15f, 1.0f));
     visual_part(engine, bar, "RedLens", Shape::box, {lens_x, 0.12f, 0}, {width_m * 0.36f, 0.16f, 0.36f},
                 Colour(Vec3(kRed) * 0.6f, 1.0f), Colour(Vec3(kRed) * 0.15f, 1.0f));
+    return {&bar, &add_blinking_lamps(engine, bar, {-lens_x, 0.3f, 0}, {lens_x, 0.3f, 0})};
+}
+
+SceneObject& add_blinking_lamps(Engine& engine, SceneObject& bar, Vec3 blue_at, Vec3 red_at) {
     SceneObject& lamps = engine.create("PoliceLamps", &bar);
     auto& handler = bar.add<LensFlayerHandlerScript>();
-    handler.car1BL = &lamp_glow(engine, lamps, "BlueLamp", {-lens_x, 0.3f, 0}, kBlue);
-    handler.car1RL = &lamp_glow(engine, lamps, "RedLamp", {lens_x, 0.3f, 0}, kRed);
-    return {&bar, &lamps};
+    handler.car1BL = &lamp_glow(engine, lamps, "BlueLamp", blue_at, kBlue);
+    handler.car1RL = &lamp_glow(engine, lamps, "RedLamp", red_at, kRed);
+    return lamps;
 }
 
 void add_glow(SceneObject& object) { object.add<EmissionScript>(); }

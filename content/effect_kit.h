@@ -16,6 +16,9 @@ struct PoliceLightBar {
 // A light bar `width_m` wide centred on `at` (parent space) with a blue lamp on the left and a red
 // one on the right, blinking in turn.
 PoliceLightBar build_police_light_bar(Engine& engine, SceneObject& parent, Vec3 at, float width_m);
+// Blinking blue and red glows at `blue_at` and `red_at` (bar space) on a light bar of any make;
+// returns their group, "PoliceLamps".
+SceneObject& add_blinking_lamps(Engine& engine, SceneObject& bar, Vec3 blue_at, Vec3 red_at);
 
 // Makes `object` glow yellow: the first visual on it takes a yellow emission every frame. For
 // coins, checkpoint gates and markers.

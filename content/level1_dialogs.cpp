@@ -20,14 +20,6 @@ constexpr Colour kEmptyStar{0.25f, 0.28f, 0.36f, 1.0f};
 // every press meant for them.
 constexpr int kDialogLayer = 10;
 
-SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name) {
-    SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
-    panel.get<UiImage>()->layer = kDialogLayer;
-    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = kDialogLayer - 1;
-    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = kDialogLayer - 1;
-    return panel;
-}
-
 SceneObject& dialog_panel(Engine& engine, SceneObject* canvas, const char* name, const char* heading,
                           Colour heading_colour) {
     SceneObject& panel = covering_panel(engine, canvas, name);
@@ -40,6 +32,14 @@ UiRect button_at(float offset_x, float offset_y) {
     return ui_centre(offset_x, offset_y, kButtonWidth_px, kButtonHeight_px);
 }
 }  // namespace
+
+SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name) {
+    SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
+    panel.get<UiImage>()->layer = kDialogLayer;
+    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = kDialogLayer - 1;
+    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = kDialogLayer - 1;
+    return panel;
+}
 
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas) {
     SceneObject& dialog = covering_panel(engine, canvas, "ObjectiveDialog");

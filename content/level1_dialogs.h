@@ -15,6 +15,10 @@ struct ObjectiveDialogWidgets {
     UiText* target = nullptr;
 };
 
+// A dialog's panel, 640 x 440 at the middle of the screen, on the layer above the driving
+// interface, with a backdrop that dims what is behind and takes every press meant for it.
+SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name);
+
 // Shown at scene start; its OK button confirms the level.
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas);
 // Hidden; carries GameCompleteScript itself so its start waits for the completion.

@@ -21,9 +21,10 @@ void build_ground_under(Engine& engine, SceneObject& root, const LevelPlan& plan
     build_world_edge(engine, &root, area.low, area.high);
 }
 
-// A mission the guide would otherwise not know: the arrow and the minimap point at its root.
+// A mission the guide would otherwise not know: the arrow and the minimap point at its root. A
+// mission that marks its own goals (on the root or on parts that move, like a car) keeps them.
 void mark_as_goal(SceneObject& mission_root) {
-    if (mission_root.get<GuideTarget>()) return;
+    if (mission_root.get_in_children<GuideTarget>()) return;
     mission_root.add<GuideTarget>().far_hint = "Follow the arrow to your next goal";
     if (!mission_root.get<MapMark>()) mission_root.add<MapMark>();
 }

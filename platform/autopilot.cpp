@@ -6,6 +6,7 @@
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(Autopilot);
@@ -20,7 +21,12 @@ constexpr float kNoBrakeBelow_mps = 1.0f;  // braking any slower would engage re
 void Autopilot::describe(Kind<Autopilot>& kind) { kind.wants(Callback::frame); }
 
 bool Autopilot::is_stop(const RouteStep& step) const {
-    return step.stop_s > 0.0f || step_ + 1 == route_.get()->steps.size();
+    return step.stop_s > 0.0f || step_ + 1 == route_.get()->steps.size() || (step.hold_while && step.hold_while());
+}
+
+Vec3 Autopilot::world_point(const RouteStep& step) const {
+    if (const SceneObject* moving = step.frame.get()) return moving->transform_point(step.point);
+    return route_.get()->object().transform_point(step.point);
 }
 
 bool Autopilot::is_route_done() const {
@@ -50,7 +56,7 @@ void Autopilot::on_frame() {
     AutopilotRoute* found = route();
     if (!found || step_ >= found->steps.size()) return;
     const RouteStep& step = found->steps[step_];
-    const Vec3 point = found->object().transform_point(step.point);
+    const Vec3 point = world_point(step);
     const Vec3 local = object().inverse_transform_point(point);
     const float distance_m = glm::length(Vec2(local.x, local.z));
     const bool standing = std::abs(controller->forward_speed_mps()) < kStanding_mps;
@@ -90,6 +96,7 @@ bool Autopilot::step_is_done(const RouteStep& step, float distance_m, bool behin
     if (!progress_.reached) return false;
     progress_.standing_s += engine().time().dt;
     if (progress_.standing_s < step.stop_s) return false;
+    if (step.hold_while && step.hold_while()) return false;
     if (step.press.empty() || progress_.pressed) return true;
     if (progress_.standing_s < step.stop_s + step.press_wait_s) return false;
     log_error("autopilot: button \"" + step.press + "\" was never shown at step " + std::to_string(step_) + "; going on");
@@ -110,8 +117,47 @@ void Autopilot::steer_and_pace(const VehicleController& controller, const RouteS
         const float room_m = std::max(0.0f, distance_m - 0.5f * route_.get()->stop_radius_m);
         target_mps = std::min(target_mps, std::sqrt(2.0f * braking_mps2 * room_m));
     }
+    const float room_ahead_m = clear_road_ahead_m() - follow_gap_m;
+    target_mps = std::min(target_mps, std::sqrt(2.0f * follow_braking_mps2 * std::max(0.0f, room_ahead_m)));
     const float speed_mps = controller.forward_speed_mps();
     float throttle = std::clamp((target_mps - speed_mps) * speed_gain, -1.0f, 1.0f);
     if (throttle < 0.0f && speed_mps < kNoBrakeBelow_mps) throttle = 0.0f;
     input.throttle = throttle;
+}
+
+// The bus's own colliders' farthest reach forward of its origin, measured once.
+float Autopilot::nose_m() {
+    if (nose_m_ >= 0.0f) return nose_m_;
+    nose_m_ = 0.0f;
+    std::vector<const SceneObject*> stack{&object()};
+    while (!stack.empty()) {
+        const SceneObject* part = stack.back();
+        stack.pop_back();
+        for (const Collider* collider : part->get_all<Collider>()) {
+            if (collider->is_trigger) continue;
+            const Vec3 front = part->transform_point(collider->centre + Vec3(0.0f, 0.0f, collider->size.z * 0.5f));
+            nose_m_ = std::max(nose_m_, object().inverse_transform_point(front).z);
+        }
+        for (const SceneObject* child : part->children()) stack.push_back(child);
+    }
+    return nose_m_;
+}
+
+// Three rays along the heading, down the middle and near both sides, at bumper height. Only rigid
+// bodies count: cars and other vehicles stop it, trees and walls beside a bend do not.
+float Autopilot::clear_road_ahead_m() {
+    constexpr float kRayHeight_m = 1.0f;
+    constexpr float kRaySpread_m = 1.0f;
+    const SceneObject& self = object();
+    const RigidBody* own_body = self.get<RigidBody>();
+    const float nose = nose_m();
+    float clear_m = look_ahead_m;
+    for (float side : {-kRaySpread_m, 0.0f, kRaySpread_m}) {
+        const Vec3 from = self.transform_point({side, kRayHeight_m, nose});
+        const auto hit = engine().physics().raycast(from, self.forward(), look_ahead_m, own_body);
+        if (!hit || !hit->collider) continue;
+        const RigidBody* body = hit->collider->attached_body();
+        if (body && body != own_body) clear_m = std::min(clear_m, hit->distance);
+    }
+    return clear_m;
 }

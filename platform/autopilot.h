@@ -6,6 +6,7 @@
 // A level template puts an AutopilotRoute on its root. The Autopilot sits on each bus beside the
 // VehicleController and works while PlatformServices::autopilot_on is set and its bus is driven:
 // each frame it decides `input()`, which whatever drives the bus hands to the controller.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct RouteStep {
                              // last point is always a stop)
     std::string press;       // a button to press once it is shown while this step is current
     float press_wait_s = 30.0f;  // the longest a stop waits for its button before going on
+    Ref<> frame;             // set: `point` is in this object's frame and moves with it (a car)
+    std::function<bool()> hold_while;  // set and true: the step is a stop at its point and is not
+                                       // done (a red light, a passenger still walking to the bus)
 };
 
 class AutopilotRoute : public Component {
@@ -40,6 +44,10 @@ public:
     float braking_mps2 = 1.6f;        // planned deceleration towards a stop
     float corner_speed_kmh = 14.0f;   // the most it takes into a sharp turn
     float speed_gain = 0.35f;         // throttle per m/s of speed error
+    // Traffic: it keeps this gap to any rigid body ahead (a car), slowing as if to stop there.
+    float follow_gap_m = 6.0f;
+    float follow_braking_mps2 = 2.5f;
+    float look_ahead_m = 40.0f;
 
     const DriveInput& input() const { return input_; }
     size_t step_index() const { return step_; }
@@ -53,6 +61,10 @@ private:
     };
     AutopilotRoute* route();
     bool is_stop(const RouteStep& step) const;
+    Vec3 world_point(const RouteStep& step) const;
+    // Metres of clear road ahead of the bus's nose up to the nearest rigid body, or look_ahead_m.
+    float clear_road_ahead_m();
+    float nose_m();
     DriveInput hold(const VehicleController& controller) const;
     void press_if_shown(const RouteStep& step);
     bool step_is_done(const RouteStep& step, float distance_m, bool behind, bool standing);
@@ -63,4 +75,5 @@ private:
     ObjectId route_object_;
     size_t step_ = 0;
     Progress progress_;
+    float nose_m_ = -1.0f;  // from the origin to the front of its solid colliders; found once
 };

@@ -1,5 +1,7 @@
 #include "platform/path_mover.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -19,7 +21,7 @@ void PathMover::describe(Kind<PathMover>& kind) {
 // from wherever the object stands, towards the first waypoint.
 void PathMover::on_start() {
     started_ = true;
-    next_ = 0;
+    next_ = waypoints.empty() ? 0 : std::min(start_at, waypoints.size() - 1);
     finished_ = waypoints.empty();
     if (waypoints.empty()) log_error("PathMover on \"" + object().name() + "\": no waypoints; it stays put");
 }
@@ -59,6 +61,11 @@ void PathMover::advance(float distance_m) {
             ++next_;
         } else if (loop) {
             next_ = 0;
+        } else if (restart) {
+            position = waypoints[0];
+            next_ = std::min<size_t>(1, waypoints.size() - 1);
+            heading = normalised(waypoints[next_] - position);
+            break;
         } else {
             finished_ = true;
             break;

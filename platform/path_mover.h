@@ -34,7 +34,10 @@ public:
     std::vector<Vec3> waypoints;  // world positions, in order
     float speed_mps = 4.0f;
     bool loop = false;            // after the last point, head for the first again
+    bool restart = false;         // after the last point, jump back to the first and go on from
+                                  // there (a one-way path that starts over; `loop` wins if both)
     bool face_path = true;
+    size_t start_at = 0;          // the waypoint it heads for first, from wherever it stands
     bool waiting = false;
 
     // The motion once it has started; nullptr before the mover was first enabled.

@@ -75,16 +75,19 @@ ProcessRun run_binary(const std::string& script, const std::string& args) {
 
 class ScriptFiles : public ::testing::TestWithParam<ScriptFile> {};
 
-TEST_P(ScriptFiles, PrintsTheExpectedLinesInOrder) {
-    const ScriptFile& file = GetParam();
-    const ProcessRun run = run_binary(file.script, file.args);
+void expect_lines_in_order(const ProcessRun& run, const std::vector<std::string>& expected_lines) {
     ASSERT_EQ(run.exit_code, 0) << run.text;
     size_t at = 0;
-    for (const auto& expected : file.expected) {
+    for (const auto& expected : expected_lines) {
         while (at < run.lines.size() && run.lines[at] != expected) ++at;
         ASSERT_LT(at, run.lines.size()) << "missing, or out of order: \"" << expected << "\"\n--- output:\n" << run.text;
         ++at;
     }
+}
+
+TEST_P(ScriptFiles, PrintsTheExpectedLinesInOrder) {
+    const ScriptFile& file = GetParam();
+    expect_lines_in_order(run_binary(file.script, file.args), file.expected);
 }
 
 TEST_P(ScriptFiles, PrintsTheSameOnASecondRun) {
@@ -105,5 +108,48 @@ INSTANTIATE_TEST_SUITE_P(Runner, ScriptFiles, ::testing::ValuesIn(all_script_fil
                              return name;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScriptFiles);
+
+// Every script that drives a level with the autopilot on bus 1 runs again on buses 2 to 5 and must
+// print the same lines, but for the stored results, which differ from bus to bus (stars, time).
+struct BusRun {
+    ScriptFile file;
+    int bus_number;
+};
+
+void PrintTo(const BusRun& run, std::ostream* out) { *out << run.file.name << " bus " << run.bus_number; }
+
+constexpr const char* kBusOneLine = "set-int SelectedBus 1\n";
+
+std::vector<BusRun> autopilot_runs_on_other_buses() {
+    std::vector<BusRun> runs;
+    for (const ScriptFile& file : all_script_files()) {
+        if (file.script.find(kBusOneLine) == std::string::npos || file.script.find("autopilot on") == std::string::npos)
+            continue;
+        for (int bus = 2; bus <= 5; ++bus) runs.push_back({file, bus});
+    }
+    return runs;
+}
+
+class EveryBus : public ::testing::TestWithParam<BusRun> {};
+
+TEST_P(EveryBus, CompletesTheLevelAsBusOneDoes) {
+    const BusRun& run = GetParam();
+    std::string script = run.file.script;
+    script.replace(script.find(kBusOneLine), std::string(kBusOneLine).size(),
+                   "set-int SelectedBus " + std::to_string(run.bus_number) + "\n");
+    std::vector<std::string> expected;
+    for (const std::string& line : run.file.expected)
+        if (line.rfind("store ", 0) != 0) expected.push_back(line);
+    expect_lines_in_order(run_binary(script, run.file.args), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, EveryBus, ::testing::ValuesIn(autopilot_runs_on_other_buses()),
+                         [](const auto& info) {
+                             std::string name = info.param.file.name + "_bus" + std::to_string(info.param.bus_number);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryBus);
 
 }  // namespace

@@ -45,6 +45,11 @@ const std::vector<KindContract> kKinds = {
     {"playercontroller", {}, {"coinscore"}},
     {"ParkingPositionScript", {}, {"PassengerCount"}},
     {"FinalPositionScript", {}, {"PassengerCount"}},
+    {"TrafficStop", {"StopCarClicked", "WheelRotationFalse", "WheelRotationTrue"}, {"TrafficCar"}},
+    {"carsstop", {}, {}},
+    {"wheelrotation", {}, {}},
+    {"ChallanPositionScript", {"DialougeBoxFalse"}, {}},
+    {"EnableTrafficColliders", {"EnableBoxCollidersOfTrafficCars"}, {}},
     {"RotatingPanel", {"changeDirection"}, {}},
     {"starcolor", {"SetColor"}, {}},
     {"BallMoveScript", {"forwardButtonDown", "forwardButtonUp", "rightButtonDown", "rightButtonUp"}, {}},
@@ -54,9 +59,9 @@ const std::vector<KindContract> kKinds = {
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
-    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "LensFlayerHandlerScript",
-    "EmissionScript", "EmissionScriptRoad", "FlameAnimation", "rotate", "buttonRotate", "testanimator",
-    "slowmotiontest", "CollisionDetection"};
+    "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
+    "PassengerBoarding", "StartLine", "LensFlayerHandlerScript", "EmissionScript", "EmissionScriptRoad",
+    "FlameAnimation", "rotate", "buttonRotate", "testanimator", "slowmotiontest", "CollisionDetection"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {

@@ -146,4 +146,23 @@ TEST_F(PathMoverTest, MovedColliderEntersAndLeavesATriggerVolume) {
     EXPECT_EQ(listener.left, std::vector<std::string>{"passenger"});
 }
 
+
+TEST_F(PathMoverTest, ARestartingPathJumpsBackToItsFirstPointAndGoesOn) {
+    PathMover& mover = walker();
+    mover.restart = true;
+    step_seconds(engine, 20.0f + 1.0f, kDt);  // 40 m to the last point, then 2 m from the first
+    EXPECT_FALSE(mover.is_finished());
+    expect_near(mover.object().position(), {2, 0, 10}, 0.05f);
+    EXPECT_EQ(mover.next_waypoint(), 1u);
+    EXPECT_GT(glm::dot(mover.object().forward(), kRight), 0.999f) << "facing the way it now goes";
+}
+
+TEST_F(PathMoverTest, StartAtSetsTheFirstPointItHeadsFor) {
+    PathMover& mover = walker();
+    mover.object().set_position({5, 0, 10});
+    mover.start_at = 1;
+    step_seconds(engine, 1.0f, kDt);
+    expect_near(mover.object().position(), {7, 0, 10}, 0.05f);
+}
+
 }  // namespace

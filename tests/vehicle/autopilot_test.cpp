@@ -99,4 +99,64 @@ TEST_F(AutopilotTest, StopWhoseButtonNeverShowsGoesOnAfterItsWaitWithOneErrorLin
     EXPECT_EQ(doors->presses, 0);
 }
 
+
+// A car standing in the bus's way: a kinematic box on the road, as traffic cars are.
+SceneObject& standing_car(Engine& engine, Vec3 at) {
+    SceneObject& car = engine.create("Car");
+    car.set_position(at);
+    auto& body = car.add<RigidBody>();
+    body.set_kinematic(true);
+    body.use_gravity = false;
+    auto& box = car.add<Collider>();
+    box.size = {1.8f, 1.2f, 4.4f};
+    box.centre = {0.0f, 0.85f, 0.0f};
+    return car;
+}
+
+TEST_F(AutopilotTest, StopsBehindABodyAheadAndGoesOnOnceItHasGone) {
+    SceneObject& car = standing_car(engine, {0.0f, 0.0f, 45.0f});
+    Autopilot& pilot = *bus->get<Autopilot>();
+    const float nose_m = bus_spec(1).size_m.z * 0.5f;
+    float closest_gap_m = 1e9f;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        engine.step(kDt);
+        closest_gap_m = std::min(closest_gap_m, (45.0f - 2.2f) - (bus->position().z + nose_m));
+    }
+    EXPECT_GT(closest_gap_m, pilot.follow_gap_m * 0.5f) << "kept its distance";
+    EXPECT_LT(closest_gap_m, pilot.follow_gap_m * 1.5f) << "and came up close";
+    EXPECT_LT(std::abs(bus->get<VehicleController>()->speed_kmh()), 0.5f);
+    EXPECT_EQ(pilot.step_index(), 0u);
+    car.set_position({60.0f, 0.0f, 45.0f});
+    run_until([&] { return pilot.step_index() >= 1; }, 20.0f);
+    EXPECT_EQ(pilot.step_index(), 1u);
+}
+
+TEST_F(AutopilotTest, AHeldStepIsAStopUntilItsHoldEndsThenAPointToPass) {
+    bool red = true;
+    route->steps[0].hold_while = [&red] { return red; };
+    Autopilot& pilot = *bus->get<Autopilot>();
+    VehicleController& kit = *bus->get<VehicleController>();
+    run_until([&] { return flat_distance(bus->position(), {0, 0, 60}) < 3.0f && std::abs(kit.speed_kmh()) < 0.5f; }, 40.0f);
+    step_seconds(engine, 3.0f);
+    EXPECT_EQ(pilot.step_index(), 0u) << "waits while held";
+    EXPECT_LT(flat_distance(bus->position(), {0, 0, 60}), route->stop_radius_m * 1.5f);
+    red = false;
+    run_until([&] { return pilot.step_index() >= 1; }, 5.0f);
+    EXPECT_EQ(pilot.step_index(), 1u);
+}
+
+TEST_F(AutopilotTest, AStepInAMovingFrameIsReachedWhereThatObjectHasGone) {
+    SceneObject& marker = engine.create("Marker");
+    marker.set_position({0.0f, 0.0f, 30.0f});
+    route->steps[0].point = {0.0f, 0.0f, 10.0f};
+    route->steps[0].frame = marker;
+    route->steps[0].stop_s = 0.5f;
+    Autopilot& pilot = *bus->get<Autopilot>();
+    step_seconds(engine, 1.0f);
+    marker.set_position({0.0f, 0.0f, 70.0f});
+    run_until([&] { return pilot.step_index() >= 1; }, 40.0f);
+    EXPECT_EQ(pilot.step_index(), 1u);
+    EXPECT_GT(bus->position().z, 75.0f) << "it went on to where the marker's frame put the point";
+}
+
 }  // namespace

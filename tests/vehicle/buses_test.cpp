@@ -23,12 +23,12 @@ TEST(BusesTest, DriveableBusCarriesABodyTaggedCollidersAWheelPerCornerAndTheKit)
         for (SceneObject* part : bus.children()) {
             if (const Collider* collider = part->get<Collider>()) {
                 EXPECT_EQ(collider->attached_body(), body);
-                EXPECT_FALSE(collider->is_trigger);
+                EXPECT_EQ(collider->is_trigger, part->tag() == "challan") << "only the ticket probe is a trigger";
                 collider_tags.push_back(part->tag());
             }
             if (const Visual* visual = part->get<Visual>(); visual && visual->shape == Shape::wheel) ++wheels;
         }
-        EXPECT_EQ(collider_tags, (std::vector<std::string>{"Player", "sitcar"}));
+        EXPECT_EQ(collider_tags, (std::vector<std::string>{"Player", "sitcar", "challan"}));
         EXPECT_EQ(wheels, 4);
         EXPECT_EQ(bus.get<VehicleController>()->wheels.size(), 4u);
         EXPECT_NE(bus.get<Autopilot>(), nullptr);

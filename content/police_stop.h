@@ -1,0 +1,38 @@
+#pragma once
+// The police stop as a piece of a level: one traffic car the bus can flag down, with its trigger
+// volume, its parking path (markers on the road leading to the pull-over spot beside the car, the
+// challan position there and a hint), the car's driver who walks over and boards the bus once the
+// ticket is closed, the stop-car button and the ticket dialog.
+//
+// In the car's own frame (+X to its right, +Z ahead, metres) the bus comes to rest behind the car
+// at kComeUpTo, pulls over beside it at kPullOver and drives on past kDriveOn; the car's trigger
+// volume covers all of that, so the car stays halted until the bus leaves.
+#include "content/traffic_cars.h"
+#include "missions/challan_position_script.h"
+#include "missions/passenger_boarding.h"
+#include "missions/traffic_stop.h"
+
+namespace police_stop {
+inline constexpr Vec3 kComeUpTo{0.0f, 0.0f, -17.0f};
+inline constexpr Vec3 kPullOver{4.7f, 0.0f, -1.5f};
+inline constexpr Vec3 kDriveOn{0.0f, 0.0f, 24.0f};
+inline constexpr const char* kStopCarButton = "StopCarButton";
+inline constexpr const char* kTicketDialog = "ChallanDialog";
+inline constexpr const char* kTicketCloseButton = "TicketCloseButton";
+}  // namespace police_stop
+
+struct PoliceStopParts {
+    SceneObject* root = nullptr;
+    SceneObject* car = nullptr;
+    TrafficStop* stop = nullptr;
+    ChallanPositionScript* challan = nullptr;
+    PassengerBoarding* driver = nullptr;
+};
+
+// Builds the stop under `parent`; `next_mission`, when given, is shown once the driver has boarded.
+PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel model, const CarDrive& drive,
+                                  SceneObject* next_mission);
+// A car the bus can flag down, without the stop's shared parts (button, dialog, driver): its
+// TrafficStop, trigger volume and "parking pathParent" with a hidden parking path as child 0.
+SceneObject& build_flaggable_car(Engine& engine, SceneObject& parent, std::string name, CarModel model,
+                                 const CarDrive& drive, int colour_seed);

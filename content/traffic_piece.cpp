@@ -1,0 +1,77 @@
+// The "traffic" piece: a few cars driving a lane of the level's road on their own. Keys:
+//   direction = "oncoming" (default, the left lane, against the bus: it starts over at to_m) or
+//   "ahead" (the bus's lane: it starts over at at_m, so keep at_m clear of where the bus stands)
+//   cars = 1..20 (3), speed_kmh (30), to_m (the road's end less 10 m): the stretch from at_m to to_m
+//   end = "restart" (default: one way, then from the start again) or "loop" (up one lane and back
+//   down the other; keep both ends clear of where the bus starts)
+//   model = "mixed" (default) or one car model; obeys_lights = true
+#include <string>
+#include <vector>
+
+#include "content/level_piece.h"
+#include "content/traffic_cars.h"
+#include "content/traffic_lanes.h"
+#include "missions/enable_traffic_colliders.h"
+
+namespace {
+constexpr float kEndMargin_m = 10.0f;
+constexpr CarModel kMixed[] = {CarModel::sedan, CarModel::van, CarModel::taxi, CarModel::pickup};
+
+struct TrafficPlan {
+    std::vector<Vec3> path;
+    int cars;
+    float speed_mps;
+    bool loop;
+    std::string model;
+    bool obeys_lights;
+};
+
+std::vector<Vec3> traffic_path(const Road& road, float from_m, float to_m, bool oncoming, bool loop) {
+    if (loop) {
+        std::vector<Vec3> path = lane_path(road, from_m, to_m, Road::kLaneOffset_m);
+        for (const Vec3& point : oncoming_lane_path(road, from_m, to_m, -Road::kLaneOffset_m)) path.push_back(point);
+        return path;
+    }
+    return oncoming ? oncoming_lane_path(road, from_m, to_m, -Road::kLaneOffset_m)
+                    : lane_path(road, from_m, to_m, Road::kLaneOffset_m);
+}
+
+void build_traffic(PieceContext& ctx, const TrafficPlan& plan) {
+    SceneObject& group = ctx.engine.create("Traffic", &ctx.level_root);
+    auto& colliders = group.add<EnableTrafficColliders>();
+    const float spacing_m = path_length_m(plan.path) / static_cast<float>(plan.cars);
+    for (int i = 0; i < plan.cars; ++i) {
+        CarDrive drive;
+        drive.path = plan.path;
+        for (Vec3& point : drive.path) point = ctx.level_root.transform_point(point);
+        drive.start_m = spacing_m * (static_cast<float>(i) + 0.5f);
+        drive.speed_mps = plan.speed_mps;
+        drive.loop = plan.loop;
+        drive.restart = !plan.loop;
+        drive.obeys_stop_zones = plan.obeys_lights;
+        const CarModel model = plan.model == "mixed" ? kMixed[i % std::size(kMixed)] : car_model_named(plan.model);
+        SceneObject& car = build_traffic_car(ctx.engine, group, "TrafficCar " + std::to_string(i + 1), model, drive,
+                                             static_cast<int>(ctx.site.along_m) + i);
+        colliders.trafficCars.emplace_back(&car_box_collider(car));
+    }
+}
+
+PiecePlan parse_traffic(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    std::vector<std::string> models = car_model_names();
+    models.insert(models.begin(), "mixed");
+    const std::string direction = settings.text("direction", "oncoming", {"oncoming", "ahead"});
+    const std::string end = settings.text("end", "restart", {"restart", "loop"});
+    TrafficPlan plan;
+    plan.cars = settings.integer("cars", 3, 1, 20);
+    plan.speed_mps = settings.number("speed_kmh", 30.0f, 5.0f, 70.0f) / 3.6f;
+    plan.model = settings.text("model", "mixed", models);
+    plan.obeys_lights = settings.flag("obeys_lights", true);
+    plan.loop = end == "loop";
+    const float to_m = settings.number("to_m", road.length_m() - kEndMargin_m, 0.0f, road.length_m());
+    if (to_m < site.along_m + 2.0f * kEndMargin_m) settings.error("to_m", "must lie at least 20 m past at_m");
+    plan.path = traffic_path(road, site.along_m, to_m, direction == "oncoming", plan.loop);
+    return {[plan](PieceContext& ctx) { build_traffic(ctx, plan); }, 0.0f, false};
+}
+}  // namespace
+
+BUSDRIVE_REGISTER_PIECE("traffic", parse_traffic);

@@ -1,0 +1,65 @@
+#include "missions/traffic_stop.h"
+
+#include "game/field_steps.h"
+#include "game/game_keys.h"
+#include "game/traffic_steps.h"
+#include "missions/wheelrotation.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(TrafficStop);
+
+void TrafficStop::describe(Kind<TrafficStop>& kind) {
+    kind.wants(Callback::trigger);
+    kind.op("StopCarClicked", &TrafficStop::StopCarClicked);
+    kind.op("WheelRotationFalse", &TrafficStop::WheelRotationFalse);
+    kind.op("WheelRotationTrue", &TrafficStop::WheelRotationTrue);
+    kind.shared("TrafficCar", &TrafficStop::TrafficCar);
+}
+
+void TrafficStop::on_trigger_enter(Collider& other) {
+    if (other.object().tag() != tags::kSitcar) return;
+    pause_mover(object());
+    show_field(stopcarButton, "TrafficStop.stopcarButton");
+    TrafficCar = object();
+    log_debug("traffice is stop by car");
+    car = object();
+    WheelRotationFalse();
+}
+
+void TrafficStop::on_trigger_leave(Collider& other) {
+    if (other.object().tag() != tags::kSitcar) return;
+    resume_mover(object());
+    hide_field(stopcarButton, "TrafficStop.stopcarButton");
+    WheelRotationTrue();
+    SceneObject* path = parkingpath.get();
+    if (!path || !path->is_shown()) return;
+    path->hide();
+    if (SceneObject* flagged = TrafficCar.get()) resume_mover(*flagged);
+    if (UiImage* image = stopcarbuttonimage.get()) image->set_enabled(true);
+    else check_field(false, "TrafficStop.stopcarbuttonimage");
+}
+
+void TrafficStop::StopCarClicked() {
+    if (SceneObject* flagged = TrafficCar.get()) {
+        SceneObject* path_parent = flagged->child(child_names::kParkingPathParent);
+        if (SceneObject* path = path_parent ? path_parent->child(0) : nullptr) path->show();
+        pause_mover(*flagged);
+    } else {
+        log_error("TrafficStop.TrafficCar: no car has been come up to; the stop-car button does nothing to a car");
+    }
+    hide_field(stopcarButton, "TrafficStop.stopcarButton");
+    if (UiImage* image = stopcarbuttonimage.get()) image->set_enabled(false);
+    else check_field(false, "TrafficStop.stopcarbuttonimage");
+    log_debug("Working");
+}
+
+void TrafficStop::WheelRotationFalse() { set_wheels_spinning(false); }
+void TrafficStop::WheelRotationTrue() { set_wheels_spinning(true); }
+
+void TrafficStop::set_wheels_spinning(bool spinning) {
+    SceneObject* own_car = car.get();
+    if (!check_field(own_car != nullptr, "TrafficStop.car")) return;
+    if (wheelrotation* spinner = own_car->get<wheelrotation>()) spinner->set_enabled(spinning);
+    else log_error("scene content: car \"" + own_car->name() + "\" has no wheelrotation");
+}

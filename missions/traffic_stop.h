@@ -1,0 +1,36 @@
+#pragma once
+// A traffic car the bus can flag down. When the bus's "sitcar" collider comes up into the car's
+// trigger volume the car halts, the stop-car button appears and the car becomes the one the
+// button acts on; pressing it shows that car's parking path and keeps it halted. When the bus
+// leaves, the car drives on; if the parking path was still showing, the stop is abandoned: the
+// path goes, the flagged car drives on and the button's image comes back for the next car.
+//
+// Lives on the car's own object, beside its path mover and its trigger volume.
+#include "platform/behaviour.h"
+#include "platform/components.h"
+
+class TrafficStop final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "TrafficStop";
+    static void describe(Kind<TrafficStop>& kind);
+    void on_trigger_enter(Collider& other) override;
+    void on_trigger_leave(Collider& other) override;
+
+    // The stop-car button's press: acts on the car in TrafficCar, whichever stop it is bound to.
+    void StopCarClicked();
+    // Switch the wheel spinner of `car` off and on.
+    void WheelRotationFalse();
+    void WheelRotationTrue();
+
+    // Filled in by the level template.
+    Ref<> stopcarButton;             // hidden until the bus comes up to the car
+    Ref<UiImage> stopcarbuttonimage; // off once the button has been used
+    Ref<> parkingpath;               // the path StopCarClicked shows for this car
+    Ref<> car;                       // this stop's own car, whose wheels it switches
+
+    // The car the bus came up to last; never cleared.
+    static inline Ref<> TrafficCar;
+
+private:
+    void set_wheels_spinning(bool spinning);
+};
