@@ -3,7 +3,8 @@
 #include "game/game_keys.h"
 
 namespace {
-constexpr float kEverywhere_px = 4000.0f;  // wider and taller than any window's canvas
+constexpr float kEverywhere_px = 4000.0f;
+constexpr float kReferenceHeight_px = 720.0f;  // wider and taller than any window's canvas
 }  // namespace
 
 void build_click_sound(Engine& engine) { sound_object(engine, nullptr, names::kButtonClick, "click", false, 0.15f); }
@@ -23,10 +24,12 @@ void build_menu_road(Engine& engine) {
 }
 
 UiImage& build_logo_badge(Engine& engine, std::string name, float centre_y_px) {
-    UiImage& badge = ui_image(engine, nullptr, std::move(name), "logo", ui_rect(0.5f, 0.0f, 0, centre_y_px, 660, 160),
+    // Anchored at the middle like the menu's buttons, so a banner along the top moves them together.
+    const float from_middle_px = centre_y_px - kReferenceHeight_px * 0.5f;
+    UiImage& badge = ui_image(engine, nullptr, std::move(name), "logo", ui_centre(0, from_middle_px, 660, 160),
                               frontend_colours::kOrange);
     // Right of the bus the badge draws over its left part, wide enough for the name on one line.
-    ui_text(engine, &badge.object(), "Logo Title", "BUS DRIVE", ui_rect(0.5f, 0.0f, 130, centre_y_px, 360, 80), 52.0f);
+    ui_text(engine, &badge.object(), "Logo Title", "BUS DRIVE", ui_centre(130, from_middle_px, 360, 80), 52.0f);
     return badge;
 }
 

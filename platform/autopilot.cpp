@@ -80,7 +80,12 @@ DriveInput Autopilot::hold(const VehicleController& controller) const {
 void Autopilot::press_if_shown(const RouteStep& step) {
     if (step.press.empty() || progress_.pressed) return;
     SceneObject* button = engine().find_by_name_quiet(step.press);
-    if (!button || !engine().press_button(*button)) return;
+    if (!button) return;
+    if (progress_.shown_s < step.press_delay_s) {
+        progress_.shown_s += engine().time().dt;
+        return;
+    }
+    if (!engine().press_button(*button)) return;
     engine().release_button(*button);
     progress_.pressed = true;
 }

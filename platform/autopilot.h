@@ -22,6 +22,8 @@ struct RouteStep {
     float stop_s = 0.0f;     // above 0: come to rest at the point and stand this long (the route's
                              // last point is always a stop)
     std::string press;       // a button to press once it is shown while this step is current
+    float press_delay_s = 0.0f;  // how long the button must have been shown before it is pressed,
+                                 // as a player takes a moment to see it
     float press_wait_s = 30.0f;  // the longest a stop waits for its button before going on
     Ref<> frame;             // set: `point` is in this object's frame and moves with it (a car)
     std::function<bool()> hold_while;  // set and true: the step is a stop at its point and is not
@@ -58,6 +60,7 @@ private:
         bool reached = false;
         float standing_s = 0.0f;   // time at rest at a stop
         bool pressed = false;
+        float shown_s = 0.0f;      // how long the step's button has been shown
     };
     AutopilotRoute* route();
     bool is_stop(const RouteStep& step) const;

@@ -14,6 +14,7 @@ constexpr float kDeadZone = 0.1f;
 void WalkingPlayer::describe(Kind<WalkingPlayer>& kind) { kind.wants(Callback::frame); }
 
 Vec2 WalkingPlayer::stick() const {
+    if (engine().services().autopilot_on) return autopilot_axes;
     if (const OnScreenJoystick* stick_widget = joystick.get(); stick_widget && stick_widget->is_active())
         return stick_widget->axes();
     const DriveInput& held = engine().services().held_drive;
@@ -22,15 +23,26 @@ Vec2 WalkingPlayer::stick() const {
 }
 
 // Up the stick is away from the camera, across the ground; without a camera, north.
-Vec3 WalkingPlayer::walking_direction(Vec2 axes) const {
-    Vec3 ahead = kForward;
+Vec3 WalkingPlayer::camera_ahead() const {
     if (const SceneObject* camera = find_main_camera(engine())) {
         const Vec3 view = camera->forward();
         const Vec3 flat = normalised(Vec3(view.x, 0.0f, view.z));
-        if (flat != Vec3(0.0f)) ahead = flat;
+        if (flat != Vec3(0.0f)) return flat;
     }
+    return kForward;
+}
+
+Vec3 WalkingPlayer::walking_direction(Vec2 axes) const {
+    const Vec3 ahead = camera_ahead();
     const Vec3 across = glm::cross(kUp, ahead);
     return ahead * axes.y + across * axes.x;
+}
+
+Vec2 WalkingPlayer::stick_towards(Vec3 world_direction) const {
+    const Vec3 ahead = camera_ahead();
+    const Vec3 across = glm::cross(kUp, ahead);
+    const Vec2 axes{glm::dot(world_direction, across), glm::dot(world_direction, ahead)};
+    return glm::length(axes) > 1.0f ? glm::normalize(axes) : axes;
 }
 
 void WalkingPlayer::on_frame() {

@@ -107,6 +107,12 @@ void InputRouter::handle(const SDL_Event& event) {
             pointer_down(event.tfinger.fingerId, Vec2(event.tfinger.x, event.tfinger.y) * window);
             break;
         case SDL_FINGERUP: pointers_.up(event.tfinger.fingerId); break;
+        case SDL_MOUSEMOTION:
+            pointers_.move(PointerPresses::kMouse, {float(event.motion.x), float(event.motion.y)}, window_.layout());
+            break;
+        case SDL_FINGERMOTION:
+            pointers_.move(event.tfinger.fingerId, Vec2(event.tfinger.x, event.tfinger.y) * window, window_.layout());
+            break;
         case SDL_CONTROLLERDEVICEADDED: open_gamepad(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             std::erase_if(gamepads_, [&](SDL_GameController* pad) {

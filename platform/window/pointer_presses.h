@@ -1,11 +1,13 @@
 #pragma once
 // Presses from the mouse and from each finger on a touch screen. A pointer that goes down on a
 // button presses it and releases that same button when it lifts, wherever it has moved, so
-// several fingers can hold several buttons (steer and throttle) at once. An advert that is up
-// takes the press first.
+// several fingers can hold several buttons (steer and throttle) at once. A pointer that goes down
+// on a shown on-screen joystick instead (and on no button) works that stick until it lifts. An
+// advert that is up takes the press first.
 #include <cstdint>
 #include <map>
 
+#include "platform/joystick.h"
 #include "platform/math.h"
 #include "platform/scene_object.h"
 #include "platform/window/ui_layout.h"
@@ -21,6 +23,8 @@ public:
 
     void down(int64_t pointer, Vec2 at, const UiLayout& layout);
     void up(int64_t pointer);
+    // A pointer moved: the joystick it holds, if any, follows it.
+    void move(int64_t pointer, Vec2 at, const UiLayout& layout);
     // Lets go of everything (the window lost focus).
     void release_all();
     size_t held_count() const { return held_.size(); }
@@ -28,5 +32,8 @@ public:
 private:
     Engine& engine_;
     HouseAds* ads_;
+    bool grab_joystick(int64_t pointer, Vec2 at, const UiLayout& layout);
+
     std::map<int64_t, Ref<>> held_;  // pointer -> the button it pressed
+    std::map<int64_t, Ref<OnScreenJoystick>> sticks_;  // pointer -> the joystick it works
 };

@@ -82,6 +82,20 @@ TEST_F(AutopilotTest, DrivesTheRouteStopsAtTheStopAndWaitsForItsButton) {
     EXPECT_TRUE(log.errors.empty());
 }
 
+// A press delay counts from when the button shows, not from when the bus arrived.
+TEST_F(AutopilotTest, AButtonWithAPressDelayIsPressedThatLongAfterItShows) {
+    route->steps[1].press_delay_s = 0.5f;
+    Autopilot& pilot = *bus->get<Autopilot>();
+    run_until([&] { return pilot.step_index() == 1 && std::abs(bus->get<VehicleController>()->speed_kmh()) < 0.5f; },
+              60.0f);
+    step_seconds(engine, 2.0f);
+    door_button->object().show();
+    step_seconds(engine, 0.4f);
+    EXPECT_EQ(doors->presses, 0);
+    step_seconds(engine, 0.2f);
+    EXPECT_EQ(doors->presses, 1);
+}
+
 TEST_F(AutopilotTest, DoesNothingWhileSwitchedOff) {
     engine.services().autopilot_on = false;
     step_seconds(engine, 1.0f);

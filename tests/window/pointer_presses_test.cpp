@@ -6,6 +6,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/joystick.h"
 #include "platform/window/house_ads.h"
 #include "tests/window/house_ads_fixture.h"
 #include "platform/window/pointer_presses.h"
@@ -75,4 +76,23 @@ TEST_F(PointerPressesTest, WhileAnAdvertCoversTheScreenNoButtonIsPressed) {
     pointers.down(0, on_brake, layout);
     EXPECT_TRUE(brake.is_held) << "the game gets presses again once the advert is closed";
 }
+// A finger on the walking joystick works it until it lifts, a full push at the ring's edge.
+TEST_F(PointerPressesTest, AFingerOnTheJoystickWorksItUntilItLifts) {
+    SceneObject& ring = engine.create("Stick");
+    ring.add<UiImage>().rect = {{0.5f, 0.5f}, {0, 0}, {200, 200}};
+    auto& stick = ring.add<OnScreenJoystick>();
+    pointers.down(2, {640, 360}, layout);
+    ASSERT_TRUE(stick.is_touched());
+    pointers.move(2, {740, 360}, layout);
+    engine.step(1.0f / 60.0f);
+    EXPECT_NEAR(stick.axes().x, 1.0f, 1e-4f);
+    pointers.move(2, {640, 310}, layout);
+    engine.step(1.0f / 60.0f);
+    EXPECT_NEAR(stick.axes().y, 0.5f, 1e-4f) << "up the screen is up the stick";
+    pointers.up(2);
+    EXPECT_FALSE(stick.is_touched());
+    pointers.down(3, on_nothing + Vec2(400, 0), layout);
+    EXPECT_FALSE(stick.is_touched()) << "a press beside the ring misses it";
+}
+
 }  // namespace

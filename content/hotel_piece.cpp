@@ -1,0 +1,163 @@
+// The hotel run as a piece of a level file:
+//
+//     [[piece]]
+//     kind = "hotel"
+//     at_m = 120          # the hotel bay, on the right of the road
+//     car_park_at_m = 330 # the valet car park with the final bay, further on
+//
+// The bus parks in the hotel's forecourt, the driver gets out and walks to the valet, the keys
+// change hands, and the player, now the valet, walks back, gets in and parks the bus in the car
+// park. The run ends the level, so it shows no next mission.
+#include "content/hotel_parts.h"
+#include "content/ui_kit.h"
+#include "game/game_keys.h"
+#include "missions/driver_door_script.h"
+#include "missions/hotel_parking_script.h"
+#include "missions/parkingboy_script.h"
+#include "missions/player_sit_in_car.h"
+
+namespace {
+constexpr float kMinCarParkGap_m = 90.0f;   // room to leave the forecourt and pull in again
+constexpr float kSiteFootprint_m = 40.0f;
+constexpr float kHotelClearing_m = 42.0f;
+constexpr float kCarParkClearing_m = 32.0f;
+constexpr float kApproach_kmh = 22.0f;
+constexpr float kPullIn_kmh = 12.0f;
+constexpr float kWalkWait_s = 60.0f;        // the longest the bus waits for someone on foot
+constexpr float kParkedStand_s = 30.0f;     // longer than the final bay takes to end the level
+
+struct HotelPlan {
+    float hotel_along_m;
+    float car_park_along_m;
+};
+
+RouteStep pass(Vec3 point, float speed_kmh) {
+    RouteStep step;
+    step.point = point;
+    step.speed_kmh = speed_kmh;
+    return step;
+}
+
+// Stands at `point` until `press` is shown and pressed (each wait at the bay is one such step).
+RouteStep stand_and_press(Vec3 point, float stand_s, const char* press, float wait_s) {
+    RouteStep step = pass(point, kPullIn_kmh);
+    step.stop_s = stand_s;
+    step.press = press;
+    step.press_wait_s = wait_s;
+    return step;
+}
+
+// Into a lay-by `bay` of `frame`: slow in the lane, swing across, stop in the bay.
+void add_pull_in(PieceContext& ctx, float along_m, const SiteFrame& frame, Vec3 bay) {
+    const float lane_x = Road::kLaneOffset_m;
+    ctx.add_route_step(along_m - 30.0f, pass(frame.point(lane_x, -30.0f), kApproach_kmh));
+    ctx.add_route_step(along_m - 13.0f, pass(frame.point(bay.x - 2.0f, -13.0f), kPullIn_kmh));
+}
+
+// The bus in the hotel bay: confirm the dialog, get out; then, while the driver walks, wait for
+// the valet dialog, and while the valet walks back, for the enter-car button; then out to the lane.
+void add_hotel_steps(PieceContext& ctx, const HotelPlan& plan, const SiteFrame& frame, const HotelLayout& layout) {
+    const float at = plan.hotel_along_m;
+    add_pull_in(ctx, at, frame, layout.bay);
+    const Vec3 bay = frame.point(layout.bay.x, layout.bay.z);
+    ctx.add_route_step(at, stand_and_press(bay, 0.5f, kHotelOkButton, 30.0f));
+    ctx.add_route_step(at + 0.01f, stand_and_press(bay, 0.2f, kExitCarButton, 10.0f));
+    ctx.add_route_step(at + 0.02f, stand_and_press(bay, 0.2f, kValetOkButton, kWalkWait_s));
+    // A moment's look at the enter-car button: the valet steps right up to the bus meanwhile.
+    RouteStep get_in = stand_and_press(bay, 0.2f, kEnterCarButton, kWalkWait_s);
+    get_in.press_delay_s = 0.3f;
+    ctx.add_route_step(at + 0.03f, get_in);
+    ctx.add_route_step(at + 14.0f, pass(frame.point(layout.bay.x - 0.5f, 14.0f), kPullIn_kmh));
+    ctx.add_route_step(at + 32.0f, pass(frame.point(Road::kLaneOffset_m, 32.0f), kApproach_kmh));
+}
+
+void add_car_park_steps(PieceContext& ctx, const HotelPlan& plan, const SiteFrame& frame) {
+    const Vec3 spot = final_bay_spot(ctx.road.width_m());
+    add_pull_in(ctx, plan.car_park_along_m, frame, spot);
+    RouteStep park = pass(frame.point(spot.x, spot.z), kPullIn_kmh);
+    park.stop_s = kParkedStand_s;
+    ctx.add_route_step(plan.car_park_along_m, park);
+}
+
+// From the hotel bay back to the lane: shown with the valet, as the way on to the car park.
+void build_way_out(Engine& engine, SceneObject& final_path, const SiteFrame& frame, const HotelLayout& layout) {
+    build_guide_path(engine, final_path, "HotelWayOut", frame,
+                     {{layout.bay.x, 0, 8.0f}, {layout.bay.x - 0.5f, 0, 14.0f}, {Road::kLaneOffset_m, 0, 32.0f},
+                      {Road::kLaneOffset_m, 0, 44.0f}},
+                     3.5f, {0.5f, 1.4f});
+}
+
+DriverDoorScript& build_driver_door(Engine& engine, SceneObject& run, const ParkingboyScript& valet,
+                                    const HotelWidgets& widgets) {
+    auto& door = engine.create("DriverDoor", &run).add<DriverDoorScript>();
+    door.cars = engine.find_by_name_quiet(names::kCars);
+    door.driver = valet.myplayer;
+    door.valet = valet.parkingboyoriginal;
+    door.joystick = widgets.joystick;
+    door.exit_buttons = {widgets.exit_button, widgets.exit_button_on_way};
+    return door;
+}
+
+void bind(SceneObject* button, Behaviour& behaviour, const char* op) {
+    button->get<UiButton>()->on_press.push_back(bind_operation(behaviour, op));
+}
+
+}  // namespace
+
+void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_along_m) {
+    const HotelPlan plan{hotel_along_m, car_park_along_m};
+    Engine& engine = ctx.engine;
+    SceneObject& run = engine.create("HotelRun", &ctx.level_root);
+    const SiteFrame hotel_frame = site_frame_on(ctx.road, plan.hotel_along_m);
+    const SiteFrame park_frame = site_frame_on(ctx.road, plan.car_park_along_m);
+    const HotelLayout layout(ctx.road.width_m());
+
+    HotelWidgets widgets = build_hotel_widgets(engine, run);
+    HotelParkingScript& bay = build_hotel(engine, run, hotel_frame, layout);
+    SceneObject& final_path = engine.create("FinalParkingPath", &run);
+    build_way_out(engine, final_path, hotel_frame, layout);
+    SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
+    // Parked in the final bay, the bay's guide goes and this button with it. It shows with the
+    // driving controls, so it sits at the right edge between their top row and the pedals.
+    const UiRect beside_controls = ui_rect(1.0f, 0.5f, -120.0f, 0.0f, 200.0f, 80.0f);
+    widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton, beside_controls);
+    final_path.hide();
+    ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path);
+    valet.parkingboypath = bay.parkingboypath;
+    bay.exitcarbutton = widgets.exit_button;
+    bay.hotelparkingobjectivedialouge = widgets.hotel_dialog;
+    DriverDoorScript& door = build_driver_door(engine, run, valet, widgets);
+
+    bind(widgets.hotel_dialog->child(kHotelOkButton), bay, "OKhotelparkingobjectivedialougeclicked");
+    bind(widgets.valet_dialog->child(kValetOkButton), valet, "parkingboyokbuttonclicked");
+    bind(widgets.exit_button, door, "ExitCarButtonClicked");
+    bind(widgets.exit_button_on_way, door, "ExitCarButtonClicked");
+    bind(widgets.enter_button, *valet.parkingboyoriginal->get<PlayerSitInCar>(), "EnterButtonClicked");
+    bind(widgets.enter_button, door, "EnterCarButtonClicked");
+
+    ctx.keep_clear(hotel_frame.point(layout.facade_x_m, 0.0f), kHotelClearing_m);
+    ctx.keep_clear(park_frame.point(final_bay_spot(ctx.road.width_m()).x, 0.0f), kCarParkClearing_m);
+    add_hotel_steps(ctx, plan, hotel_frame, layout);
+    add_car_park_steps(ctx, plan, park_frame);
+    ctx.mission_root = &run;
+}
+
+namespace {
+PiecePlan parse_hotel(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    constexpr const char* kKey = "car_park_at_m";
+    constexpr float kUnread = -1.0f;  // what a value of the wrong type or out of range reads as
+    HotelPlan plan{site.along_m, 0.0f};
+    if (!settings.has(kKey)) {
+        plan.car_park_along_m = settings.required_number(kKey, 0.0f, road.length_m());
+    } else {
+        plan.car_park_along_m = settings.number(kKey, kUnread, 0.0f, road.length_m());
+        if (plan.car_park_along_m != kUnread && plan.car_park_along_m < plan.hotel_along_m + kMinCarParkGap_m)
+            settings.error(kKey, "must lie at least " + std::to_string(static_cast<int>(kMinCarParkGap_m)) +
+                                     " m past the hotel");
+    }
+    return {[plan](PieceContext& ctx) { build_hotel_run(ctx, plan.hotel_along_m, plan.car_park_along_m); },
+            kSiteFootprint_m, true};
+}
+}  // namespace
+
+BUSDRIVE_REGISTER_PIECE("hotel", parse_hotel);

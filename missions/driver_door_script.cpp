@@ -1,0 +1,69 @@
+#include "missions/driver_door_script.h"
+
+#include <cmath>
+
+#include "flow/gameplay_script.h"
+#include "game/bus_freeze.h"
+#include "game/field_steps.h"
+#include "game/game_keys.h"
+#include "game/selected_bus.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/vehicle_kit.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(DriverDoorScript);
+
+void DriverDoorScript::describe(Kind<DriverDoorScript>& kind) {
+    kind.wants(Callback::scene_start | Callback::frame);
+    kind.op("ExitCarButtonClicked", &DriverDoorScript::ExitCarButtonClicked);
+    kind.op("EnterCarButtonClicked", &DriverDoorScript::EnterCarButtonClicked);
+}
+
+void DriverDoorScript::on_start() { give_buses_rider(driver); }
+
+// The walking stick shows only while someone walks (not through the hand-over). The valet appears
+// at the end of the hand-over; from then on he is the one who gets in and out.
+void DriverDoorScript::on_frame() {
+    const bool driver_out = driver && driver->is_shown();
+    const bool valet_out = valet && valet->is_shown();
+    if (SceneObject* stick = joystick.get(); stick && stick->is_shown_self() != (driver_out || valet_out))
+        stick->set_shown(driver_out || valet_out);
+    if (valet_drives_ || !valet_out) return;
+    valet_drives_ = true;
+    give_buses_rider(valet);
+}
+
+void DriverDoorScript::give_buses_rider(const Ref<>& rider) {
+    const SceneObject* parent = cars.get();
+    if (!check_field(parent != nullptr, "DriverDoorScript.cars")) return;
+    for (SceneObject* bus : parent->children())
+        if (auto* controller = bus->get<VehicleController>()) controller->rider = rider;
+}
+
+SceneObject* DriverDoorScript::selected_bus() const {
+    const SceneObject* parent = cars.get();
+    if (!check_field(parent != nullptr && parent->child_count() > 0, "DriverDoorScript.cars")) return nullptr;
+    const int number = engine().store().get_int(keys::kSelectedBus, 1);
+    return parent->children()[selected_bus_index(number, parent->child_count(), kKindName)];
+}
+
+void DriverDoorScript::ExitCarButtonClicked() {
+    SceneObject* bus = selected_bus();
+    auto* controller = bus ? bus->get<VehicleController>() : nullptr;
+    if (!check_field(controller != nullptr, "DriverDoorScript: the selected bus's vehicle controller")) return;
+    const auto* body = bus->get<RigidBody>();
+    const bool frozen = body && body->is_kinematic();
+    if (!frozen && std::abs(controller->forward_speed_mps()) > kExitBelow_mps) return;
+    controller->ExitVehicle();
+    if (!controller->is_driver_out()) return;
+    set_bus_frozen(*bus, true);
+    if (GameplayScript* gameplay = engine().find_first<GameplayScript>()) gameplay->HideGameButtons();
+    show_field(joystick, "DriverDoorScript.joystick");
+    for (size_t i = 0; i < exit_buttons.size(); ++i)
+        hide_field(exit_buttons[i], "DriverDoorScript.exit_buttons[" + std::to_string(i) + "]");
+}
+
+// Bound after PlayerSitInCar's own step on the enter-car button, which hides the walker.
+void DriverDoorScript::EnterCarButtonClicked() {
+    if (SceneObject* bus = selected_bus()) set_bus_frozen(*bus, false);
+}

@@ -1,0 +1,69 @@
+#include "missions/hotel_parking_script.h"
+
+#include "flow/gameplay_script.h"
+#include "game/field_steps.h"
+#include "game/game_keys.h"
+#include "missions/hotel_meter.h"
+#include "missions/parkingboy_script.h"
+#include "platform/engine.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(HotelParkingScript);
+
+void HotelParkingScript::describe(Kind<HotelParkingScript>& kind) {
+    kind.wants(Callback::frame | Callback::trigger);
+    kind.op("PlayerParkingPostionTransform", &HotelParkingScript::PlayerParkingPostionTransform);
+    kind.op("OKhotelparkingobjectivedialougeclicked", &HotelParkingScript::OKhotelparkingobjectivedialougeclicked);
+}
+
+void HotelParkingScript::on_trigger_enter(Collider& other) {
+    if (other.object().tag() != tags::kSitcar) return;
+    set_meter_on(parkingimage, true, "HotelParkingScript.parkingimage");
+    isparkingtrue = true;
+}
+
+// Whatever left, the bay is as before parking; a bus frozen here stays frozen, and the exit-car
+// button and the objective dialog stay as they are.
+void HotelParkingScript::on_trigger_leave(Collider&) {
+    isparkingtrue = false;
+    reset_meter(parkingimage, "HotelParkingScript.parkingimage");
+    show_field(parkingimageobject, "HotelParkingScript.parkingimageobject");
+    show_field(hotelparkingpath, "HotelParkingScript.hotelparkingpath");
+    hide_field(parkingboypath, "HotelParkingScript.parkingboypath");
+}
+
+// Frames that start with a full meter do nothing, so parking happens once per fill.
+void HotelParkingScript::on_frame() {
+    if (meter_fill(parkingimage) >= 1.0f || !isparkingtrue) return;
+    grow_meter(parkingimage, engine().time().dt);
+    PlayerParkingPostionTransform();
+}
+
+void HotelParkingScript::PlayerParkingPostionTransform() {
+    if (meter_fill(parkingimage) != 1.0f) return;
+    if (GameplayScript* controller = engine().find_first<GameplayScript>()) controller->HideGameButtons();
+    set_meter_on(parkingimage, false, "HotelParkingScript.parkingimage");
+    freeze_selected_bus();
+    hide_field(parkingimageobject, "HotelParkingScript.parkingimageobject");
+    show_field(exitcarbutton, "HotelParkingScript.exitcarbutton");
+    hide_field(hotelparkingpath, "HotelParkingScript.hotelparkingpath");
+    show_field(parkingboypath, "HotelParkingScript.parkingboypath");
+    show_field(hotelparkingobjectivedialouge, "HotelParkingScript.hotelparkingobjectivedialouge");
+}
+
+// A stored number outside 1..5 freezes no bus; the rest of the parked step still happens.
+void HotelParkingScript::freeze_selected_bus() {
+    const int bus_number = engine().store().get_int(keys::kSelectedBus, 1);
+    if (bus_number < 1 || bus_number > static_cast<int>(cars().size())) return;
+    const Ref<RigidBody>& car = *cars()[bus_number - 1];
+    if (RigidBody* body = car.get()) body->set_kinematic(true);
+    else check_field(false, "HotelParkingScript.car" + std::to_string(bus_number));
+}
+
+void HotelParkingScript::OKhotelparkingobjectivedialougeclicked() {
+    ParkingboyScript* valet = engine().find_first<ParkingboyScript>();
+    if (valet) show_field(valet->arrow, "ParkingboyScript.arrow");
+    hide_field(hotelparkingobjectivedialouge, "HotelParkingScript.hotelparkingobjectivedialouge");
+    if (!valet) return;
+    if (Collider* zone = valet->object().get<Collider>()) zone->set_enabled(true);
+    else check_field(false, "ParkingboyScript's box collider");
+}

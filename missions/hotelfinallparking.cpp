@@ -1,0 +1,65 @@
+#include "missions/hotelfinallparking.h"
+
+#include "flow/gameplay_script.h"
+#include "game/bus_freeze.h"
+#include "game/field_steps.h"
+#include "game/game_keys.h"
+#include "missions/hotel_meter.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(Hotelfinallparking);
+
+namespace {
+constexpr float kCompleteAfter_s = 6.0f;
+constexpr const char* kMeterField = "Hotelfinallparking.parkingimage";
+}  // namespace
+
+void Hotelfinallparking::describe(Kind<Hotelfinallparking>& kind) {
+    kind.wants(Callback::frame | Callback::trigger);
+    kind.op("ShowgameComplete", &Hotelfinallparking::ShowgameComplete);
+}
+
+void Hotelfinallparking::on_trigger_enter(Collider& other) {
+    if (other.object().tag() != tags::kSitcar) return;
+    set_meter_on(parkingimage, true, kMeterField);
+    Isfinalparking = true;
+}
+
+void Hotelfinallparking::on_trigger_leave(Collider&) {
+    Isfinalparking = false;
+    reset_meter(parkingimage, kMeterField);
+}
+
+void Hotelfinallparking::on_frame() {
+    if (meter_fill(parkingimage) < 1.0f && Isfinalparking) grow_meter(parkingimage, engine().time().dt);
+    if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
+    hold_parked_bus();
+    if (GameplayScript* controller = engine().find_first<GameplayScript>()) controller->HideGameButtons();
+    set_meter_on(parkingimage, false, kMeterField);
+    if (SceneObject* path = object().child(child_names::kParkingPath)) path->hide();
+    if (!completion_scheduled_) {
+        completion_scheduled_ = true;
+        invoke("ShowgameComplete", kCompleteAfter_s);
+    }
+}
+
+// Repeated every parked frame: the turn is per frame, so it runs faster at a higher frame rate.
+// A stored number outside 1..5 neither freezes nor turns a bus.
+void Hotelfinallparking::hold_parked_bus() {
+    const std::array<const Ref<>*, 5> buses{&car1, &car2, &car3, &car4, &car5};
+    const std::array<const Ref<>*, 5> turned{&car1com, &car2com, &car3com, &car4com, &car5com};
+    const int bus_number = engine().store().get_int(keys::kSelectedBus, 1);
+    if (bus_number < 1 || bus_number > static_cast<int>(buses.size())) return;
+    const std::string label = "Hotelfinallparking.car" + std::to_string(bus_number);
+    if (SceneObject* bus = buses[bus_number - 1]->get(); check_field(bus != nullptr, label)) set_bus_frozen(*bus, true);
+    if (SceneObject* turning = turned[bus_number - 1]->get(); check_field(turning != nullptr, label + "com")) {
+        const Vec3 angles = turning->euler_deg();
+        turning->set_euler_deg({angles.x, angles.y + kTurnPerFrame_deg, angles.z});
+    }
+}
+
+// Straight to the complete dialog: no banner, no advert, no waiting image.
+void Hotelfinallparking::ShowgameComplete() {
+    if (GameplayScript* controller = engine().find_first<GameplayScript>()) controller->ShowGameComplete();
+}
