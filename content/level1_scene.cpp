@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/buses.h"
+#include "content/course_ui.h"
 #include "content/level1_dialogs.h"
 #include "content/level_guidance.h"
 #include "content/shipped_levels.h"
@@ -139,6 +140,7 @@ void build_level1(Engine& engine) {
     build_guidance(engine, canvas);
     build_game_buttons(engine, canvas, controller, pause_menu, cars);
     build_speed_gauge(engine, &canvas);
+    build_course_ui(engine, canvas, cars);
     const ObjectiveDialogWidgets objective = build_objective_dialog(engine, &canvas);
     controller.leveltext = objective.title;
     controller.objectivetext = objective.objective;

@@ -96,6 +96,17 @@ std::vector<std::string> road_shape_problems(const std::vector<Vec3>& points) {
     return problems;
 }
 
+bool is_at_a_bend(const Road& road, float along_m, float margin_m) {
+    const std::vector<Vec3>& points = road.points();
+    for (size_t bend = 1; bend + 1 < points.size(); ++bend) {
+        const float reach_m = arc_reach_m(points, bend);
+        if (reach_m <= 0.0f) continue;
+        const float at_m = road.along_of_point(bend);
+        if (along_m > at_m - reach_m - kBendApproach_m - margin_m && along_m < at_m + reach_m + margin_m) return true;
+    }
+    return false;
+}
+
 std::vector<PieceContext::PlacedStep> lane_route(const Road& road, float cruise_kmh) {
     std::vector<PieceContext::PlacedStep> steps;
     const std::vector<Vec3>& points = road.points();

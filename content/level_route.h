@@ -22,6 +22,10 @@ std::vector<std::string> road_shape_problems(const std::vector<Vec3>& points);
 // distance along the road, so pieces' own steps can be merged in by distance.
 std::vector<PieceContext::PlacedStep> lane_route(const Road& road, float cruise_kmh);
 
+// True when `along_m` lies where the autopilot slows for a bend or drives its arc, `margin_m` more
+// either side: a piece with route steps of its own there would pull the bus off the arc.
+bool is_at_a_bend(const Road& road, float along_m, float margin_m = 0.0f);
+
 // All steps in order of their distance along the road; steps at the same distance keep the order
 // of `first`, then `second`, then `third`.
 std::vector<RouteStep> merge_route(std::vector<PieceContext::PlacedStep> first,

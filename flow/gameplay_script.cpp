@@ -16,7 +16,7 @@
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "game/bus_freeze.h"
-#include "vehicle/playercontroller.h"
+#include "courses/playercontroller.h"
 #include "game/selected_bus.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameplayScript);

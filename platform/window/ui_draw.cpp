@@ -92,8 +92,17 @@ void draw_image_upright(ImDrawList& list, const UiImage& image, const ScreenRect
     list.PopClipRect();
 }
 
+// An image drawn at its object's local scale grows and shrinks from its rect's top left corner, so
+// a bar scaled along x keeps its left end (the health bar).
+ScreenRect scaled_from_corner(const UiImage& image, ScreenRect rect) {
+    const Vec3 scale = image.object().local_scale();
+    rect.max = rect.min + rect.size() * glm::max(Vec2(scale.x, scale.y), Vec2(0.0f));
+    return rect;
+}
+
 // An image turned by its object's roll spins about its rect's centre (the gauge's needle).
-void draw_image(ImDrawList& list, const UiImage& image, const ScreenRect& rect) {
+void draw_image(ImDrawList& list, const UiImage& image, const ScreenRect& placed) {
+    const ScreenRect rect = scaled_from_corner(image, placed);
     const int first_vertex = list.VtxBuffer.Size;
     draw_image_upright(list, image, rect);
     const float roll_deg = screen_roll_deg(image.object());

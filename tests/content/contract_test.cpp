@@ -54,6 +54,12 @@ const std::vector<KindContract> kKinds = {
     {"ParkingboyScript", {"parkingboyokbuttonclicked", "parkingboyscripthandler"}, {}},
     {"Hotelfinallparking", {"ShowgameComplete"}, {}},
     {"PlayerSitInCar", {"EnterButtonClicked"}, {}},
+    {"CheckPointScript", {"enableNextCheckPoint"}, {"checkpointcount"}},
+    {"TimeTrialScript", {"showgameover"}, {"currenttime"}},
+    {"StuntFinalPosition", {"gamecomplete", "disabletext"}, {"isOver"}},
+    {"HammerScript", {"ShakeDisable"}, {}},
+    {"TimeLord", {"startReverse", "ClearTargetMovements"}, {}},
+    {"playercontroller", {"coinanim"}, {}},
     {"RotatingPanel", {"changeDirection"}, {}},
     {"starcolor", {"SetColor"}, {}},
     {"BallMoveScript", {"forwardButtonDown", "forwardButtonUp", "rightButtonDown", "rightButtonUp"}, {}},
@@ -64,8 +70,9 @@ const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
     "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
-    "PassengerBoarding", "StartLine", "LensFlayerHandlerScript", "EmissionScript", "EmissionScriptRoad",
-    "FlameAnimation", "rotate", "buttonRotate", "testanimator", "slowmotiontest", "CollisionDetection"};
+    "PassengerBoarding", "StartLine", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin",
+    "LensFlayerHandlerScript", "EmissionScript", "EmissionScriptRoad", "FlameAnimation", "rotate", "buttonRotate",
+    "testanimator", "slowmotiontest", "CollisionDetection"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
@@ -96,6 +103,7 @@ const std::vector<SceneContract> kScenes = {
     {scenes::kMainMenu, scenes::kMainMenuIndex, {}},
     {scenes::kLevelSelection, scenes::kLevelSelectionIndex, {}},
     {scenes::kEnvironmentSelection, scenes::kEnvironmentSelectionIndex, {}},
+    {scenes::kLevel1, scenes::kLevel1Index, {"coinspick", "MineSound", "NotEnoughPoints"}},
 };
 
 TEST(Contract, EverySceneSitsAtItsBuildIndexAndStartsWithoutErrors) {

@@ -6,6 +6,7 @@
 #include "content/shipped_levels.h"
 #include "game/game_keys.h"
 #include "platform/autopilot.h"
+#include "platform/components.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -27,6 +28,8 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     // The bays hand their parked bus to whatever stands under "Cars", as in the gameplay scene.
     SceneObject& cars = engine.create(names::kCars);
     for (int number = 1; number <= kBusCount; ++number) engine.create("Bus " + std::to_string(number), &cars);
+    // The points finish finds the gameplay scene's message when it starts.
+    engine.create(names::kNotEnoughPoints).add<UiText>();
     SceneObject& root = build_level(engine, nullptr, plan, "Level");
     step_frames(engine, 2);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();

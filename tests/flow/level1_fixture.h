@@ -10,7 +10,7 @@
 #include "frontend/main_menu_script_new.h"
 #include "platform/components.h"
 #include "tests/support/test_support.h"
-#include "vehicle/playercontroller.h"
+#include "courses/playercontroller.h"
 
 class Level1Test : public ::testing::Test {
 protected:

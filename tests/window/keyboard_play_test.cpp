@@ -18,7 +18,7 @@
 #include "platform/window/house_ads.h"
 #include "tests/window/house_ads_fixture.h"
 #include "tests/support/test_support.h"
-#include "vehicle/playercontroller.h"
+#include "courses/playercontroller.h"
 
 namespace {
 constexpr int kMostStops = 40;

@@ -1,0 +1,35 @@
+#pragma once
+// What the challenge-course pieces share: the bus being driven, trigger volumes, the arch that
+// spans the road (checkpoint gates, the finish line) and the lateral place of a piece on the road.
+#include <string>
+
+#include "content/level_piece.h"
+#include "platform/components.h"
+#include "platform/physics.h"
+
+// The bus the player drives: the chase camera's target once the level controller has set it,
+// otherwise the first shown bus of "Cars"; nullptr when the level is built outside the gameplay
+// scene (the map tool), where no bus is driven.
+SceneObject* driven_bus(Engine& engine);
+
+// A trigger box on `object`, its bottom on the object's ground.
+Collider& trigger_box(SceneObject& object, Vec3 size_m);
+
+// An object at `along_m` on the road's centre line, turned the way the road runs.
+SceneObject& across_road(Engine& engine, SceneObject& parent, std::string name, const Road& road, float along_m);
+// Two posts beside the road and a banner over it, on an object made by across_road.
+void build_arch(Engine& engine, SceneObject& arch, float road_width_m, Colour posts, Colour banner, Colour glow);
+
+// How far right of the centre line (negative: left) the piece's site lies.
+float site_offset_m(const PieceSite& site, const Road& road);
+
+// `object` as the player's next goal while it is shown: its mark on the minimap and the guide's
+// hints on the way and near it.
+void mark_course_goal(SceneObject& object, std::string far_hint, std::string near_hint);
+
+// Records one problem at `key` when any of `from_m` to `to_m` along the road lies at a bend: the
+// piece's own route steps would pull the autopilot off the bend's arc.
+void check_clear_of_bends(PieceSettings& settings, const Road& road, float from_m, float to_m, std::string_view key);
+
+// A route step that drives through `point` at `speed_kmh`.
+RouteStep pass_through(Vec3 point, float speed_kmh);

@@ -1,0 +1,62 @@
+// The piece "mine": a mine on the road (tagged "mine") that takes half the health bar and blows
+// up when the bus drives over it. Laying one shows the health bar. Unless `avoid = false`, the
+// autopilot passes a mine in its lane in the other lane.
+#include "content/course_kit.h"
+#include "content/course_ui.h"
+#include "content/shape_kit.h"
+#include "courses/playercontroller.h"
+#include "game/game_keys.h"
+
+namespace {
+constexpr Vec3 kMineVolume_m{2.0f, 1.5f, 2.0f};
+constexpr Colour kCasing{0.18f, 0.18f, 0.16f, 1.0f};
+constexpr Colour kLamp{1.0f, 0.15f, 0.1f, 1.0f};
+constexpr Colour kLampGlow{0.9f, 0.05f, 0.0f, 1.0f};
+constexpr float kSwerveBefore_m = 18.0f;
+constexpr float kSwerveAfter_m = 16.0f;
+constexpr float kSwerveSpeed_kmh = 24.0f;
+// The bus in the right-hand lane keeps clear of a mine this far right of the centre line or less.
+constexpr float kLaneIsClearBelow_m = 0.2f;
+
+void show_health_bar(Engine& engine) {
+    SceneObject* bus = driven_bus(engine);
+    auto* score = bus ? bus->get<playercontroller>() : nullptr;
+    SceneObject* bar = score ? score->healthbar.get() : nullptr;
+    if (bar && bar->parent()) bar->parent()->show();
+}
+
+// A mine in the right-hand lane, where the autopilot drives, is passed in the left-hand lane: over
+// to it before the mine, alongside, and back after. Elsewhere the bus's own lane is clear of it.
+bool is_in_the_lane(float offset_m) { return offset_m >= kLaneIsClearBelow_m; }
+
+void swerve_around(PieceContext& ctx, float offset_m) {
+    if (!is_in_the_lane(offset_m)) return;
+    const float along = ctx.site.along_m;
+    const float left_lane = -Road::kLaneOffset_m;
+    const Vec3 over = ctx.road.lane_point(along - kSwerveBefore_m, left_lane);
+    const Vec3 alongside = ctx.road.lane_point(along + 4.0f, left_lane);
+    const Vec3 back = ctx.road.lane_point(along + kSwerveAfter_m);
+    ctx.add_route_step(along - kSwerveBefore_m, pass_through(over, kSwerveSpeed_kmh));
+    ctx.add_route_step(along + 4.0f, pass_through(alongside, kSwerveSpeed_kmh));
+    ctx.add_route_step(along + kSwerveAfter_m, pass_through(back, kSwerveSpeed_kmh));
+}
+
+PiecePlan parse_mine(PieceSettings& settings, const PieceSite& site, const Road& road) {
+    const bool avoid = settings.flag("avoid", true);
+    if (avoid && is_in_the_lane(site_offset_m(site, road)))
+        check_clear_of_bends(settings, road, site.along_m - kSwerveBefore_m, site.along_m + kSwerveAfter_m, "at_m");
+    return {[avoid](PieceContext& ctx) {
+                SceneObject& mine = ctx.engine.create("Mine", &ctx.level_root);
+                mine.set_local_position(ctx.site.position);
+                mine.set_tag(tags::kMine);
+                trigger_box(mine, kMineVolume_m);
+                visual_part(ctx.engine, mine, "Casing", Shape::cylinder, {0.0f, 0.15f, 0.0f}, {1.4f, 0.3f, 1.4f}, kCasing);
+                visual_part(ctx.engine, mine, "Lamp", Shape::sphere, {0.0f, 0.35f, 0.0f}, Vec3(0.35f), kLamp, kLampGlow);
+                show_health_bar(ctx.engine);
+                if (avoid) swerve_around(ctx, site_offset_m(ctx.site, ctx.road));
+            },
+            6.0f, false};
+}
+}  // namespace
+
+BUSDRIVE_REGISTER_PIECE("mine", parse_mine);

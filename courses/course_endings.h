@@ -1,0 +1,12 @@
+#pragma once
+// How course objects end a level: through the scene's level controller, found when needed. The
+// driving buttons go first, so the player cannot drive on through the ending.
+class Engine;
+class GameplayScript;
+
+// The scene's first level controller, or nullptr after one logged line.
+GameplayScript* level_controller(Engine& engine);
+// Says why on the fail dialog, then HideGameButtons and the timed failed ending.
+void fail_level(Engine& engine, const char* reason);
+// HideGameButtons, then the timed successful ending.
+void complete_level(Engine& engine);

@@ -1,0 +1,39 @@
+#include "courses/hammer_script.h"
+
+#include "courses/course_endings.h"
+#include "game/game_keys.h"
+#include "platform/components.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(HammerScript);
+
+void HammerScript::describe(Kind<HammerScript>& kind) {
+    kind.wants(Callback::frame | Callback::trigger);
+    kind.op("ShakeDisable", &HammerScript::ShakeDisable);
+}
+
+void HammerScript::on_trigger_enter(Collider& other) {
+    if (other.object().tag() != tags::kPlayer) return;
+    iscamshake = true;
+    fail_level(engine(), "A hammer hit the bus");
+}
+
+void HammerScript::on_frame() {
+    if (!iscamshake) return;
+    set_shake(true);
+    invoke("ShakeDisable", kShake_s);
+    iscamshake = false;
+}
+
+void HammerScript::ShakeDisable() { set_shake(false); }
+
+void HammerScript::set_shake(bool enabled) {
+    SceneObject* camera = cam.get();
+    CameraShake* shake = camera ? camera->get<CameraShake>() : nullptr;
+    if (!shake) {
+        log_missing("HammerScript.cam has no camera shake");
+        return;
+    }
+    shake->enabled = enabled;
+}

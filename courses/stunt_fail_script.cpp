@@ -1,0 +1,13 @@
+#include "courses/stunt_fail_script.h"
+
+#include "courses/course_endings.h"
+#include "game/game_keys.h"
+#include "platform/physics.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(StuntFailScript);
+
+void StuntFailScript::describe(Kind<StuntFailScript>& kind) { kind.wants(Callback::trigger); }
+
+void StuntFailScript::on_trigger_enter(Collider& other) {
+    if (other.object().tag() == tags::kPlayer) fail_level(engine(), "The bus left the course");
+}

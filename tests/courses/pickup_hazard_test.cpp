@@ -1,0 +1,243 @@
+// Coins, mines, water, fail zones, hammers and the points finish line in the real gameplay scene,
+// met by the real bus (both its colliders) set down on them by placement.
+#include "content/course_ui.h"
+#include "courses/coin_script.h"
+#include "courses/playercontroller.h"
+#include "courses/stunt_final_position.h"
+#include "game/fail_reason.h"
+#include "tests/courses/course_fixture.h"
+
+namespace {
+
+class PickupHazardTest : public CourseTest {
+protected:
+    std::string points() { return text_of(course_ui::kCoinsText); }
+    bool coin_pop_up() { return object(course_ui::kCoinsPopUp).get<Animator>()->get_bool(anim_flags::kIsCoin); }
+    Vec3 health() { return object(course_ui::kHealthBar).local_scale(); }
+    SceneObject& coin(int number) { return object("Coin " + std::to_string(number)); }
+    // Sets the bus down on `thing` for one frame, then takes it away.
+    void touch(const SceneObject& thing) {
+        put_bus_on(thing);
+        until_physics_step();
+        park_bus(kParked);
+        frame();
+    }
+    bool fail_dialog() { return object("GameFailDialog").is_shown_self(); }
+    bool complete_dialog() { return object("GameCompleteDialog").is_shown_self(); }
+};
+
+TEST_F(PickupHazardTest, ACoinCountsOneHundredOneSecondLaterAndOnceForTheWholeBus) {
+    build_piece("coins", "count = 1", 30.0f);
+    touch(coin(1));  // two frames
+    EXPECT_EQ(plays_of(names::kCoinsPick), 1);
+    EXPECT_FALSE(coin(1).child(1)->get<Visual>()->is_enabled());
+    EXPECT_FALSE(coin(1).get<Collider>()->is_enabled());
+    EXPECT_TRUE(coin(1).child(0)->is_shown_self()) << "the pick-up effect";
+    EXPECT_TRUE(coin_pop_up());
+    EXPECT_EQ(playercontroller::coinscore, 0.0f);
+    run_s(1.0f - 3.0f * kDt_s);  // 58 frames after the pick-up's
+    EXPECT_EQ(playercontroller::coinscore, 0.0f);
+    run_s(3.0f * kDt_s);
+    EXPECT_EQ(playercontroller::coinscore, 100.0f) << "one coin, though the bus has two colliders";
+    EXPECT_EQ(points(), "100");
+    EXPECT_TRUE(log.has_debug("100"));
+    run_s(1.0f);
+    EXPECT_FALSE(coin_pop_up()) << "the pop-up goes back 2 s after the pick-up";
+    touch(coin(1));
+    run_s(1.5f);
+    EXPECT_EQ(playercontroller::coinscore, 100.0f) << "a picked coin is used up";
+}
+
+TEST_F(PickupHazardTest, TwoCoinsHalfASecondApartCountAtOneAndOneAndAHalfSeconds) {
+    build_piece("coins", "count = 2\nspacing_m = 20.0", 30.0f);
+    // Pick-ups on frames P and P + 30 (0.5 s later; both frames step physics). Checked a frame
+    // before and a frame after each one-second mark.
+    put_bus_on(coin(1));
+    until_physics_step();
+    park_bus(kParked);
+    run_s(0.5f - kDt_s);
+    put_bus_on(coin(2));
+    const double before_s = engine.time().physics_time;
+    frame();
+    ASSERT_GT(engine.time().physics_time, before_s) << "frame P + 30 steps physics, as P did";
+    park_bus(kParked);
+    run_s(0.5f - 2.0f * kDt_s);  // P + 59
+    EXPECT_EQ(playercontroller::coinscore, 0.0f);
+    run_s(2.0f * kDt_s);         // P + 61
+    EXPECT_EQ(playercontroller::coinscore, 100.0f);
+    run_s(0.5f - 2.0f * kDt_s);  // P + 89
+    EXPECT_EQ(playercontroller::coinscore, 100.0f);
+    run_s(2.0f * kDt_s);         // P + 91
+    EXPECT_EQ(playercontroller::coinscore, 200.0f);
+    EXPECT_EQ(points(), "200");
+}
+
+TEST_F(PickupHazardTest, TheSecondMineEmptiesTheHealthBarAndFailsTheLevel) {
+    build_piece("mine", "", 40.0f);
+    build_piece("mine", "", 80.0f);
+    EXPECT_TRUE(object(course_ui::kHealthBarFrame).is_shown_self()) << "a level with mines shows the bar";
+    EXPECT_EQ(health(), Vec3(1.0f));
+    std::vector<SceneObject*> mines;
+    engine.for_each_object([&](SceneObject& o) {
+        if (o.tag() == tags::kMine) mines.push_back(&o);
+    });
+    ASSERT_EQ(mines.size(), 2u);
+    const Ref<> first(mines[0]), second(mines[1]);
+    const Vec3 first_at = mines[0]->position();
+
+    touch(*mines[0]);
+    EXPECT_EQ(health(), Vec3(0.5f, 1.0f, 1.0f));
+    EXPECT_FALSE(first) << "the mine is gone";
+    EXPECT_EQ(plays_of(names::kMineSound), 1);
+    SceneObject& blast = object("MineExplosion");
+    EXPECT_LT(glm::distance(blast.position(), first_at), 1.0f) << "at the bus, which stood on the mine";
+    EXPECT_FALSE(level_failing());
+
+    touch(*second.get());
+    EXPECT_EQ(health(), Vec3(0.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(level_failing());
+    EXPECT_FALSE(object("GameButtons").child(0)->is_shown_self()) << "the driving controls go first";
+    run_s(2.7f);
+    EXPECT_TRUE(fail_dialog());
+}
+
+TEST_F(PickupHazardTest, AHealthBarThatNeverStepsOntoEmptyNeverFails) {
+    build_piece("mine", "", 40.0f);
+    build_piece("mine", "", 80.0f);
+    object(course_ui::kHealthBar).set_local_scale({0.8f, 1.0f, 1.0f});
+    std::vector<SceneObject*> mines;
+    engine.for_each_object([&](SceneObject& o) {
+        if (o.tag() == tags::kMine) mines.push_back(&o);
+    });
+    for (SceneObject* mine : mines) touch(*mine);
+    EXPECT_NEAR(health().x, -0.2f, 1e-5f);
+    EXPECT_FALSE(level_failing());
+}
+
+struct FailingPlace {
+    const char* kind;
+    const char* settings;
+    const char* object_name;
+    float offset_m;  // right of the centre line
+    const char* reason;
+};
+
+class FailingPlaceTest : public PickupHazardTest, public ::testing::WithParamInterface<FailingPlace> {};
+
+TEST_P(FailingPlaceTest, DrivingInFailsTheLevelThroughTheTimedEnding) {
+    build_piece(GetParam().kind, GetParam().settings, 60.0f, GetParam().offset_m);
+    put_bus_on(object(GetParam().object_name));
+    until_physics_step();
+    EXPECT_TRUE(level_failing());
+    EXPECT_EQ(FailReason::text, GetParam().reason);
+    run_s(2.7f);
+    EXPECT_TRUE(fail_dialog());
+    EXPECT_FALSE(complete_dialog());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FailingPlaceTest,
+                         ::testing::Values(FailingPlace{"water", "across_m = 20.0", "Water", 20.0f, "The bus drove into the water"},
+                                           FailingPlace{"fail_zone", "style = \"drop\"", "Drop", 14.0f, "The bus left the course"},
+                                           FailingPlace{"fail_zone", "style = \"barrier\"", "Barrier", -9.0f,
+                                                        "The bus left the course"}),
+                         [](const auto& info) { return std::string(info.param.object_name); });
+
+TEST_F(PickupHazardTest, AHammerHitShakesTheCameraFromTheNextFrameForTwoSeconds) {
+    build_piece("hammer", "", 60.0f);
+    SceneObject& head = object("HammerHead");
+    CameraShake& shake = *object("Main Camera").get<CameraShake>();
+    // Held at the bottom of its swing, where it meets the bus.
+    object("HammerPivot").get<Behaviour>()->set_enabled(false);
+    object("HammerPivot").set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    frame();
+    park_bus({head.position().x, 0.0f, head.position().z});
+    EXPECT_FALSE(shake.enabled);
+    // The physics step of the next frame meets the head; its per-frame step starts the shake.
+    int frames = 0;
+    while (!level_failing() && frames < 5) {
+        frame();
+        ++frames;
+    }
+    ASSERT_TRUE(level_failing());
+    EXPECT_TRUE(shake.enabled);
+    park_bus(kParked);
+    run_s(2.0f - 2.0f * kDt_s);
+    EXPECT_TRUE(shake.enabled);
+    run_s(3.0f * kDt_s);
+    EXPECT_FALSE(shake.enabled);
+    run_s(1.0f);
+    EXPECT_TRUE(fail_dialog());
+}
+
+struct FinishCase {
+    float points;
+    bool completes;
+};
+
+class FinishLineTest : public PickupHazardTest, public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(FinishLineTest, ChecksThePointsAgainstTheTarget) {
+    GameplayScript::CoinsTarget = 1000.0f;
+    build_piece("points_finish", "", 100.0f);
+    playercontroller::coinscore = GetParam().points;
+    SceneObject& message = object(names::kNotEnoughPoints);
+    touch(object("FinishLine"));
+    run_s(0.1f);
+    if (GetParam().completes) {
+        EXPECT_TRUE(level_completing());
+        EXPECT_TRUE(StuntFinalPosition::isOver);
+        touch(object("FinishLine"));
+        run_s(3.0f);
+        EXPECT_TRUE(complete_dialog());
+        EXPECT_EQ(text_of("RewardText"), format_float(GetParam().points));
+        EXPECT_FALSE(fail_dialog()) << "later entries do nothing";
+        return;
+    }
+    EXPECT_TRUE(message.is_shown_self());
+    EXPECT_EQ(message.get<UiText>()->text, "You Don't Get Enough Points");
+    EXPECT_FALSE(level_failing());
+    run_s(1.0f);
+    EXPECT_FALSE(message.is_shown_self());
+    EXPECT_TRUE(level_failing());
+    run_s(2.7f);
+    EXPECT_TRUE(fail_dialog());
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, FinishLineTest, ::testing::Values(FinishCase{1000.0f, true}, FinishCase{900.0f, false}),
+                         [](const auto& info) { return "Points" + std::to_string(int(info.param.points)); });
+
+TEST_F(PickupHazardTest, ASelfScoringCoinShowsFiveHundredAndHides) {
+    SceneObject& coin = engine.create("ScoreCoin", &level_root());
+    coin.set_position(kParked + Vec3(30.0f, 0.0f, 0.0f));
+    auto& box = coin.add<Collider>();
+    box.is_trigger = true;
+    box.size = Vec3(3.0f);
+    auto& script = coin.add<CoinScript>();
+    script.coinstext = object(course_ui::kCoinsText).get<UiText>();
+    frame();
+    touch(coin);
+    EXPECT_EQ(points(), "500");
+    EXPECT_FALSE(coin.is_shown_self());
+    EXPECT_EQ(playercontroller::coinscore, 0.0f);
+}
+
+TEST_F(PickupHazardTest, TheRewindButtonComesAndGoesWithTheDrivingControlsAndRewindsTheDrivenBus) {
+    build_piece("rewind", "", 10.0f);
+    SceneObject& button = object("RewindButton");
+    EXPECT_FALSE(button.is_shown_self()) << "built after the controls were shown: hidden until the next show";
+    controller().ShowGameButtons();
+    EXPECT_TRUE(button.is_shown_self());
+    const Vec3 recorded_from = bus().position();  // the recorder has followed the bus since it was built
+    park_bus({0.0f, 0.0f, 60.0f});
+    run_s(0.5f);
+    ASSERT_TRUE(engine.press_button(button));
+    EXPECT_TRUE(object("Rewinding").is_shown_self());
+    run_s(0.3f);
+    EXPECT_LT(glm::distance(bus().position(), recorded_from), 1.0f) << "back where the recording began";
+    run_s(1.0f);
+    EXPECT_FALSE(object("Rewinding").is_shown_self());
+    controller().HideGameButtons();
+    EXPECT_FALSE(button.is_shown_self());
+}
+
+}  // namespace
