@@ -1,6 +1,7 @@
 // Loading a level file and building its template: parsing and checking the file, then making
 // every object of the level (ground, road, pieces, scenery, route) in an engine, as the gameplay
-// scene does when it starts. Level 2 is the largest shipped level with pieces.
+// scene does when it starts. The argument is the level index: level 2 (passengers and traffic) and
+// level 7 (traffic, lights, a stop, the police stop and the terminal).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,7 +23,7 @@ void level_file_load(benchmark::State& state) {
     const std::filesystem::path path = level_path(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(load_level_file(path).plan);
 }
-BENCHMARK(level_file_load)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(level_file_load)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 void level_file_load_and_build(benchmark::State& state) {
     set_debug_sink([](std::string_view) {});
@@ -38,6 +39,6 @@ void level_file_load_and_build(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(level_file_load_and_build)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(level_file_load_and_build)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -62,6 +62,8 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
     std::vector<std::vector<PieceContext::PlacedStep>> steps(plan.pieces.size());
     BuiltPieces built;
     SceneObject* next_mission = nullptr;
+    size_t first_mission = 0;
+    while (first_mission < plan.pieces.size() && !plan.pieces[first_mission].plan.is_mission) ++first_mission;
     for (size_t i = plan.pieces.size(); i-- > 0;) {
         const LevelPiece& piece = plan.pieces[i];
         if (!piece.plan.build) continue;
@@ -70,13 +72,13 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
         if (piece.plan.is_mission) ctx.next_mission = next_mission;
         piece.plan.build(ctx);
         if (piece.plan.is_mission) {
-            bool earlier = false;
-            for (size_t j = 0; j < i; ++j) earlier = earlier || plan.pieces[j].plan.is_mission;
             // The first mission is under way from the start, even one whose builder left it hidden.
-            if (ctx.mission_root) ctx.mission_root->set_shown(!earlier);
-            if (ctx.mission_root) mark_as_goal(*ctx.mission_root);
-            if (!ctx.mission_root)
+            if (ctx.mission_root) {
+                ctx.mission_root->set_shown(i == first_mission);
+                mark_as_goal(*ctx.mission_root);
+            } else {
                 log_error(plan.file + ": piece[" + std::to_string(i) + "] (" + piece.kind + ") made no mission root");
+            }
             next_mission = ctx.mission_root;
         }
         built.clearings.insert(built.clearings.end(), ctx.clearings.begin(), ctx.clearings.end());

@@ -69,17 +69,24 @@ void draw_road(MapCanvas& canvas, const MapFrame& frame, const Road& road) {
     for (size_t i = 0; i + 1 < points.size(); ++i) canvas.line(frame(points[i]), frame(points[i + 1]), 1.0f, kCentreLine);
 }
 
+// Where a step's point lies on the ground: a step may follow an object (a car), given in its frame.
+Vec3 step_point(const RouteStep& step) {
+    const SceneObject* frame = step.frame.get();
+    return frame ? frame->transform_point(step.point) : step.point;
+}
+
 // The autopilot's way from the start through every step; stops (the last step is always one) as
 // larger red dots.
 void draw_route(MapCanvas& canvas, const MapFrame& frame, const LevelPlan& plan, const AutopilotRoute& route) {
     Vec2 from = frame(plan.start.position);
     for (const RouteStep& step : route.steps) {
-        canvas.line(from, frame(step.point), 2.0f, kRoute);
-        from = frame(step.point);
+        canvas.line(from, frame(step_point(step)), 2.0f, kRoute);
+        from = frame(step_point(step));
     }
     for (size_t i = 0; i < route.steps.size(); ++i) {
-        const bool stop = route.steps[i].stop_s > 0.0f || i + 1 == route.steps.size();
-        canvas.fill_circle(frame(route.steps[i].point), stop ? 4.0f : 2.5f, stop ? kStop : kRoute);
+        const RouteStep& step = route.steps[i];
+        const bool stop = step.stop_s > 0.0f || step.hold_while || i + 1 == route.steps.size();
+        canvas.fill_circle(frame(step_point(step)), stop ? 4.0f : 2.5f, stop ? kStop : kRoute);
     }
 }
 
