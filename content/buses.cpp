@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/effect_kit.h"
 #include "content/shape_kit.h"
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
@@ -174,6 +175,10 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     controller.wheels = add_wheels(engine, bus, model);
     controller.rider_seat = seat;
     controller.rider_exit_local = {-model.size_m.x * 0.5f - 1.0f, 0.0f, model.size_m.z * 0.5f - 1.5f};
+    // The siren switch shows and hides the lamps only: the bar keeps blinking them all along.
+    const PoliceLightBar light_bar =
+        build_police_light_bar(engine, bus, {0.0f, model.size_m.y + 0.09f, model.size_m.z * 0.5f - 2.0f}, 1.5f);
+    controller.police_lamps = *light_bar.lamps;
     bus.add<Autopilot>();
     bus.add<RoadRecovery>();
     bus.add<playercontroller>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/course_kit.h"
+#include "content/effect_kit.h"
 #include "content/shape_kit.h"
 #include "courses/coin_spin.h"
 #include "game/game_keys.h"
@@ -44,6 +45,7 @@ void build_coin(Engine& engine, SceneObject& row, Vec3 at, float heading_deg, si
                                     kCoinSize_m, kGold, kGoldGlow);
     mesh.set_local_euler_deg({90.0f, 0.0f, 0.0f});
     mesh.add<CoinSpin>();
+    add_glow(mesh);  // glows yellow from its first frame on
 }
 
 PiecePlan parse_coins(PieceSettings& settings, const PieceSite& site, const Road& road) {

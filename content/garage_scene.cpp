@@ -5,6 +5,7 @@
 
 #include "content/buses.h"
 #include "content/frontend_kit.h"
+#include "content/garage_ball_game.h"
 #include "content/garage_showcase.h"
 #include "game/game_keys.h"
 #include "frontend/back_key_script.h"
@@ -107,6 +108,7 @@ void build_garage(Engine& engine) {
     garage.busPrices = bus_prices();
     build_garage_room(engine, 0.0f, (kBusCount - 1) * kShowcaseStep_m);
     build_showcases(engine, garage);
+    build_garage_ball_game(engine);
     ui_text(engine, nullptr, "Garage Title", "Choose your bus", ui_rect(0.5f, 0.0f, 0, 175, 600, 50), 32.0f);
     garage.ButtonDisabled = build_controls(engine, garage);
     build_dialogs(engine, garage);

@@ -2,6 +2,8 @@
 
 #include "content/frontend_kit.h"
 #include "content/ui_kit.h"
+#include "effects/button_rotate.h"
+#include "effects/starcolor.h"
 #include "flow/game_complete_script.h"
 #include "flow/game_fail_script.h"
 #include "flow/objective_dialog_script.h"
@@ -67,8 +69,14 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
         UiImage& star = ui_image(engine, &dialog, "Star" + std::to_string(i + 1), "star",
                                  ui_centre(star_x[i], star_y[i], 100, 100), palette::kGold);
         star.object().hide();
+        star.object().add<starcolor>();
         script.stars.push_back(star.object());
     }
+    // A spinning badge in the corner: pressing it makes the gold stars shine white.
+    UiButton& shine = ui_button(engine, &dialog, "ShineButton", "", ui_centre(265, -165, 70, 70), {}, palette::kGold);
+    shine.sprite = "star";
+    for (const Ref<>& star : script.stars) shine.on_press.push_back(bind_operation(*star->get<starcolor>(), "SetColor"));
+    shine.object().add<buttonRotate>();
     ui_text(engine, &dialog, "RewardLabel", "Reward", ui_centre(-80, 40, 200, 50), 32.0f, palette::kGrey);
     reward_text = &ui_text(engine, &dialog, "RewardText", "0", ui_centre(80, 40, 200, 50), 36.0f, palette::kGold);
     ui_button(engine, &dialog, "CompleteHomeButton", "Home", button_at(-120, 140),

@@ -17,7 +17,7 @@ void build_guidance(Engine& engine, SceneObject& canvas) {
 
     SceneObject& map_object = engine.create("MiniMap", &canvas);
     auto& map = map_object.add<UiMap>();
-    map.rect = ui_rect(0.0f, 0.0f, 130.0f, 140.0f, 220.0f, 220.0f);
+    map.rect = ui_rect(0.0f, 0.0f, 130.0f, 200.0f, 220.0f, 220.0f);  // under the points panel
     map.pointer = pointer;
     map_object.add<MiniMapScript>().Map = &map;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/effect_kit.h"
 #include "content/shape_kit.h"
 #include "content/traffic_lanes.h"
 #include "game/game_keys.h"
@@ -83,8 +84,8 @@ void add_body(Engine& engine, SceneObject& car, CarModel model, Colour paint) {
     }
 }
 
-// The taxi's roof sign; the police car's light bar (child "LightBar", a red and a blue lamp, for
-// whatever wants to flash them) and its door stripe.
+// The taxi's roof sign; the police car's light bar (child "LightBar", a red and a blue lamp,
+// blinking) and its door stripe.
 void add_model_extras(Engine& engine, SceneObject& car, CarModel model) {
     const Vec3 s = car_shape(model).size_m;
     if (model == CarModel::taxi) {
@@ -94,6 +95,7 @@ void add_model_extras(Engine& engine, SceneObject& car, CarModel model) {
         bar.set_local_position({0.0f, s.y + 0.08f, -0.2f});
         box(engine, bar, "LampRed", {-0.3f, 0.0f, 0.0f}, {0.55f, 0.16f, 0.3f}, kLampRed, kLampRed);
         box(engine, bar, "LampBlue", {0.3f, 0.0f, 0.0f}, {0.55f, 0.16f, 0.3f}, kLampBlue, kLampBlue);
+        add_blinking_lamps(engine, bar, {0.3f, 0.2f, 0.0f}, {-0.3f, 0.2f, 0.0f});
         box(engine, car, "Stripe", {0.0f, kClearance_m + 0.55f, 0.0f}, {s.x + 0.02f, 0.2f, s.z * 0.6f}, kPoliceBlue);
     }
 }

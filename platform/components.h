@@ -53,6 +53,9 @@ public:
     std::string sprite;  // a name the renderer knows ("panel", "star", "lock", "meter", ...); empty = plain colour
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
     FillMethod fill_method = FillMethod::none;
+    // Above 0, the image stands in the world at its object's position instead of on the screen:
+    // this many metres tall, facing the camera, as wide as `rect.size` is in proportion.
+    float world_height_m = 0.0f;
 
     float fill_amount() const { return fill_amount_; }
     void set_fill_amount(float amount);  // kept within 0..1
@@ -131,10 +134,17 @@ private:
     uint64_t play_count_ = 0;
 };
 
+// A motion the window plays on the visuals of the animator's own object, at the animator's speed:
+// `sway` swings them to and fro about the object's up axis (a flag), `bob` hops each of them in
+// turn (a cheering crowd).
+enum class AnimationClip { none, sway, bob };
+
 class Animator : public Component {
 public:
     bool enabled = true;
     float speed = 1.0f;
+    AnimationClip clip = AnimationClip::none;
+    float clip_time_s = 0.0f;  // how far the clip has played; the window advances it by frame time x speed
     std::map<std::string, bool, std::less<>> bools;
 
     void set_bool(std::string_view name, bool value) { bools[std::string(name)] = value; }

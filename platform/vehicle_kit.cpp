@@ -54,6 +54,7 @@ void VehicleController::describe(Kind<VehicleController>& kind) {
 void VehicleController::on_start() {
     const std::string& name = object().name();
     body_ = object().get<RigidBody>();
+    show_police_lamps();
     if (!body_) log_error("VehicleController on \"" + name + "\": no rigid body on the object; it will not drive");
     if (tuning.gear_ratios.empty()) {
         log_error("VehicleController on \"" + name + "\": no gear ratios; one direct gear used");
@@ -327,7 +328,13 @@ void VehicleController::ResetVehicle() {
 }
 
 void VehicleController::SwitchPoliceLight() {
-    if (is_driven()) police_light_on = !police_light_on;
+    if (!is_driven()) return;
+    police_light_on = !police_light_on;
+    show_police_lamps();
+}
+
+void VehicleController::show_police_lamps() {
+    if (SceneObject* lamps = police_lamps.object()) lamps->set_shown(police_light_on);
 }
 
 void VehicleController::SwitchCamera() {

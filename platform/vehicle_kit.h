@@ -8,7 +8,7 @@
 // name to on-screen buttons:
 //   "GearUp" / "GearDown"                     one gear up or down; the automatic waits a moment
 //   "ResetVehicle"                            stands the vehicle upright where it is
-//   "SwitchPoliceLight"                       toggles `police_light_on`
+//   "SwitchPoliceLight"                       toggles `police_light_on` and shows or hides `police_lamps`
 //   "SwitchCamera"                            chase -> cockpit -> top view
 //   "ExitVehicle"                             the driver steps out beside the door as `rider`
 #include <cstdint>
@@ -78,6 +78,9 @@ public:
     Vec3 rider_exit_local{-2.0f, 0.0f, 3.5f};  // beside the door, in the bus's own frame
     DriveInput input;             // what drives it, read at each physics step
     bool police_light_on = false;
+    // Shown while the police light is on: the lamps themselves. Whatever blinks them must sit
+    // outside this object, since a hidden object's timed sequences end.
+    Ref<> police_lamps;
 
     bool is_driven() const;
     bool is_driver_out() const;
@@ -121,6 +124,7 @@ private:
                     const TyreShare& share, float dt_s);
     void hold_in_place(RigidBody& body, bool standing);
     void place_wheel_visuals();
+    void show_police_lamps();
     ChaseCamera* chase_camera() const;
 
     RigidBody* body_ = nullptr;

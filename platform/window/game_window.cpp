@@ -205,6 +205,7 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const UiLayout ui = layout();
+    if (frame.camera) draw_world_images(list, frame.images, *frame.camera, window);
     if (frame.camera) draw_world_text(list, fonts_, frame.texts, *frame.camera, window);
     draw_ui(list, fonts_, ui, visible_ui_elements(engine));
     if (ads) draw_house_ads(*ImGui::GetForegroundDrawList(), fonts_, ui, *ads, engine.time().real_time);

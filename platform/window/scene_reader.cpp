@@ -12,17 +12,48 @@ uint64_t key_of(const SceneObject& object) {
     return (uint64_t(object.id().index) << 32) | object.id().generation;
 }
 
+// An enabled animator with a clip, played on by this frame's time; null otherwise.
+const Animator* playing_clip(const SceneObject& object, float dt_s) {
+    Animator* animator = object.get<Animator>();
+    if (!animator || !animator->enabled || animator->clip == AnimationClip::none) return nullptr;
+    animator->clip_time_s += dt_s * animator->speed;
+    return animator;
+}
+
+void read_world_image(const SceneObject& object, const UiImage& image, SceneFrame& frame) {
+    const Vec2 rect = glm::abs(image.rect.size);
+    const float width_m = rect.y > 0.0f ? image.world_height_m * rect.x / rect.y : image.world_height_m;
+    frame.images.push_back({object.position(), image.sprite, {width_m, image.world_height_m}, image.colour});
+}
+
 void read_lens_flare(const SceneObject& object, const LensFlare& flare, SceneFrame& frame) {
     const float brightness = std::max(0.0f, flare.brightness);
     if (brightness <= 0.0f) return;
     const Vec3 at = object.position();
     frame.glows.push_back({at, 0.55f * brightness, flare.colour});
-    frame.glows.push_back({at, 2.2f * brightness, Colour(Vec3(flare.colour), 0.22f * flare.colour.a)});
+    frame.glows.push_back({at, 2.2f * brightness, Colour(Vec3(flare.colour), 0.3f * flare.colour.a)});
+    // A white-hot core, so a lit lamp stands out against a bright sky too.
+    frame.glows.push_back({at, 0.22f * brightness, Colour(glm::mix(Vec3(flare.colour), Vec3(1.0f), 0.6f), flare.colour.a)});
 }
 }  // namespace
 
 glm::mat4 visual_matrix(const SceneObject& object, const Visual& visual) {
     return glm::scale(glm::translate(object.world_matrix(), visual.offset), visual.size);
+}
+
+// The clips' pace at speed 1: a flag flutters four times a second, a crowd hops three times.
+glm::mat4 clip_pose(const Animator& animator, size_t index) {
+    const float t = animator.clip_time_s;
+    switch (animator.clip) {
+        case AnimationClip::sway:
+            return glm::rotate(glm::mat4(1.0f), glm::radians(25.0f) * std::sin(kTau * 4.0f * t), kUp);
+        case AnimationClip::bob: {
+            const float hop = std::max(0.0f, std::sin(kTau * 3.0f * t + float(index) * 1.7f));
+            return glm::translate(glm::mat4(1.0f), Vec3(0.0f, 0.35f * hop, 0.0f));
+        }
+        case AnimationClip::none: break;
+    }
+    return glm::mat4(1.0f);
 }
 
 glm::mat4 CameraView::view() const { return glm::lookAtLH(eye, eye + forward, up); }
@@ -34,21 +65,31 @@ glm::mat4 CameraView::projection(float aspect) const {
 SceneFrame SceneReader::read(Engine& engine) {
     SceneFrame frame;
     const double now_s = engine.time().game_time;
+    // Clips play on by each frame's time once, however often a frame is read.
+    const float dt_s = engine.time().frame != last_read_frame_ ? engine.time().dt : 0.0f;
+    last_read_frame_ = engine.time().frame;
     engine.for_each_object([&](SceneObject& object) {
         if (object.components().empty() || !object.is_shown()) return;
+        const Animator* clip = playing_clip(object, dt_s);
+        size_t visual_index = 0;
         for (const auto& component : object.components()) {
             Component* c = component.get();
             if (auto* visual = dynamic_cast<Visual*>(c)) {
                 if (!visual->is_enabled()) continue;
                 const bool flat = visual->shape == Shape::plane || visual->shape == Shape::marking;
-                frame.items.push_back({visual_matrix(object, *visual), visual->shape, visual->colour,
-                                       Vec3(visual->emission), visual->casts_shadow && !flat});
+                glm::mat4 model = visual_matrix(object, *visual);
+                if (clip) model = object.world_matrix() * clip_pose(*clip, visual_index++) *
+                                  glm::scale(glm::translate(glm::mat4(1.0f), visual->offset), visual->size);
+                frame.items.push_back({model, visual->shape, visual->colour, Vec3(visual->emission),
+                                       visual->casts_shadow && !flat});
             } else if (auto* flare = dynamic_cast<LensFlare*>(c)) {
                 if (flare->enabled) read_lens_flare(object, *flare, frame);
             } else if (auto* effect = dynamic_cast<ParticleEffect*>(c)) {
                 if (effect->started_at_s < 0.0) effect->started_at_s = now_s;
                 add_particle_sprites(*effect, object.position(), float(now_s - effect->started_at_s),
                                      object.id().index * 7919u + object.id().generation, frame.glows, frame.smoke);
+            } else if (auto* image = dynamic_cast<UiImage*>(c)) {
+                if (image->is_enabled() && image->world_height_m > 0.0f) read_world_image(object, *image, frame);
             } else if (auto* text = dynamic_cast<Text3D*>(c)) {
                 if (!text->text.empty()) frame.texts.push_back({object.position(), text->text, text->size_m, text->colour});
             }

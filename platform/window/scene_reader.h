@@ -47,25 +47,38 @@ struct WorldText {
     Colour colour{1.0f};
 };
 
+// An interface image standing in the world (a flame over a fire barrel).
+struct WorldImage {
+    Vec3 position{0.0f};
+    std::string sprite;
+    Vec2 size_m{1.0f};
+    Colour colour{1.0f};
+};
+
 struct SceneFrame {
     std::vector<DrawItem> items;
     std::optional<CameraView> camera;
     std::vector<Sprite> glows;
     std::vector<Sprite> smoke;
     std::vector<WorldText> texts;
+    std::vector<WorldImage> images;
 };
 
 // Keeps the little state that reading needs across frames: when each camera shake started, so
 // its amplitude can fade by decay_per_s.
 class SceneReader {
 public:
-    // Also stamps each particle effect seen for the first time with the game clock.
+    // Also stamps each particle effect seen for the first time with the game clock, and plays
+    // each animator's clip on by this frame's time.
     SceneFrame read(Engine& engine);
 
 private:
     std::optional<CameraView> active_camera(Engine& engine);
     Vec3 shake_offset(const Engine& engine, const SceneObject& camera_object);
     std::map<uint64_t, double> shake_started_at_s_;
+    uint64_t last_read_frame_ = ~0ull;
 };
 
 glm::mat4 visual_matrix(const SceneObject& object, const Visual& visual);
+// Where an animator's clip puts the `index`-th visual of its object, in the object's own frame.
+glm::mat4 clip_pose(const Animator& animator, size_t index);

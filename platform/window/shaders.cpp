@@ -67,7 +67,12 @@ void main() {
     float distance_m = length(eye_offset);
     float facing = 1.0 - max(dot(n, eye_offset / max(distance_m, 1e-6)), 0.0);
     float rim = facing * facing * facing * 0.12;
-    vec3 colour = v_albedo.rgb * (ambient + u_sun_colour * diffuse * lit) + rim * u_sky_ambient + v_emission;
+    vec3 surface = v_albedo.rgb * (ambient + u_sun_colour * diffuse * lit) + rim * u_sky_ambient;
+    // A glow covers the lit surface as strongly as its brightest channel, and one brighter than
+    // the screen can show keeps its hue instead of washing out to white.
+    float glow_strength = max(v_emission.r, max(v_emission.g, v_emission.b));
+    vec3 glow = v_emission / max(glow_strength, 1.0);
+    vec3 colour = surface * (1.0 - clamp(glow_strength, 0.0, 1.0)) + glow;
     float fog_depth = distance_m * u_fog_density;
     float fog = 1.0 - exp(-fog_depth * fog_depth);
     out_colour = vec4(mix(colour, u_fog_colour, clamp(fog, 0.0, 1.0)), v_albedo.a);

@@ -218,6 +218,41 @@ void cross(ImDrawList& l, const ScreenRect& r, ImU32 c) {
     l.AddLine(v({s.max.x - inset, s.min.y + inset}), v({s.min.x + inset, s.max.y - inset}), c, side * 0.14f);
 }
 
+// `c` times the colour (r, g, b), keeping c's alpha.
+ImU32 tinted(ImU32 c, float red, float green, float blue) {
+    const ImVec4 f = ImGui::ColorConvertU32ToFloat4(c);
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(f.x * red, f.y * green, f.z * blue, f.w));
+}
+
+// A teardrop tongue of fire: round at the bottom of the rect, its tip `height` of the way up and
+// leaning `lean` of the width sideways.
+void tongue(ImDrawList& l, const ScreenRect& r, ImU32 c, float width, float height, float lean) {
+    const Vec2 size = r.size();
+    const float radius = size.x * width * 0.5f;
+    const Vec2 base(r.centre().x, r.max.y - radius);
+    const Vec2 tip(base.x + size.x * lean, r.max.y - size.y * height);
+    ImVec2 points[20];
+    points[0] = v(base + Vec2(0.0f, -radius * 0.3f));
+    for (int i = 0; i <= 12; ++i) {  // the round bottom, from the right round to the left
+        const float a = kPi * float(i) / 12.0f;
+        points[i + 1] = v(base + Vec2(std::cos(a), std::sin(a)) * radius);
+    }
+    for (int i = 1; i <= 6; ++i) {  // the left flank, bulging a little, up to the tip and back down the right
+        const float t = float(i) / 6.0f;
+        const Vec2 side = i <= 3 ? Vec2(-radius, 0.0f) : Vec2(radius, 0.0f);
+        const float along = i <= 3 ? t * 2.0f : (1.0f - t) * 2.0f;
+        points[13 + i] = v(glm::mix(base + side, tip, std::min(1.0f, along)) + side * 0.15f * std::sin(kPi * along));
+    }
+    fill_fan(l, points, 20, c);
+}
+
+// Four frames of a flickering flame: its height and lean change from frame to frame.
+void flame(ImDrawList& l, const ScreenRect& r, ImU32 c, float height, float lean) {
+    tongue(l, r, tinted(c, 1.0f, 0.38f, 0.06f), 0.9f, height, lean);
+    tongue(l, r, tinted(c, 1.0f, 0.72f, 0.12f), 0.62f, height * 0.72f, lean * 0.6f);
+    tongue(l, r, tinted(c, 1.0f, 0.96f, 0.7f), 0.32f, height * 0.42f, lean * 0.3f);
+}
+
 void steering_wheel(ImDrawList& l, const ScreenRect& r, ImU32 c) {
     const ScreenRect s = square_in(r);
     const float radius = side_of(s) * 0.5f;
@@ -267,6 +302,10 @@ const NamedDrawer kDrawers[] = {
     {"bus", bus},
     {"steering_wheel", steering_wheel},
     {"pedal", pedal},
+    {"flame1", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { flame(l, r, c, 0.92f, 0.05f); }},
+    {"flame2", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { flame(l, r, c, 1.0f, -0.08f); }},
+    {"flame3", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { flame(l, r, c, 0.84f, 0.1f); }},
+    {"flame4", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { flame(l, r, c, 0.96f, -0.03f); }},
 };
 
 Drawer find_drawer(std::string_view name) {

@@ -256,7 +256,10 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, con
         } else if (auto* slider = dynamic_cast<const UiSlider*>(element)) {
             draw_slider(list, *slider, rect);
         } else if (auto* button = dynamic_cast<const UiButton*>(element)) {
+            const int first_vertex = list.VtxBuffer.Size;
             draw_button(list, fonts, layout, *button, rect);
+            const float roll_deg = screen_roll_deg(button->object());  // a spinning button
+            if (std::fabs(roll_deg) > 0.01f) rotate_drawn(list, first_vertex, rect.centre(), roll_deg);
         }
     }
 }
@@ -269,16 +272,38 @@ void draw_focus_ring(ImDrawList& list, const UiLayout& layout, const ScreenRect&
     list.AddRect(v(ring.min), v(ring.max), IM_COL32(255, 236, 64, 255), radius, 0, width);
 }
 
+WorldToScreen::WorldToScreen(const CameraView& camera, Vec2 window_size)
+    : view_projection_(camera.projection(window_size.x / window_size.y) * camera.view()),
+      focal_px_(window_size.y * 0.5f / std::tan(glm::radians(camera.fov_deg) * 0.5f)),
+      near_m_(camera.near_m),
+      window_(window_size) {}
+
+std::optional<WorldToScreen::Spot> WorldToScreen::project(Vec3 position) const {
+    const Vec4 clip = view_projection_ * Vec4(position, 1.0f);
+    if (clip.w <= near_m_) return std::nullopt;
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    return Spot{{(ndc.x * 0.5f + 0.5f) * window_.x, (0.5f - ndc.y * 0.5f) * window_.y}, focal_px_ / clip.w};
+}
+
+void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, const CameraView& camera, Vec2 window_size) {
+    const WorldToScreen projector(camera, window_size);
+    for (const WorldImage& image : images) {
+        const auto spot = projector.project(image.position);
+        if (!spot) continue;
+        const Vec2 half = image.size_m * spot->px_per_m * 0.5f;
+        if (half.y < 2.0f) continue;
+        draw_sprite(list, image.sprite, {spot->at - half, spot->at + half}, to_imgui(image.colour));
+    }
+}
+
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
                      Vec2 window_size) {
-    const glm::mat4 view_projection = camera.projection(window_size.x / window_size.y) * camera.view();
-    const float focal_px = window_size.y * 0.5f / std::tan(glm::radians(camera.fov_deg) * 0.5f);
+    const WorldToScreen projector(camera, window_size);
     for (const WorldText& text : texts) {
-        const Vec4 clip = view_projection * Vec4(text.position, 1.0f);
-        if (clip.w <= camera.near_m) continue;
-        const Vec2 ndc = Vec2(clip) / clip.w;
-        const Vec2 at{(ndc.x * 0.5f + 0.5f) * window_size.x, (0.5f - ndc.y * 0.5f) * window_size.y};
-        const float size = std::min(160.0f, text.size_m * focal_px / clip.w);
+        const auto spot = projector.project(text.position);
+        if (!spot) continue;
+        const Vec2 at = spot->at;
+        const float size = std::min(160.0f, text.size_m * spot->px_per_m);
         if (size < 5.0f) continue;
         const ScreenRect rect{at - Vec2(window_size.x, size), at + Vec2(window_size.x, size)};
         draw_text(list, fonts, text.text, rect, to_imgui(text.colour), {size, true, TextAlign::centre, true});

@@ -3,6 +3,7 @@
 // (later ones on top), placed by the shared UiLayout, plus world text projected from 3D.
 #include <imgui.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,26 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, con
 // The keyboard focus: a thick bright outline with a dark edge, so it shows on light and dark
 // backgrounds alike, just outside `rect`.
 void draw_focus_ring(ImDrawList& list, const UiLayout& layout, const ScreenRect& rect);
+
+// Projects world points onto the window as the camera sees them.
+class WorldToScreen {
+public:
+    WorldToScreen(const CameraView& camera, Vec2 window_size);
+    struct Spot {
+        Vec2 at;          // window units
+        float px_per_m;   // how large a metre looks there
+    };
+    std::optional<Spot> project(Vec3 position) const;  // nothing behind the camera
+
+private:
+    glm::mat4 view_projection_;
+    float focal_px_;
+    float near_m_;
+    Vec2 window_;
+};
+
+// Interface images standing in the world, centred on their projected place and sized by distance.
+void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, const CameraView& camera, Vec2 window_size);
 
 // A short notice for the player ("Screenshot saved") in a dark pill near the top of the canvas.
 void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);

@@ -21,6 +21,12 @@ ScreenRect UiLayout::place(const UiRect& rect) const {
 }
 
 namespace {
+// Images standing in the world are drawn with the scene, not on the screen.
+bool stands_in_world(const UiElement& element) {
+    auto* image = dynamic_cast<const UiImage*>(&element);
+    return image && image->world_height_m > 0.0f;
+}
+
 int own_layer(const SceneObject& object) {
     for (const auto& component : object.components())
         if (auto* element = dynamic_cast<const UiElement*>(component.get()); element && element->layer != 0)
@@ -41,7 +47,8 @@ std::vector<UiElement*> visible_ui_elements(const Engine& engine) {
     engine.for_each_object([&](SceneObject& object) {
         if (object.components().empty() || !object.is_shown()) return;
         for (const auto& component : object.components())
-            if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->is_enabled())
+            if (auto* element = dynamic_cast<UiElement*>(component.get());
+                element && element->is_enabled() && !stands_in_world(*element))
                 found.push_back({layer_of(*element), element});
     });
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -60,13 +60,19 @@ const std::vector<KindContract> kKinds = {
     {"HammerScript", {"ShakeDisable"}, {}},
     {"TimeLord", {"startReverse", "ClearTargetMovements"}, {}},
     {"playercontroller", {"coinanim"}, {}},
+    {"RotatingPanel", {"changeDirection"}, {}},
+    {"starcolor", {"SetColor"}, {}},
+    {"BallMoveScript", {"forwardButtonDown", "forwardButtonUp", "rightButtonDown", "rightButtonUp"}, {}},
+    {"TestScript", {"buttonClicked"}, {}},
 };
 
 const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
     "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
-    "PassengerBoarding", "StartLine", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin"};
+    "PassengerBoarding", "StartLine", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin",
+    "LensFlayerHandlerScript", "EmissionScript", "EmissionScriptRoad", "FlameAnimation", "rotate", "buttonRotate",
+    "testanimator", "slowmotiontest", "CollisionDetection"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
@@ -128,6 +134,58 @@ TEST(Contract, EveryLevelIndexBuildsAWholeLevel) {
         step_frames(engine, 3);
         EXPECT_TRUE(log.has_debug("currentLEVEL" + std::to_string(level))) << level;
         EXPECT_TRUE(log.errors.empty()) << "level index " << level << ": " << (log.errors.empty() ? "" : log.errors.front());
+    }
+}
+
+// Every effect class has a place a player meets: a shipped scene, or a level (built in "Level1"
+// with that level chosen), carries at least one object with it, shown or waiting to be shown.
+struct EffectCarrier {
+    const char* kind;
+    const char* scene;
+    int level_index;  // for "Level1": the level chosen
+};
+
+const std::vector<EffectCarrier> kEffectCarriers = {
+    {"LensFlayerHandlerScript", scenes::kLevel1, 0},  // every bus's light bar
+    {"buttonRotate", scenes::kLevel1, 0},             // the complete dialog's shine button
+    {"starcolor", scenes::kLevel1, 0},                // the complete dialog's stars
+    {"slowmotiontest", scenes::kBusSelection, 0},     // the garage's waiting area
+    {"BallMoveScript", scenes::kBusSelection, 0},
+    {"CollisionDetection", scenes::kLevel1, 0},        // the police car by the first level's start
+    {"FlameAnimation", scenes::kLevel1, 0},            // a fire barrel
+    {"TestScript", scenes::kLevel1, 0},                // the "Route" button
+    {"EmissionScript", scenes::kLevel1, 0},            // glowing posts before the first bend
+    {"testanimator", scenes::kLevel1, 1},              // a slowed flag and a cheering crowd
+    {"rotate", scenes::kLevel1, 1},                    // a windmill
+    {"RotatingPanel", scenes::kLevel1, 2},             // a swinging barrier
+    {"EmissionScriptRoad", scenes::kLevel1, 3},        // a glowing stretch of the course
+};
+
+bool scene_carries(Engine& engine, std::string_view kind_name) {
+    bool found = false;
+    engine.for_each_object([&](SceneObject& object) {
+        for (const auto& component : object.components())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) found |= behaviour->kind().name == kind_name;
+    });
+    return found;
+}
+
+TEST(Contract, EveryEffectClassIsCarriedByAShippedSceneOrLevel) {
+    for (const auto& carrier : kEffectCarriers) {
+        Engine engine;
+        engine.store().set_int(keys::kCurrentLevel, carrier.level_index);
+        engine.store().set_int(keys::kSelectedBus, 1);
+        engine.load_scene_now(carrier.scene);
+        step_frames(engine, 2);
+        EXPECT_TRUE(scene_carries(engine, carrier.kind))
+            << carrier.kind << " in " << carrier.scene << " (level index " << carrier.level_index << ")";
+    }
+    for (const char* kind : {"LensFlayerHandlerScript", "EmissionScript", "EmissionScriptRoad", "FlameAnimation",
+                             "RotatingPanel", "rotate", "buttonRotate", "starcolor", "testanimator", "slowmotiontest",
+                             "BallMoveScript", "TestScript", "CollisionDetection"}) {
+        const bool listed = std::any_of(kEffectCarriers.begin(), kEffectCarriers.end(),
+                                        [&](const EffectCarrier& c) { return std::string_view(c.kind) == kind; });
+        EXPECT_TRUE(listed) << kind << " has no place in the game";
     }
 }
 

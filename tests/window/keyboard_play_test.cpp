@@ -105,7 +105,7 @@ TEST_F(KeyboardPlay, FromTheSplashToALevelAndThroughItsDialogs) {
         EXPECT_FALSE(vehicle->police_light_on) << "the siren was not toggled by surprise";
 
     engine.find_first<GameplayScript>()->ShowGameComplete();
-    EXPECT_EQ(stop_names(), (std::vector<std::string>{"CompleteHomeButton", "NextButton"}));
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ShineButton", "CompleteHomeButton", "NextButton"}));
     tab_and_enter("NextButton");
     run_until_scene(scenes::kLevel1);
     EXPECT_EQ(engine.store().get_int(keys::kCurrentLevel, -1), 1);

@@ -4,6 +4,7 @@
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/window/scene_reader.h"
+#include "platform/window/ui_layout.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -155,5 +156,60 @@ TEST(SceneReader, WorldTextAndLensFlaresAreCollectedWherePlaced) {
     EXPECT_EQ(frame.texts[0].position, Vec3(1, 2, 3));
     ASSERT_FALSE(frame.glows.empty());
     for (const Sprite& glow : frame.glows) EXPECT_EQ(glow.centre, Vec3(4, 5, 6));
+}
+
+// The animator's speed reaches the clip it plays: a slowed flag sways at its slowed pace, and a
+// paused one holds its pose.
+TEST(SceneReader, AnAnimatorsClipPlaysOnItsVisualsAtItsSpeed) {
+    Engine engine;
+    auto flag = [&](const char* name, float speed) -> Animator& {
+        SceneObject& cloth = engine.create(name);
+        cloth.add<Visual>().offset = {0, 0, 1};
+        Animator& animator = cloth.add<Animator>();
+        animator.clip = AnimationClip::sway;
+        animator.speed = speed;
+        return animator;
+    };
+    Animator& normal = flag("Normal", 1.0f);
+    Animator& slowed = flag("Slowed", 0.15f);
+    SceneReader reader;
+    for (int i = 0; i < 10; ++i) {
+        step_frames(engine, 1, 0.01f);
+        reader.read(engine);
+    }
+    EXPECT_NEAR(normal.clip_time_s, 0.1f, 1e-5f);
+    EXPECT_NEAR(slowed.clip_time_s, 0.015f, 1e-5f);
+    const SceneFrame frame = reader.read(engine);
+    EXPECT_NEAR(normal.clip_time_s, 0.1f, 1e-5f) << "a frame read twice plays on once";
+    ASSERT_EQ(frame.items.size(), 2u);
+    const Vec3 swung = Vec3(frame.items[0].model * Vec4(0, 0, 0, 1));
+    EXPECT_GT(std::fabs(swung.x), 0.1f) << "swung about its object's up axis, off the line it hangs on";
+    EXPECT_NEAR(glm::length(swung), 1.0f, 1e-4f);
+    engine.set_time_scale(0.0f);
+    step_frames(engine, 1, 0.01f);
+    reader.read(engine);
+    EXPECT_NEAR(normal.clip_time_s, 0.1f, 1e-5f);
+}
+
+TEST(SceneReader, AnImageStandingInTheWorldIsDrawnWithTheSceneNotOnTheScreen) {
+    Engine engine;
+    SceneObject& barrel = engine.create("Barrel");
+    barrel.set_position({3, 1, 8});
+    UiImage& flame = barrel.add<UiImage>();
+    flame.sprite = "flame2";
+    flame.rect.size = {50, 100};
+    flame.world_height_m = 1.5f;
+    engine.create("Hud").add<UiImage>();
+    SceneReader reader;
+    const SceneFrame frame = reader.read(engine);
+    ASSERT_EQ(frame.images.size(), 1u);
+    EXPECT_EQ(frame.images[0].sprite, "flame2");
+    EXPECT_EQ(frame.images[0].position, Vec3(3, 1, 8));
+    EXPECT_EQ(frame.images[0].size_m, Vec2(0.75f, 1.5f));
+    const std::vector<UiElement*> on_screen = visible_ui_elements(engine);
+    ASSERT_EQ(on_screen.size(), 1u);
+    EXPECT_EQ(on_screen[0]->object().name(), "Hud");
+    flame.set_enabled(false);
+    EXPECT_TRUE(reader.read(engine).images.empty());
 }
 }  // namespace

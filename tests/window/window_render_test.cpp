@@ -94,6 +94,24 @@ TEST(WindowRender, AnImageTurnsWithItsObjectsRollAboutItsCentre) {
     }
 }
 
+// A spinning button is drawn turned by its roll, like an image.
+TEST(WindowRender, AButtonTurnsWithItsObjectsRoll) {
+    for (const float roll_deg : {0.0f, 45.0f}) {
+        auto game = open_scene("Spinner", [&](Engine& engine) {
+            SceneObject& holder = engine.create("Spinner");
+            holder.set_local_euler_deg({0.0f, 0.0f, roll_deg});
+            UiButton& button = holder.add<UiButton>();
+            button.colour = {1.0f, 0.0f, 0.0f, 1.0f};
+            button.rect = {{0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 30.0f}};
+        });
+        if (!game) GTEST_SKIP() << "no display";
+        game->frame(1.0f / 60.0f);
+        const Image image = game->capture();
+        EXPECT_EQ(is_red(pixel(image, 346, 154)), roll_deg == 45.0f) << "up and right of the centre at " << roll_deg;
+        EXPECT_EQ(is_red(pixel(image, 355, 180)), roll_deg == 0.0f) << "right of the centre at " << roll_deg;
+    }
+}
+
 TEST(WindowRender, TheFocusRingShowsJustOutsideTheFocusedButton) {
     const UiRect rect{{0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 120.0f}};
     auto game = open_scene("Ring", [&](Engine& engine) {
