@@ -25,8 +25,9 @@ constexpr MapColour kStop{230, 50, 40};
 constexpr MapColour kStart{255, 255, 255};
 constexpr MapColour kInk{20, 20, 20};
 constexpr MapColour kLegendPaper{245, 243, 235};
-constexpr MapColour kKindColours[] = {{220, 40, 140}, {40, 90, 230}, {250, 120, 20}, {130, 40, 200}, {0, 170, 170},
-                                      {200, 20, 20},  {120, 200, 0}, {255, 60, 200}, {90, 60, 20},  {0, 110, 60}};
+constexpr MapColour kKindColours[] = {{220, 40, 140}, {40, 90, 230}, {250, 120, 20}, {130, 40, 200},
+                                      {0, 170, 170},  {200, 20, 20}, {120, 200, 0},  {140, 220, 255},
+                                      {90, 60, 20},   {0, 110, 60},  {120, 120, 120}, {255, 170, 170}};
 
 // World metres on the ground to map pixels, north up.
 struct MapFrame {

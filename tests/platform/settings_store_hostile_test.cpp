@@ -43,9 +43,13 @@ TEST_F(SettingsStoreTest, KeysWrittenBehindReachTheDiskSoonOnFlushAndOnClose) {
         EXPECT_EQ(ForeignConnection(path()).value("floats", "Time"), 1.5);
 
         store.set_float("Time", 2.5f);
+        // The background writer takes it within a quarter second; the queue can empty a moment
+        // before its transaction commits, so the disk itself is what is watched.
         const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (store.unsaved_count() > 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (ForeignConnection(path()).value("floats", "Time") != 2.5 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(ForeignConnection(path()).value("floats", "Time"), 2.5) << "the background writer took it";
+        EXPECT_EQ(store.unsaved_count(), 0u);
 
         store.set_float("Time", 3.5f);
     }
