@@ -6,6 +6,9 @@ BUSDRIVE_REGISTER_BEHAVIOUR(FlameAnimation);
 
 void FlameAnimation::describe(Kind<FlameAnimation>& kind) {
     kind.wants(Callback::scene_start);
+    kind.field("flame1", &FlameAnimation::flame1);
+    kind.field("flame2", &FlameAnimation::flame2);
+    kind.field("flame3", &FlameAnimation::flame3);
     kind.field("flame4", &FlameAnimation::flame4);
     kind.field("Flame", &FlameAnimation::Flame);
     kind.field("time", &FlameAnimation::time);

@@ -52,6 +52,7 @@ void VehicleController::describe(Kind<VehicleController>& kind) {
     kind.field("rider_exit_local", &VehicleController::rider_exit_local);
     kind.field("input", &VehicleController::input);
     kind.field("police_light_on", &VehicleController::police_light_on);
+    kind.field("police_lamps", &VehicleController::police_lamps).may_be_unset();  // a vehicle without a light bar
 }
 
 void VehicleController::on_start() {
