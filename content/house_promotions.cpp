@@ -43,9 +43,9 @@ std::vector<Promotion> house_promotions() {
     std::vector<Promotion> promotions;
     const std::vector<int>& prices = bus_prices();
     for (int bus = 2; bus <= kBusCount && static_cast<size_t>(bus - 2) < prices.size(); ++bus) {
-        const BusSpec& spec = bus_spec(bus);
-        promotions.push_back({"The " + spec.name + " bus is waiting in the garage",
-                              "Top speed " + std::to_string(static_cast<int>(spec.tuning.top_speed_kmh)) +
+        const BusSpec& model = bus_spec(bus);
+        promotions.push_back({"The " + model.name + " bus is waiting in the garage",
+                              "Top speed " + std::to_string(static_cast<int>(model.tuning.top_speed_kmh)) +
                                   " km/h, yours for " + std::to_string(prices[bus - 2]) + " $."});
     }
     const std::vector<LevelLoad>& levels = shipped_levels();

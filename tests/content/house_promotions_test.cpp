@@ -11,13 +11,13 @@ TEST(HousePromotions, NameRealBusesAtTheirPricesAndNothingElse) {
     const std::vector<Promotion> promotions = house_promotions();
     ASSERT_FALSE(promotions.empty());
     for (int bus = 2; bus <= kBusCount; ++bus) {
-        const BusSpec& spec = bus_spec(bus);
+        const BusSpec& model = bus_spec(bus);
         const std::string price = std::to_string(bus_prices()[bus - 2]) + " $";
         bool found = false;
         for (const Promotion& promotion : promotions)
-            found = found || (promotion.headline.find(spec.name) != std::string::npos &&
+            found = found || (promotion.headline.find(model.name) != std::string::npos &&
                               promotion.detail.find(price) != std::string::npos);
-        EXPECT_TRUE(found) << spec.name << " at " << price;
+        EXPECT_TRUE(found) << model.name << " at " << price;
     }
     for (const Promotion& promotion : promotions) {
         const std::string text = promotion.headline + " " + promotion.detail;

@@ -552,7 +552,9 @@ TEST_F(PhysicsTest, ASettledStaticColliderSeesEveryChangeAtTheNextStep) {
         step_world();
         const auto after = engine.physics().raycast({0.0f, 10.0f, 0.0f}, -kUp, 20.0f);
         EXPECT_EQ(bool(after), c.expected_top_m != 0.0f);
-        if (after) EXPECT_NEAR(after->point.y, c.expected_top_m, 1e-3f);
+        if (after) {
+            EXPECT_NEAR(after->point.y, c.expected_top_m, 1e-3f);
+        }
         holder.destroy();
         step_frames(engine, 1);
     }
