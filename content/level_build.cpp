@@ -9,6 +9,7 @@
 #include "game/guide_target.h"
 #include "game/road.h"
 #include "platform/autopilot.h"
+#include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -28,6 +29,30 @@ void mark_as_goal(SceneObject& mission_root) {
     if (mission_root.get_in_children<GuideTarget>()) return;
     mission_root.add<GuideTarget>().far_hint = "Follow the arrow to your next goal";
     if (!mission_root.get<MapMark>()) mission_root.add<MapMark>();
+}
+
+// The file's "Class.field" values, on every behaviour of that class in what the piece just built
+// (the level root's children from `first_child` on). A value that does not take, or a class the
+// piece did not build, is one error line.
+void set_piece_fields(SceneObject& root, size_t first_child, const LevelPiece& piece, const std::string& where) {
+    for (const FieldSetting& setting : piece.fields) {
+        int set = 0;
+        std::vector<SceneObject*> stack;
+        for (size_t child = first_child; child < root.child_count(); ++child) stack.push_back(root.child(child));
+        while (!stack.empty()) {
+            SceneObject* object = stack.back();
+            stack.pop_back();
+            for (SceneObject* child : object->children()) stack.push_back(child);
+            for (const auto& component : object->components()) {
+                auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                if (!behaviour || behaviour->kind().name != setting.kind) continue;
+                const std::string problem = set_field_by_name(*behaviour, setting.field, setting.value);
+                if (problem.empty()) ++set;
+                else log_error(where + setting.kind + "." + setting.field + ": " + problem);
+            }
+        }
+        if (set == 0) log_error(where + setting.kind + "." + setting.field + ": the " + piece.kind + " piece has no " + setting.kind);
+    }
 }
 
 struct BuiltPieces {
@@ -70,7 +95,9 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
         PieceContext ctx(engine, root, plan.road, piece.site);
         ctx.set_side_roads(&plan.side_roads);
         if (piece.plan.is_mission) ctx.next_mission = next_mission;
+        const size_t children_before = root.child_count();
         piece.plan.build(ctx);
+        set_piece_fields(root, children_before, piece, plan.file + ": piece[" + std::to_string(i) + "].fields.");
         if (piece.plan.is_mission) {
             // The first mission is under way from the start, even one whose builder left it hidden.
             if (ctx.mission_root) {

@@ -184,6 +184,7 @@ void read_pieces(Reader& reader, const toml::table& root) {
         check_on_ground(settings, piece.site, reader.plan);
         if (!parse) continue;  // its other keys belong to a kind nobody knows: not reported one by one
         piece.plan = (*parse)(settings, piece.site, road);
+        piece.fields = settings.field_settings("fields");
         settings.report_unread();
         reader.plan.pieces.push_back(std::move(piece));
     }

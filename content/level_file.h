@@ -31,6 +31,7 @@ struct LevelPiece {
     std::string kind;
     PieceSite site;
     PiecePlan plan;
+    std::vector<FieldSetting> fields;  // set on the piece's behaviours once it is built
 };
 
 struct LevelPlan {

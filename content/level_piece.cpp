@@ -6,6 +6,7 @@
 
 #include <toml++/toml.h>
 
+#include "platform/behaviour.h"
 #include "platform/log.h"
 
 namespace {
@@ -176,6 +177,53 @@ std::vector<float> PieceSettings::numbers(std::string_view key, float low, float
         values.push_back(static_cast<float>(*value));
     }
     return values;
+}
+
+namespace {
+// What a value of the file must be for a field of `type`, or nullptr when it fits.
+const char* field_value_problem(FieldType type, const toml::node& value) {
+    switch (type) {
+        case FieldType::number: return value.is_number() ? nullptr : "expected a number";
+        case FieldType::whole_number: return value.is_integer() ? nullptr : "expected a whole number";
+        case FieldType::flag: return value.is_boolean() ? nullptr : "expected true or false";
+        case FieldType::text: return value.is_string() ? nullptr : "expected a text in quotes";
+        default: return "cannot be set from a level file";
+    }
+}
+
+std::string value_text(const toml::node& value) {
+    if (const auto* text = value.as_string()) return text->get();
+    if (const auto* flag = value.as_boolean()) return flag->get() ? "true" : "false";
+    if (const auto* whole = value.as_integer()) return std::to_string(whole->get());
+    if (const auto* number = value.as_floating_point()) return shortest(number->get());
+    return {};
+}
+}  // namespace
+
+std::vector<FieldSetting> PieceSettings::field_settings(std::string_view key) {
+    std::vector<FieldSetting> settings;
+    PieceSettings fields = table(key);
+    if (!fields.present()) return settings;
+    for (auto&& [name, value] : *as_table(fields.table_)) {
+        const std::string full(name.str());
+        fields.mark_read(full);
+        const size_t dot = full.find('.');
+        const KindInfo* kind = dot == std::string::npos ? nullptr : find_kind(full.substr(0, dot));
+        const FieldInfo* field = kind ? kind->find_field(full.substr(dot + 1)) : nullptr;
+        if (!kind || !field) {  // a problem of the key itself, reported where the key stands
+            const toml::source_region& where = name.source();
+            errors_->push_back({file_, static_cast<int>(where.begin.line), static_cast<int>(where.begin.column),
+                                fields.path_ + "." + full,
+                                !kind ? "expected \"Class.field\" naming a behaviour class" : "no such field of the class"});
+            continue;
+        }
+        if (const char* problem = field_value_problem(field->type, value)) {
+            fields.error_at(&value, full, problem);
+            continue;
+        }
+        settings.push_back({kind->name, field->name, value_text(value)});
+    }
+    return settings;
 }
 
 PieceSettings PieceSettings::table(std::string_view key) {

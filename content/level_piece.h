@@ -43,6 +43,13 @@ struct LevelFileError {
     std::string text() const;
 };
 
+// A field of a behaviour class set from a level file: `[piece.fields]` holds "Class.field" = value.
+struct FieldSetting {
+    std::string kind;   // the behaviour class
+    std::string field;
+    std::string value;  // as text, the way the field reads it
+};
+
 // A table of the level file (a piece, the road, the start) as its reader sees it. Every read names
 // its key, checks type and range, and records a problem with the value's line and column; a read
 // that fails returns the fallback so the caller goes on and reports every problem in one pass.
@@ -62,6 +69,9 @@ public:
     std::string required_text(std::string_view key, const std::vector<std::string>& allowed = {});
     // [[x, z], ...] on the ground; an absent key gives an empty list. `min_count` is checked when present.
     std::vector<Vec3> ground_points(std::string_view key, size_t min_count = 1);
+    // The sub-table `key` of "Class.field" = value entries; each class must exist and each field
+    // be a number, whole number, flag or text of it, with a value of that type.
+    std::vector<FieldSetting> field_settings(std::string_view key);
     // A list of numbers.
     std::vector<float> numbers(std::string_view key, float low, float high);
     // A sub-table (e.g. `[piece.route]`), with its own path; nullopt-like: `present()` false when absent.

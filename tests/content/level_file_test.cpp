@@ -5,6 +5,7 @@
 
 #include "content/level_file.h"
 #include "content/level_route.h"
+#include "effects/rotate.h"
 #include "platform/autopilot.h"
 #include "tests/support/test_support.h"
 
@@ -242,4 +243,35 @@ TEST(LevelFile, SideRoadLeavesTheRoadAtItsJunction) {
     EXPECT_GT(trees_by_the_side_road, 6) << "the side road has scenery of its own";
 }
 
+}  // namespace
+
+namespace {
+// A piece's `[piece.fields]` set behaviour fields by name on what the piece builds, with one line
+// for a class or field the game does not have and for a value of the wrong type.
+TEST(LevelFileFields, SetFieldsOfWhatAPieceBuildsByName) {
+    const std::string windmill = "[[piece]]\nkind = \"windmill\"\nat_m = 60\nside = \"left\"\noffset_m = 12\n";
+    const LevelLoad load = parse_level(std::string(kHead) + windmill + "[piece.fields]\n\"rotate.speed\" = 3.5\n", "t.toml");
+    ASSERT_TRUE(load.plan) << load.error_lines().front();
+    Engine engine;
+    LogCapture log;
+    SceneObject& root = build_level(engine, nullptr, *load.plan, "Level");
+    float speed = 0.0f;
+    engine.for_each_object([&](SceneObject& object) {
+        if (root.is_ancestor_of(object))
+            if (const auto* turning = object.get<rotate>()) speed = turning->speed;
+    });
+    EXPECT_FLOAT_EQ(speed, 3.5f);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"\"Nothing.speed\" = 1\n", "t.toml:10:1: piece[0].fields.Nothing.speed: expected \"Class.field\" naming a behaviour class"},
+        {"\"rotate.nope\" = 1\n", "t.toml:10:1: piece[0].fields.rotate.nope: no such field of the class"},
+        {"\"rotate.speed\" = \"fast\"\n", "t.toml:10:18: piece[0].fields.rotate.speed: expected a number"},
+    };
+    for (const auto& [entry, line] : bad) {
+        const LevelLoad broken = parse_level(std::string(kHead) + windmill + "[piece.fields]\n" + entry, "t.toml");
+        ASSERT_EQ(broken.error_lines().size(), 1u) << entry;
+        EXPECT_EQ(broken.error_lines().front(), line);
+    }
+}
 }  // namespace
