@@ -1,7 +1,7 @@
-// The "police_stop" piece, a mission: a traffic car drives off up the bus's lane from at_m; the
-// bus comes up behind it, flags it down, pulls over beside it where its parking path shows, the
-// ticket opens and is closed, and the car's driver boards the bus. Only then does the next mission
-// of the level appear. Keys:
+// The "police_stop" piece, a mission: a traffic car drives off up the bus's lane, along its kerb,
+// from at_m; the bus comes up behind it, flags it down, pulls in behind it where its parking path
+// shows, the ticket opens and is closed, and the car's driver boards the bus. Only then does the
+// next mission of the level appear. Keys:
 //   model = "sedan" (any car model), speed_kmh (18), drive_m (150: how far the car drives before
 //   it stands, if the bus has not caught it by then; the stretch must be straight),
 //   obeys_lights = false (true: stop zones halt it too; keep its trigger volume clear of them),
@@ -49,14 +49,14 @@ std::vector<RouteStep> stop_steps(const PoliceStopParts& parts) {
     };
     std::vector<RouteStep> steps{
         step(police_stop::kComeUpTo, kApproach_kmh, 0.3f, police_stop::kStopCarButton),
-        step({1.4f, 0.0f, -11.0f}, kPullOver_kmh),
-        step({3.6f, 0.0f, -6.0f}, kPullOver_kmh),
+        step({-0.6f, 0.0f, -20.0f}, kPullOver_kmh),
         step(police_stop::kPullOver, kPullOver_kmh, 0.5f, police_stop::kTicketCloseButton),
-        step({2.0f, 0.0f, 14.0f}, 20.0f),
+        step({-2.6f, 0.0f, -5.0f}, kPullOver_kmh),
+        step(police_stop::kPassOnTheLeft, kPullOver_kmh),
         step(police_stop::kDriveOn, kApproach_kmh),
     };
     // The driver has to be on board before the bus drives off.
-    steps[3].hold_while = [driver = Ref<PassengerBoarding>(parts.driver)] {
+    steps[2].hold_while = [driver = Ref<PassengerBoarding>(parts.driver)] {
         const PassengerBoarding* found = driver.get();
         return found && !found->has_boarded();
     };
@@ -78,7 +78,7 @@ void build_start_line(PieceContext& ctx, SceneObject& stop_root, SceneObject& ca
 
 void build_stop(PieceContext& ctx, const PoliceStopPlan& plan) {
     CarDrive drive;
-    drive.path = lane_path(ctx.road, plan.from_m, plan.to_m, Road::kLaneOffset_m);
+    drive.path = lane_path(ctx.road, plan.from_m, plan.to_m, Road::kLaneOffset_m + police_stop::kKerbSide_m);
     for (Vec3& point : drive.path) point = ctx.level_root.transform_point(point);
     drive.speed_mps = plan.speed_mps;
     drive.obeys_stop_zones = plan.obeys_lights;

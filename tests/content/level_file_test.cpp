@@ -169,7 +169,7 @@ TEST(LevelFile, PlacesPiecesByDistanceSideAndOffsetOrByPosition) {
     EXPECT_EQ(pieces[2].site.position, Vec3(40.0f, 0.0f, 40.0f));
     EXPECT_FLOAT_EQ(pieces[2].site.heading_deg, 45.0f);
     EXPECT_FLOAT_EQ(pieces[2].site.along_m, 40.0f) << "the nearest road point orders its steps";
-    EXPECT_EQ(level_start_position(*load.plan), Vec3(0.0f, 0.3f, 20.0f));
+    EXPECT_EQ(level_start_position(*load.plan), Vec3(3.0f, 0.3f, 20.0f)) << "starts in the right-hand lane";
 }
 
 // The derived route takes the bend as an arc between the lanes, a file's [[route]] step falls in
