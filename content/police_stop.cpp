@@ -13,16 +13,17 @@ using namespace police_stop;
 
 // In the car's frame: from beside the car's nose, where the bus passes it, back past where the
 // bus comes up behind it.
-constexpr Vec3 kVolumeCentre{-0.5f, 1.75f, -13.0f};
-constexpr Vec3 kVolumeSize{7.0f, 3.5f, 34.0f};
+constexpr float kVolumeAhead_m = 4.0f;
+constexpr Vec3 kVolumeCentre{-0.5f, 1.75f, 0.5f * (kVolumeAhead_m - kCatchReach_m)};
+constexpr Vec3 kVolumeSize{7.0f, 3.5f, kVolumeAhead_m + kCatchReach_m};
 constexpr Vec3 kChallanSize{3.0f, 3.0f, 8.0f};  // the bus's middle anywhere near the box's middle
 constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};      // the kerb side
-constexpr Vec3 kBusDoor{1.9f, 0.0f, -8.5f};     // beside the front door of the bus in the box
+constexpr Vec3 kBusDoor{1.9f, 0.0f, -14.5f};     // beside the front door of the bus in the box
 constexpr Vec2 kBayLines{4.0f, 19.0f};
 // From the middle of the lane in to the kerb, ending where the box begins.
-constexpr Vec3 kChevrons[] = {{-1.4f, 0.0f, -36.0f}, {-1.0f, 0.0f, -32.5f}, {-0.6f, 0.0f, -29.0f}, {-0.25f, 0.0f, -25.5f}};
+constexpr Vec3 kChevrons[] = {{-1.4f, 0.0f, -42.5f}, {-1.0f, 0.0f, -39.0f}, {-0.6f, 0.0f, -35.5f}, {-0.25f, 0.0f, -32.0f}};
 constexpr float kPaintHeight_m = 0.1f;
-constexpr float kWalkSpeed_mps = 1.5f;
+constexpr float kWalkSpeed_mps = 2.2f;  // brisk: the bus waits for him
 constexpr Colour kMarkerPaint{1.0f, 0.82f, 0.1f, 1.0f};
 constexpr Colour kMarkerGlow{0.55f, 0.4f, 0.0f, 1.0f};
 constexpr Colour kDriverShirt{0.3f, 0.3f, 0.35f, 1.0f};
