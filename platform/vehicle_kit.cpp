@@ -144,6 +144,12 @@ void VehicleController::shift_automatically(float dt_s) {
 VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& input, float dt_s) {
     const float speed = forward_speed_mps_;
     const bool standing = std::abs(speed) < kAtRest_mps;
+    Pedals pedals;
+    if (input.stop) {
+        pedals.brake = 1.0f;
+        pedals.standing_hold = standing;
+        return pedals;
+    }
     const float accel = std::max(input.throttle, 0.0f);
     const float brake = std::max(-input.throttle, 0.0f);
     if (!reversing_ && standing && brake > kPedalDeadZone) {
@@ -152,7 +158,6 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
         reversing_ = false;
         gear_ = 0;
     }
-    Pedals pedals;
     pedals.handbrake = input.handbrake;
     if (reversing_) {
         pedals.drive = -brake * speed_limiter(-speed, kmh_to_mps(tuning.reverse_top_speed_kmh));

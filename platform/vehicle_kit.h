@@ -4,7 +4,8 @@
 //
 // The controller drives from its `input` alone (throttle above 0 the accelerator, below 0 the
 // brake, which held at rest engages reverse and backs up; steer; hand brake locking the rear
-// wheels), filled by whatever drives it before each physics step. Its other operations, bound by
+// wheels; stop, brakes held without ever reversing), filled by whatever drives it before each
+// physics step. Its other operations, bound by
 // name to on-screen buttons:
 //   "GearUp" / "GearDown"                     one gear up or down; the automatic waits a moment
 //   "ResetVehicle"                            stands the vehicle upright where it is

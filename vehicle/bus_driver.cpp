@@ -40,6 +40,7 @@ void BusDriver::on_physics_step() {
 
 DriveInput BusDriver::chosen_input(const VehicleController& vehicle) const {
     if (!takes_input(vehicle)) return {};
+    if (engine().services().play_over) return DriveInput{.stop = true};
     if (!engine().services().autopilot_on) return player_input();
     const Autopilot* autopilot = object().get<Autopilot>();
     return autopilot ? autopilot->input() : DriveInput{};

@@ -3,7 +3,8 @@
 // vehicle controller's, it fills the controller's DriveInput from the source the game has chosen:
 // the autopilot while it is on (the demo key or the runner's `autopilot on`), otherwise the
 // player's controls, the held on-screen pedal and steering buttons added to the keyboard, gamepad
-// or runner `drive` input. A bus that is not driven, or whose driver has stepped out, gets none.
+// or runner `drive` input. A bus that is not driven, or whose driver has stepped out, gets none;
+// once play is over (PlatformServices::play_over) the driven bus gets its brakes held.
 //
 // Held operations, bound by name to the on-screen buttons (press / release):
 //   "AccelPressed" / "AccelReleased", "BrakePressed" / "BrakeReleased",
