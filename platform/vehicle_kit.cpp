@@ -359,16 +359,23 @@ void VehicleController::GearDown() {
 // Stands the vehicle upright a little above where it is, keeping its heading, at rest.
 void VehicleController::ResetVehicle() {
     if (!is_driven()) return;
+    put_at(object().position() + kUp * kResetLift_m, heading_deg(object().forward()));
+}
+
+void VehicleController::put_at(Vec3 position, float heading_deg) {
     SceneObject& self = object();
-    self.set_rotation(quat_from_euler_deg({0.0f, heading_deg(self.forward()), 0.0f}));
-    self.set_position(self.position() + kUp * kResetLift_m);
+    self.set_rotation(quat_from_euler_deg({0.0f, heading_deg, 0.0f}));
+    self.set_position(position);
     if (body_) {
         body_->set_velocity(Vec3(0.0f));
         body_->set_angular_velocity(Vec3(0.0f));
     }
+    last_velocity_ = Vec3(0.0f);
+    lean_deg_ = Vec3(0.0f);
     steer_deg_ = 0.0f;
     gear_ = 0;
     reversing_ = false;
+    holding_ = false;
 }
 
 void VehicleController::SwitchPoliceLight() {

@@ -82,6 +82,9 @@ public:
     void SwitchPoliceLight();
     void SwitchCamera();
     void ExitVehicle();
+    // Puts the vehicle at `position` upright, turned to `heading_deg`, standing: no motion, wheels
+    // straight, in first gear.
+    void put_at(Vec3 position, float heading_deg);
 
     VehicleTuning tuning;
     std::vector<VehicleWheel> wheels;

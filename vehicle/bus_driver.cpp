@@ -65,7 +65,6 @@ void BusDriver::on_frame() {
 
 void BusDriver::take_keys(VehicleController& vehicle) {
     const PlatformServices& services = engine().services();
-    if (services.key_went_down(Key::reset)) vehicle.ResetVehicle();
     if (services.key_went_down(Key::police_light)) vehicle.SwitchPoliceLight();
     if (services.key_went_down(Key::camera)) vehicle.SwitchCamera();
 }
