@@ -4,13 +4,7 @@
 set -uo pipefail
 source_dir="$1"
 checker="$source_dir/scripts/check_layers.sh"
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/busdrive-layers-XXXXXX")"
-trap 'rm -rf "$scratch"' EXIT
-failed=0
-
-if ! out=$(bash "$checker" "$source_dir"); then
-    echo "the source tree breaks the layering:"; echo "$out"; failed=1
-fi
+source "$(dirname "$0")/check_cases.sh"
 
 # FILE, its include as written (quotes or brackets), and whether the checker must refuse it.
 cases=(
@@ -42,12 +36,7 @@ for entry in "${cases[@]}"; do
     IFS='|' read -r file include expect <<<"$entry"
     rm -rf "$scratch/tree" && mkdir -p "$scratch/tree/$(dirname "$file")"
     printf '#pragma once\n#include <vector>\n\n#include %s\n' "$include" >"$scratch/tree/$file"
-    out=$(bash "$checker" "$scratch/tree"); status=$?
-    if [ "$expect" = refuse ] && { [ $status -eq 0 ] || ! grep -q "^$file:4: " <<<"$out"; }; then
-        echo "not refused: $file including $include ($out)"; failed=1
-    elif [ "$expect" = allow ] && [ $status -ne 0 ]; then
-        echo "refused wrongly: $file including $include ($out)"; failed=1
-    fi
+    judge "$file" 4 "$expect" "including $include"
 done
 # Every folder the README's layout table lists exists.
 while IFS= read -r folder; do
