@@ -21,7 +21,7 @@ constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};      // the kerb side
 constexpr Vec3 kBusDoor{1.9f, 0.0f, -14.5f};     // beside the front door of the bus in the box
 constexpr Vec2 kBayLines{4.0f, 19.0f};
 // From the middle of the lane in to the kerb, ending where the box begins.
-constexpr Vec3 kChevrons[] = {{-1.4f, 0.0f, -42.5f}, {-1.0f, 0.0f, -39.0f}, {-0.6f, 0.0f, -35.5f}, {-0.25f, 0.0f, -32.0f}};
+constexpr Vec3 kChevrons[] = {{-1.0f, 0.0f, -42.5f}, {-0.75f, 0.0f, -39.0f}, {-0.5f, 0.0f, -35.5f}, {-0.25f, 0.0f, -32.0f}};
 constexpr float kPaintHeight_m = 0.1f;
 constexpr float kWalkSpeed_mps = 2.2f;  // brisk: the bus waits for him
 constexpr Colour kMarkerPaint{1.0f, 0.82f, 0.1f, 1.0f};
@@ -136,7 +136,7 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     parts.challan = &spot.add<ChallanPositionScript>();
     parts.challan->parkingpath = path;
     parts.challan->challanobjectivetext = build_pull_over_sign(engine, path);
-    mark_goal(spot, kPullOverGoal, "Follow the markers and pull over beside the car", police_stop::kTicketCloseButton,
+    mark_goal(spot, kPullOverGoal, "Follow the markers and pull in behind the car", police_stop::kTicketCloseButton,
               "Read the ticket, then close it");
     parts.challan->challandialouge = build_ticket_dialog(engine, *parts.root, *parts.challan);
 
