@@ -16,7 +16,8 @@ using namespace police_stop;
 constexpr float kVolumeAhead_m = 4.0f;
 constexpr Vec3 kVolumeCentre{-0.5f, 1.75f, 0.5f * (kVolumeAhead_m - kCatchReach_m)};
 constexpr Vec3 kVolumeSize{7.0f, 3.5f, kVolumeAhead_m + kCatchReach_m};
-constexpr Vec3 kChallanSize{3.0f, 3.0f, 8.0f};  // the bus's middle anywhere near the box's middle
+// The bus's middle anywhere in the box's middle part, so a bus pulled up close behind the car counts.
+constexpr Vec3 kChallanSize{3.0f, 3.0f, 14.0f};
 constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};      // the kerb side
 constexpr Vec3 kBusDoor{1.9f, 0.0f, -14.5f};     // beside the front door of the bus in the box
 constexpr Vec2 kBayLines{4.0f, 19.0f};
