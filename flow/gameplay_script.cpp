@@ -202,9 +202,10 @@ void GameplayScript::ShowGameComplete() {
 }
 
 // Advances "CurrentLevel", rates the time left and opens the next level when the completed one
-// was the highest open level.
+// was the highest open level, all in one write: a kill keeps the whole result or none of it.
 void GameplayScript::record_completion() {
     SettingsStore& store = engine().store();
+    const SettingsStore::Together together(store);
     // Stored numbers are clamped to what the game can hold: levels 0..10 played, 1..11 open.
     const int total = std::clamp(store.get_int(keys::kTotalLevels, 1), 1, kLevelCount + 1);
     const int next = std::clamp(store.get_int(keys::kCurrentLevel, 1), 0, kLevelCount - 1) + 1;

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "app/game_setup.h"
+#include "flow/gameplay_script.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
 #include "tests/platform/settings_store_fixture.h"
@@ -83,6 +84,39 @@ TEST(StoreDurability, PerFrameValuesSurviveANormalExitOfTheGame) {
     expected << "store BusSpeed float " << format_float(reopened.get_float(keys::kBusSpeed, -1.0f)) << "\n"
              << "store Time float " << format_float(reopened.get_float(keys::kTime, -1.0f)) << "\n";
     EXPECT_EQ(printed, expected.str());
+}
+
+// A level result is one write: a kill between its parts, at the log lines said between them,
+// leaves the store with all of the result or none of it.
+TEST(StoreDurability, AKillInTheMiddleOfALevelResultKeepsAllOfItOrNone) {
+    for (const char* kill_at : {"here Web are total levels", "here Web are current level", ""}) {
+        SCOPED_TRACE(*kill_at ? kill_at : "no kill");
+        TempDir dir;
+        const std::string path = dir.file("settings.db");
+        const pid_t child = fork();
+        if (child == 0) {
+            LogCapture quiet;
+            Engine engine(EngineOptions{path, nullptr});
+            engine.store().set_int(keys::kCurrentLevel, 0);
+            engine.store().set_int(keys::kSelectedBus, 1);
+            engine.load_scene_now(scenes::kLevel1);
+            step_frames(engine, 2);
+            set_debug_sink([kill_at](std::string_view line) {
+                if (*kill_at && line.find(kill_at) != std::string_view::npos) _exit(9);  // no destructor runs
+            });
+            engine.find_first<GameplayScript>()->ShowGameComplete();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), *kill_at ? 9 : 0);
+        SettingsStore reopened(path);
+        const bool recorded = reopened.get_int(keys::kCurrentLevel) == 1;
+        EXPECT_EQ(recorded, !*kill_at);
+        EXPECT_EQ(reopened.get_int(keys::kTotalLevels, 1), recorded ? 2 : 1);
+        EXPECT_EQ(reopened.get_int("level1stars") > 0, recorded);
+    }
 }
 
 // SIGTERM and SIGINT end a headless run between frames, with the store saved as on a normal end.
