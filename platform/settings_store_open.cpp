@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/file_write.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/settings_store_file.h"
 
@@ -77,14 +77,6 @@ bool looks_like_a_store(int fd) {
     return got == static_cast<ssize_t>(sizeof header) && std::memcmp(header, kDatabaseHeader, sizeof header) == 0;
 }
 
-const char* kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
-}
-
 // The descriptor of a regular file at `path` that may be a store (created empty when missing),
 // or -1 after one line. Never blocks on what it finds (O_NONBLOCK: a FIFO swapped in after the
 // first look cannot hang start-up either). At the game's own path a regular file without a
@@ -93,7 +85,7 @@ int open_store_file(const std::string& path, const std::string& shown, bool is_o
                     bool& lacks_header) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        log_error("settings store: " + shown + " is " + kind_of(info.st_mode) + ", not a store file; leaving it untouched" + kMemoryOnly);
+        log_error("settings store: " + shown + " is " + kind_of_file(info.st_mode) + ", not a store file; leaving it untouched" + kMemoryOnly);
         return -1;
     }
     access = StoreFile::Access::read_write;

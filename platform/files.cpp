@@ -1,4 +1,4 @@
-#include "platform/file_write.h"
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+const char* kind_of_file(unsigned mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
 
 bool rename_without_replacing(const std::string& from, const std::string& to, int& error_number) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;

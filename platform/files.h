@@ -1,9 +1,14 @@
 #pragma once
-// Writing files so that nothing is ever left half written or silently replaced: a temporary file
-// beside the target, renamed onto it once whole.
+// Files the game did not make itself: saying what is at a path, and writing so that nothing is
+// ever left half written or silently replaced (a temporary file beside the target, renamed onto
+// it once whole).
 #include <cstdint>
 #include <span>
 #include <string>
+
+// "a folder", "a FIFO", "a socket", "a device" or "not a regular file", for a st_mode that is not
+// a regular file's.
+const char* kind_of_file(unsigned mode);
 
 // Renames `from` to `to` unless something is already at `to` (then errno EEXIST). False with
 // errno's number in `error_number`.
