@@ -71,6 +71,28 @@ std::string repeated(const std::string& part, int times) {
 
 const std::string kRoad = "theme = \"grass\"\n[road]\npoints = [[0, 0], [0, 300]]\n";
 
+// --out never writes over the level it draws, under any name, nor into a FIFO.
+TEST(LevelCommands, MapNeverWritesOverItsInputOrIntoAFifo) {
+    TempDir dir;
+    std::filesystem::copy_file(shipped("level01.toml"), dir.file("level01.toml"));
+    std::filesystem::create_symlink(dir.file("level01.toml"), dir.file("link.png"));
+    const std::string before = [&] {
+        std::ifstream in(dir.file("level01.toml"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const std::string& out : {dir.file("level01.toml"), dir.path() + "/./level01.toml", dir.file("link.png")}) {
+        const BinaryRun result = run(BUSDRIVE_BINARY, "--map " + dir.file("level01.toml") + " --out " + out);
+        EXPECT_EQ(result.exit_code, 2) << out;
+        EXPECT_NE(result.output.find("is the level file itself; nothing written"), std::string::npos) << result.output;
+    }
+    std::ifstream after(dir.file("level01.toml"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+    mkfifo(dir.file("fifo.png").c_str(), 0600);
+    const BinaryRun fifo = run("timeout 60", std::string(BUSDRIVE_BINARY) + " --map " + dir.file("level01.toml") + " --out " + dir.file("fifo.png"));
+    EXPECT_EQ(fifo.exit_code, 1);
+    EXPECT_NE(fifo.output.find("not a regular file"), std::string::npos) << fifo.output;
+}
+
 // Level files made to hang, crash or flood the game: each is refused or loaded at once, in at
 // most a page of lines, exits 1, and nothing it holds reaches the terminal raw. `timeout` turns a
 // hang into a failure instead of a stuck suite.
