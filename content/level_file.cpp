@@ -183,8 +183,10 @@ void check_overlaps(const std::vector<LevelPiece>& pieces, std::vector<PieceSett
     const auto cell_of = [cell_m](const Vec3& p) {
         return std::pair{static_cast<int64_t>(std::floor(p.x / cell_m)), static_cast<int64_t>(std::floor(p.z / cell_m))};
     };
-    const auto key = [](int64_t x, int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
-    std::unordered_map<int64_t, std::vector<size_t>> kept;
+    const auto key = [](int64_t x, int64_t z) {
+        return (static_cast<uint64_t>(x) << 32) ^ (static_cast<uint64_t>(z) & 0xffffffffu);
+    };
+    std::unordered_map<uint64_t, std::vector<size_t>> kept;
     for (size_t j = 0; j < pieces.size(); ++j) {
         const LevelPiece& piece = pieces[j];
         if (piece.plan.footprint_m <= 0.0f) continue;

@@ -86,10 +86,16 @@ TEST(StoreDurability, PerFrameValuesSurviveANormalExitOfTheGame) {
     EXPECT_EQ(printed, expected.str());
 }
 
-// A level result is one write: a kill between its parts, at the log lines said between them,
-// leaves the store with all of the result or none of it.
+// A level result is one write: a kill between its parts (at the star rule's lines, said between
+// them) leaves none of it; once the result is said complete, all of it is on disk.
 TEST(StoreDurability, AKillInTheMiddleOfALevelResultKeepsAllOfItOrNone) {
-    for (const char* kill_at : {"here Web are total levels", "here Web are current level", ""}) {
+    struct Case {
+        const char* kill_at;  // a log line; empty: no kill
+        bool is_recorded;
+    };
+    const Case cases[] = {
+        {"level : 1 Time", false}, {" Stars", false}, {"here Web are total levels", true}, {"", true}};
+    for (const auto& [kill_at, is_recorded] : cases) {
         SCOPED_TRACE(*kill_at ? kill_at : "no kill");
         TempDir dir;
         const std::string path = dir.file("settings.db");
@@ -101,7 +107,7 @@ TEST(StoreDurability, AKillInTheMiddleOfALevelResultKeepsAllOfItOrNone) {
             engine.store().set_int(keys::kSelectedBus, 1);
             engine.load_scene_now(scenes::kLevel1);
             step_frames(engine, 2);
-            set_debug_sink([kill_at](std::string_view line) {
+            set_debug_sink([kill_at = kill_at](std::string_view line) {
                 if (*kill_at && line.find(kill_at) != std::string_view::npos) _exit(9);  // no destructor runs
             });
             engine.find_first<GameplayScript>()->ShowGameComplete();
@@ -113,10 +119,29 @@ TEST(StoreDurability, AKillInTheMiddleOfALevelResultKeepsAllOfItOrNone) {
         EXPECT_EQ(WEXITSTATUS(status), *kill_at ? 9 : 0);
         SettingsStore reopened(path);
         const bool recorded = reopened.get_int(keys::kCurrentLevel) == 1;
-        EXPECT_EQ(recorded, !*kill_at);
+        EXPECT_EQ(recorded, is_recorded);
         EXPECT_EQ(reopened.get_int(keys::kTotalLevels, 1), recorded ? 2 : 1);
         EXPECT_EQ(reopened.get_int("level1stars") > 0, recorded);
     }
+}
+
+// A purchase is one write too: when the file refuses the new cash, the bus is not written
+// either, so no bus is ever had for free.
+TEST(StoreDurability, ABusIsNeverSavedWithoutItsPrice) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    SettingsStore(path).set_int(keys::kUserCash, 5000);
+    ASSERT_TRUE(ForeignConnection(path).exec("CREATE TRIGGER no_cash BEFORE UPDATE ON ints WHEN NEW.key = 'UserCash' "
+                                             "BEGIN SELECT RAISE(ABORT, 'no cash'); END"));
+    const ScriptResult result = run_script("frames 2\npress Right Arrow\nframes 60\npress Buy\nframes 2\npress Buy Yes\n"
+                                           "frames 2\nprint store\n", on_scene(scenes::kBusSelection, path));
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.out.find("store Bus2Status int 1\n"), std::string::npos) << "the garage bought it" << result.out;
+    EXPECT_NE(result.err.find("2 change(s) not saved to " + path + " (no cash): Bus2Status, UserCash"), std::string::npos)
+        << result.err;
+    ForeignConnection disk(path);
+    EXPECT_EQ(disk.value("ints", "Bus2Status"), std::nullopt);
+    EXPECT_EQ(disk.value("ints", keys::kUserCash), 5000.0);
 }
 
 // SIGTERM and SIGINT end a headless run between frames, with the store saved as on a normal end.
