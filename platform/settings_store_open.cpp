@@ -40,29 +40,37 @@ bool companions_taken(const std::string& name) {
     return false;
 }
 
-// Moves the file and its companions to the first "<path>.corrupt-N" nothing uses yet. A rename
-// never replaces an earlier kept file, even one another game keeps at the same moment. A stale
-// -wal left behind would be replayed into the fresh store, so a companion that cannot be moved
-// counts as a failure.
-bool move_aside(const std::string& path, std::string& kept, std::string& reason) {
-    for (int n = 1; n <= kMaxKeptFiles; ++n) {
-        const std::string candidate = path + ".corrupt-" + std::to_string(n);
-        if (companions_taken(candidate)) continue;
+// Moves the companions of `path` that are there now to `to`'s names; false with the reason.
+bool move_companions(const std::string& path, const std::string& to, std::string& reason) {
+    for (const char* suffix : kCompanionSuffixes) {
         int error_number = 0;
-        if (!rename_without_replacing(path, candidate, error_number)) {
-            if (error_number == EEXIST) continue;
+        if (path_is_taken(path + suffix) && !rename_without_replacing(path + suffix, to + suffix, error_number)) {
             reason = std::strerror(error_number);
             return false;
         }
-        for (const char* suffix : kCompanionSuffixes) {
-            if (!path_is_taken(path + suffix)) continue;
-            if (!rename_without_replacing(path + suffix, candidate + suffix, error_number)) {
-                reason = std::strerror(error_number);
-                return false;
-            }
+    }
+    return true;
+}
+
+// Moves the file and its companions to the first "<path>.corrupt-N" nothing uses yet. A rename
+// never replaces an earlier kept file, even one another game keeps at the same moment. The
+// companions go first: once the file itself has gone, whatever appears beside its name belongs to
+// the next store. A stale -wal left behind would be replayed into the fresh store, so a companion
+// that cannot be moved counts as a failure.
+bool move_aside(const std::string& path, std::string& kept, std::string& reason) {
+    for (int n = 1; n <= kMaxKeptFiles; ++n) {
+        const std::string candidate = path + ".corrupt-" + std::to_string(n);
+        if (path_is_taken(candidate) || companions_taken(candidate)) continue;
+        if (!move_companions(path, candidate, reason)) return false;
+        int error_number = 0;
+        if (rename_without_replacing(path, candidate, error_number)) {
+            kept = candidate;
+            return true;
         }
-        kept = candidate;
-        return true;
+        if (error_number != EEXIST || !move_companions(candidate, path, reason)) {
+            reason = error_number == EEXIST ? reason : std::strerror(error_number);
+            return false;
+        }
     }
     reason = "too many kept files already";
     return false;
