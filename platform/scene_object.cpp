@@ -82,17 +82,22 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
     mark_placement_changed();
 }
 
+// Setting a placement to what it already is changes nothing, so caches keyed on the version keep.
 void SceneObject::set_local_position(Vec3 position) {
+    if (position == local_.position) return;
     local_.position = position;
     mark_placement_changed();
 }
 
 void SceneObject::set_local_rotation(Quat rotation) {
-    local_.rotation = glm::normalize(rotation);
+    rotation = glm::normalize(rotation);
+    if (rotation == local_.rotation) return;
+    local_.rotation = rotation;
     mark_placement_changed();
 }
 
 void SceneObject::set_local_scale(Vec3 scale) {
+    if (scale == local_.scale) return;
     local_.scale = scale;
     mark_placement_changed();
 }
@@ -159,10 +164,7 @@ uint64_t SceneObject::placement_version() const {
     return version;
 }
 
-void SceneObject::mark_placement_changed() {
-    static uint64_t last_stamp = 0;
-    placement_stamp_ = ++last_stamp;
-}
+void SceneObject::mark_placement_changed() { placement_stamp_ = ++last_placement_stamp_; }
 
 void SceneObject::destroy() {
     if (destroyed_) return;

@@ -166,6 +166,8 @@ public:
     glm::mat4 world_matrix() const;
     // Bumped on every placement change of this object or an ancestor; lets caches notice moves.
     uint64_t placement_version() const;
+    // The newest placement version of any object: one that moved later has a larger version.
+    static uint64_t latest_placement_version() { return last_placement_stamp_; }
 
     template <class T, class... Args>
     T& add(Args&&... args);
@@ -213,6 +215,7 @@ private:
     std::vector<SceneObject*> children_;
     Placement local_;
     uint64_t placement_stamp_ = 0;
+    inline static uint64_t last_placement_stamp_ = 0;
     mutable WorldPlacement world_;
     mutable WorldMatrix world_matrix_;
     std::vector<std::unique_ptr<Component>> components_;
