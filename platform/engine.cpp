@@ -76,6 +76,7 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
     SceneObject& created = *slot.object;
     created.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&created);
+    created.join_parent();
     return created;
 }
 

@@ -137,6 +137,7 @@ PhysicsWorld::Impl::Impl() {
     // Only objects that moved get their bounds refreshed; this world marks which ones did.
     dynamics.setForceUpdateAllAabbs(false);
     probes.setForceUpdateAllAabbs(false);
+    probe_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&probe_filter);
     gContactAddedCallback = combine_materials;
 }
 
@@ -164,6 +165,8 @@ bool PhysicsWorld::Impl::has_room(const btCollisionWorld& world) {
 void PhysicsWorld::Impl::set_owner(ColliderEntry& entry, BodyEntry* owner) {
     entry.owner_known = true;
     if (owner == entry.owner) return;
+    if (entry.probe_in_world) probes.removeCollisionObject(&entry.probe);  // pairs anew (see ProbePairFilter)
+    entry.probe_in_world = false;
     if (entry.owner) {
         std::erase(entry.owner->owned, &entry);
         std::replace(entry.owner->parts.begin(), entry.owner->parts.end(), &entry, static_cast<ColliderEntry*>(nullptr));

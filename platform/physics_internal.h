@@ -105,6 +105,13 @@ struct Overlap {
     }
 };
 
+// The probe world pairs no two colliders of one body and no two without a body: neither makes an
+// event, and the still colliders of a level (coins on the road, walls on the ground) overlap a lot,
+// so the pairs kept grow with what moves. A collider whose owning body changes is put in again.
+struct ProbePairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 using SerialPair = std::pair<uint64_t, uint64_t>;
 
 struct Contact {
@@ -135,6 +142,7 @@ struct PhysicsWorld::Impl {
     bt32BitAxisSweep3 probe_broadphase{btVector3(-kWorldHalf_m, -kWorldHalf_m, -kWorldHalf_m), btVector3(kWorldHalf_m, kWorldHalf_m, kWorldHalf_m),
                                        physics_detail::kMaxObjectsPerWorld, nullptr, true};
     btCollisionWorld probes{&probe_dispatcher, &probe_broadphase, &config};
+    physics_detail::ProbePairFilter probe_filter;
     btEmptyShape empty_shape;  // for a body with no active solid collider
 
     uint64_t next_serial = 1;

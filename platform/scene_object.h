@@ -124,7 +124,7 @@ public:
 
     // Shown: the object's own flag. Shown in the scene: itself and every parent shown.
     bool is_shown_self() const { return shown_; }
-    bool is_shown() const;
+    bool is_shown() const { return shown_in_scene_; }
     void set_shown(bool shown);
     void show() { set_shown(true); }
     void hide() { set_shown(false); }
@@ -203,6 +203,12 @@ private:
     const WorldPlacement& world() const;
     void attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind);
     void mark_placement_changed();
+    // Both are worked out when they change and handed down the subtree, so reading either costs
+    // nothing however deep the object sits: a scene moves and hides few objects but asks often.
+    void hand_down_placement_stamp(uint64_t stamp);
+    void hand_down_shown();
+    // Takes the parent's standing as it now is, right after the object is created under it.
+    void join_parent();
 
     Engine& engine_;
     ObjectId id_;
@@ -215,6 +221,8 @@ private:
     std::vector<SceneObject*> children_;
     Placement local_;
     uint64_t placement_stamp_ = 0;
+    uint64_t placement_version_ = 0;  // the newest stamp along the parent chain
+    bool shown_in_scene_ = true;      // shown, and so is every ancestor
     inline static uint64_t last_placement_stamp_ = 0;
     mutable WorldPlacement world_;
     mutable WorldMatrix world_matrix_;
