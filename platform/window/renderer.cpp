@@ -25,14 +25,43 @@ void set_float(GLuint program, const char* name, float value) { glUniform1f(glGe
 
 bool is_flat(Shape shape) { return shape == Shape::plane || shape == Shape::marking; }
 
-// Whether a visual placed by `model` may darken anything inside the sun's box: its bounding sphere
-// (every shape fits the unit cube) against the box's sides. Depth is left to clipping.
+// The radius of a visual's bounding sphere: every shape fits the unit cube.
+float bounding_radius_m(const glm::mat4& model) {
+    return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+}
+
+// Where a visual placed by `model` falls in the sun's view, in its -1..1 square: the centre and the
+// radius of its bounding sphere. Depth is left to clipping.
+struct LightFootprint {
+    Vec2 centre;
+    float reach;
+};
+
+LightFootprint light_footprint(const glm::mat4& light, const glm::mat4& model) {
+    return {Vec2(light * model[3]), bounding_radius_m(model) / Renderer::kShadowRadius_m};
+}
+
+// The six planes of the camera's view volume, pointing inwards, each scaled so that it measures metres.
+std::array<Vec4, 6> view_planes(const glm::mat4& view_projection) {
+    const glm::mat4 rows = glm::transpose(view_projection);
+    std::array<Vec4, 6> planes{rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                               rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (Vec4& plane : planes) plane /= glm::length(Vec3(plane));
+    return planes;
+}
+
+// Whether any of a visual's bounding sphere is inside the camera's view.
+bool is_in_view(const std::array<Vec4, 6>& planes, const glm::mat4& model) {
+    const Vec4 centre(Vec3(model[3]), 1.0f);
+    const float radius_m = bounding_radius_m(model);
+    for (const Vec4& plane : planes)
+        if (glm::dot(plane, centre) < -radius_m) return false;
+    return true;
+}
+
 bool reaches_light_box(const glm::mat4& light, const glm::mat4& model) {
-    const Vec4 centre = light * model[3];
-    const float reach_m =
-        0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
-    const float reach = 1.0f + reach_m / Renderer::kShadowRadius_m;
-    return std::fabs(centre.x) <= reach && std::fabs(centre.y) <= reach;
+    const LightFootprint at = light_footprint(light, model);
+    return std::fabs(at.centre.x) <= 1.0f + at.reach && std::fabs(at.centre.y) <= 1.0f + at.reach;
 }
 
 // Opaque shapes go small things first and the ground last, so the depth test throws away most of
@@ -169,15 +198,18 @@ void Renderer::create_sprite_buffers() {
     glBindVertexArray(0);
 }
 
-// One buffer holds this frame's instances: opaque ones by shape, the shadow casters inside the
-// sun's box by shape (those that stood still, then those that moved), then see-through ones
-// farthest first.
-Renderer::Batches Renderer::upload_instances(const SceneFrame& frame, Vec3 eye, const glm::mat4& light) {
+// One buffer holds this frame's instances: opaque ones in the camera's view by shape, the shadow
+// casters inside the sun's box by shape (those that stood still, then those that moved), then
+// see-through ones in view farthest first.
+Renderer::Batches Renderer::upload_instances(const SceneFrame& frame, const CameraView& camera,
+                                             const glm::mat4& view_projection, const glm::mat4& light) {
     std::vector<const DrawItem*> opaque, see_through;
     for (const DrawItem& item : frame.items) {
         if (std::fabs(glm::determinant(glm::mat3(item.model))) < 1e-12f || item.colour.a <= 0.0f) continue;
         (item.colour.a < 0.999f ? see_through : opaque).push_back(&item);
     }
+    const Vec3 eye = camera.eye;
+    const std::array<Vec4, 6> planes = view_planes(view_projection);
     std::stable_sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) {
         return std::pair(draw_rank(a->shape), a->shape) < std::pair(draw_rank(b->shape), b->shape);
     });
@@ -198,12 +230,14 @@ Renderer::Batches Renderer::upload_instances(const SceneFrame& frame, Vec3 eye, 
         std::memcpy(instance.emission, glm::value_ptr(item.emission), sizeof instance.emission);
         instances_.push_back(instance);
     };
-    for (const DrawItem* item : opaque) append(*item, batches.opaque, true);
+    for (const DrawItem* item : opaque)
+        if (is_in_view(planes, item->model)) append(*item, batches.opaque, true);
     for (bool moving : {false, true})
         for (const DrawItem* item : opaque)
             if (item->casts_shadow && item->moving == moving && reaches_light_box(light, item->model))
                 append(*item, moving ? batches.moving_casters : batches.still_casters, true);
-    for (const DrawItem* item : see_through) append(*item, batches.see_through, false);
+    for (const DrawItem* item : see_through)
+        if (is_in_view(planes, item->model)) append(*item, batches.see_through, false);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
     return batches;
@@ -268,8 +302,44 @@ void Renderer::begin_shadow_pass(const ShadowLayer& layer, const glm::mat4& ligh
     set_mat4(shadow_program_, "u_light_matrix", light);
 }
 
+// The tiles a caster's bounding sphere covers (slightly more: a tile's edge is a sampled texel too).
+Renderer::ShadowTiles Renderer::tiles_under(const std::vector<Batch>& casters, const glm::mat4& light) const {
+    ShadowTiles tiles;
+    auto tile = [](float ndc) { return std::clamp(int(std::floor((ndc + 1.0f) * 0.5f * kShadowTiles)), 0, kShadowTiles - 1); };
+    const float texel = 2.0f / float(shadow_map_size_);
+    for (const Batch& batch : casters)
+        for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const LightFootprint at = light_footprint(light, glm::make_mat4(instances_[i].model));
+            const float reach = at.reach + 2.0f * texel;
+            for (int y = tile(at.centre.y - reach); y <= tile(at.centre.y + reach); ++y)
+                for (int x = tile(at.centre.x - reach); x <= tile(at.centre.x + reach); ++x)
+                    tiles.set(size_t(y * kShadowTiles + x));
+        }
+    return tiles;
+}
+
+// The still map's depth, exactly, into the map with the moving casters: in the given tiles, each
+// row's run of neighbouring tiles in one copy.
+void Renderer::copy_still_depth(const ShadowTiles& tiles) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_shadow_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_shadow_.framebuffer);
+    auto edge = [&](int tile) { return GLint(int64_t(tile) * shadow_map_size_ / kShadowTiles); };
+    for (int y = 0; y < kShadowTiles; ++y)
+        for (int x = 0; x < kShadowTiles;) {
+            if (!tiles.test(size_t(y * kShadowTiles + x))) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < kShadowTiles && tiles.test(size_t(y * kShadowTiles + x))) ++x;
+            glBlitFramebuffer(edge(first), edge(y), edge(x), edge(y + 1), edge(first), edge(y), edge(x), edge(y + 1),
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+}
+
 // Only what changed is drawn: the still casters when the sun's box or any of them changed, the
-// moving ones (over an exact copy of the still map's depth) when any of them moved.
+// moving ones when any of them moved, over an exact copy of the still map's depth where they
+// fall now and where they fell before.
 void Renderer::draw_shadow_map(const Batches& batches, const glm::mat4& light) {
     std::vector<glm::mat4> still = caster_matrices(batches.still_casters);
     if (!still_shadow_.valid || light != shadow_light_ || still != still_shadow_.drawn_from) {
@@ -287,10 +357,9 @@ void Renderer::draw_shadow_map(const Batches& batches, const glm::mat4& light) {
     if (batches.moving_casters.empty()) return;
     std::vector<glm::mat4> moving = caster_matrices(batches.moving_casters);
     if (!full_shadow_.valid || moving != full_shadow_.drawn_from) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, still_shadow_.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_shadow_.framebuffer);
-        const GLint size = shadow_map_size_;
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        const ShadowTiles tiles = tiles_under(batches.moving_casters, light);
+        copy_still_depth(full_shadow_.valid ? tiles | full_shadow_.tiles : ShadowTiles().set());
+        full_shadow_.tiles = tiles;
         begin_shadow_pass(full_shadow_, light);
         for (const Batch& batch : batches.moving_casters) draw_batch(batch);
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -401,7 +470,7 @@ void Renderer::draw(const SceneFrame& frame, glm::ivec2 drawable_px) {
     const glm::mat4 view_projection = projection * view;
     const glm::mat4 light = light_matrix(camera);
 
-    const Batches batches = upload_instances(frame, camera.eye, light);
+    const Batches batches = upload_instances(frame, camera, view_projection, light);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     draw_shadow_map(batches, light);

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 #include "platform/window/meshes.h"
@@ -70,10 +71,15 @@ private:
     struct Batches {
         std::vector<Batch> opaque, still_casters, moving_casters, see_through;
     };
-    // A depth map of the sun's view and the casters' matrices it was drawn from.
+    // The shadow map in kShadowTiles x kShadowTiles tiles, a bit for each: where moving casters fall.
+    static constexpr int kShadowTiles = 16;
+    using ShadowTiles = std::bitset<kShadowTiles * kShadowTiles>;
+    // A depth map of the sun's view, the casters' matrices it was drawn from, and (for the map
+    // with the moving casters) the tiles where they were drawn over the still map's depth.
     struct ShadowLayer {
         GLuint texture = 0, framebuffer = 0;
         std::vector<glm::mat4> drawn_from;
+        ShadowTiles tiles;
         bool valid = false;
     };
 
@@ -81,13 +87,16 @@ private:
     void create_shadow_map();
     void create_shadow_layer(ShadowLayer& layer);
     void create_sprite_buffers();
-    Batches upload_instances(const SceneFrame& frame, Vec3 eye, const glm::mat4& light);
+    Batches upload_instances(const SceneFrame& frame, const CameraView& camera, const glm::mat4& view_projection,
+                             const glm::mat4& light);
     void bind_instances(const ShapeMesh& mesh, size_t first_instance);
     void draw_batch(const Batch& batch);
     glm::mat4 light_matrix(const CameraView& camera) const;
     void draw_shadow_map(const Batches& batches, const glm::mat4& light);
     std::vector<glm::mat4> caster_matrices(const std::vector<Batch>& casters) const;
     void begin_shadow_pass(const ShadowLayer& layer, const glm::mat4& light);
+    ShadowTiles tiles_under(const std::vector<Batch>& casters, const glm::mat4& light) const;
+    void copy_still_depth(const ShadowTiles& tiles);
     void delete_shadow_map();
     void draw_sky(const CameraView& camera, float aspect);
     void use_scene_program(const CameraView& camera, const glm::mat4& view_projection, const glm::mat4& light);
