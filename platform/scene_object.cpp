@@ -191,10 +191,10 @@ void SceneObject::keep_alive_across_loads() {
     kept_alive_ = true;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind) {
+void SceneObject::attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind, bool listed) {
     component->owner_ = this;
     component->type_id_ = type;
     Component& added = *component;
     components_.push_back(std::move(component));
-    engine_.on_component_added(added, kind);
+    engine_.on_component_added(added, kind, listed);
 }

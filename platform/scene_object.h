@@ -201,7 +201,7 @@ private:
         uint64_t version = ~0ull;
     };
     const WorldPlacement& world() const;
-    void attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind);
+    void attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind, bool listed);
     void mark_placement_changed();
     // Both are worked out when they change and handed down the subtree, so reading either costs
     // nothing however deep the object sits: a scene moves and hides few objects but asks often.
@@ -233,8 +233,9 @@ template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    if constexpr (std::is_base_of_v<Behaviour, T>) attach(std::move(component), component_type_id<T>(), &kind_of<T>());
-    else attach(std::move(component), component_type_id<T>(), nullptr);
+    constexpr bool listed = requires { T::kListedByEngine; };
+    if constexpr (std::is_base_of_v<Behaviour, T>) attach(std::move(component), component_type_id<T>(), &kind_of<T>(), listed);
+    else attach(std::move(component), component_type_id<T>(), nullptr, listed);
     return added;
 }
 
