@@ -203,6 +203,11 @@ void Engine::load_scene_now(std::string_view name) {
         log_error("scene load: no scene named \"" + std::string(name) + "\"; skipped");
         return;
     }
+    if (in_frame_) {
+        log_error("scene load: \"" + std::string(name) + "\" asked for at once inside a frame; it loads at the end of the frame");
+        requested_scene_ = std::string(name);
+        return;
+    }
     unload_scene();
     build_scene(*info);
 }

@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -97,7 +98,9 @@ public:
     void load_scene(std::string_view name);
     void reload_scene();
     std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
-    // Replaces the scene at once; for starting the first scene outside a frame.
+    // Replaces the scene at once; for starting the first scene outside a frame. Asked inside a
+    // frame, where it would destroy the objects still running their steps, it is refused with one
+    // line and loads at the end of the frame instead.
     void load_scene_now(std::string_view name);
     const std::string& scene_name() const { return scene_name_; }
     int scene_build_index() const;
@@ -114,6 +117,13 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     // Runs `call` between frames, on the frame thread, at the start of the next frame.
     void post(std::function<void()> call);
+
+    // --- what the scene offers by type (the level controller, to missions and courses): the
+    // latest offer of a type stands while the component making it lives; otherwise nullptr.
+    template <class T>
+    void provide(T& service, const Component& holder);
+    template <class T>
+    T* find_service() const;
 
     // --- buttons (mouse, touch, the runner's press and release)
     bool press_button(SceneObject& object);
@@ -142,6 +152,10 @@ private:
     struct Slot {
         std::unique_ptr<SceneObject> object;
         uint32_t generation = 0;
+    };
+    struct Offer {
+        Ref<> holder;
+        void* service = nullptr;  // a T*, for the T it is filed under
     };
 
     void on_component_added(Component& component, const KindInfo* kind, bool listed);
@@ -173,7 +187,9 @@ private:
     std::set<DelayedCall> delayed_calls_;
     uint64_t next_sequence_ = 0;
     std::vector<std::function<void()>> posted_;
+    std::map<std::type_index, Offer> offers_;
     bool has_destroyed_ = false;
+    bool in_frame_ = false;  // from the clock step to the end-of-frame scene load
 
     Time time_;
     double physics_owed_s_ = 0.0;
@@ -187,6 +203,20 @@ private:
     PlatformServices services_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
+
+template <class T>
+void Engine::provide(T& service, const Component& holder) {
+    offers_[typeid(T)] = {Ref<>(&holder.object()), &service};
+}
+
+template <class T>
+T* Engine::find_service() const {
+    auto offer = offers_.find(typeid(T));
+    if (offer == offers_.end()) return nullptr;
+    SceneObject* holder = offer->second.holder.object();
+    if (!holder || holder->is_destroyed()) return nullptr;
+    return static_cast<T*>(offer->second.service);
+}
 
 template <class Visit>
 void Engine::visit_tree(SceneObject* object, Visit& visit) {

@@ -13,6 +13,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
 void Engine::step(float unscaled_dt) {
+    in_frame_ = true;
     time_.unscaled_dt = unscaled_dt;
     time_.dt = unscaled_dt * time_.time_scale;
     time_.game_time += time_.dt;
@@ -27,6 +28,7 @@ void Engine::step(float unscaled_dt) {
     run_due_calls();
     run_callbacks(Callback::after_frame);
     end_frame();
+    in_frame_ = false;
 }
 
 void Engine::run_posted() {
@@ -261,6 +263,7 @@ void Engine::unload_scene() {
     destroy_marked();
     async_load_.reset();
     services_.driving_controls_up = false;  // the scene that put them up is gone
+    services_.play_over = false;
     services_.driven_speed_mps = 0.0f;
 }
 

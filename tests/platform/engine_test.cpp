@@ -393,6 +393,63 @@ TEST(Refs, RefsOfTwoLiveEnginesEachFindTheirOwnObject) {
     EXPECT_EQ(&b.add<AudioSource>().engine(), &second) << "a component reaches its object's engine";
 }
 
+struct Counter {
+    virtual ~Counter() = default;
+    virtual int count() const = 0;
+};
+struct FixedCounter final : Counter {
+    explicit FixedCounter(int n) : n(n) {}
+    int count() const override { return n; }
+    int n;
+};
+
+TEST_F(EngineTest, AnOfferStandsWhileItsHolderLivesAndALaterOneReplacesIt) {
+    EXPECT_EQ(engine.find_service<Counter>(), nullptr);
+    FixedCounter first(1), second(2);
+    SceneObject& a = engine.create("a");
+    SceneObject& b = engine.create("b");
+    engine.provide<Counter>(first, a.add<Recorder>());
+    ASSERT_NE(engine.find_service<Counter>(), nullptr);
+    EXPECT_EQ(engine.find_service<Counter>()->count(), 1);
+    engine.provide<Counter>(second, b.add<Recorder>());
+    EXPECT_EQ(engine.find_service<Counter>()->count(), 2);
+    EXPECT_EQ(engine.find_service<FixedCounter>(), nullptr) << "found by the type it was offered as";
+    b.destroy();
+    EXPECT_EQ(engine.find_service<Counter>(), nullptr) << "from the moment its holder is destroyed";
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.find_service<Counter>(), nullptr);
+}
+
+// Asks for "Level" at once from its frame step, then goes on using its own object.
+class HastyLoader final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "HastyLoader";
+    static void describe(Kind<HastyLoader>& kind) { kind.wants(Callback::frame); }
+    void on_frame() override {
+        engine().load_scene_now("Level");
+        object_alive_after = engine().find_by_name_quiet("menu") == &object();
+    }
+    static inline bool object_alive_after = false;
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(HastyLoader);
+
+TEST(SceneLoads, ALoadAtOnceInsideAFrameIsRefusedAndWaitsForTheFrameEnd) {
+    LogCapture log;
+    Engine engine;
+    engine.add_scene("Menu", 0, [](Engine& e) { e.create("menu").add<HastyLoader>(); });
+    engine.add_scene("Level", 1, [](Engine& e) { e.create("level"); });
+    engine.load_scene_now("Menu");
+    HastyLoader::object_alive_after = false;
+    step_frames(engine, 1);
+    EXPECT_TRUE(HastyLoader::object_alive_after) << "the scene stays until the frame ends";
+    EXPECT_EQ(engine.scene_name(), "Level");
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("\"Level\" asked for at once inside a frame"), std::string::npos) << log.errors[0];
+    engine.load_scene_now("Menu");
+    EXPECT_EQ(engine.scene_name(), "Menu") << "between frames it loads at once";
+    EXPECT_EQ(log.errors.size(), 1u);
+}
+
 TEST(SceneLoads, ChildrenDestroyedUnderAKeptObjectGoWithTheNextLoad) {
     Engine engine;
     engine.add_scene("Menu", 0, [](Engine& e) {

@@ -179,7 +179,9 @@ TEST_F(SettingsStoreTest, WhatIsNotAStoreFileIsLeftUntouched) {
         EXPECT_NE(errors_[0].find(c.said), std::string::npos) << errors_[0];
         EXPECT_NE(errors_[0].find("in memory only"), std::string::npos) << errors_[0];
         EXPECT_EQ(fs::symlink_status(path()).type(), type);
-        if (type == fs::file_type::regular) EXPECT_EQ(read_bytes(path()), bytes);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(read_bytes(path()), bytes);
+        }
         EXPECT_FALSE(fs::exists(path() + ".corrupt-1"));
         EXPECT_FALSE(fs::exists(path() + "-wal"));
     }
