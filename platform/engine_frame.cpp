@@ -238,6 +238,7 @@ void Engine::destroy_now(SceneObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
     std::erase(siblings, &object);
     for (const auto& component : object.components_) {
+        if (const auto list = listed_.find(component->type_id()); list != listed_.end()) std::erase(list->second, component.get());
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
             behaviour->routines_.clear();
             std::erase(pending_start_, behaviour);

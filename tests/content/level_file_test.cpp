@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/level_file.h"
+#include "content/level_file_limits.h"
 #include "content/level_route.h"
 #include "effects/rotate.h"
 #include "platform/autopilot.h"
@@ -151,7 +152,7 @@ TEST(LevelFile, ReportsEveryProblemOfAFileInLineOrder) {
 TEST(LevelFile, AFileThatCannotBeReadIsOneLine) {
     const LevelLoad load = load_level_file("/nonexistent/level99.toml");
     EXPECT_EQ(load.error_lines(),
-              (std::vector<std::string>{"level99.toml:1:1: file: cannot be read (/nonexistent/level99.toml)"}));
+              (std::vector<std::string>{"level99.toml:1:1: file: cannot be read (/nonexistent/level99.toml: No such file or directory)"}));
 }
 
 TEST(LevelFile, PlacesPiecesByDistanceSideAndOffsetOrByPosition) {
@@ -287,4 +288,43 @@ TEST(LevelFileFields, SetFieldsOfWhatAPieceBuildsByName) {
         EXPECT_EQ(broken.error_lines().front(), line);
     }
 }
+}  // namespace
+
+namespace {
+
+// How deep a file nests is read without parsing it: dots in keys and headers and brackets of
+// values count; dots in numbers, strings and comments do not.
+TEST(LevelFileNesting, CountsTablesArraysAndDottedKeysOnly) {
+    struct Case {
+        const char* text;
+        std::optional<TextPlace> too_deep;  // at a limit of 3
+    };
+    const Case cases[] = {
+        {"a.b.c = 1\n", std::nullopt},
+        {"a.b.c.d = 1\n", TextPlace{1, 6}},
+        {"[a.b]\nc = 1\n", std::nullopt},
+        {"[a.b]\nc.d = 1\n", TextPlace{2, 2}},
+        {"[[a.b.c]]\n", std::nullopt},
+        {"[[a.b.c.d]]\n", TextPlace{1, 8}},
+        {"x = [[1.5, 2.5], [3.5, 4.5, 5.5, 6.5]]\n", std::nullopt},
+        {"x = [[[[1]]]]\n", TextPlace{1, 8}},
+        {"x = {a = {b.c = 1}}\n", TextPlace{1, 12}},
+        {"x = {a = 1, b.c = 2}\n", std::nullopt},
+        {"x = \"a.b.c.d.e [[[[ {{{{\"\n", std::nullopt},
+        {"x = '''\na.b.c.d.e = [[[[\n'''\n", std::nullopt},
+        {"# a.b.c.d.e = [[[[\nx = 1\n", std::nullopt},
+        {"\"a.b.c.d\".e = 1\n", std::nullopt},
+        {"x = [\n  [\n    [\n      [1]]]]\n", TextPlace{4, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<TextPlace> found = first_too_deep(c.text, 3);
+        ASSERT_EQ(found.has_value(), c.too_deep.has_value());
+        if (found) {
+            EXPECT_EQ(found->line, c.too_deep->line);
+            EXPECT_EQ(found->column, c.too_deep->column);
+        }
+    }
+}
+
 }  // namespace

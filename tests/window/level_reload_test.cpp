@@ -2,9 +2,12 @@
 // rebuilt when it is saved; a save with a problem keeps the running level and shows the error
 // line on screen until a good save replaces it. Needs a display (Xvfb will do).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "content/level_file_watch.h"
 #include "content/shipped_levels.h"
@@ -97,6 +100,34 @@ TEST_F(LevelReload, ASaveRebuildsTheLevelAndABadSaveKeepsItWithTheErrorOnScreen)
     frames(3);
     EXPECT_EQ(road_segments(), 3 + 2 * kRightAngleArcPieces);
     EXPECT_EQ(error_on_screen(), "");
+}
+
+// What the file is swapped for under the running level is looked at without waiting: a FIFO or a
+// device is refused in one line and the level plays on. The alarm ends the test should a frame block.
+TEST_F(LevelReload, AFifoOrADeviceSwappedInIsRefusedWithoutBlockingTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void()> swap_in;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a FIFO", [this] { mkfifo(file.c_str(), 0600); }, "a FIFO, not a regular file"},
+        {"a link to /dev/zero", [this] { std::filesystem::create_symlink("/dev/zero", file); }, "a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.swap_in();
+        alarm(30);
+        frames(3);
+        alarm(0);
+        EXPECT_NE(error_on_screen().find(c.said), std::string::npos) << error_on_screen();
+        EXPECT_EQ(road_segments(), 1) << "the running level stays";
+        std::filesystem::remove(file);
+        save(level_text("[[0, 0], [0, 200]]"));
+        frames(3);
+        EXPECT_EQ(error_on_screen(), "");
+    }
 }
 
 }  // namespace
