@@ -50,7 +50,9 @@ TEST_P(RoadBend, EveryLineTurnsAboutOneCentreAndMeetsItsStraights) {
         for (const Vec3& point : arc) EXPECT_NEAR(glm::length(point - centre), radius_m, 0.01f) << "concentric";
         EXPECT_LT(off_line_m(arc.front(), {0, 0, 0}, in, offset_m), 0.01f) << "leaves the straight it came along";
         EXPECT_LT(off_line_m(arc.back(), {0, 0, 100}, out, offset_m), 0.01f) << "joins the straight it goes on along";
-        if (offset_m == Road::kLaneOffset_m) EXPECT_NEAR(radius_m, Road::kBendLaneRadius_m, 0.01f);
+        if (offset_m == Road::kLaneOffset_m) {
+            EXPECT_NEAR(radius_m, Road::kBendLaneRadius_m, 0.01f);
+        }
     }
 }
 

@@ -180,15 +180,17 @@ protected:
         hold_keys(aim_bearing_deg(*road, goal_near, passing), throttle);
     }
 
-    // On foot: up, turning towards the marker hanging over whoever to walk to. Up walks away from
-    // the camera, so the marker's bearing is taken from the camera's view.
+    // On foot: up, turning towards the marker hanging over whoever to walk to (the arrow over
+    // the valet, the marker over the bus). Up walks away from the camera, so the marker's bearing
+    // is taken from the camera's view.
     void walk_one_frame() {
         const SceneObject* camera = find_main_camera(engine);
-        const WalkGoalMarker* goal = nullptr;
+        const SceneObject* goal = nullptr;
         for (WalkGoalMarker* marker : engine.find_all<WalkGoalMarker>())
-            if (marker->marker.get() && marker->marker.get()->is_shown()) goal = marker;
+            if (marker->marker.get() && marker->marker.get()->is_shown()) goal = marker->marker.get();
+        if (!goal) goal = engine.find_by_name_quiet("ValetArrow");
         if (!camera || !goal) return hold_keys(0.0f, 0.0f);
-        const Vec3 to_marker = camera->inverse_transform_point(goal->marker.get()->position());
+        const Vec3 to_marker = camera->inverse_transform_point(goal->position());
         hold_keys(glm::degrees(std::atan2(to_marker.x, to_marker.z)), 1.0f);
     }
 
