@@ -112,7 +112,7 @@ void read_road(Reader& reader, PieceSettings& root) {
     reader.plan.cruise_kmh = road.number("cruise_kmh", 35.0f, 5.0f, 90.0f);
     road.report_unread();
     if (points.size() < 2) return;
-    for (const std::string& problem : road_shape_problems(points)) road.error("points", problem);
+    for (const std::string& problem : road_shape_problems(points, width_m)) road.error("points", problem);
     reader.plan.road = Road(points, width_m);
 }
 
@@ -128,7 +128,7 @@ void read_theme_and_scenery(Reader& reader, PieceSettings& root) {
 
 void read_start(Reader& reader, PieceSettings& root) {
     PieceSettings start = root.table("start");
-    reader.plan.start = read_site(start, reader.plan.road, "middle", false);
+    reader.plan.start = read_site(start, reader.plan.road, "right", false);
     if (start.present()) check_on_ground(start, reader.plan.start, reader.plan);
     start.report_unread();
 }
@@ -161,7 +161,7 @@ void read_side_roads(Reader& reader, const toml::table& root) {
         settings.report_unread();
         if (points.empty()) continue;
         points.insert(points.begin(), road.point_at(junction_m));
-        const std::vector<std::string> problems = road_shape_problems(points);
+        const std::vector<std::string> problems = road_shape_problems(points, width_m);
         for (const std::string& problem : problems) settings.error("points", problem + " (points[0] is the junction)");
         if (problems.empty()) reader.plan.side_roads.push_back({Road(points, width_m), junction_m});
     }

@@ -114,6 +114,8 @@ Engine& WindowedGame::engine() { return *parts_->engine; }
 ButtonFocus& WindowedGame::focus() { return *parts_->focus; }
 RenderQuality WindowedGame::quality() const { return parts_->window->quality(); }
 
+ShadowRedraws WindowedGame::shadow_redraws() const { return parts_->window->shadow_redraws(); }
+
 // Input is read before the step and the engine clears the keys at the step's end; the frame
 // drawn is the scene as the step left it.
 bool WindowedGame::frame(float dt_s) {

@@ -54,6 +54,7 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) game->frame(1.0f / 60.0f);
     }
+    static constexpr int kRightAngleArcPieces = 15;  // a square bend is drawn as this many short pieces
     int road_segments() {
         int count = 0;
         game->engine().for_each_object([&](SceneObject& object) { count += object.name() == "Road Segment"; });
@@ -82,7 +83,7 @@ TEST_F(LevelReload, ASaveRebuildsTheLevelAndABadSaveKeepsItWithTheErrorOnScreen)
     game->engine().store().set_int(keys::kCurrentLevel, 3);
     save(level_text("[[0, 0], [0, 100], [80, 100]]"));
     frames(3);
-    EXPECT_EQ(road_segments(), 2);
+    EXPECT_EQ(road_segments(), 2 + kRightAngleArcPieces);
     EXPECT_EQ(game->engine().store().get_int(keys::kCurrentLevel, -1), 2);
     EXPECT_FLOAT_EQ(game->engine().time().time_scale, 1.0f);
     EXPECT_TRUE(log.has_debug("level file: level03.toml reloaded"));
@@ -91,13 +92,13 @@ TEST_F(LevelReload, ASaveRebuildsTheLevelAndABadSaveKeepsItWithTheErrorOnScreen)
 
     save(level_text("[[0, 0], [0, 100], [80, 100]]", "bogus = 1\n"));
     frames(3);
-    EXPECT_EQ(road_segments(), 2) << "the running level stays";
+    EXPECT_EQ(road_segments(), 2 + kRightAngleArcPieces) << "the running level stays";
     EXPECT_EQ(error_on_screen(), "level03.toml:4:1: road.bogus: unknown key");
     EXPECT_TRUE(log.has_error("level03.toml:4:1: road.bogus: unknown key"));
 
     save(level_text("[[0, 0], [0, 100], [80, 100], [80, 200]]"));
     frames(3);
-    EXPECT_EQ(road_segments(), 3);
+    EXPECT_EQ(road_segments(), 3 + 2 * kRightAngleArcPieces);
     EXPECT_EQ(error_on_screen(), "");
 }
 
