@@ -39,6 +39,10 @@ constexpr float kSeesAhead_m = 22.0f;      // a car standing this near in the la
 constexpr float kPassingLane_m = 0.6f;     // right of the centre line while passing it
 constexpr float kKeepPassing_s = 3.0f;
 constexpr float kBusHalfLength_m = 6.5f;
+constexpr float kWalkCheck_s = 1.0f;       // on foot: this often the walker sees whether it gets nearer
+constexpr float kWalkProgress_m = 0.3f;
+constexpr float kSidestep_s = 1.2f;
+constexpr float kSidestep_deg = 70.0f;
 constexpr float kHammerSeen_m = 45.0f;     // the gantry stands out this far ahead
 constexpr float kHammerAcross_m = 10.0f;
 constexpr float kHammerStopShort_m = 3.5f;  // from the bus's nose to the head's path
@@ -54,6 +58,10 @@ protected:
     ButtonFocus focus{engine, nullptr};
     float key_steer = 0.0f;
     float passing_s = 0.0f;  // still keeping out to pass what stood ahead
+    float sidestep_s = 0.0f;  // walking aside round something in the way
+    float sidestep_side = 1.0f;
+    float walk_check_s = kWalkCheck_s;
+    float closest_walk_m = INFINITY;
     bool going_under_hammer = false;
     std::optional<float> hammer_head_x;  // across the bus's view, last frame
 
@@ -182,16 +190,31 @@ protected:
 
     // On foot: up, turning towards the marker hanging over whoever to walk to (the arrow over
     // the valet, the marker over the bus). Up walks away from the camera, so the marker's bearing
-    // is taken from the camera's view.
+    // is taken from the camera's view. Held up by something in the way (a post, a car), the
+    // walker steps aside for a moment, as a person walks round it.
     void walk_one_frame() {
         const SceneObject* camera = find_main_camera(engine);
         const SceneObject* goal = nullptr;
+        const SceneObject* walker = engine.find_by_name_quiet("Driver");
         for (WalkGoalMarker* marker : engine.find_all<WalkGoalMarker>())
-            if (marker->marker.get() && marker->marker.get()->is_shown()) goal = marker->marker.get();
+            if (marker->marker.get() && marker->marker.get()->is_shown()) goal = marker->marker.get(), walker = marker->walker.get();
         if (!goal) goal = engine.find_by_name_quiet("ValetArrow");
-        if (!camera || !goal) return hold_keys(0.0f, 0.0f);
+        if (!camera || !goal || !walker) return hold_keys(0.0f, 0.0f);
+        const float distance_m = glm::length(Vec2(goal->position().x - walker->position().x,
+                                                  goal->position().z - walker->position().z));
+        if (sidestep_s > 0.0f) {
+            sidestep_s -= kDt_s;
+        } else if ((walk_check_s -= kDt_s) <= 0.0f) {
+            if (distance_m > closest_walk_m - kWalkProgress_m) {
+                sidestep_s = kSidestep_s;
+                sidestep_side = -sidestep_side;  // the other way round this time
+            }
+            closest_walk_m = distance_m;
+            walk_check_s = kWalkCheck_s;
+        }
         const Vec3 to_marker = camera->inverse_transform_point(goal->position());
-        hold_keys(glm::degrees(std::atan2(to_marker.x, to_marker.z)), 1.0f);
+        const float aside_deg = sidestep_s > 0.0f ? sidestep_side * kSidestep_deg : 0.0f;
+        hold_keys(glm::degrees(std::atan2(to_marker.x, to_marker.z)) + aside_deg, 1.0f);
     }
 
     bool level_over() { return is_shown("GameCompleteDialog") || is_shown("GameFailDialog"); }
