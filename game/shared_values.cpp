@@ -20,6 +20,8 @@ bool is_sound_on() { return read_shared("MainMenuScriptNew", "isSoundOn", false)
 
 float level_points() { return read_shared("playercontroller", "coinscore", 0.0f); }
 
+bool is_game_started() { return read_shared("GameplayScript", "isGameStarted", false); }
+
 bool is_game_complete() { return read_shared("GameplayScript", "isGameComplete", false); }
 
 float points_target() { return read_shared("GameplayScript", "CoinsTarget", 0.0f); }

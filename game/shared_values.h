@@ -8,6 +8,8 @@ class Engine;
 bool is_sound_on();
 // playercontroller.coinscore: the points of the current level.
 float level_points();
+// GameplayScript.isGameStarted: the player has confirmed the objective; the level is running.
+bool is_game_started();
 // GameplayScript.isGameComplete: the level has ended, either way.
 bool is_game_complete();
 // GameplayScript.CoinsTarget: the points the level asks for.

@@ -27,6 +27,7 @@ TEST_F(CheckpointTest, EachGateAddsFifteenSecondsShowsTheNextAndLeavesTheCourse)
     EXPECT_TRUE(gate('A').is_shown());
     EXPECT_FALSE(gate('B').is_shown());
     EXPECT_FALSE(gate('C').is_shown());
+    frame();  // the course shows its clock in its first frame; the clock starts in the next
 
     TimeTrialScript::currenttime = 10.0f;
     put_bus_on(gate('A'));
