@@ -95,6 +95,8 @@ public:
     // Replaces the scene at once; for starting the first scene outside a frame.
     void load_scene_now(std::string_view name);
     const std::string& scene_name() const { return scene_name_; }
+    // A scene change is under way: a background load started, or a scene requested for this frame's end.
+    bool is_leaving_scene() const { return async_load_ != nullptr || !requested_scene_.empty(); }
     int scene_build_index() const;
 
     // --- the frame
