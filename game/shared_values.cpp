@@ -20,6 +20,11 @@ bool is_sound_on() { return read_shared("MainMenuScriptNew", "isSoundOn", false)
 
 float level_points() { return read_shared("playercontroller", "coinscore", 0.0f); }
 
+void open_level_list_on_menu() {
+    if (bool* open = find_shared<bool>("MainMenuScriptNew", "openLevelList")) *open = true;
+    else log_error("shared value MainMenuScriptNew.openLevelList is not registered; the menu opens as usual");
+}
+
 bool is_game_started() { return read_shared("GameplayScript", "isGameStarted", false); }
 
 bool is_game_complete() { return read_shared("GameplayScript", "isGameComplete", false); }

@@ -8,6 +8,8 @@ class Engine;
 bool is_sound_on();
 // playercontroller.coinscore: the points of the current level.
 float level_points();
+// MainMenuScriptNew.openLevelList: the next main menu opens straight on the level list.
+void open_level_list_on_menu();
 // GameplayScript.isGameStarted: the player has confirmed the objective; the level is running.
 bool is_game_started();
 // GameplayScript.isGameComplete: the level has ended, either way.
