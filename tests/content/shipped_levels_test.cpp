@@ -76,10 +76,7 @@ TEST(UnplayableLevel, NextGoesToTheLevelListInsteadOfLoadingIt) {
     } restore;
     LogCapture log;
     Engine engine;
-    engine.store().set_int(keys::kCurrentLevel, 0);
-    engine.store().set_int(keys::kSelectedBus, 1);
-    engine.load_scene_now(scenes::kLevel1);
-    step_frames(engine, 2);
+    start_scene(engine, scenes::kLevel1);
     ASSERT_TRUE(engine.press_button(*engine.find_by_name_quiet("OkButton")));
     step_frames(engine, 2);
     engine.find_first<GameplayScript>()->ShowGameComplete();
