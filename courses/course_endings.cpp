@@ -19,7 +19,7 @@ void end_level(Engine& engine, const char* ending) {
 }  // namespace
 
 void fail_level(Engine& engine, const char* reason) {
-    FailReason::text = reason;
+    if (FailReason::text.empty()) FailReason::text = reason;  // the first failure is the one the player met
     end_level(engine, "GameFailForAdsCalling");
 }
 

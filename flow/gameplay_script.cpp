@@ -158,7 +158,16 @@ void GameplayScript::ShowGameButtons() {
     engine().services().driving_controls_up = true;
 }
 
+// A level ends once: a timed ending asked for while one runs, or after the level is over (a
+// hazard met behind the fail dialog), does nothing.
+bool GameplayScript::starts_ending() {
+    if (is_ending_ || isGameComplete) return false;
+    is_ending_ = true;
+    return true;
+}
+
 void GameplayScript::GameCompleteForAdsCalling() {
+    if (!starts_ending()) return;
     set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
     invoke("AdsCalling", kAdsDelay_s);
@@ -167,6 +176,7 @@ void GameplayScript::GameCompleteForAdsCalling() {
 }
 
 void GameplayScript::GameFailForAdsCalling() {
+    if (!starts_ending()) return;
     set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);

@@ -58,6 +58,7 @@ public:
     static inline float CoinsTarget = 0.0f;
 
 private:
+    bool starts_ending();
     void apply_level_row(int level_index);
     void place_bike(int level_index);
     SceneObject* driven_bus() const;
@@ -65,5 +66,6 @@ private:
     void record_completion();
 
     float currentTime = 0.0f;  // seconds left on the level clock
+    bool is_ending_ = false;   // a timed ending has started: a level ends one way, once
     int selectedball = 0;      // the bus number read from "SelectedBus"
 };

@@ -136,6 +136,29 @@ TEST_P(FailingPlaceTest, DrivingInFailsTheLevelThroughTheTimedEnding) {
     EXPECT_FALSE(complete_dialog());
 }
 
+// Met again while the failed ending runs, and once more after the fail dialog is up: one ending,
+// one fail dialog, and the first reason stays.
+TEST_P(FailingPlaceTest, MetAgainAfterTheLevelFailedItStartsNoSecondEnding) {
+    build_piece(GetParam().kind, GetParam().settings, 60.0f, GetParam().offset_m);
+    SceneObject& place = object(GetParam().object_name);
+    FailReason::text = "A mine blew up the bus";
+    controller().GameFailForAdsCalling();
+    put_bus_on(place);
+    until_physics_step();
+    park_bus(kParked);
+    run_s(2.7f);
+    EXPECT_TRUE(fail_dialog());
+    EXPECT_EQ(plays_of(names::kLevelFailsound), 1);
+
+    put_bus_on(place);
+    until_physics_step();
+    EXPECT_FALSE(level_failing()) << "no second \"Level Failed!\" banner";
+    park_bus(kParked);
+    run_s(3.0f);
+    EXPECT_EQ(plays_of(names::kLevelFailsound), 1) << "no second failed ending";
+    EXPECT_EQ(FailReason::text, "A mine blew up the bus");
+}
+
 INSTANTIATE_TEST_SUITE_P(Places, FailingPlaceTest,
                          ::testing::Values(FailingPlace{"water", "across_m = 20.0", "Water", 20.0f, "The bus drove into the water"},
                                            FailingPlace{"fail_zone", "style = \"drop\"", "Drop", 14.0f, "The bus left the course"},
