@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/course_kit.h"
+#include "content/course_ui.h"
 #include "content/shape_kit.h"
 #include "courses/check_point_script.h"
 #include "courses/checkpoint_course.h"
@@ -64,6 +65,8 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
                 steps.clock = build_clock(ctx.engine, ctx.level_root, clock_s);
                 steps.gates = checkpoints;
                 if (ctx.next_mission) steps.nextMission = *ctx.next_mission;
+                // The gameplay screen's pop-up, when the level is built in one.
+                if (SceneObject* pop_up = ctx.engine.find_by_name_quiet(course_ui::kCheckPointPopUp)) steps.popUp = *pop_up;
                 ctx.mission_root = &course;
             },
             0.0f, true};
