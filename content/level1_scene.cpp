@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/camera_setting_script.h"
 
 namespace {
 // A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.
@@ -57,6 +58,7 @@ void build_camera(Engine& engine) {
     rig.set_position({0.0f, 6.0f, -14.0f});
     rig.add<Camera>();
     rig.add<ChaseCamera>().bus_number_key = keys::kSelectedBus;
+    rig.add<CameraSettingScript>();  // marks the driving camera; its views are the chase camera's
 }
 
 // Held pedals and steering go to each bus's driver; the one-press actions to its controller.
