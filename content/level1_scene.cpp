@@ -18,6 +18,7 @@
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "vehicle/camera_setting_script.h"
+#include "vehicle/gear_button_label.h"
 
 namespace {
 // A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.
@@ -37,6 +38,7 @@ const DriveControl kDriveControls[] = {
     {"AccelerateButton", "", "pedal", ui_rect(1, 1, -100, -120, 130, 180), "AccelPressed", "AccelReleased"},
     {"BrakeButton", "", "pedal", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased"},
     {"HandBrakeButton", "Hand Brake", "", ui_rect(1, 1, -400, -80, 130, 80), "HandBrakePressed", "HandBrakeReleased"},
+    {"GearButton", "D", "", ui_rect(1, 1, -400, -175, 130, 80), "ShiftGear", nullptr},
     {"CameraButton", "Camera", "", ui_rect(1, 0, -180, 50, 120, 70), "SwitchCamera", nullptr},
     {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetVehicle", nullptr, "ResetToRoad"},
     {"PoliceLightButton", "Siren", "", ui_rect(1, 0, -460, 50, 120, 70), "SwitchPoliceLight", nullptr},
@@ -99,6 +101,7 @@ void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& con
         bind_drive_control(button, control, cars);
         controller.GameButtons.push_back(button.object());
     }
+    if (SceneObject* gear = group.child("GearButton")) gear->add<GearButtonLabel>().Buses = cars;
 }
 
 // The clock, the two ending banners (their text off until an ending) and the waiting image (its
