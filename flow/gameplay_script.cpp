@@ -76,6 +76,7 @@ void GameplayScript::on_start() {
     show_field(Bike, field_label(*this, &GameplayScript::Bike));
     isGameStarted = false;
     isGameComplete = false;
+    engine().services().play_over = false;
     FailReason::text.clear();
     if (SceneObject* bus = driven_bus()) {
         bus->show();
@@ -168,6 +169,7 @@ bool GameplayScript::starts_ending() {
 
 void GameplayScript::GameCompleteForAdsCalling() {
     if (!starts_ending()) return;
+    engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
     invoke("AdsCalling", kAdsDelay_s);
@@ -177,6 +179,7 @@ void GameplayScript::GameCompleteForAdsCalling() {
 
 void GameplayScript::GameFailForAdsCalling() {
     if (!starts_ending()) return;
+    engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
@@ -200,6 +203,7 @@ void GameplayScript::set_please_wait_shown(bool shown) {
 }
 
 void GameplayScript::ShowGameComplete() {
+    engine().services().play_over = true;
     set_please_wait_shown(false);
     record_completion();
     isGameComplete = true;
@@ -227,6 +231,7 @@ void GameplayScript::record_completion() {
 }
 
 void GameplayScript::ShowGameOver() {
+    engine().services().play_over = true;
     set_please_wait_shown(false);
     isGameComplete = true;
     HideGameButtons();
