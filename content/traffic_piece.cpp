@@ -7,7 +7,8 @@
 //   model = "mixed" (default) or one car model; obeys_lights = true
 //   flaggable = false (true, oncoming one-way traffic only: the bus passing a car comes up to it
 //   and may flag it down with a Stop Car button of the car's own; the button acts on the last car
-//   the bus came up to, so a police stop further on still stops its own car)
+//   the bus came up to, so a police stop further on still stops its own car; the stretch must be
+//   straight)
 #include <string>
 #include <vector>
 
@@ -81,10 +82,15 @@ PiecePlan parse_traffic(PieceSettings& settings, const PieceSite& site, const Ro
     plan.model = settings.text("model", "mixed", models);
     plan.obeys_lights = settings.flag("obeys_lights", true);
     plan.loop = end == "loop";
+    const float to_m = settings.number("to_m", road.length_m() - kEndMargin_m, 0.0f, road.length_m());
     plan.flaggable = settings.flag("flaggable", false);
     if (plan.flaggable && (direction != "oncoming" || plan.loop))
         settings.error("flaggable", "only oncoming traffic that restarts can be flagged down as it passes the bus");
-    const float to_m = settings.number("to_m", road.length_m() - kEndMargin_m, 0.0f, road.length_m());
+    // A flaggable car halts while the bus is beside it; on a bend the bus turning across its lane
+    // would wait for it, and it for the bus.
+    for (size_t i = 1; plan.flaggable && i + 1 < road.points().size(); ++i)
+        if (road.along_of_point(i) > site.along_m && road.along_of_point(i) < to_m)
+            settings.error("to_m", "flaggable traffic keeps to a straight stretch: a bend lies between at_m and to_m");
     if (to_m < site.along_m + 2.0f * kEndMargin_m) settings.error("to_m", "must lie at least 20 m past at_m");
     plan.path = traffic_path(road, site.along_m, to_m, direction == "oncoming", plan.loop);
     return {[plan](PieceContext& ctx) { build_traffic(ctx, plan); }, 0.0f, false};

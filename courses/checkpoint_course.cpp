@@ -1,7 +1,7 @@
 #include "courses/checkpoint_course.h"
 
 #include "game/game_keys.h"
-#include "game/shared_values.h"
+#include "game/level_control.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 
@@ -26,8 +26,9 @@ void CheckpointCourse::on_frame() {
         pop_up_left_s_ -= engine().time().dt;
         if (pop_up_left_s_ <= 0.0f) set_pop_up(false);
     }
-    if (is_game_complete()) return;
-    if (!is_clock_started_ && is_game_started()) {
+    const LevelControl* level = engine().find_service<LevelControl>();
+    if (!level || level->is_over()) return;
+    if (!is_clock_started_ && level->is_running()) {
         is_clock_started_ = true;
         if (SceneObject* course_clock = clock.get()) course_clock->show();
     }

@@ -43,7 +43,7 @@ void GameCompleteScript::NextButtonClicked() {
     if (std::find(unplayable_levels.begin(), unplayable_levels.end(), currentLevel) != unplayable_levels.end()) {
         log_error("level " + std::to_string(currentLevel + 1) + " cannot be played; back to the level list");
         engine().store().set_int(keys::kMain, 1);
-        open_level_list_on_menu();
+        SharedValues::openLevelList = true;
         engine().load_scene(scenes::kMainMenu1);
         return;
     }

@@ -5,6 +5,7 @@
 // an exit confirmation that Escape (the Android back key) also opens. It owns the mute flag.
 #include <array>
 
+#include "game/shared_values.h"
 #include "platform/behaviour.h"
 #include "platform/scene_object.h"
 
@@ -41,10 +42,10 @@ public:
     std::array<Ref<>, 2> tick;  // 0 beside ON, 1 beside OFF
     Ref<> mainmenuesound;
     // True means sound OFF, despite the name. Never stored: every launch starts with sound on.
-    static inline bool isSoundOn = false;
+    static inline bool& isSoundOn = SharedValues::isSoundOn;
     // Set by a screen that sends the player to the level list (a next level that cannot be
     // played); the next start opens the list and clears it.
-    static inline bool openLevelList = false;
+    static inline bool& openLevelList = SharedValues::openLevelList;
     Ref<> logo;
 
 private:
