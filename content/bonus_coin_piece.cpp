@@ -13,10 +13,13 @@ namespace {
 // No sparkle: the coin hides itself when taken, and an effect on it would go with it.
 constexpr CoinLook kBonusLook{{3.4f, 4.0f, 3.4f}, 2.2f, {2.1f, 0.3f, 2.1f}, {1.0f, 0.55f, 0.1f, 1.0f}, {0.55f, 0.2f, 0.0f, 1.0f}, false};
 constexpr float kRowHeight_px = 44.0f;
+constexpr float kLowestLine_px = 380.0f;
 
-// The k-th bonus coin of the level (from 0) gets the k-th line, under the health bar on the right.
+// The level builds its pieces last to first, so the k-th bonus coin built (from 0) is the k-th
+// from the end of the road: its line goes k lines up from the lowest, and the lines read in road
+// order from the top, under the health bar on the right.
 UiText& build_bonus_line(Engine& engine, SceneObject& level_root, int k) {
-    const float y = 245.0f + kRowHeight_px * static_cast<float>(k);
+    const float y = kLowestLine_px - kRowHeight_px * static_cast<float>(k);
     SceneObject& line = ui_panel(engine, &level_root, "BonusCoinLine " + std::to_string(k + 1), ui_rect(1, 0, -130, y, 220, 40));
     ui_text(engine, &line, "BonusCoinLabel", "Bonus coin", ui_rect(1, 0, -165, y, 150, 34), 22.0f, palette::kGrey);
     return ui_text(engine, &line, "BonusCoinText", "0", ui_rect(1, 0, -60, y, 80, 34), 28.0f, palette::kGold);

@@ -275,26 +275,25 @@ TEST_F(PickupHazardTest, ASelfScoringCoinShowsFiveHundredAndHides) {
     EXPECT_EQ(playercontroller::coinscore, 0.0f);
 }
 
-// Two bonus coins off the racing line: each its own line on the screen, each showing its own 500
-// once taken, none of it in the level's points.
+// Two bonus coins off the racing line, built last to first as a level builds them: each its own
+// line on the screen, the first on the road on the upper line, each showing its own 500 once
+// taken, none of it in the level's points.
 TEST_F(PickupHazardTest, EachBonusCoinShowsItsOwnFiveHundred) {
-    build_piece("bonus_coin", "", 50.0f, -4.0f);
     build_piece("bonus_coin", "", 120.0f, -4.0f);
-    std::vector<SceneObject*> coins, lines;
-    for (SceneObject* child : level_root().children()) {
-        if (child->name() == "BonusCoin") coins.push_back(child);
-        if (child->name().rfind("BonusCoinLine", 0) == 0) lines.push_back(child);
-    }
+    build_piece("bonus_coin", "", 50.0f, -4.0f);
+    std::vector<SceneObject*> coins;  // in road order
+    for (SceneObject* child : level_root().children())
+        if (child->name() == "BonusCoin") coins.insert(coins.begin(), child);
     ASSERT_EQ(coins.size(), 2u);
-    ASSERT_EQ(lines.size(), 2u);
-    auto value = [&](int k) { return lines[k]->child("BonusCoinText")->get<UiText>()->text; };
-    EXPECT_EQ(value(0), "0");
-    touch(*coins[1]);
-    EXPECT_EQ(value(0), "0");
-    EXPECT_EQ(value(1), "500");
-    EXPECT_FALSE(coins[1]->is_shown_self());
+    auto line = [&](int k) -> UiText& { return *coins[k]->get<CoinScript>()->coinstext.get(); };
+    EXPECT_LT(line(0).rect.offset.y, line(1).rect.offset.y) << "the first coin on the road has the upper line";
+    EXPECT_EQ(line(0).text, "0");
     touch(*coins[0]);
-    EXPECT_EQ(value(0), "500") << "each coin counts its own, not a running total";
+    EXPECT_EQ(line(0).text, "500");
+    EXPECT_EQ(line(1).text, "0");
+    EXPECT_FALSE(coins[0]->is_shown_self());
+    touch(*coins[1]);
+    EXPECT_EQ(line(1).text, "500") << "each coin counts its own, not a running total";
     run_s(1.5f);
     EXPECT_EQ(playercontroller::coinscore, 0.0f);
     EXPECT_EQ(points(), "0");
