@@ -8,9 +8,11 @@
 // The bus parks in the hotel's forecourt, the driver gets out and walks to the valet, the keys
 // change hands, and the player, now the valet, walks back, gets in and parks the bus in the car
 // park. The run ends the level, so it shows no next mission.
+#include "content/course_kit.h"
 #include "content/hotel_parts.h"
 #include "content/shape_kit.h"
 #include "content/ui_kit.h"
+#include "courses/playercontroller.h"
 #include "game/game_keys.h"
 #include "missions/driver_door_script.h"
 #include "missions/hotel_parking_script.h"
@@ -150,7 +152,9 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     bind(widgets.exit_button, door, "ExitCarButtonClicked");
     bind(widgets.exit_button_on_way, door, "ExitCarButtonClicked");
     bind(widgets.enter_button, *valet.parkingboyoriginal->get<PlayerSitInCar>(), "EnterButtonClicked");
-    bind(widgets.enter_button, door, "EnterCarButtonClicked");
+    // Whoever gets back in (the driver, or the valet after the hand-over) releases the bus.
+    if (SceneObject* bus = driven_bus(ctx.engine))
+        if (auto* vehicle = bus->get<playercontroller>()) bind(widgets.enter_button, *vehicle, "enablecar");
 
     ctx.keep_clear(hotel_frame.point(layout.facade_x_m, 0.0f), kHotelClearing_m);
     ctx.keep_clear(park_frame.point(final_bay_spot(ctx.road.width_m()).x, 0.0f), kCarParkClearing_m);

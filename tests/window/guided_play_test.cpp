@@ -44,7 +44,7 @@ constexpr float kWalkProgress_m = 0.3f;
 constexpr float kSidestep_s = 1.2f;
 constexpr float kSidestep_deg = 70.0f;
 constexpr float kHammerSeen_m = 45.0f;     // the gantry stands out this far ahead
-constexpr float kHammerAcross_m = 10.0f;
+constexpr float kHammerAcross_m = 14.0f;     // wider than the head's whole swing, so it is never lost from view
 constexpr float kHammerStopShort_m = 3.5f;  // from the bus's nose to the head's path
 constexpr float kHeadClear_m = 3.7f;        // the head this far left of the bus's middle misses it
 // Labels of the buttons a dialog offers to go on with, pressed whenever one is on screen.
@@ -230,7 +230,7 @@ TEST_P(GuidedPlay, TheLevelByKeyboardFollowingTheGuidance) {
         else drive_one_frame();
         step_frames(engine, 1, kDt_s);
     }
-    EXPECT_TRUE(is_shown("GameCompleteDialog")) << "the hint at the end: " << hint();
+    EXPECT_TRUE(is_shown("GameCompleteDialog")) << "the hint at the end: " << hint() << " | " << (is_shown("FailMessage") ? text_of("FailMessage") : "");
     std::printf("guided play: level %d done with %s left\n", level + 1, clock().c_str());
     EXPECT_GE(stored(keys::level_stars(level + 1), 0), 2) << "finished at a moderate speed with two stars or more";
 }
