@@ -186,7 +186,6 @@ TEST_F(BayTest, TheOutlineTurnsGreenWhileTheBusIsInTheBox) {
     };
     const std::vector<Colour> yellow = outline_colours(stop->object());
     bus(1).set_rotation(stop->object().rotation());  // facing along the road, as a bus in a lane does
-    run_s(0.1f);
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.where);
         drive_bus_into(stop->object(), 1, spot.offset_m);
