@@ -223,6 +223,25 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, co
     }
 }
 
+MapPointerShape map_pointer_shape(Vec2 at, Vec3 world_forward, float size) {
+    const Vec3 flat = normalised(Vec3(world_forward.x, -world_forward.z, 0.0f));  // north up the screen
+    const Vec2 ahead = glm::length(flat) > 0.0f ? Vec2(flat) : Vec2(0.0f, -1.0f);
+    const Vec2 right(-ahead.y, ahead.x);  // the screen's right of the heading (y runs down)
+    const Vec2 base = at + ahead * (size * 0.1f);
+    return {at, size * 0.55f, at + ahead * (size * 1.3f), base - right * (size * 0.5f), base + right * (size * 0.5f)};
+}
+
+namespace {
+// The nose under the body, both outlined dark so the marker stands out on road and grass alike.
+void draw_map_pointer(ImDrawList& list, const MapPointerShape& shape, Colour colour, float outline_px) {
+    const ImU32 edge = IM_COL32(20, 24, 40, 230), fill = to_imgui(colour);
+    list.AddTriangle(v(shape.tip), v(shape.base_right), v(shape.base_left), edge, outline_px * 2.0f);
+    list.AddCircleFilled(v(shape.centre), shape.body_radius + outline_px, edge);
+    list.AddTriangleFilled(v(shape.tip), v(shape.base_right), v(shape.base_left), fill);
+    list.AddCircleFilled(v(shape.centre), shape.body_radius, fill);
+}
+}  // namespace
+
 // North up: world +Z is up the screen, +X to the right.
 void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, const UiMap& map, const ScreenRect& rect) {
     const float radius = layout.px(18.0f);
@@ -243,12 +262,8 @@ void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, co
         const MapMark* mark = object.is_shown() ? object.get<MapMark>() : nullptr;
         if (mark) list.AddCircleFilled(v(to_screen(object.position())), layout.px(mark->size_px) * 0.5f, to_imgui(mark->colour));
     });
-    const Vec3 ahead = pointer->forward();
-    const Vec2 tip = normalised(Vec3(ahead.x, -ahead.z, 0.0f));
-    const Vec2 side(-tip.y, tip.x), at = to_screen(centre);
-    const float size = layout.px(14.0f);
-    list.AddTriangleFilled(v(at + tip * size), v(at - tip * size * 0.7f + side * size * 0.7f),
-                           v(at - tip * size * 0.7f - side * size * 0.7f), to_imgui(map.pointer_colour));
+    draw_map_pointer(list, map_pointer_shape(to_screen(centre), pointer->forward(), layout.px(15.0f)), map.pointer_colour,
+                     std::max(1.0f, layout.px(1.5f)));
     list.PopClipRect();
     list.AddRect(v(rect.min), v(rect.max), IM_COL32(255, 255, 255, 160), radius, 0, std::max(1.5f, layout.px(3.0f)));
 }

@@ -37,6 +37,17 @@ struct TextStyle {
 void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, const ScreenRect& rect, ImU32 colour,
                const TextStyle& style);
 
+// The minimap's pointer: a round body on the bus with a nose sticking out ahead, so the heading
+// reads at every angle (a bare triangle near equilateral reads along whichever edge lies flat, and
+// looked as if it turned the wrong way through bends). `world_forward` is the pointer's heading in
+// the world (x east, z north); the map is drawn north up, so east is to the right.
+struct MapPointerShape {
+    Vec2 centre;
+    float body_radius;
+    Vec2 tip, base_left, base_right;  // the nose
+};
+MapPointerShape map_pointer_shape(Vec2 at, Vec3 world_forward, float size);
+
 void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements);
 
 // The keyboard focus: a thick bright outline with a dark edge, so it shows on light and dark
