@@ -1,8 +1,8 @@
 // The piece "checkpoints": a checkpoint course of gates across the road, the first at the piece's
 // `at_m` and the others at `next_gates_at_m` (metres along the road, in driving order), under the
 // object named "checkpoints", only the first gate shown, and the time-trial clock starting at
-// `clock_s`. The clock's 3D text rides above the driven bus, so the player reads it wherever the
-// course goes.
+// `clock_s`. The clock's 3D text is not drawn in the world (it floated over buildings): the HUD's
+// course clock beside the level clock shows it.
 #include <algorithm>
 #include <string>
 
@@ -16,11 +16,9 @@
 namespace {
 constexpr float kGateDepth_m = 3.0f;
 constexpr float kGateHeight_m = 5.0f;
-constexpr Vec3 kClockAboveBus_m{0.0f, 6.5f, 2.0f};
 constexpr Colour kGatePosts{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr Colour kGateBanner{0.15f, 0.75f, 0.35f, 1.0f};
 constexpr Colour kGateGlow{0.05f, 0.35f, 0.12f, 1.0f};
-constexpr Colour kClockColour{1.0f, 0.85f, 0.2f, 1.0f};
 
 // Gate k: the arch, and as its child the trigger volume with the script.
 void build_gate(Engine& engine, SceneObject& checkpoints, const Road& road, float along_m, size_t number) {
@@ -34,12 +32,9 @@ void build_gate(Engine& engine, SceneObject& checkpoints, const Road& road, floa
 }
 
 void build_clock(Engine& engine, SceneObject& level_root, float clock_s) {
-    SceneObject* bus = driven_bus(engine);
-    SceneObject& clock = engine.create("TimeTrialClock", bus ? bus : &level_root);
-    clock.set_local_position(bus ? kClockAboveBus_m : Vec3(0.0f, kClockAboveBus_m.y, 0.0f));
+    SceneObject& clock = engine.create("TimeTrialClock", &level_root);
     auto& text = clock.add<Text3D>();
-    text.size_m = 1.6f;
-    text.colour = kClockColour;
+    text.drawn_in_world = false;
     clock.add<TimeTrialScript>().leveltime = clock_s;
 }
 
@@ -55,6 +50,9 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
                     build_gate(ctx.engine, checkpoints, ctx.road, gates[i], i + 1);
                     ctx.keep_clear(ctx.road.point_at(gates[i]), ctx.road.width_m() * 0.5f + 3.0f);
                 }
+                // Done once the last gate, shown when every other one is passed, is passed too.
+                ctx.add_checklist_step("Drive through the " + std::to_string(gates.size()) + " green gates",
+                                       *checkpoints.child(gates.size() - 1));
                 build_clock(ctx.engine, ctx.level_root, clock_s);
             },
             0.0f, false};

@@ -15,11 +15,12 @@ struct ObjectiveDialogWidgets {
     UiText* title = nullptr;
     UiText* objective = nullptr;
     UiText* target = nullptr;
+    UiText* steps = nullptr;  // the level's checklist, numbered
 };
 
-// A dialog's panel, 640 x 440 at the middle of the screen, on the layer above the driving
-// interface, with a backdrop that dims what is behind and takes every press meant for it.
-SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name);
+// A dialog's panel, 640 x 440 unless told, at the middle of the screen, on the layer above the
+// driving interface, with a backdrop that dims what is behind and takes every press meant for it.
+SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name, Vec2 size_px = {640.0f, 440.0f});
 
 // Shown at scene start; its OK button confirms the level.
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas);

@@ -10,6 +10,7 @@
 #include "content/level_guidance.h"
 #include "content/shipped_levels.h"
 #include "content/ui_kit.h"
+#include "courses/course_clock_readout.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_key_script.h"
 #include "flow/pause_menu_script.h"
@@ -99,12 +100,26 @@ void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& con
     }
 }
 
+// A labelled clock in a panel like the points readout's, top left beside it: the level clock and,
+// on a course, the course clock. Their text is the panel's child `text_name`.
+constexpr float kLevelClockX_px = 360.0f, kCourseClockX_px = 580.0f;
+UiText& clock_panel(Engine& engine, SceneObject& parent, const char* name, const char* label, float x_px,
+                    const char* text_name, Colour colour) {
+    SceneObject& panel = ui_panel(engine, &parent, name, ui_rect(0, 0, x_px, 50, 200, 64));
+    ui_text(engine, &panel, std::string(name) + " Label", label, ui_rect(0, 0, x_px, 32, 180, 22), 18.0f, palette::kGrey);
+    return ui_text(engine, &panel, text_name, "- : --", ui_rect(0, 0, x_px, 60, 190, 40), 36.0f, colour);
+}
+
 // The clock, the two ending banners (their text off until an ending) and the waiting image (its
 // image off and its indicator hidden until the ending's last moments). The clock shows dashes
 // until the level starts it: "0 : 00" over the objective would read as time already up.
 void build_hud(Engine& engine, SceneObject& canvas, GameplayScript& controller) {
-    UiText& clock = ui_text(engine, &canvas, "TimeText", "- : --", ui_rect(0.5f, 0, 0, 45, 260, 70), 48.0f);
-    controller.TimeText = clock.object();
+    controller.TimeText = &clock_panel(engine, canvas, "LevelClock", "Level", kLevelClockX_px, "TimeText", palette::kWhite);
+    SceneObject& course_readout = ui_group(engine, &canvas, "CourseClockReadout");  // stays shown, so its script runs
+    auto& course = course_readout.add<CourseClockReadout>();
+    course.Text = &clock_panel(engine, course_readout, "CourseClock", "Course", kCourseClockX_px, "CourseTimeText", palette::kGold);
+    course.Panel = course.Text->object().parent();
+    course.Panel->hide();
     UiText& level_end = ui_text(engine, &canvas, names::kLevelEnd, "Level Complete!", ui_rect(0.5f, 0.3f, 0, 0, 900, 110),
                                 80.0f, palette::kGold);
     level_end.set_enabled(false);
@@ -145,6 +160,7 @@ void build_level1(Engine& engine) {
     controller.leveltext = objective.title;
     controller.objectivetext = objective.objective;
     controller.Coinstargettext = objective.target;
+    build_checklist(engine, canvas, *objective.steps);
     UiText* reward = nullptr;
     controller.GameCompleteDialog = build_complete_dialog(engine, &canvas, reward);
     controller.RewardText = reward;

@@ -220,7 +220,7 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     auto& script = bay.add<ParkingPositionScript>();
     wire_bay(engine, script, bay);
     UiButton& door = ui_button(engine, &bay, kDoorButtonName, "Open Door",
-                               ui_rect(0.5f, 0.34f, 0.0f, 0.0f, 260.0f, 90.0f),
+                               ui_rect(0.5f, 0.0f, 0.0f, kActionButtonY_px, 260.0f, 90.0f),
                                {bind_operation(script, "DoorOpenButtonClicked")}, palette::kGo);
     door.object().hide();
     script.OpenGateButton = door.object();

@@ -113,6 +113,7 @@ public:
     std::string text;
     float size_m = 1.0f;
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+    bool drawn_in_world = true;  // false: kept for a widget on the screen to show instead
 };
 
 // A sound the window plays. `clip` names one of the game's synthesised sounds.
