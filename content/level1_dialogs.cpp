@@ -9,22 +9,20 @@
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
 #include "flow/star_times_text.h"
+#include "game/mission_dialog.h"
 
 namespace {
 constexpr float kButtonWidth_px = 200.0f;
 constexpr float kButtonHeight_px = 80.0f;
 constexpr Colour kEmptyStar{0.25f, 0.28f, 0.36f, 1.0f};
 
-// Dialogs draw above the driving interface, the bay's door button and the gauge, dim them and take
-// every press meant for them.
-constexpr int kDialogLayer = 10;
 
 constexpr float kObjectiveWidth_px = 680.0f;
 constexpr float kObjectiveHeight_px = 600.0f;
 
 SceneObject& dialog_panel(Engine& engine, SceneObject* canvas, const char* name, const char* heading,
-                          Colour heading_colour) {
-    SceneObject& panel = covering_panel(engine, canvas, name);
+                          Colour heading_colour, int layer = kDialogLayer) {
+    SceneObject& panel = covering_panel(engine, canvas, name, {640.0f, 440.0f}, layer);
     ui_text(engine, &panel, std::string(name) + " Heading", heading, ui_centre(0, -170, 560, 70), 52.0f,
             heading_colour);
     return panel;
@@ -35,11 +33,17 @@ UiRect button_at(float offset_x, float offset_y) {
 }
 }  // namespace
 
-SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name, Vec2 size_px) {
+SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name, Vec2 size_px, int layer) {
     SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, size_px.x, size_px.y));
-    panel.get<UiImage>()->layer = kDialogLayer;
-    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = kDialogLayer - 1;
-    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = kDialogLayer - 1;
+    panel.get<UiImage>()->layer = layer;
+    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = layer - 1;
+    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = layer - 1;
+    return panel;
+}
+
+SceneObject& mission_dialog_panel(Engine& engine, SceneObject& parent, const char* name, Vec2 size_px) {
+    SceneObject& panel = covering_panel(engine, &parent, name, size_px);
+    panel.add<MissionDialog>();
     return panel;
 }
 
@@ -70,7 +74,8 @@ ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canva
 }
 
 SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*& reward_text) {
-    SceneObject& dialog = dialog_panel(engine, canvas, "GameCompleteDialog", "Level Complete", palette::kGold);
+    SceneObject& dialog =
+        dialog_panel(engine, canvas, "GameCompleteDialog", "Level Complete", palette::kGold, kEndingDialogLayer);
     auto& script = dialog.add<GameCompleteScript>();
     const float star_x[] = {-120.0f, 0.0f, 120.0f};
     const float star_y[] = {-60.0f, -80.0f, -60.0f};
@@ -103,7 +108,7 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
 }
 
 SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas) {
-    SceneObject& dialog = dialog_panel(engine, canvas, "GameFailDialog", "Level Failed", palette::kStop);
+    SceneObject& dialog = dialog_panel(engine, canvas, "GameFailDialog", "Level Failed", palette::kStop, kEndingDialogLayer);
     auto& script = dialog.add<GameFailScript>();
     script.FailMessage = &ui_text(engine, &dialog, "FailMessage", "Better luck next time!", ui_centre(0, -40, 580, 50), 30.0f);
     ui_button(engine, &dialog, "FailHomeButton", "Home", button_at(-120, 120),

@@ -32,7 +32,7 @@ UiImage& build_stop_car_button(Engine& engine, SceneObject& parent, TrafficStop&
 }
 
 SceneObject& build_ticket_dialog(Engine& engine, SceneObject& parent, ChallanPositionScript& challan) {
-    SceneObject& ticket = covering_panel(engine, &parent, police_stop::kTicketDialog);
+    SceneObject& ticket = mission_dialog_panel(engine, parent, police_stop::kTicketDialog);
     ticket.get<UiImage>()->colour = kPaper;
     ui_image(engine, &ticket, "TicketBand", "panel", ui_centre(0, -180, 640, 80), kBand);
     ui_text(engine, &ticket, "TicketHeading", "TRAFFIC CHALLAN", ui_centre(0, -180, 600, 60), 44.0f, palette::kWhite);

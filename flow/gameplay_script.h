@@ -63,6 +63,7 @@ private:
     SceneObject* driven_bus() const;
     void set_please_wait_shown(bool shown);
     void record_completion();
+    void close_mission_dialogs();
 
     float currentTime = 0.0f;  // seconds left on the level clock
     int selectedball = 0;      // the bus number read from "SelectedBus"
