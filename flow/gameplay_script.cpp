@@ -77,6 +77,7 @@ void GameplayScript::on_start() {
     show_field(Bike, field_label(*this, &GameplayScript::Bike));
     isGameStarted = false;
     isGameComplete = false;
+    engine().services().play_over = false;
     FailReason::text.clear();
     if (SceneObject* bus = driven_bus()) {
         bus->show();
@@ -160,6 +161,7 @@ void GameplayScript::ShowGameButtons() {
 }
 
 void GameplayScript::GameCompleteForAdsCalling() {
+    engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
     invoke("AdsCalling", kAdsDelay_s);
@@ -168,6 +170,7 @@ void GameplayScript::GameCompleteForAdsCalling() {
 }
 
 void GameplayScript::GameFailForAdsCalling() {
+    engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
@@ -196,6 +199,7 @@ void GameplayScript::close_mission_dialogs() {
 }
 
 void GameplayScript::ShowGameComplete() {
+    engine().services().play_over = true;
     set_please_wait_shown(false);
     close_mission_dialogs();
     record_completion();
@@ -224,6 +228,7 @@ void GameplayScript::record_completion() {
 }
 
 void GameplayScript::ShowGameOver() {
+    engine().services().play_over = true;
     set_please_wait_shown(false);
     close_mission_dialogs();
     isGameComplete = true;
