@@ -112,18 +112,23 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     const auto* checklist = engine.find_first<LevelChecklistScript>();
     ASSERT_NE(checklist, nullptr);
     std::vector<int> done_at;  // the sample each step was first seen done
-    const int samples = static_cast<int>(level_table()[level].level_time_s * 8.0f) + 40;
-    for (int sample = 0; sample < samples && !level_over(); ++sample) {
-        step_frames(engine, 8, kDt_s);
-        note_overlaps(overlaps);
+    auto note_done = [&](int sample) {
         const std::vector<bool>& done = checklist->done();
         done_at.resize(done.size(), -1);
         for (size_t i = 0; i < done.size(); ++i)
             if (done[i] && done_at[i] < 0) done_at[i] = sample;
+    };
+    const int samples = static_cast<int>(level_table()[level].level_time_s * 8.0f) + 40;
+    int sample = 0;
+    for (; sample < samples && !level_over(); ++sample) {
+        step_frames(engine, 8, kDt_s);
+        note_overlaps(overlaps);
+        note_done(sample);
     }
     for (const std::string& pair : overlaps) ADD_FAILURE() << "covered: " << pair;
     ASSERT_TRUE(level_over()) << "the autopilot finishes the level";
-    step_frames(engine, 2, kDt_s);
+    step_frames(engine, 2, kDt_s);  // the checklist sees the complete dialog on the next frame
+    note_done(sample);
     ASSERT_TRUE(is_shown("GameCompleteDialog")) << "completed, not failed";
     ASSERT_FALSE(done_at.empty()) << "every level has steps";
     for (size_t i = 0; i < done_at.size(); ++i) {
