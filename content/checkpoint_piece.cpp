@@ -24,7 +24,7 @@ constexpr Colour kGateGlow{0.05f, 0.35f, 0.12f, 1.0f};
 void build_gate(Engine& engine, SceneObject& checkpoints, const Road& road, float along_m, size_t number) {
     SceneObject& gate = across_road(engine, checkpoints, "Checkpoint " + std::to_string(number), road, along_m);
     build_arch(engine, gate, road.width_m(), kGatePosts, kGateBanner, kGateGlow);
-    mark_course_goal(gate, "Drive through the green checkpoint", "Through the gate: 15 more seconds on the clock");
+    mark_course_goal(gate, "Drive through the green checkpoint", "Drive through the gate for 15 more seconds");
     SceneObject& volume = engine.create("CheckpointVolume", &gate);
     trigger_box(volume, {road.width_m(), kGateHeight_m, kGateDepth_m});
     volume.add<CheckPointScript>();

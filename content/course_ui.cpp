@@ -2,6 +2,7 @@
 
 #include "content/ui_kit.h"
 #include "courses/playercontroller.h"
+#include "courses/points_target_text.h"
 #include "courses/pop_up_text.h"
 #include "game/game_keys.h"
 
@@ -14,7 +15,12 @@ UiText& build_points_readout(Engine& engine, SceneObject& canvas) {
     SceneObject& panel = ui_panel(engine, &canvas, "PointsPanel", ui_rect(0, 0, 130, 50, 220, 64));
     ui_image(engine, &panel, "PointsCoin", "coin", ui_rect(0, 0, 50, 50, 44, 44), palette::kGold);
     ui_text(engine, &panel, "PointsLabel", "Points", ui_rect(0, 0, 120, 34, 120, 24), 20.0f, palette::kGrey);
-    return ui_text(engine, &panel, course_ui::kCoinsText, "0", ui_rect(0, 0, 135, 60, 150, 36), 32.0f, palette::kGold);
+    UiText& points = ui_text(engine, &panel, course_ui::kCoinsText, "0", ui_rect(0, 0, 125, 60, 90, 36), 32.0f, palette::kGold);
+    points.align = TextAlign::right;
+    UiText& target = ui_text(engine, &panel, "PointsTarget", "", ui_rect(0, 0, 205, 62, 62, 30), 18.0f, palette::kGrey);
+    target.align = TextAlign::left;
+    panel.add<PointsTargetText>().Text = &target;
+    return points;
 }
 
 // Under the level and course clocks, above the hint line: a coin's points under the level clock,

@@ -29,13 +29,15 @@ struct DriveControl {
     UiRect rect;
     const char* on_press;
     const char* on_release;  // nullptr for one-press controls
+    const char* caption = nullptr;  // under the icon, for a control an icon alone leaves unclear
 };
 
 const DriveControl kDriveControls[] = {
     {"LeftButton", "", "arrow_left", ui_rect(0, 1, 100, -100, 140, 140), "LeftPressed", "LeftReleased"},
     {"RightButton", "", "arrow_right", ui_rect(0, 1, 260, -100, 140, 140), "RightPressed", "RightReleased"},
-    {"AccelerateButton", "", "pedal", ui_rect(1, 1, -100, -120, 130, 180), "AccelPressed", "AccelReleased"},
-    {"BrakeButton", "", "pedal", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased"},
+    {"AccelerateButton", "", "pedal_accelerator", ui_rect(1, 1, -100, -120, 130, 180), "AccelPressed", "AccelReleased",
+     "Gas"},
+    {"BrakeButton", "", "pedal_brake", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased", "Brake"},
     {"HandBrakeButton", "Hand Brake", "", ui_rect(1, 1, -400, -80, 130, 80), "HandBrakePressed", "HandBrakeReleased"},
     {"CameraButton", "Camera", "", ui_rect(1, 0, -180, 50, 120, 70), "SwitchCamera", nullptr},
     {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetToRoad", nullptr},
@@ -92,6 +94,12 @@ void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& con
     for (const DriveControl& control : kDriveControls) {
         UiButton& button = ui_button(engine, &group, control.name, control.label, control.rect, {});
         button.sprite = control.sprite;
+        if (control.caption) {
+            UiRect under = control.rect;
+            under.offset.y += control.rect.size.y * 0.5f - 24.0f;
+            under.size.y = 26.0f;
+            ui_text(engine, &button.object(), std::string(control.name) + " Caption", control.caption, under, 20.0f);
+        }
         bind_drive_control(button, control, cars);
         controller.GameButtons.push_back(button.object());
     }
@@ -162,7 +170,8 @@ void build_level1(Engine& engine) {
     build_guidance(engine, canvas);
     build_reset_message(engine, canvas, cars);
     build_game_buttons(engine, canvas, controller, pause_menu, cars);
-    build_speed_gauge(engine, &canvas);
+    // With the driving controls: no speed to read while walking.
+    controller.GameButtons.push_back(build_speed_gauge(engine, &canvas));
     build_course_ui(engine, canvas, cars);
     const ObjectiveDialogWidgets objective = build_objective_dialog(engine, &canvas);
     controller.leveltext = objective.title;

@@ -46,6 +46,7 @@ public:
     float font_px = 32.0f;
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
     TextAlign align = TextAlign::centre;
+    Colour backdrop{0.0f};  // drawn just round the letters when its alpha is above 0, for text over the world
 };
 
 enum class FillMethod { none, horizontal, vertical, radial };

@@ -210,6 +210,17 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, co
     const std::vector<Line> lines = wrap_lines(*font, style.size, text, style.wrap ? rect.size().x : 0.0f);
     const float line_height = style.size * 1.12f;
     float y = rect.centre().y - line_height * float(lines.size()) * 0.5f + (line_height - style.size) * 0.5f;
+    if (style.backdrop & IM_COL32_A_MASK) {
+        float widest = 0.0f;
+        for (const Line& line : lines) widest = std::max(widest, font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, line.begin, line.end).x);
+        const float left = style.align == TextAlign::left    ? rect.min.x
+                           : style.align == TextAlign::right ? rect.max.x - widest
+                                                             : rect.centre().x - widest * 0.5f;
+        const Vec2 pad(style.size * 0.5f, style.size * 0.15f);
+        const float top = rect.centre().y - line_height * float(lines.size()) * 0.5f;
+        list.AddRectFilled(v(Vec2(left, top) - pad), v(Vec2(left + widest, top + line_height * float(lines.size())) + pad),
+                           style.backdrop, style.size * 0.45f);
+    }
     const ImU32 shadow = IM_COL32(0, 0, 0, int(90 * ImGui::ColorConvertU32ToFloat4(colour).w));
     const float drop = std::max(1.0f, style.size * 0.06f);
     for (const Line& line : lines) {
@@ -277,7 +288,7 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, con
             draw_image(list, *image, rect);
         } else if (auto* text = dynamic_cast<const UiText*>(element)) {
             draw_text(list, fonts, text->text, rect, to_imgui(text->colour),
-                      {layout.px(text->font_px), text->font_px >= 30.0f, text->align, true});
+                      {layout.px(text->font_px), text->font_px >= 30.0f, text->align, true, true, to_imgui(text->backdrop)});
         } else if (auto* slider = dynamic_cast<const UiSlider*>(element)) {
             draw_slider(list, *slider, rect);
         } else if (auto* button = dynamic_cast<const UiButton*>(element)) {

@@ -31,6 +31,7 @@ struct TextStyle {
     TextAlign align = TextAlign::centre;
     bool shadow = true;
     bool wrap = true;  // break lines at the rect's width; otherwise only at newlines
+    ImU32 backdrop = 0;  // a rounded band just around the lines, when not fully transparent
 };
 
 // Word-wrapped to the rect's width, each line aligned, the block centred on the rect vertically.

@@ -1,5 +1,6 @@
 // Each shipped level's checklist: its steps are the level file's missions in file order, numbered
-// on the objective dialog and listed on the HUD, with the points a finish line asks for; the HUD
+// on the objective dialog and listed on the HUD, with the points a finish line asks for (also beside
+// the points readout); the HUD
 // list shows only once the level runs, and ticks a step off only when it is done.
 #include "flow/level_checklist_script.h"
 #include "missions/parking_position_script.h"
@@ -9,6 +10,7 @@ namespace {
 struct LevelSteps {
     int level_index;
     std::vector<std::string> steps;
+    std::string points_target = "";  // beside the points, where the finish asks for them
 };
 
 const std::string kStop = "Pick up passengers at the bus stop";
@@ -21,13 +23,13 @@ const LevelSteps kLevels[] = {
     {0, {kStop, kTerminal}},
     {1, {kStop, kTerminal}},
     {2, {kPolice, kTerminal}},
-    {3, {"Drive through the 4 green gates", "Cross the finish line with 1700 points"}},
+    {3, {"Drive through the 4 green gates", "Cross the finish line with 1700 points"}, "/ 1700"},
     {4, {kHotel, kValetPark}},
-    {5, {"Cross the finish line with 1900 points"}},
+    {5, {"Cross the finish line with 1900 points"}, "/ 1900"},
     {6, {kStop, kPolice, kTerminal}},
-    {7, {"Drive through the 7 green gates", "Cross the finish line with 2100 points"}},
+    {7, {"Drive through the 7 green gates", "Cross the finish line with 2100 points"}, "/ 2100"},
     {8, {kHotel, kValetPark}},
-    {9, {kStop, kPolice, "Drive through the 5 green gates", "Cross the finish line with 2500 points"}},
+    {9, {kStop, kPolice, "Drive through the 5 green gates", "Cross the finish line with 2500 points"}, "/ 2500"},
 };
 
 class LevelChecklistTest : public Level1Test {
@@ -54,6 +56,7 @@ TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
         step_frames(engine, 1, kDt_s);
         EXPECT_TRUE(object("ChecklistRows").is_shown());
         EXPECT_EQ(hud_rows(), level.steps);
+        EXPECT_EQ(text_of("PointsTarget"), level.points_target);
     }
 }
 

@@ -38,8 +38,25 @@ TEST_F(GuidanceTest, HintsFollowThePassengerStopStepByStep) {
     EXPECT_EQ(hint(), "Press Open Door to let the passengers on");
     EXPECT_FALSE(arrow_shown()) << "the button is the goal now";
     press("OpenDoor");
-    run_s(8.0f);
+    run_s(1.0f);
+    EXPECT_EQ(hint(), "The passengers are getting on: wait for them") << "not still the parking hint";
+    EXPECT_FALSE(arrow_shown()) << "nowhere to drive while they board";
+    run_s(7.0f);
     EXPECT_EQ(hint(), "Drive to the terminal") << "the stop is done; the terminal is next";
+}
+
+// Far from the goal and well off the road, the hint sends the player back to it; near the goal
+// (a bay or forecourt may lie beside the road) the goal's own hint stays.
+TEST_F(GuidanceTest, OffTheRoadTheHintSaysGetBackOnIt) {
+    confirm_objective();
+    SceneObject& bus = object("Bus 1");
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const Vec3 start = road.point_at(20.0f);
+    for (const auto& [aside_m, expected] : {std::pair{0.0f, "Drive to the bus stop"}, std::pair{30.0f, "Get back on the road"}}) {
+        bus.set_position(start + Vec3(-aside_m, 0.3f, 0.0f));
+        run_s(0.3f);
+        EXPECT_EQ(hint(), expected) << aside_m << " m aside";
+    }
 }
 
 // The arrow turns towards the goal: a goal to the bus's right turns it clockwise on screen.

@@ -1,7 +1,8 @@
 // The gameplay screen as the window lays it out, sampled through every shipped level while the
 // autopilot plays it from the objective to the end, with the advert banner over the top: no two
 // widgets of the running level cover each other at any moment (a dialog covers the level on
-// purpose, so what lies under a dialog is left out), and the checklist ticks each step off in order.
+// purpose, so what lies under a dialog is left out), no speed gauge stays up while walking, and
+// the checklist ticks each step off in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +124,7 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     for (; sample < samples && !level_over(); ++sample) {
         step_frames(engine, 8, kDt_s);
         note_overlaps(overlaps);
+        if (is_shown("WalkJoystick") && is_shown("SpeedGauge")) overlaps.insert("the speed gauge while walking");
         note_done(sample);
     }
     for (const std::string& pair : overlaps) ADD_FAILURE() << "covered: " << pair;
