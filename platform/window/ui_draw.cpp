@@ -332,8 +332,28 @@ void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, 
     }
 }
 
+std::vector<ScreenRect> interface_footprint(const UiLayout& layout, const std::vector<UiElement*>& elements) {
+    std::vector<ScreenRect> footprint;
+    const float screen_area = layout.window.x * layout.window.y;
+    for (const UiElement* element : elements) {
+        if (auto* text = dynamic_cast<const UiText*>(element); text && text->text.empty()) continue;
+        const ScreenRect rect = layout.place(element->rect);
+        if (rect.size().x * rect.size().y < screen_area * 0.5f) footprint.push_back(rect);
+    }
+    return footprint;
+}
+
+namespace {
+bool lands_on(const ScreenRect& label, const std::vector<ScreenRect>& footprint) {
+    return std::any_of(footprint.begin(), footprint.end(), [&](const ScreenRect& r) {
+        return label.min.x < r.max.x && r.min.x < label.max.x && label.min.y < r.max.y && r.min.y < label.max.y;
+    });
+}
+}  // namespace
+
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
-                     Vec2 window_size) {
+                     Vec2 window_size, const std::vector<ScreenRect>& footprint) {
+    constexpr float kFaint = 0.2f;
     const WorldToScreen projector(camera, window_size);
     for (const WorldText& text : texts) {
         const auto spot = projector.project(text.position);
@@ -342,7 +362,11 @@ void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<W
         const float size = std::min(160.0f, text.size_m * spot->px_per_m);
         if (size < 5.0f) continue;
         const ScreenRect rect{at - Vec2(window_size.x, size), at + Vec2(window_size.x, size)};
-        draw_text(list, fonts, text.text, rect, to_imgui(text.colour), {size, true, TextAlign::centre, true});
+        const float width = fonts.pick(size, true)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.text.c_str()).x;
+        const ScreenRect ink{at - Vec2(width * 0.5f, size * 0.5f), at + Vec2(width * 0.5f, size * 0.5f)};
+        Colour colour = text.colour;
+        if (lands_on(ink, footprint)) colour.a *= kFaint;
+        draw_text(list, fonts, text.text, rect, to_imgui(colour), {size, true, TextAlign::centre, true});
     }
 }
 

@@ -78,8 +78,14 @@ void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, 
 // A short notice for the player ("Screenshot saved") in a dark pill near the top of the canvas.
 void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
 
-// World text at its projected place, sized by distance; nothing for text behind the camera.
+// Where the interface has something to read or press: the rects of the visible widgets, leaving out
+// empty texts and what covers most of the screen (a dialog's dimming, a waiting image).
+std::vector<ScreenRect> interface_footprint(const UiLayout& layout, const std::vector<UiElement*>& elements);
+
+// World text at its projected place, sized by distance; nothing for text behind the camera. A text
+// that lands on the interface's `footprint` is drawn faint, so a sign in the world never covers the
+// hint, the clocks or a button.
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
-                     Vec2 window_size);
+                     Vec2 window_size, const std::vector<ScreenRect>& footprint = {});
 
 ImU32 to_imgui(Colour colour);
