@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/level_checklist.h"
-#include "game/shared_values.h"
+#include "game/level_control.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 
@@ -24,5 +24,6 @@ void PointsTargetText::on_frame() {
     written_ = true;
     const bool asks_for_points = std::any_of(checklist->steps.begin(), checklist->steps.end(),
                                              [](const ChecklistStep& step) { return step.names_points_target; });
-    text->text = asks_for_points ? "/ " + std::to_string(truncate_for_display(points_target())) : "";
+    const LevelControl* level = asks_for_points ? level_control(engine()) : nullptr;
+    text->text = level ? "/ " + std::to_string(truncate_for_display(level->points_target())) : "";
 }

@@ -1,7 +1,7 @@
 #include "courses/stunt_fail_script.h"
 
-#include "courses/course_endings.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -11,5 +11,7 @@ void StuntFailScript::describe(Kind<StuntFailScript>& kind) { kind.wants(Callbac
 
 void StuntFailScript::on_trigger_enter(Collider& other) {
     if (engine().services().play_over) return;  // nothing counts once the level has ended
-    if (other.object().tag() == tags::kPlayer) fail_level(engine(), "The bus left the course");
+    if (other.object().tag() == tags::kPlayer) {
+        if (LevelControl* level = level_control(engine())) level->fail(FailReason::left_course);
+    }
 }

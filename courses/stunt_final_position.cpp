@@ -1,8 +1,8 @@
 #include "courses/stunt_final_position.h"
 
-#include "courses/course_endings.h"
 #include "courses/playercontroller.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/shared_values.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -35,8 +35,10 @@ void StuntFinalPosition::on_trigger_enter(Collider& other) {
 }
 
 void StuntFinalPosition::gamecomplete() {
-    if (playercontroller::coinscore >= points_target()) {
-        complete_level(engine());
+    LevelControl* level = level_control(engine());
+    if (!level) return;
+    if (playercontroller::coinscore >= level->points_target()) {
+        level->complete();
         isOver = true;
         return;
     }
@@ -53,5 +55,5 @@ void StuntFinalPosition::gamecomplete() {
 
 void StuntFinalPosition::disabletext() {
     if (SceneObject* message = notenoughpoints.get()) message->hide();
-    fail_level(engine(), "Not enough points at the finish");
+    if (LevelControl* level = level_control(engine())) level->fail(FailReason::points_short);
 }

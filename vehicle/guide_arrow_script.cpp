@@ -51,14 +51,16 @@ void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
     if (UiText* text = HintText.get()) text->text = hint;
 }
 
-// The scene is searched for goals and the goal's button a few times a second, not every frame:
-// a hint a sixth of a second late reads the same, and the arrow still turns every frame.
+// The engine's list of goals is looked through, and the scene searched for the goal's button, a
+// few times a second, not every frame: a hint a sixth of a second late reads the same, and the
+// arrow still turns every frame.
 void GuideArrowScript::look_for_goal() {
     const SceneObject* bus = bus_.get();
     goal_ = {};
     action_up_ = false;
     float nearest_m = INFINITY;
-    for (GuideTarget* goal : engine().find_all<GuideTarget>()) {
+    for (GuideTarget* goal : engine().listed<GuideTarget>()) {
+        if (!goal->object().is_shown()) continue;
         const float distance_m = flat_distance(goal->object().position(), bus->position());
         if (distance_m < nearest_m) goal_ = goal, nearest_m = distance_m;
     }
@@ -67,15 +69,21 @@ void GuideArrowScript::look_for_goal() {
     action_up_ = nearest && !nearest->action_button.empty() && engine().find_by_name_quiet(nearest->action_button);
 }
 
+// With the driving controls down there is nothing to steer, so no hint, unless the mission is busy
+// (passengers walking on) and says what is happening.
 void GuideArrowScript::on_frame() {
     const SceneObject* bus = bus_.get();
-    if (!bus || !engine().services().driving_controls_up) return show(false, "");
+    if (!bus) return show(false, "");
     if (frames_to_search_-- <= 0) {
         look_for_goal();
         frames_to_search_ = kFramesBetweenSearches;
     }
     const GuideTarget* goal = goal_.get();
-    if (!goal || !goal->object().is_shown()) return show(false, "");
+    if (!goal || !goal->object().is_shown()) {
+        frames_to_search_ = 0;  // the goal is done: the next one is looked for at once
+        return show(false, "");
+    }
+    if (!engine().services().driving_controls_up && !goal->busy) return show(false, "");
     const float distance_m = flat_distance(goal->object().position(), bus->position());
     show(!action_up_ && !goal->busy, hint_for(*goal, distance_m, action_up_, is_off_road(*bus)));
     // The goal's bearing from the bus's heading: 0 straight ahead, positive to the right. The

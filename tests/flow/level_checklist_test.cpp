@@ -2,35 +2,55 @@
 // on the objective dialog and listed on the HUD, with the points a finish line asks for (also beside
 // the points readout); the HUD
 // list shows only once the level runs, and ticks a step off only when it is done.
+#include <toml++/toml.h>
+
+#include <cstdio>
+
+#include "content/shipped_levels.h"
 #include "flow/level_checklist_script.h"
+#include "flow/level_table.h"
 #include "missions/parking_position_script.h"
 #include "tests/flow/level1_fixture.h"
 
 namespace {
-struct LevelSteps {
-    int level_index;
-    std::vector<std::string> steps;
-    std::string points_target = "";  // beside the points, where the finish asks for them
-};
-
 const std::string kStop = "Pick up passengers at the bus stop";
 const std::string kTerminal = "Park at the terminal to let the passengers off";
 const std::string kPolice = "Flag down the car at the police stop";
 const std::string kHotel = "Park at the hotel and hand the keys to the valet";
 const std::string kValetPark = "As the valet, park the bus in the valet car park";
 
-const LevelSteps kLevels[] = {
-    {0, {kStop, kTerminal}},
-    {1, {kStop, kTerminal}},
-    {2, {kPolice, kTerminal}},
-    {3, {"Drive through the 4 green gates", "Cross the finish line with 1700 points"}, "/ 1700"},
-    {4, {kHotel, kValetPark}},
-    {5, {"Cross the finish line with 1900 points"}, "/ 1900"},
-    {6, {kStop, kPolice, kTerminal}},
-    {7, {"Drive through the 7 green gates", "Cross the finish line with 2100 points"}, "/ 2100"},
-    {8, {kHotel, kValetPark}},
-    {9, {kStop, kPolice, "Drive through the 5 green gates", "Cross the finish line with 2500 points"}, "/ 2500"},
+// What the level file asks for, read from the file itself: each piece that sets the player a task,
+// in file order, and the points target beside the points where a finish line wants points.
+struct ExpectedSteps {
+    std::vector<std::string> steps;
+    std::string points_target;
 };
+
+ExpectedSteps expected_steps(int level_index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.toml", level_index + 1);
+    const toml::table file = toml::parse_file((levels_folder().value() / name).string());
+    const int target = static_cast<int>(level_table()[level_index].coins_target);
+    ExpectedSteps expected;
+    for (const toml::node& node : *file["piece"].as_array()) {
+        const toml::table& piece = *node.as_table();
+        const std::string kind = piece["kind"].value_or(std::string());
+        if (kind == "stop_bay") expected.steps.push_back(kStop);
+        if (kind == "terminal_bay") expected.steps.push_back(kTerminal);
+        if (kind == "police_stop") expected.steps.push_back(kPolice);
+        if (kind == "hotel") expected.steps.insert(expected.steps.end(), {kHotel, kValetPark});
+        if (kind == "checkpoints") {
+            const toml::array* later = piece["next_gates_at_m"].as_array();
+            const size_t gates = 1 + (later ? later->size() : 0);
+            expected.steps.push_back("Drive through the " + std::to_string(gates) + " green gates");
+        }
+        if (kind == "points_finish") {
+            expected.steps.push_back("Cross the finish line with " + std::to_string(target) + " points");
+            expected.points_target = "/ " + std::to_string(target);
+        }
+    }
+    return expected;
+}
 
 class LevelChecklistTest : public Level1Test {
 protected:
@@ -43,21 +63,32 @@ protected:
 };
 
 TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
-    for (const LevelSteps& level : kLevels) {
-        SCOPED_TRACE("level index " + std::to_string(level.level_index));
-        start_level(level.level_index);
+    for (int level = 0; level < kLevelCount; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        const ExpectedSteps expected = expected_steps(level);
+        ASSERT_FALSE(expected.steps.empty()) << "every level sets the player a task";
+        start_level(level);
         step_frames(engine, 1, kDt_s);
         std::string numbered;
-        for (size_t i = 0; i < level.steps.size(); ++i)
-            numbered += (i ? "\n" : "") + std::to_string(i + 1) + "  " + level.steps[i];
+        for (size_t i = 0; i < expected.steps.size(); ++i)
+            numbered += (i ? "\n" : "") + std::to_string(i + 1) + "  " + expected.steps[i];
         EXPECT_EQ(text_of("ChecklistSteps"), numbered);
         EXPECT_FALSE(object("ChecklistRows").is_shown()) << "behind the objective dialog";
         confirm_objective();
         step_frames(engine, 1, kDt_s);
         EXPECT_TRUE(object("ChecklistRows").is_shown());
-        EXPECT_EQ(hud_rows(), level.steps);
-        EXPECT_EQ(text_of("PointsTarget"), level.points_target);
+        EXPECT_EQ(hud_rows(), expected.steps);
+        EXPECT_EQ(text_of("PointsTarget"), expected.points_target);
     }
+}
+
+// The wording of one level, as a player reads it on the objective dialog.
+TEST_F(LevelChecklistTest, TheGrandTourListsItsFourTasks) {
+    start_level(9);
+    step_frames(engine, 1, kDt_s);
+    const std::string text = text_of("ChecklistSteps");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "1  Pick up passengers at the bus stop");
+    EXPECT_NE(text.find("\n4  Cross the finish line with 2500 points"), std::string::npos) << text;
 }
 
 // Level 1: the stop is ticked when the passengers are on, not when the bus reaches the bay; the

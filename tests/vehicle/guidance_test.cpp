@@ -38,7 +38,7 @@ TEST_F(GuidanceTest, HintsFollowThePassengerStopStepByStep) {
     EXPECT_EQ(hint(), "Press Open Door to let the passengers on");
     EXPECT_FALSE(arrow_shown()) << "the button is the goal now";
     press("OpenDoor");
-    run_s(1.0f);
+    run_s(0.3f);
     EXPECT_EQ(hint(), "The passengers are getting on: wait for them") << "not still the parking hint";
     EXPECT_FALSE(arrow_shown()) << "nowhere to drive while they board";
     run_s(7.0f);
@@ -50,10 +50,12 @@ TEST_F(GuidanceTest, HintsFollowThePassengerStopStepByStep) {
 TEST_F(GuidanceTest, OffTheRoadTheHintSaysGetBackOnIt) {
     confirm_objective();
     SceneObject& bus = object("Bus 1");
+    const SceneObject& stop = engine.find_first<ParkingPositionScript>()->object();
     const Road& road = engine.find_first<LevelRoad>()->road;
-    const Vec3 start = road.point_at(20.0f);
+    const float along_m = road.along_nearest(stop.position()) - 60.0f;
+    const Vec3 on_road = road.point_at(along_m), across = road.right_at(along_m);
     for (const auto& [aside_m, expected] : {std::pair{0.0f, "Drive to the bus stop"}, std::pair{30.0f, "Get back on the road"}}) {
-        bus.set_position(start + Vec3(-aside_m, 0.3f, 0.0f));
+        bus.set_position(on_road + across * aside_m + Vec3(0.0f, 0.3f, 0.0f));
         run_s(0.3f);
         EXPECT_EQ(hint(), expected) << aside_m << " m aside";
     }
