@@ -11,9 +11,14 @@ void CourseClockReadout::describe(Kind<CourseClockReadout>& kind) {
     kind.field("Text", &CourseClockReadout::Text);
 }
 
+// The level is built while the scene starts, so its course clock, if any, is there by the first
+// frame: looked for once, then followed.
 void CourseClockReadout::on_frame() {
-    const TimeTrialScript* clock = engine().find_first_quiet<TimeTrialScript>();
-    const Text3D* source = clock ? clock->object().get<Text3D>() : nullptr;
+    if (!looked_) {
+        looked_ = true;
+        if (const TimeTrialScript* clock = engine().find_first_quiet<TimeTrialScript>()) source_ = clock->object().get<Text3D>();
+    }
+    const Text3D* source = source_.get();
     if (SceneObject* panel = Panel.get()) panel->set_shown(source != nullptr);
     if (!source) return;
     if (UiText* text = Text.get()) text->text = source->text.empty() ? "- : --" : source->text;

@@ -13,4 +13,8 @@ public:
 
     Ref<> Panel;        // the clock's panel with its "Course" label; hidden without a course
     Ref<UiText> Text;
+
+private:
+    bool looked_ = false;
+    Ref<Text3D> source_;  // the time-trial clock's own text
 };

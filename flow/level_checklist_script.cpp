@@ -38,13 +38,15 @@ void LevelChecklistScript::fill_texts(const LevelChecklist& checklist) {
     done_.assign(checklist.steps.size(), false);
 }
 
-// The complete dialog, or the banner of a timed successful ending, is up.
-bool LevelChecklistScript::is_level_won() const {
-    const auto* controller = engine().find_first_quiet<GameplayScript>();
+// The complete dialog, or the banner of a timed successful ending, is up. Both are found once.
+bool LevelChecklistScript::is_level_won() {
+    if (!controller_) controller_ = engine().find_first_quiet<GameplayScript>();
+    if (!banner_)
+        if (const SceneObject* banner = engine().find_by_name_quiet(names::kLevelEnd)) banner_ = banner->get<UiText>();
+    const GameplayScript* controller = controller_.get();
     if (controller && controller->GameCompleteDialog && controller->GameCompleteDialog->is_shown()) return true;
-    const SceneObject* banner = engine().find_by_name_quiet(names::kLevelEnd);
-    const UiText* banner_text = banner ? banner->get<UiText>() : nullptr;
-    return banner_text && banner_text->is_enabled();
+    const UiText* banner = banner_.get();
+    return banner && banner->is_enabled();
 }
 
 void LevelChecklistScript::follow_progress(const LevelChecklist& checklist) {
@@ -69,13 +71,15 @@ void LevelChecklistScript::follow_progress(const LevelChecklist& checklist) {
 }
 
 void LevelChecklistScript::on_frame() {
-    const LevelChecklist* checklist = checklist_.get();
-    if (!checklist) {
-        checklist = engine().find_first_quiet<LevelChecklist>();
-        if (!checklist) return;
-        checklist_ = checklist;
-        fill_texts(*checklist);
+    if (!looked_) {
+        looked_ = true;
+        if (const LevelChecklist* found = engine().find_first_quiet<LevelChecklist>()) {
+            checklist_ = found;
+            fill_texts(*found);
+        }
     }
+    const LevelChecklist* checklist = checklist_.get();
+    if (!checklist) return;
     follow_progress(*checklist);
     if (SceneObject* list = HudList.get())
         list->set_shown(engine().services().driving_controls_up && !checklist->steps.empty());

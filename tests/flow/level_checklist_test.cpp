@@ -1,6 +1,6 @@
 // Each shipped level's checklist: its steps are the level file's missions in file order, numbered
 // on the objective dialog and listed on the HUD, with the points a finish line asks for (also beside
-// the points readout); the HUD
+// the points readout) and the course clock on the HUD where there is a course; the HUD
 // list shows only once the level runs, and ticks a step off only when it is done.
 #include <toml++/toml.h>
 
@@ -24,6 +24,7 @@ const std::string kValetPark = "As the valet, park the bus in the valet car park
 struct ExpectedSteps {
     std::vector<std::string> steps;
     std::string points_target;
+    bool has_course = false;  // the HUD shows the course clock beside the level clock
 };
 
 ExpectedSteps expected_steps(int level_index) {
@@ -43,6 +44,7 @@ ExpectedSteps expected_steps(int level_index) {
             const toml::array* later = piece["next_gates_at_m"].as_array();
             const size_t gates = 1 + (later ? later->size() : 0);
             expected.steps.push_back("Drive through the " + std::to_string(gates) + " green gates");
+            expected.has_course = true;
         }
         if (kind == "points_finish") {
             expected.steps.push_back("Cross the finish line with " + std::to_string(target) + " points");
@@ -79,6 +81,10 @@ TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
         EXPECT_TRUE(object("ChecklistRows").is_shown());
         EXPECT_EQ(hud_rows(), expected.steps);
         EXPECT_EQ(text_of("PointsTarget"), expected.points_target);
+        EXPECT_EQ(object("CourseClock").is_shown(), expected.has_course);
+        if (expected.has_course) {
+            EXPECT_EQ(text_of("CourseTimeText"), object("TimeTrialClock").get<Text3D>()->text);
+        }
     }
 }
 
