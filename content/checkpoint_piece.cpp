@@ -51,8 +51,10 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
                     ctx.keep_clear(ctx.road.point_at(gates[i]), ctx.road.width_m() * 0.5f + 3.0f);
                 }
                 // Done once the last gate, shown when every other one is passed, is passed too.
-                ctx.add_checklist_step("Drive through the " + std::to_string(gates.size()) + " green gates",
-                                       *checkpoints.child(gates.size() - 1));
+                ChecklistStep& step = ctx.add_checklist_step(
+                    "Drive through the " + std::to_string(gates.size()) + " green gates", *checkpoints.child(gates.size() - 1));
+                step.parts = checkpoints;  // a passed gate leaves it
+                step.part_count = gates.size();
                 build_clock(ctx.engine, ctx.level_root, clock_s);
             },
             0.0f, false};

@@ -134,9 +134,14 @@ public:
     void keep_clear(Vec3 centre, float radius_m) { clearings.push_back({centre, radius_m}); }
     // A line of the level's checklist (see game/level_checklist.h), in the order added. A mission
     // step without `finished_by` is finished by the mission after it showing.
-    void add_checklist_step(std::string text, SceneObject& marker, SceneObject* finished_by = nullptr,
-                            bool names_points_target = false) {
-        checklist.push_back({std::move(text), marker, finished_by, names_points_target});
+    ChecklistStep& add_checklist_step(std::string text, SceneObject& marker, SceneObject* finished_by = nullptr,
+                                      bool names_points_target = false) {
+        ChecklistStep& step = checklist.emplace_back();
+        step.text = std::move(text);
+        step.marker = marker;
+        step.finished_by = finished_by;
+        step.names_points_target = names_points_target;
+        return step;
     }
     // A step of the autopilot's route, put in order among the road's own steps by `along_m`.
     void add_route_step(float along_m, RouteStep step) { route_steps.push_back({along_m, std::move(step)}); }

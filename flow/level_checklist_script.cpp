@@ -62,7 +62,11 @@ void LevelChecklistScript::follow_progress(const LevelChecklist& checklist) {
         const bool under_way = !done_[i] && !under_way_marked;
         under_way_marked = under_way_marked || under_way;
         if (i >= HudRows.size()) continue;
-        if (UiText* row = HudRows[i].get()) row->colour = done_[i] ? kDoneColour : under_way ? kUnderWayColour : kLaterColour;
+        if (UiText* row = HudRows[i].get()) {
+            row->colour = done_[i] ? kDoneColour : under_way ? kUnderWayColour : kLaterColour;
+            const std::string parts = done_[i] ? "" : checklist_parts_text(step);
+            row->text = checklist_step_text(step, GameplayScript::CoinsTarget) + (parts.empty() ? "" : ": " + parts);
+        }
         if (UiImage* tick = HudTicks[i].get()) {
             tick->sprite = done_[i] ? "tick" : "circle";
             tick->colour = done_[i] ? kTickColour : (under_way ? kUnderWayColour : kLaterColour);

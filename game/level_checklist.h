@@ -16,6 +16,10 @@ struct ChecklistStep {
     Ref<> marker;
     Ref<> finished_by;
     bool names_points_target = false;  // the text goes on with the level's points target
+    // A step of several like parts (a course's gates): the parts are `parts`' children, and each
+    // leaves it once done, so the HUD can say how many of `part_count` are done.
+    Ref<> parts;
+    size_t part_count = 0;
 };
 
 class LevelChecklist final : public Component {
@@ -26,3 +30,5 @@ public:
 // The step's line as the player reads it: "Reach the finish with 1700 points" when it names the
 // level's points target (shown as a whole number).
 std::string checklist_step_text(const ChecklistStep& step, float points_target);
+// How many of the step's parts are done: "2 of 4 done", or nothing for a step of one part.
+std::string checklist_parts_text(const ChecklistStep& step);

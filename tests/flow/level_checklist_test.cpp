@@ -23,6 +23,7 @@ const std::string kValetPark = "As the valet, park the bus in the valet car park
 // in file order, and the points target beside the points where a finish line wants points.
 struct ExpectedSteps {
     std::vector<std::string> steps;
+    std::vector<std::string> hud_rows;  // a step of several parts says how many are done
     std::string points_target;
     bool has_course = false;  // the HUD shows the course clock beside the level clock
 };
@@ -36,6 +37,8 @@ ExpectedSteps expected_steps(int level_index) {
     for (const toml::node& node : *file["piece"].as_array()) {
         const toml::table& piece = *node.as_table();
         const std::string kind = piece["kind"].value_or(std::string());
+        const size_t steps_before = expected.steps.size();
+        std::string parts;
         if (kind == "stop_bay") expected.steps.push_back(kStop);
         if (kind == "terminal_bay") expected.steps.push_back(kTerminal);
         if (kind == "police_stop") expected.steps.push_back(kPolice);
@@ -45,11 +48,13 @@ ExpectedSteps expected_steps(int level_index) {
             const size_t gates = 1 + (later ? later->size() : 0);
             expected.steps.push_back("Drive through the " + std::to_string(gates) + " green gates");
             expected.has_course = true;
+            parts = ": 0 of " + std::to_string(gates) + " done";
         }
         if (kind == "points_finish") {
             expected.steps.push_back("Cross the finish line with " + std::to_string(target) + " points");
             expected.points_target = "/ " + std::to_string(target);
         }
+        for (size_t i = steps_before; i < expected.steps.size(); ++i) expected.hud_rows.push_back(expected.steps[i] + parts);
     }
     return expected;
 }
@@ -79,7 +84,7 @@ TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
         confirm_objective();
         step_frames(engine, 1, kDt_s);
         EXPECT_TRUE(object("ChecklistRows").is_shown());
-        EXPECT_EQ(hud_rows(), expected.steps);
+        EXPECT_EQ(hud_rows(), expected.hud_rows);
         EXPECT_EQ(text_of("PointsTarget"), expected.points_target);
         EXPECT_EQ(object("CourseClock").is_shown(), expected.has_course);
         if (expected.has_course) {
@@ -121,3 +126,21 @@ TEST_F(LevelChecklistTest, AStepIsTickedWhenDoneAndNotBefore) {
     EXPECT_EQ(done, (std::vector<bool>{true, false})) << "failing finishes nothing";
 }
 }  // namespace
+
+// A course's gates step counts the gates passed as they are passed, and drops the count once done.
+TEST_F(LevelChecklistTest, TheGatesStepCountsTheGatesPassed) {
+    start_level(3);
+    engine.services().autopilot_on = true;
+    confirm_objective();
+    const SceneObject& gates = object("checkpoints");
+    const size_t total = gates.child_count();
+    ASSERT_GT(total, 1u);
+    for (int frame = 0; frame < 60 * 60 && gates.child_count() == total; ++frame) step_frames(engine, 1, kDt_s);
+    step_frames(engine, 1, kDt_s);
+    const std::string row = hud_rows().at(0);
+    EXPECT_NE(row.find(": 1 of " + std::to_string(total) + " done"), std::string::npos) << row;
+    for (int frame = 0; frame < 60 * 120 && gates.child_count() > 0; ++frame) step_frames(engine, 1, kDt_s);
+    step_frames(engine, 1, kDt_s);
+    EXPECT_EQ(hud_rows().at(0), "Drive through the " + std::to_string(total) + " green gates");
+    EXPECT_TRUE(engine.find_first<LevelChecklistScript>()->done().at(0));
+}
