@@ -85,3 +85,19 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
     EXPECT_NEAR(pointer.z, bus.z, 1e-3f);
 }
 }  // namespace
+
+namespace {
+class PoliceStopGuidance : public Level1Test {};
+
+// Level 3, played by the autopilot: once the ticket is closed and the driver walks to the bus, the
+// hint says why the bus waits instead of going blank.
+TEST_F(PoliceStopGuidance, TheHintSaysTheDriverIsGettingOn) {
+    start_level(2);
+    engine.services().autopilot_on = true;
+    confirm_objective();
+    for (int frame = 0; frame < 60 * 150 && !is_shown("CarDriver"); ++frame) step_frames(engine, 1, kDt_s);
+    ASSERT_TRUE(is_shown("CarDriver")) << "the autopilot closes the ticket";
+    step_frames(engine, 12, kDt_s);
+    EXPECT_EQ(text_of("HintText"), "The driver is getting on the bus: wait for them");
+}
+}  // namespace
