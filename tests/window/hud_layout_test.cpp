@@ -1,5 +1,5 @@
 // The gameplay screen as the window lays it out, sampled through every shipped level while the
-// autopilot plays it from the objective to the end, with the advert banner over the top: no two
+// autopilot plays it from the objective to the end, with and without the advert banner: no two
 // widgets of the running level cover each other at any moment (a dialog covers the level on
 // purpose, so what lies under a dialog is left out), no speed gauge stays up while walking, and
 // the checklist ticks each step off in order.
@@ -92,13 +92,15 @@ std::vector<Placed> hud_widgets(const Engine& engine, const UiLayout& layout) {
 class HudLayout : public Level1Test, public ::testing::WithParamInterface<int> {
 protected:
     // "A / B" for each pair of widgets that cover each other now.
+    // With the banner over the top and without it (an advert that failed to load).
     void note_overlaps(std::set<std::string>& found) {
-        const UiLayout layout = UiLayout::for_window({1280, 720}, kBanner_px);
-        const std::vector<Placed> widgets = hud_widgets(engine, layout);
-        for (size_t i = 0; i < widgets.size(); ++i)
-            for (size_t j = i + 1; j < widgets.size(); ++j)
-                if (widgets[i].widget != widgets[j].widget && overlap(widgets[i].rect, widgets[j].rect))
-                    found.insert(widgets[i].name + " / " + widgets[j].name);
+        for (const float banner_px : {kBanner_px, 0.0f}) {
+            const std::vector<Placed> widgets = hud_widgets(engine, UiLayout::for_window({1280, 720}, banner_px));
+            for (size_t i = 0; i < widgets.size(); ++i)
+                for (size_t j = i + 1; j < widgets.size(); ++j)
+                    if (widgets[i].widget != widgets[j].widget && overlap(widgets[i].rect, widgets[j].rect))
+                        found.insert(widgets[i].name + " / " + widgets[j].name);
+        }
     }
     bool level_over() { return GameplayScript::isGameComplete; }
 };
