@@ -1,14 +1,19 @@
 // The piece "checkpoints": a checkpoint course of gates across the road, the first at the piece's
 // `at_m` and the others at `next_gates_at_m` (metres along the road, in driving order), under the
 // object named "checkpoints", only the first gate shown, and the time-trial clock starting at
-// `clock_s`. The clock's 3D text is not drawn in the world (it floated over buildings): the HUD's
-// course clock beside the level clock shows it.
+// `clock_s`. The clock's 3D text is not drawn in the world (it floated over buildings): it goes to
+// the HUD's course clock beside the level clock. The course is a mission: behind an earlier one it
+// waits its turn, and its clock starts with it (never behind the objective dialog), from the full
+// `clock_s`.
 #include <algorithm>
 #include <string>
 
 #include "content/course_kit.h"
+#include "content/course_ui.h"
 #include "content/shape_kit.h"
 #include "courses/check_point_script.h"
+#include "courses/course_clock_readout.h"
+#include "courses/checkpoint_course.h"
 #include "courses/time_trial_script.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
@@ -31,11 +36,13 @@ void build_gate(Engine& engine, SceneObject& checkpoints, const Road& road, floa
     if (number > 1) gate.hide();
 }
 
-void build_clock(Engine& engine, SceneObject& level_root, float clock_s) {
+SceneObject& build_clock(Engine& engine, SceneObject& level_root, float clock_s) {
     SceneObject& clock = engine.create("TimeTrialClock", &level_root);
     auto& text = clock.add<Text3D>();
     text.drawn_in_world = false;
     clock.add<TimeTrialScript>().leveltime = clock_s;
+    clock.hide();  // until the course starts
+    return clock;
 }
 
 PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, const Road& road) {
@@ -45,19 +52,29 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
         settings.error("next_gates_at_m", "gates must follow the first one in driving order");
     const float clock_s = settings.number("clock_s", 40.0f, 5.0f, 600.0f);
     return {[gates, clock_s](PieceContext& ctx) {
-                SceneObject& checkpoints = ctx.engine.create(names::kCheckpoints, &ctx.level_root);
+                SceneObject& course = ctx.engine.create("CheckpointCourse", &ctx.level_root);
+                SceneObject& checkpoints = ctx.engine.create(names::kCheckpoints, &course);
                 for (size_t i = 0; i < gates.size(); ++i) {
                     build_gate(ctx.engine, checkpoints, ctx.road, gates[i], i + 1);
                     ctx.keep_clear(ctx.road.point_at(gates[i]), ctx.road.width_m() * 0.5f + 3.0f);
                 }
+                auto& steps = course.add<CheckpointCourse>();
+                SceneObject& clock = build_clock(ctx.engine, ctx.level_root, clock_s);
+                steps.clock = clock;
+                steps.gates = checkpoints;
+                if (ctx.next_mission) steps.nextMission = *ctx.next_mission;
+                // The gameplay screen's pop-up and course clock, when the level is built in one.
+                if (SceneObject* pop_up = ctx.engine.find_by_name_quiet(course_ui::kCheckPointPopUp)) steps.popUp = *pop_up;
+                if (auto* readout = ctx.engine.find_first_quiet<CourseClockReadout>())
+                    readout->Source = clock.get<Text3D>();
+                ctx.mission_root = &course;
                 // Done once the last gate, shown when every other one is passed, is passed too.
                 ChecklistStep& step = ctx.add_checklist_step(
                     "Drive through the " + std::to_string(gates.size()) + " green gates", *checkpoints.child(gates.size() - 1));
                 step.parts = checkpoints;  // a passed gate leaves it
                 step.part_count = gates.size();
-                build_clock(ctx.engine, ctx.level_root, clock_s);
             },
-            0.0f, false};
+            0.0f, true};
 }
 }  // namespace
 

@@ -23,11 +23,10 @@ UiText& build_points_readout(Engine& engine, SceneObject& canvas) {
     return points;
 }
 
-// Under the level and course clocks, above the hint line: a coin's points under the level clock,
-// a checkpoint's seconds under the course clock.
-SceneObject& build_pop_up(Engine& engine, SceneObject& canvas, const char* name, const char* text, float offset_x) {
-    UiText& pop_up = ui_text(engine, &canvas, name, text, ui_rect(0, 0, offset_x, 125, 200, 44), 36.0f,
-                             palette::kGold);
+// A gold text that rises a little while it shows, at `rect`.
+SceneObject& build_pop_up(Engine& engine, SceneObject& canvas, const char* name, const char* text, UiRect rect,
+                          float font_px) {
+    UiText& pop_up = ui_text(engine, &canvas, name, text, rect, font_px, palette::kGold);
     pop_up.set_enabled(false);
     pop_up.object().add<Animator>().set_bool(anim_flags::kIsCoin, false);
     pop_up.object().add<PopUpText>().rise_px = 20.0f;  // up towards its clock, not onto it
@@ -63,8 +62,12 @@ void build_course_ui(Engine& engine, SceneObject& canvas, SceneObject& cars) {
     sound_object(engine, nullptr, names::kCoinsPick, "coin", false, 0.4f);
     sound_object(engine, nullptr, names::kMineSound, "blast", false, 1.5f);
     UiText& points = build_points_readout(engine, canvas);
-    SceneObject& coin_pop_up = build_pop_up(engine, canvas, course_ui::kCoinsPopUp, "+100", 350.0f);
-    SceneObject& checkpoint_pop_up = build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", 580.0f);
+    // The coin's under the level clock, above the hint line; the checkpoint's over the road right of
+    // the bus, below the clocks and the hint line, where the eye is as the bus goes through the gate.
+    SceneObject& coin_pop_up =
+        build_pop_up(engine, canvas, course_ui::kCoinsPopUp, "+100", ui_rect(0, 0, 350, 125, 200, 44), 36.0f);
+    SceneObject& checkpoint_pop_up =
+        build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", ui_rect(0.5f, 0, 210, 310, 200, 60), 48.0f);
     SceneObject& health_bar = build_health_bar(engine, canvas);
     // Shown with no text: the finish line finds it by name when it starts, and fills it in.
     ui_text(engine, &canvas, names::kNotEnoughPoints, "", ui_rect(0.5f, 0.45f, 0, 0, 1000, 90), 60.0f, kMessageColour);

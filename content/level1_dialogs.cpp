@@ -1,6 +1,7 @@
 #include "content/level1_dialogs.h"
 
 #include "content/frontend_kit.h"
+#include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "effects/button_rotate.h"
 #include "effects/starcolor.h"
@@ -9,6 +10,7 @@
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
 #include "flow/star_times_text.h"
+#include "game/game_keys.h"
 #include "game/mission_dialog.h"
 
 namespace {
@@ -77,6 +79,8 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     SceneObject& dialog =
         dialog_panel(engine, canvas, "GameCompleteDialog", "Level Complete", palette::kGold, kEndingDialogLayer);
     auto& script = dialog.add<GameCompleteScript>();
+    for (int i = 0; i < kLevelCount; ++i)
+        if (is_level_broken(i)) script.unplayable_levels.push_back(i);
     const float star_x[] = {-120.0f, 0.0f, 120.0f};
     const float star_y[] = {-60.0f, -80.0f, -60.0f};
     for (int i = 0; i < 3; ++i) {

@@ -1,25 +1,22 @@
 #include "courses/course_clock_readout.h"
 
-#include "courses/time_trial_script.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(CourseClockReadout);
 
 void CourseClockReadout::describe(Kind<CourseClockReadout>& kind) {
-    kind.wants(Callback::frame);
+    kind.wants(Callback::after_frame);
     kind.field("Panel", &CourseClockReadout::Panel);
     kind.field("Text", &CourseClockReadout::Text);
+    kind.field("Source", &CourseClockReadout::Source).may_be_unset();  // no course on this level
 }
 
-// The level is built while the scene starts, so its course clock, if any, is there by the first
-// frame: looked for once, then followed.
-void CourseClockReadout::on_frame() {
-    if (!looked_) {
-        looked_ = true;
-        if (const TimeTrialScript* clock = engine().find_first_quiet<TimeTrialScript>()) source_ = clock->object().get<Text3D>();
-    }
-    const Text3D* source = source_.get();
+// After the per-frame steps, so the time shown is the one the time-trial clock wrote this frame.
+// The clock's object stays hidden until its course starts.
+void CourseClockReadout::on_after_frame() {
+    const Text3D* source = Source.get();
     if (SceneObject* panel = Panel.get()) panel->set_shown(source != nullptr);
     if (!source) return;
-    if (UiText* text = Text.get()) text->text = source->text.empty() ? "- : --" : source->text;
+    const bool running = source->object().is_shown() && !source->text.empty();
+    if (UiText* text = Text.get()) text->text = running ? source->text : "- : --";
 }

@@ -88,7 +88,10 @@ TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
         EXPECT_EQ(text_of("PointsTarget"), expected.points_target);
         EXPECT_EQ(object("CourseClock").is_shown(), expected.has_course);
         if (expected.has_course) {
-            EXPECT_EQ(text_of("CourseTimeText"), object("TimeTrialClock").get<Text3D>()->text);
+            // Dashes until the course starts, then the time-trial clock's own time.
+            run_s(2.0f);
+            const SceneObject& clock = object("TimeTrialClock");
+            EXPECT_EQ(text_of("CourseTimeText"), clock.is_shown() ? clock.get<Text3D>()->text : "- : --");
         }
     }
 }
