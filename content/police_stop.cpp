@@ -20,12 +20,13 @@ constexpr Vec3 kVolumeSize{7.0f, 3.5f, kVolumeAhead_m + kCatchReach_m};
 // Over the other lane beside the car, the length of a bus either way: the bus passing by is in it.
 constexpr Vec3 kOtherLaneCentre{-2.0f * Road::kLaneOffset_m, 1.75f, 0.0f};
 constexpr Vec3 kOtherLaneSize{5.0f, 3.5f, 18.0f};
-constexpr Vec3 kChallanSize{3.0f, 3.0f, 8.0f};  // the bus's middle anywhere near the box's middle
+// The bus's middle anywhere in the box's middle part, so a bus pulled up close behind the car counts.
+constexpr Vec3 kChallanSize{3.0f, 3.0f, 14.0f};
 constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};      // the kerb side
 constexpr Vec3 kBusDoor{1.9f, 0.0f, -14.5f};     // beside the front door of the bus in the box
 constexpr Vec2 kBayLines{4.0f, 19.0f};
 // From the middle of the lane in to the kerb, ending where the box begins.
-constexpr Vec3 kChevrons[] = {{-1.4f, 0.0f, -42.5f}, {-1.0f, 0.0f, -39.0f}, {-0.6f, 0.0f, -35.5f}, {-0.25f, 0.0f, -32.0f}};
+constexpr Vec3 kChevrons[] = {{-1.0f, 0.0f, -42.5f}, {-0.75f, 0.0f, -39.0f}, {-0.5f, 0.0f, -35.5f}, {-0.25f, 0.0f, -32.0f}};
 constexpr float kPaintHeight_m = 0.1f;
 constexpr float kWalkSpeed_mps = 2.2f;  // brisk: the bus waits for him
 constexpr Colour kMarkerPaint{1.0f, 0.82f, 0.1f, 1.0f};
@@ -145,7 +146,7 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     parts.challan = &spot.add<ChallanPositionScript>();
     parts.challan->parkingpath = path;
     parts.challan->challanobjectivetext = build_pull_over_sign(engine, path);
-    mark_goal(spot, kPullOverGoal, "Follow the markers and pull over beside the car", police_stop::kTicketCloseButton,
+    mark_goal(spot, kPullOverGoal, "Follow the markers and pull in behind the car", police_stop::kTicketCloseButton,
               "Read the ticket, then close it");
     parts.challan->challandialouge = build_ticket_dialog(engine, *parts.root, *parts.challan);
 

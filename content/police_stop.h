@@ -17,12 +17,12 @@
 #include "missions/traffic_stop.h"
 
 namespace police_stop {
-inline constexpr float kKerbSide_m = 1.4f;
+inline constexpr float kKerbSide_m = 1.0f;
 // The car halts for a bus this far behind it (its trigger volume's reach back along the road).
 inline constexpr float kCatchReach_m = 42.0f;
 inline constexpr Vec3 kComeUpTo{-kKerbSide_m, 0.0f, -33.0f};
 inline constexpr Vec3 kPullOver{0.0f, 0.0f, -19.0f};  // room ahead to pull out round the car
-inline constexpr Vec3 kPassOnTheLeft{-3.6f, 0.0f, 2.0f};  // clear of the car's side
+inline constexpr Vec3 kPassOnTheLeft{-3.0f, 0.0f, 2.0f};  // clear of the car's side
 inline constexpr Vec3 kDriveOn{-kKerbSide_m, 0.0f, 26.0f};
 inline constexpr const char* kStopCarButton = "StopCarButton";
 inline constexpr const char* kTicketDialog = "ChallanDialog";

@@ -55,7 +55,7 @@ std::vector<RouteStep> stop_steps(const PoliceStopParts& parts) {
         step({-0.6f, 0.0f, -26.0f}, kPullOver_kmh),
         step(police_stop::kPullOver, kPullOver_kmh, 0.5f, police_stop::kTicketCloseButton),
         step({-1.2f, 0.0f, -13.0f}, kPullOut_kmh),
-        step({-3.0f, 0.0f, -7.0f}, kPullOut_kmh),
+        step({-2.6f, 0.0f, -7.0f}, kPullOut_kmh),
         step(police_stop::kPassOnTheLeft, kPullOut_kmh),
         step(police_stop::kDriveOn, kApproach_kmh),
     };

@@ -2,11 +2,17 @@
 // a real engine without one, starts the bus on its road and keeps every piece on its ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "content/buses.h"
 #include "content/level_route.h"
 #include "content/shipped_levels.h"
 #include "flow/gameplay_script.h"
 #include "frontend/main_menu_script_new.h"
 #include "game/game_keys.h"
+#include "game/road.h"
+#include "missions/challan_position_script.h"
+#include "missions/parking_bay.h"
 #include "platform/autopilot.h"
 #include "platform/components.h"
 #include "platform/physics.h"
@@ -20,6 +26,28 @@ bool on_ground(const GroundArea& ground, Vec3 point) {
     return point.x >= ground.low.x && point.x <= ground.high.x && point.z >= ground.low.z && point.z <= ground.high.z;
 }
 
+// The passenger bays and the pull-over box behind a flagged car: on the road, not the grass or
+// the kerb, and painted a bus and a half long for the longest bus.
+void every_box_is_on_the_road_and_fits_a_bus(Engine& engine, const Road& road) {
+    float longest_bus_m = 0.0f;
+    for (int number = 1; number <= kBusCount; ++number) longest_bus_m = std::max(longest_bus_m, bus_spec(number).size_m.z);
+    int boxes = 0;
+    engine.for_each_object([&](SceneObject& object) {
+        const bool box = object.get<ParkingBay>() || object.get<ChallanPositionScript>();
+        if (!box) return;
+        ++boxes;
+        const float box_half_width_m = 2.0f;
+        EXPECT_LE(road.distance_to(object.position()), road.width_m() * 0.5f - box_half_width_m) << object.name();
+    });
+    int long_lines = 0;
+    engine.for_each_object([&](SceneObject& object) {
+        const Visual* paint = object.get<Visual>();
+        if (paint && (object.name() == "Line" || object.name() == "BayLine") && paint->size.z >= 1.5f * longest_bus_m)
+            ++long_lines;
+    });
+    EXPECT_GE(long_lines, 2 * boxes) << "each box's two long sides";
+}
+
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
@@ -27,6 +55,8 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
     const LevelPlan& plan = *load.plan;
     EXPECT_LE(plan.road.distance_to(plan.start.position), plan.road.width_m() * 0.5f) << "the start is on the road";
+    const float start_m = plan.road.along_nearest(plan.start.position);
+    EXPECT_LT(glm::length(plan.start.position - plan.road.lane_point(start_m)), 0.01f) << "in the right-hand lane";
 
     LogCapture log;
     Engine engine;
@@ -49,6 +79,7 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
             EXPECT_TRUE(on_ground(ground, object.position())) << object.name();
         }
     });
+    every_box_is_on_the_road_and_fits_a_bus(engine, plan.road);
     // The autopilot's route ends standing at the end of the road.
     const AutopilotRoute* route = root.get<AutopilotRoute>();
     ASSERT_TRUE(route && !route->steps.empty());
