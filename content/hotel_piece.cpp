@@ -161,6 +161,8 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     add_hotel_steps(ctx, plan, hotel_frame, layout);
     add_car_park_steps(ctx, plan, park_frame);
     ctx.mission_root = &run;
+    ctx.add_checklist_step("Park at the hotel and hand the keys to the valet", run, &final_guide);
+    ctx.add_checklist_step("As the valet, park the bus in the valet car park", final_guide);
 }
 
 namespace {

@@ -41,6 +41,7 @@ PiecePlan parse_stop_bay(PieceSettings& settings, const PieceSite& site, const R
                     log_error("stop_bay: no mission follows it in the level file, so finishing the stop leads nowhere");
                 ParkingPositionScript& bay = build_stop_bay(ctx.engine, ctx.level_root, bay_site(ctx), ctx.next_mission);
                 ctx.mission_root = &bay.object();
+                ctx.add_checklist_step("Pick up passengers at the bus stop", bay.object());
                 keep_bay_clear(ctx, bay_site(ctx));
                 stand_in_bay(ctx, kStopStand_s, kDoorButtonName);
             },
@@ -52,6 +53,7 @@ PiecePlan parse_terminal_bay(PieceSettings& settings, const PieceSite& site, con
     return {[](PieceContext& ctx) {
                 FinalPositionScript& bay = build_terminal_bay(ctx.engine, ctx.level_root, bay_site(ctx));
                 ctx.mission_root = &bay.object();
+                ctx.add_checklist_step("Park at the terminal to let the passengers off", bay.object());
                 keep_bay_clear(ctx, bay_site(ctx));
                 stand_in_bay(ctx, kTerminalStand_s, "");
             },

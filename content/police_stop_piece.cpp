@@ -88,6 +88,7 @@ void build_stop(PieceContext& ctx, const PoliceStopPlan& plan) {
     drive.obeys_stop_zones = plan.obeys_lights;
     const PoliceStopParts parts = build_police_stop(ctx.engine, ctx.level_root, plan.model, drive, ctx.next_mission);
     ctx.mission_root = parts.root;
+    ctx.add_checklist_step("Flag down the car at the police stop", *parts.root);
     if (plan.start_line_m >= 0.0f) build_start_line(ctx, *parts.root, *parts.car, plan.start_line_m);
     const std::vector<RouteStep> steps = stop_steps(parts);
     for (size_t i = 0; i < steps.size(); ++i) ctx.add_route_step(plan.from_m + 0.01f * static_cast<float>(i), steps[i]);

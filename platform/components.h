@@ -46,6 +46,7 @@ public:
     float font_px = 32.0f;
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
     TextAlign align = TextAlign::centre;
+    Colour backdrop{0.0f};  // drawn just round the letters when its alpha is above 0, for text over the world
 };
 
 enum class FillMethod { none, horizontal, vertical, radial };
@@ -113,6 +114,7 @@ public:
     std::string text;
     float size_m = 1.0f;
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+    bool drawn_in_world = true;  // false: kept for a widget on the screen to show instead
 };
 
 // A sound the window plays. `clip` names one of the game's synthesised sounds.

@@ -93,7 +93,7 @@ SceneFrame SceneReader::read(Engine& engine) {
             } else if (auto* image = dynamic_cast<UiImage*>(c)) {
                 if (image->is_enabled() && image->world_height_m > 0.0f) read_world_image(object, *image, frame);
             } else if (auto* text = dynamic_cast<Text3D*>(c)) {
-                if (!text->text.empty()) frame.texts.push_back({object.position(), text->text, text->size_m, text->colour});
+                if (text->drawn_in_world && !text->text.empty()) frame.texts.push_back({object.position(), text->text, text->size_m, text->colour});
             }
         }
     });

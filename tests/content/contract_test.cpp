@@ -82,7 +82,8 @@ const std::vector<const char*> kOtherKinds = {
     "testanimator", "slowmotiontest", "CollisionDetection", "CheckpointCourse", "Autopilot", "BackKeyScript",
     "BusDriver", "DriverDoorScript", "GuideArrowScript", "LockedLevelHint", "MiniMapScript", "OnScreenJoystick",
     "ParkingMeterDisplay", "PathMover", "PauseKeyScript", "ReverseIndicator", "RoadRecovery", "SoundButtonLabel",
-    "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker"};
+    "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker",
+    "LevelChecklistScript", "StarTimesText", "CourseClockReadout", "PointsTargetText"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
