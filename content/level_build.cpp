@@ -124,7 +124,9 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     plant_scenery(engine, root, plan, pieces.clearings);
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
     root.add<LevelRoad>().road = plan.road;  // for putting a lost bus back on it
-    root.add<AutopilotRoute>().steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
+    auto& route = root.add<AutopilotRoute>();
+    route.steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
+    route.along_m = [road = plan.road](Vec3 world) { return road.along_nearest(world); };
     return root;
 }
 

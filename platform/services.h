@@ -33,6 +33,10 @@ public:
     // Set by the game while its driving controls are up; the window then gives the arrow keys
     // to driving rather than to the button focus. Cleared when a scene unloads.
     bool driving_controls_up = false;
+    // Set by the game from the objective's confirmation until the level ends, through every
+    // moment its driving controls are down (parked at a mission, on foot). Cleared when a scene
+    // unloads.
+    bool level_running = false;
     // The speed of the vehicle being driven, published by the game each frame; the engine hum's
     // pitch follows it. Cleared when a scene unloads.
     float driven_speed_mps = 0.0f;
