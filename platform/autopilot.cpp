@@ -169,12 +169,32 @@ void Autopilot::steer_and_pace(const VehicleController& controller, const RouteS
         const float room_m = std::max(0.0f, distance_m - 0.5f * route_.get()->stop_radius_m);
         target_mps = std::min(target_mps, std::sqrt(2.0f * braking_mps2 * room_m));
     }
-    const float room_ahead_m = clear_road_ahead_m() - follow_gap_m;
+    const float clear_m = clear_road_ahead_m();
+    if (backs_off(step, clear_m, controller)) return;
+    const float room_ahead_m = clear_m - follow_gap_m;
     target_mps = std::min(target_mps, std::sqrt(2.0f * follow_braking_mps2 * std::max(0.0f, room_ahead_m)));
     const float speed_mps = controller.forward_speed_mps();
     float throttle = std::clamp((target_mps - speed_mps) * speed_gain, -1.0f, 1.0f);
     if (throttle < 0.0f && speed_mps < kNoBrakeBelow_mps) throttle = 0.0f;
     input.throttle = throttle;
+}
+
+// Taken over with its nose right up against the car a step is about (driven up to it by hand),
+// the bus could never swing out round it: it backs off straight until it has the room it keeps
+// when it comes up itself, then goes on.
+bool Autopilot::backs_off(const RouteStep& step, float clear_m, const VehicleController& controller) {
+    constexpr float kTooClose_m = 3.0f;
+    constexpr float kBackingThrottle = -0.5f;
+    constexpr float kBackingSpeed_mps = 1.5f;
+    if (!step.frame) return false;
+    if (!progress_.backing_off)
+        progress_.backing_off = clear_m < kTooClose_m && std::abs(controller.forward_speed_mps()) < kStanding_mps;
+    else if (clear_m >= follow_gap_m + kTooClose_m)
+        progress_.backing_off = false;
+    if (!progress_.backing_off) return false;
+    input_.steer = 0.0f;
+    input_.throttle = controller.forward_speed_mps() > -kBackingSpeed_mps ? kBackingThrottle : 0.0f;
+    return true;
 }
 
 // The bus's own colliders' farthest reach forward of its origin, measured once.

@@ -72,6 +72,7 @@ private:
         float standing_s = 0.0f;   // time at rest at a stop
         bool pressed = false;
         float shown_s = 0.0f;      // how long the step's button has been shown
+        bool backing_off = false;  // from a car it stands too close behind
     };
     AutopilotRoute* route();
     // The first step that neither the game nor the bus is past: where a late start takes over.
@@ -91,6 +92,7 @@ private:
         bool in_place;             // a stop whose button is up: the game counts the bus there
     };
     bool step_is_done(const RouteStep& step, const Whereabouts& at);
+    bool backs_off(const RouteStep& step, float clear_m, const VehicleController& controller);
     void steer_and_pace(const VehicleController& controller, const RouteStep& step, Vec3 point_world);
 
     DriveInput input_;
