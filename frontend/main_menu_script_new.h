@@ -30,6 +30,7 @@ public:
     void SettingButtonClicked();
     void ONButtonClicked();
     void OFFButtonClicked();
+    void SoundCloseButtonClicked();
     void LogoDisabled();
     void mainbtnenabled();
 
