@@ -106,6 +106,7 @@ public:
     std::vector<OpBinding> on_press;
     std::vector<OpBinding> on_release;
     bool is_held = false;  // between press and release, for hold-to-drive buttons
+    bool takes_focus_first = false;  // the keyboard focus starts here when its dialog comes up
 };
 
 class Text3D : public Component {
