@@ -125,7 +125,7 @@ DriverDoorScript& build_driver_door(Engine& engine, SceneObject& run, const Park
     door.driver = valet.myplayer;
     door.valet = valet.parkingboyoriginal;
     door.joystick = widgets.joystick;
-    door.exit_buttons = {widgets.exit_button, widgets.exit_button_on_way};
+    door.exit_buttons = {widgets.exit_button};
     return door;
 }
 
@@ -148,10 +148,9 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     SceneObject& final_path = engine.create("FinalParkingPath", &run);
     build_way_out(engine, final_path, hotel_frame, layout);
     SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
-    // Parked in the final bay, the bay's guide goes and this button with it. It shows with the
-    // driving controls, so it sits at the right edge between their top row and the pedals.
-    const UiRect beside_controls = ui_rect(1.0f, 0.5f, -120.0f, 0.0f, 200.0f, 80.0f);
-    widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton, beside_controls);
+    // The valet drives straight to the car park: getting in shows him its bay's guide, and no
+    // button to get out on the way.
+    widgets.valet_at_the_wheel = &final_guide;
     final_path.hide();
     ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path);
     valet.parkingboypath = bay.parkingboypath;
@@ -162,7 +161,6 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     bind(widgets.hotel_dialog->child(kHotelOkButton), bay, "OKhotelparkingobjectivedialougeclicked");
     bind(widgets.valet_dialog->child(kValetOkButton), valet, "parkingboyokbuttonclicked");
     bind(widgets.exit_button, door, "ExitCarButtonClicked");
-    bind(widgets.exit_button_on_way, door, "ExitCarButtonClicked");
     bind(widgets.enter_button, *valet.parkingboyoriginal->get<PlayerSitInCar>(), "EnterButtonClicked");
     bind(widgets.enter_button, door, "EnterCarButtonClicked");
 
