@@ -109,11 +109,14 @@ public:
     bool takes_focus_first = false;  // the keyboard focus starts here when its dialog comes up
 };
 
+// Words standing in the world, drawn over the scene but hidden where a solid collider stands
+// between them and the camera.
 class Text3D : public Component {
 public:
     std::string text;
     float size_m = 1.0f;
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+    bool one_sided = false;  // painted on a face: seen only from the side its object's +Z points to
 };
 
 // A sound the window plays. `clip` names one of the game's synthesised sounds.
