@@ -33,14 +33,8 @@ void build_coin(Engine& engine, SceneObject& row, Vec3 at, float heading_deg, si
     coin.set_local_euler_deg({0.0f, heading_deg, 0.0f});
     coin.set_tag(tags::kCoins);
     trigger_box(coin, kCoinVolume_m);
-    SceneObject& sparkle = engine.create("PickUpEffect", &coin);
-    sparkle.set_local_position({0.0f, kCoinHeight_m, 0.0f});
-    auto& effect = sparkle.add<ParticleEffect>();
-    effect.style = ParticleEffect::Style::sparkle;
-    effect.colour = kGold;
-    effect.radius_m = 1.5f;
-    effect.duration_s = 0.8f;
-    sparkle.hide();
+    hidden_effect(engine, coin, "PickUpEffect", ParticleEffect::Style::sparkle, kGold, 1.5f, 0.8f)
+        .set_local_position({0.0f, kCoinHeight_m, 0.0f});
     // A disc stood on its edge, facing the oncoming bus.
     SceneObject& mesh = visual_part(engine, coin, "CoinMesh", Shape::cylinder, {0.0f, kCoinHeight_m, 0.0f},
                                     kCoinSize_m, kGold, kGoldGlow);

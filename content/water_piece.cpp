@@ -33,14 +33,8 @@ void add_ripples(Engine& engine, SceneObject& water, float across_m, float along
 
 // Spray where the bus comes in, hidden until then.
 void add_splash(Engine& engine, SceneObject& water) {
-    SceneObject& spray = engine.create("Splash", &water);
-    auto& effect = spray.add<ParticleEffect>();
-    effect.style = ParticleEffect::Style::splash;
-    effect.colour = kSpray;
-    effect.radius_m = 4.0f;
-    effect.duration_s = 2.0f;
-    spray.hide();
-    water.add<WaterSplash>().splash = spray;
+    water.add<WaterSplash>().splash =
+        hidden_effect(engine, water, "Splash", ParticleEffect::Style::splash, kSpray, 4.0f, 2.0f);
 }
 
 PiecePlan parse_water(PieceSettings& settings, const PieceSite&, const Road&) {
