@@ -1,7 +1,7 @@
 #include "courses/hammer_script.h"
 
-#include "courses/course_endings.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -15,9 +15,10 @@ void HammerScript::describe(Kind<HammerScript>& kind) {
 }
 
 void HammerScript::on_trigger_enter(Collider& other) {
+    if (engine().services().play_over) return;  // nothing counts once the level has ended
     if (other.object().tag() != tags::kPlayer) return;
     iscamshake = true;
-    fail_level(engine(), "A hammer hit the bus");
+    if (LevelControl* level = level_control(engine())) level->fail(FailReason::hammer);
 }
 
 void HammerScript::on_frame() {

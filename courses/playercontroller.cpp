@@ -1,8 +1,9 @@
 #include "courses/playercontroller.h"
 
-#include "courses/course_endings.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/scene_lookup.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 
@@ -38,10 +39,11 @@ void playercontroller::describe(Kind<playercontroller>& kind) {
 void playercontroller::on_start() { coinscore = 0.0f; }
 
 void playercontroller::on_trigger_enter(Collider& other) {
+    if (engine().services().play_over) return;  // nothing counts once the level has ended
     SceneObject& touched = other.object();
     if (touched.tag() == tags::kCoins) pick_coin(touched);
     if (touched.tag() == tags::kMine) hit_mine(touched);
-    if (touched.tag() == tags::kWater) fail_level(engine(), "The bus drove into the water");
+    if (touched.tag() == tags::kWater) if (LevelControl* level = level_control(engine())) level->fail(FailReason::water);
 }
 
 // The coin stays in the scene, its mesh and collider off and its pick-up effect (child 0) shown.
@@ -94,7 +96,7 @@ void playercontroller::hit_mine(SceneObject& mine) {
     mine.destroy();
     if (bar) {
         const Vec3 difference = bar->local_scale() - kEmptyBar;
-        if (glm::dot(difference, difference) < kSameScaleSquared) fail_level(engine(), "A mine blew up the bus");
+        if (glm::dot(difference, difference) < kSameScaleSquared) if (LevelControl* level = level_control(engine())) level->fail(FailReason::mine);
     }
 }
 

@@ -2,6 +2,7 @@
 // The player's vehicle as it meets a challenge course: coins raise the level's points (100 each,
 // one second after the pick-up, with a pop-up), mines take half the health bar and blow up (the
 // second one fails the level), and water fails the level. The points are the level's reward.
+#include "game/shared_values.h"
 #include "platform/behaviour.h"
 #include "platform/components.h"
 #include "platform/engine.h"
@@ -24,7 +25,7 @@ public:
     Template MineExplosionParticle;    // copied into the scene at each mine
     Ref<> healthbar;                   // its local x scale is the health left, 1 for a full bar
 
-    static inline float coinscore = 0.0f;  // points of the current level
+    static inline float& coinscore = SharedValues::coinscore;  // points of the current level
 
 private:
     void pick_coin(SceneObject& coin);

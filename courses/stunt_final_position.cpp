@@ -1,9 +1,10 @@
 #include "courses/stunt_final_position.h"
 
-#include "courses/course_endings.h"
 #include "courses/playercontroller.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/shared_values.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 
@@ -29,12 +30,15 @@ void StuntFinalPosition::on_start() {
 
 // Every entry schedules its own check.
 void StuntFinalPosition::on_trigger_enter(Collider& other) {
+    if (engine().services().play_over) return;  // nothing counts once the level has ended
     if (other.object().tag() == player && !isOver) invoke("gamecomplete", kCheckDelay_s);
 }
 
 void StuntFinalPosition::gamecomplete() {
-    if (playercontroller::coinscore >= points_target()) {
-        complete_level(engine());
+    LevelControl* level = level_control(engine());
+    if (!level) return;
+    if (playercontroller::coinscore >= level->points_target()) {
+        level->complete();
         isOver = true;
         return;
     }
@@ -51,5 +55,5 @@ void StuntFinalPosition::gamecomplete() {
 
 void StuntFinalPosition::disabletext() {
     if (SceneObject* message = notenoughpoints.get()) message->hide();
-    fail_level(engine(), "Not enough points at the finish");
+    if (LevelControl* level = level_control(engine())) level->fail(FailReason::points_short);
 }

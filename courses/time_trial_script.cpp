@@ -1,11 +1,9 @@
 #include "courses/time_trial_script.h"
 
-#include "courses/course_endings.h"
 #include "game/clock_text.h"
-#include "game/fail_reason.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/scene_lookup.h"
-#include "game/shared_values.h"
 #include "platform/engine.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(TimeTrialScript);
@@ -28,7 +26,7 @@ void TimeTrialScript::on_start() {
 // still once the level is complete or failed: run out under the complete dialog, it would fail a
 // finished level.
 void TimeTrialScript::on_frame() {
-    if (is_game_complete()) return;
+    if (const LevelControl* level = engine().find_service<LevelControl>(); level && level->is_over()) return;
     if (currenttime >= 0.0f && iscurrenttime) {
         currenttime -= engine().time().dt;
         if (Text3D* text = mytext.get()) text->text = ToMinuteSeconds(currenttime);
@@ -41,6 +39,5 @@ std::string TimeTrialScript::ToMinuteSeconds(float time) { return minute_seconds
 
 void TimeTrialScript::showgameover() {
     iscurrenttime = false;
-    FailReason::text = "Time is up!";
-    run_on_first(engine(), kinds::kGameplayScript, "ShowGameOver");
+    if (LevelControl* level = level_control(engine())) level->fail_now(FailReason::time_up);
 }

@@ -22,10 +22,11 @@ void EmissionScriptRoad::on_start() {
 }
 
 Routine EmissionScriptRoad::colour_routine() {
-    co_await wait_seconds(1.0f);
-    ++counter;
-    targetcolor = counter % 2 == 0 ? effect_colours::kMagenta : effect_colours::kYellow;
-    start(colour_routine());
+    for (;;) {
+        co_await wait_seconds(1.0f);
+        ++counter;
+        targetcolor = counter % 2 == 0 ? effect_colours::kMagenta : effect_colours::kYellow;
+    }
 }
 
 void EmissionScriptRoad::on_frame() {

@@ -26,16 +26,17 @@ void FlameAnimation::show(const std::string& sprite) {
 
 // Five waits a cycle: four sprite frames and one with the image hidden.
 Routine FlameAnimation::flame_routine() {
-    co_await wait_seconds(time);
-    if (UiImage* flame = Flame.get()) flame->set_enabled(true);
-    show(flame1);
-    co_await wait_seconds(time);
-    show(flame2);
-    co_await wait_seconds(time);
-    show(flame3);
-    co_await wait_seconds(time);
-    show(flame4);
-    co_await wait_seconds(time);
-    if (UiImage* flame = Flame.get()) flame->set_enabled(false);
-    start(flame_routine());
+    for (;;) {
+        co_await wait_seconds(time);
+        if (UiImage* flame = Flame.get()) flame->set_enabled(true);
+        show(flame1);
+        co_await wait_seconds(time);
+        show(flame2);
+        co_await wait_seconds(time);
+        show(flame3);
+        co_await wait_seconds(time);
+        show(flame4);
+        co_await wait_seconds(time);
+        if (UiImage* flame = Flame.get()) flame->set_enabled(false);
+    }
 }

@@ -27,12 +27,13 @@ void LensFlayerHandlerScript::on_start() {
 
 // One light: on 0.1 s, off 0.1 s, on 0.1 s, off 0.2 s; then the other light takes its turn.
 Routine LensFlayerHandlerScript::blink(bool blue) {
-    const Ref<LensFlare>& flare = blue ? car1BL : car1RL;
-    for (int i = 0; i < 2; ++i) {
-        set_flare(flare, true);
-        co_await wait_seconds(0.1f);
-        set_flare(flare, false);
-        co_await wait_seconds(i == 0 ? 0.1f : 0.2f);
+    for (;; blue = !blue) {
+        const Ref<LensFlare>& flare = blue ? car1BL : car1RL;
+        for (int i = 0; i < 2; ++i) {
+            set_flare(flare, true);
+            co_await wait_seconds(0.1f);
+            set_flare(flare, false);
+            co_await wait_seconds(i == 0 ? 0.1f : 0.2f);
+        }
     }
-    start(blink(!blue));
 }

@@ -1,6 +1,6 @@
 #include "flow/game_fail_script.h"
 
-#include "game/fail_reason.h"
+#include "game/level_control.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
@@ -18,7 +18,9 @@ void GameFailScript::describe(Kind<GameFailScript>& kind) {
 
 // The dialog starts when it is first shown, which is when the level has just failed.
 void GameFailScript::on_start() {
-    if (!FailReason::text.empty()) set_field_text(FailMessage, FailReason::text, "GameFailScript.FailMessage");
+    const LevelControl* level = engine().find_service<LevelControl>();
+    if (level && level->fail_reason() != FailReason::none)
+        set_field_text(FailMessage, fail_reason_text(level->fail_reason()), field_label(*this, &GameFailScript::FailMessage));
 }
 
 void GameFailScript::RestartButtonClicked() {

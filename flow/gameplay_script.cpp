@@ -8,7 +8,6 @@
 #include "flow/star_class.h"
 #include "game/bus_freeze.h"
 #include "game/clock_text.h"
-#include "game/fail_reason.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
@@ -31,7 +30,7 @@ constexpr float kEndingDelay_s = 2.6f;
 }  // namespace
 
 void GameplayScript::describe(Kind<GameplayScript>& kind) {
-    kind.wants(Callback::scene_start | Callback::frame);
+    kind.wants(Callback::scene_start_first | Callback::scene_start | Callback::frame);
     kind.op("HideGameButtons", &GameplayScript::HideGameButtons);
     kind.op("ShowGameButtons", &GameplayScript::ShowGameButtons);
     kind.op("GameCompleteForAdsCalling", &GameplayScript::GameCompleteForAdsCalling);
@@ -66,6 +65,8 @@ void GameplayScript::describe(Kind<GameplayScript>& kind) {
 
 std::string GameplayScript::ToMinuteSeconds(float time) { return minute_seconds_text(time); }
 
+void GameplayScript::on_start_first() { engine().provide<LevelControl>(*this, *this); }
+
 void GameplayScript::on_start() {
     SettingsStore& store = engine().store();
     const int level_index = store.get_int(keys::kCurrentLevel, 0);
@@ -76,7 +77,8 @@ void GameplayScript::on_start() {
     show_field(Bike, field_label(*this, &GameplayScript::Bike));
     isGameStarted = false;
     isGameComplete = false;
-    FailReason::text.clear();
+    engine().services().play_over = false;
+    fail_reason_ = FailReason::none;
     if (SceneObject* bus = driven_bus()) {
         bus->show();
         if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
@@ -142,8 +144,7 @@ void GameplayScript::on_frame() {
         return;
     }
     if (!isGameComplete && currentTime <= 0.0f && !paused) {
-        if (FailReason::text.empty()) FailReason::text = "Time is up!";
-        ShowGameOver();
+        fail_now(fail_reason_ == FailReason::none ? FailReason::time_up : fail_reason_);
     }
 }
 
@@ -159,7 +160,24 @@ void GameplayScript::ShowGameButtons() {
     engine().services().driving_controls_up = true;
 }
 
+void GameplayScript::complete() {
+    HideGameButtons();
+    GameCompleteForAdsCalling();
+}
+
+void GameplayScript::fail(FailReason why) {
+    fail_reason_ = why;
+    HideGameButtons();
+    GameFailForAdsCalling();
+}
+
+void GameplayScript::fail_now(FailReason why) {
+    fail_reason_ = why;
+    ShowGameOver();
+}
+
 void GameplayScript::GameCompleteForAdsCalling() {
+    engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
     invoke("AdsCalling", kAdsDelay_s);
@@ -168,6 +186,7 @@ void GameplayScript::GameCompleteForAdsCalling() {
 }
 
 void GameplayScript::GameFailForAdsCalling() {
+    engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
@@ -191,6 +210,7 @@ void GameplayScript::set_please_wait_shown(bool shown) {
 }
 
 void GameplayScript::ShowGameComplete() {
+    engine().services().play_over = true;
     set_please_wait_shown(false);
     record_completion();
     isGameComplete = true;
@@ -203,21 +223,28 @@ void GameplayScript::ShowGameComplete() {
 }
 
 // Advances "CurrentLevel", rates the time left and opens the next level when the completed one
-// was the highest open level.
+// was the highest open level, all in one write: a kill keeps the whole result or none of it. The
+// two lines are said once it is written, so a completion that was said is never lost.
 void GameplayScript::record_completion() {
     SettingsStore& store = engine().store();
-    // Stored numbers are clamped to what the game can hold: levels 0..10 played, 1..11 open.
-    const int total = std::clamp(store.get_int(keys::kTotalLevels, 1), 1, kLevelCount + 1);
-    const int next = std::clamp(store.get_int(keys::kCurrentLevel, 1), 0, kLevelCount - 1) + 1;
-    store.set_int(keys::kCurrentLevel, next);
-    set_field_text(RewardText, format_float(level_points()), field_label(*this, &GameplayScript::RewardText));
-    StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);
+    int total = 0;
+    int next = 0;
+    {
+        const SettingsStore::Together together(store);
+        // Stored numbers are clamped to what the game can hold: levels 0..10 played, 1..11 open.
+        total = std::clamp(store.get_int(keys::kTotalLevels, 1), 1, kLevelCount + 1);
+        next = std::clamp(store.get_int(keys::kCurrentLevel, 1), 0, kLevelCount - 1) + 1;
+        store.set_int(keys::kCurrentLevel, next);
+        set_field_text(RewardText, format_float(level_points()), field_label(*this, &GameplayScript::RewardText));
+        StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);
+        if (next == total) store.set_int(keys::kTotalLevels, next + 1);
+    }
     log_debug("here Web are total levels" + std::to_string(total));
     log_debug("here Web are current level" + std::to_string(next));
-    if (next == total) store.set_int(keys::kTotalLevels, next + 1);
 }
 
 void GameplayScript::ShowGameOver() {
+    engine().services().play_over = true;
     set_please_wait_shown(false);
     isGameComplete = true;
     HideGameButtons();

@@ -2,22 +2,35 @@
 // The level controller of the gameplay scene: sets the chosen level up from the level table,
 // holds it behind the objective dialog, counts the level clock down on screen and ends the level,
 // either at once (ShowGameComplete, ShowGameOver) or through a short timed ending with a banner,
-// an advert and a waiting image. Mission objects find it as the first GameplayScript in the scene.
+// an advert and a waiting image. Missions, courses and effects reach it as the scene's LevelControl.
 #include <string>
 #include <vector>
 
+#include "game/level_control.h"
 #include "platform/behaviour.h"
 #include "platform/components.h"
 #include "platform/scene_registry.h"
 
-class GameplayScript final : public Behaviour {
+class GameplayScript final : public Behaviour, public LevelControl {
 public:
     static constexpr const char* kKindName = "GameplayScript";
     static void describe(Kind<GameplayScript>& kind);
 
-    // Scene start: level setup. Frame: the "Time" write and the clock.
+    // Scene start: first offers itself as the level's LevelControl, then the level setup.
+    // Frame: the "Time" write and the clock.
+    void on_start_first() override;
     void on_start() override;
     void on_frame() override;
+
+    void hide_driving_controls() override { HideGameButtons(); }
+    void show_driving_controls() override { ShowGameButtons(); }
+    void complete() override;
+    void complete_now() override { ShowGameComplete(); }
+    void fail(FailReason why) override;
+    void fail_now(FailReason why) override;
+    FailReason fail_reason() const override { return fail_reason_; }
+    float points_target() const override { return CoinsTarget; }
+    bool is_over() const override { return isGameComplete; }
 
     void HideGameButtons();
     void ShowGameButtons();
@@ -65,5 +78,6 @@ private:
     void record_completion();
 
     float currentTime = 0.0f;  // seconds left on the level clock
+    FailReason fail_reason_ = FailReason::none;
     int selectedball = 0;      // the bus number read from "SelectedBus"
 };

@@ -5,6 +5,7 @@
 // an exit confirmation that Escape (the Android back key) also opens. It owns the mute flag.
 #include <array>
 
+#include "game/shared_values.h"
 #include "platform/behaviour.h"
 #include "platform/scene_object.h"
 
@@ -42,7 +43,7 @@ public:
     std::array<Ref<>, 2> tick;  // 0 beside ON, 1 beside OFF
     Ref<> mainmenuesound;
     // True means sound OFF, despite the name. Never stored: every launch starts with sound on.
-    static inline bool isSoundOn = false;
+    static inline bool& isSoundOn = SharedValues::isSoundOn;
     Ref<> logo;
 
 private:

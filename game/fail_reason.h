@@ -1,9 +1,7 @@
 #pragma once
-// Why the running level failed, in a few words for the fail dialog ("Time is up!", "A mine blew
-// up the bus"). Whatever ends a level in failure sets it first; the level's setup clears it, and
-// the fail dialog shows its own default line when nothing set one.
-#include <string>
+// Why the running level failed, shown in a few words on the fail dialog. Whatever ends a level in
+// failure says why; `none` leaves the dialog its own default line.
+enum class FailReason { none, time_up, mine, hammer, water, left_course, points_short };
 
-struct FailReason {
-    static inline std::string text;
-};
+// The dialog's words for `why` ("Time is up!"); empty for none.
+const char* fail_reason_text(FailReason why);

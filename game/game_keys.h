@@ -87,11 +87,6 @@ inline constexpr const char* kWater = "water";
 inline constexpr const char* kMusic = "music";
 }  // namespace tags
 
-// Behaviour classes that other classes find or call by name rather than by including them.
-namespace kinds {
-inline constexpr const char* kGameplayScript = "GameplayScript";
-}  // namespace kinds
-
 // Boolean animation flags set by name.
 namespace anim_flags {
 inline constexpr const char* kWalk = "walk";

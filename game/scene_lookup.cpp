@@ -25,16 +25,6 @@ void set_named_text_enabled(Engine& engine, std::string_view name, bool enabled)
     if (auto* text = named_component<UiText>(engine, name, "text")) text->set_enabled(enabled);
 }
 
-void run_on_first(Engine& engine, std::string_view kind_name, std::string_view op_name) {
-    Behaviour* found = engine.find_first_of_kind(kind_name);
-    if (!found) {
-        log_missing("no shown object carries " + std::string(kind_name));
-        return;
-    }
-    if (const Operation* op = found->kind().find_operation(op_name)) op->run(*found, 0);
-    else log_missing(std::string(kind_name) + " has no operation \"" + std::string(op_name) + "\"");
-}
-
 void show_interstitial_if_ready(Engine& engine) {
     AdService& ads = engine.ads();
     if (ads.is_interstitial_available()) ads.show_interstitial();

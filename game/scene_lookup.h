@@ -29,8 +29,5 @@ void play_named_sound(Engine& engine, std::string_view name);
 void play_click_sound(Engine& engine);
 void stop_named_sound(Engine& engine, std::string_view name);
 void set_named_text_enabled(Engine& engine, std::string_view name, bool enabled);
-// Runs operation `op_name` of the first shown behaviour of class `kind_name`; one logged line if
-// there is none.
-void run_on_first(Engine& engine, std::string_view kind_name, std::string_view op_name);
 // Shows an interstitial advert when one is ready; otherwise nothing happens and nothing waits.
 void show_interstitial_if_ready(Engine& engine);

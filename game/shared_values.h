@@ -1,14 +1,13 @@
 #pragma once
-// Shared values that one behaviour class reads from another without including it (which would
-// tie the class folders into a loop): found by class and name in the kind table. A value that is
-// not registered reads as its default after one logged line.
-class Engine;
+// Values one class owns under its fixed name and classes of other folders read. Each lives here
+// once, typed; the owner names it as a static reference member and registers it as its shared
+// value, so the runner prints it under the owner's name and a new engine resets it.
+struct SharedValues {
+    // MainMenuScriptNew.isSoundOn: true means the player switched sound OFF, despite the name.
+    static inline bool isSoundOn = false;
+    // playercontroller.coinscore: the points of the current level.
+    static inline float coinscore = 0.0f;
+};
 
-// MainMenuScriptNew.isSoundOn: the player's sound switch.
-bool is_sound_on();
-// playercontroller.coinscore: the points of the current level.
-float level_points();
-// GameplayScript.isGameComplete: the level has ended, either way.
-bool is_game_complete();
-// GameplayScript.CoinsTarget: the points the level asks for.
-float points_target();
+inline bool is_sound_on() { return SharedValues::isSoundOn; }
+inline float level_points() { return SharedValues::coinscore; }

@@ -5,6 +5,7 @@
 #include "game/bus_freeze.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/scene_lookup.h"
 #include "game/selected_bus.h"
 #include "platform/engine.h"
@@ -63,7 +64,7 @@ void DriverDoorScript::ExitCarButtonClicked() {
     controller->ExitVehicle();
     if (!controller->is_driver_out()) return;
     set_bus_frozen(*bus, true);
-    run_on_first(engine(), kinds::kGameplayScript, "HideGameButtons");
+    if (LevelControl* level = level_control(engine())) level->hide_driving_controls();
     show_field(joystick, "DriverDoorScript.joystick");
     for (size_t i = 0; i < exit_buttons.size(); ++i)
         hide_field(exit_buttons[i], "DriverDoorScript.exit_buttons[" + std::to_string(i) + "]");

@@ -2,6 +2,7 @@
 
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/scene_lookup.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(FinalPositionScript);
@@ -28,5 +29,5 @@ void FinalPositionScript::DoorOpenButtonClicked() {
 // Straight to the complete dialog: no banner, no advert, no waiting image.
 void FinalPositionScript::DriveBusAgain() {
     isPassengerIsInTheBus = true;
-    run_on_first(engine(), kinds::kGameplayScript, "ShowGameComplete");
+    if (LevelControl* level = level_control(engine())) level->complete_now();
 }

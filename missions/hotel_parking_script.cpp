@@ -2,6 +2,7 @@
 
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/scene_lookup.h"
 #include "missions/hotel_meter.h"
 #include "missions/parkingboy_script.h"
@@ -52,7 +53,7 @@ void HotelParkingScript::on_frame() {
 
 void HotelParkingScript::PlayerParkingPostionTransform() {
     if (meter_fill(parkingimage) != 1.0f) return;
-    run_on_first(engine(), kinds::kGameplayScript, "HideGameButtons");
+    if (LevelControl* level = level_control(engine())) level->hide_driving_controls();
     set_meter_on(parkingimage, false, "HotelParkingScript.parkingimage");
     freeze_selected_bus();
     hide_field(parkingimageobject, "HotelParkingScript.parkingimageobject");

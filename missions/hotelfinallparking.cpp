@@ -3,6 +3,7 @@
 #include "game/bus_freeze.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/scene_lookup.h"
 #include "missions/hotel_meter.h"
 #include "platform/engine.h"
@@ -47,7 +48,7 @@ void Hotelfinallparking::on_frame() {
     if (meter_fill(parkingimage) < 1.0f && Isfinalparking) grow_meter(parkingimage, engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
-    run_on_first(engine(), kinds::kGameplayScript, "HideGameButtons");
+    if (LevelControl* level = level_control(engine())) level->hide_driving_controls();
     set_meter_on(parkingimage, false, kMeterField);
     if (SceneObject* path = object().child(child_names::kParkingPath)) path->hide();
     if (!completion_scheduled_) {
@@ -73,5 +74,5 @@ void Hotelfinallparking::hold_parked_bus() {
 
 // Straight to the complete dialog: no banner, no advert, no waiting image.
 void Hotelfinallparking::ShowgameComplete() {
-    run_on_first(engine(), kinds::kGameplayScript, "ShowGameComplete");
+    if (LevelControl* level = level_control(engine())) level->complete_now();
 }

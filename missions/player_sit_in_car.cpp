@@ -2,6 +2,7 @@
 
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/level_control.h"
 #include "game/scene_lookup.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -34,7 +35,7 @@ void PlayerSitInCar::on_trigger_stay(Collider&) { show_field(enterCarButton, "Pl
 void PlayerSitInCar::on_trigger_leave(Collider&) { hide_field(enterCarButton, "PlayerSitInCar.enterCarButton"); }
 
 void PlayerSitInCar::EnterButtonClicked() {
-    run_on_first(engine(), kinds::kGameplayScript, "ShowGameButtons");
+    if (LevelControl* level = level_control(engine())) level->show_driving_controls();
     hide_field(joystick, "PlayerSitInCar.joystick");
     hide_field(player, "PlayerSitInCar.player");
     hide_field(enterCarButton, "PlayerSitInCar.enterCarButton");

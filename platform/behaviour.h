@@ -41,7 +41,6 @@ struct SharedValue {
     std::string name;
     std::function<std::string()> print;
     std::function<void()> reset;  // back to the value it held when registered
-    std::any address;             // the value's V*, for reading it by name
 };
 
 // Everything the engine knows about one behaviour class.
@@ -85,8 +84,7 @@ public:
     template <class V>
     void shared(std::string name, V* value) {
         info_.shared_values.push_back(
-            {std::move(name), [value] { return print_shared(*value); }, [value, initial = *value] { *value = initial; },
-             value});
+            {std::move(name), [value] { return print_shared(*value); }, [value, initial = *value] { *value = initial; }});
     }
 
 private:
@@ -99,18 +97,6 @@ const KindInfo* find_kind(std::string_view name);
 void add_to_kind_table(const KindInfo& info);
 // Every registered class's shared values back to their registered values (a new engine: the game's start).
 void reset_shared_values();
-
-// The shared value `value_name` of the class `kind_name`, or nullptr when that class registered
-// no such value of type V. Lets one class read another's without including it.
-template <class V>
-V* find_shared(std::string_view kind_name, std::string_view value_name) {
-    const KindInfo* kind = find_kind(kind_name);
-    if (!kind) return nullptr;
-    for (const SharedValue& shared : kind->shared_values)
-        if (shared.name == value_name)
-            if (V* const* address = std::any_cast<V*>(&shared.address)) return *address;
-    return nullptr;
-}
 
 // The class's Kind, described on first use and entered into the kind table.
 template <class T>

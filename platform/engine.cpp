@@ -76,6 +76,7 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
     SceneObject& created = *slot.object;
     created.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&created);
+    created.join_parent();
     return created;
 }
 
@@ -202,6 +203,11 @@ void Engine::load_scene_now(std::string_view name) {
         log_error("scene load: no scene named \"" + std::string(name) + "\"; skipped");
         return;
     }
+    if (in_frame_) {
+        log_error("scene load: \"" + std::string(name) + "\" asked for at once inside a frame; it loads at the end of the frame");
+        requested_scene_ = std::string(name);
+        return;
+    }
     unload_scene();
     build_scene(*info);
 }
@@ -226,7 +232,8 @@ bool Engine::release_button(SceneObject& object) {
     return true;
 }
 
-void Engine::on_component_added(Component& component, const KindInfo* kind) {
+void Engine::on_component_added(Component& component, const KindInfo* kind, bool listed) {
+    if (listed) listed_[component.type_id()].push_back(&component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviour->kind_ = kind;
         pending_start_.push_back(behaviour);

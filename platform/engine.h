@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
     template <class T>
     std::vector<T*> find_all() const;
     Behaviour* find_first_of_kind(std::string_view kind_name) const;
+    // Every live component of a type that asks to be listed (it declares
+    // `static constexpr bool kListedByEngine = true;`), shown or not, in the order they were added:
+    // for lookups that run often, where walking the whole tree would cost more than they do.
+    template <class T>
+    std::vector<T*> listed() const;
 
     // --- time
     const Time& time() const { return time_; }
@@ -92,7 +98,9 @@ public:
     void load_scene(std::string_view name);
     void reload_scene();
     std::shared_ptr<AsyncLoad> load_scene_async(int build_index);
-    // Replaces the scene at once; for starting the first scene outside a frame.
+    // Replaces the scene at once; for starting the first scene outside a frame. Asked inside a
+    // frame, where it would destroy the objects still running their steps, it is refused with one
+    // line and loads at the end of the frame instead.
     void load_scene_now(std::string_view name);
     const std::string& scene_name() const { return scene_name_; }
     int scene_build_index() const;
@@ -109,6 +117,13 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     // Runs `call` between frames, on the frame thread, at the start of the next frame.
     void post(std::function<void()> call);
+
+    // --- what the scene offers by type (the level controller, to missions and courses): the
+    // latest offer of a type stands while the component making it lives; otherwise nullptr.
+    template <class T>
+    void provide(T& service, const Component& holder);
+    template <class T>
+    T* find_service() const;
 
     // --- buttons (mouse, touch, the runner's press and release)
     bool press_button(SceneObject& object);
@@ -138,8 +153,12 @@ private:
         std::unique_ptr<SceneObject> object;
         uint32_t generation = 0;
     };
+    struct Offer {
+        Ref<> holder;
+        void* service = nullptr;  // a T*, for the T it is filed under
+    };
 
-    void on_component_added(Component& component, const KindInfo* kind);
+    void on_component_added(Component& component, const KindInfo* kind, bool listed);
     void on_hidden(SceneObject& object);
     void run_posted();
     void run_pending_starts();
@@ -162,12 +181,15 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> pending_start_;
     std::map<uint32_t, std::vector<Behaviour*>> by_callback_;
+    std::map<ComponentTypeId, std::vector<Component*>> listed_;  // by the type a component was made as
     std::vector<Behaviour*> routine_owners_;
     std::vector<Ref<AudioSource>> unstarted_sounds_;  // sources not yet shown in the scene
     std::set<DelayedCall> delayed_calls_;
     uint64_t next_sequence_ = 0;
     std::vector<std::function<void()>> posted_;
+    std::map<std::type_index, Offer> offers_;
     bool has_destroyed_ = false;
+    bool in_frame_ = false;  // from the clock step to the end-of-frame scene load
 
     Time time_;
     double physics_owed_s_ = 0.0;
@@ -181,6 +203,20 @@ private:
     PlatformServices services_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
+
+template <class T>
+void Engine::provide(T& service, const Component& holder) {
+    offers_[typeid(T)] = {Ref<>(&holder.object()), &service};
+}
+
+template <class T>
+T* Engine::find_service() const {
+    auto offer = offers_.find(typeid(T));
+    if (offer == offers_.end()) return nullptr;
+    SceneObject* holder = offer->second.holder.object();
+    if (!holder || holder->is_destroyed()) return nullptr;
+    return static_cast<T*>(offer->second.service);
+}
 
 template <class Visit>
 void Engine::visit_tree(SceneObject* object, Visit& visit) {
@@ -222,6 +258,15 @@ template <class T>
 T* Engine::find_first() const {
     T* found = find_first_quiet<T>();
     if (!found) log_missing("no shown object carries " + component_name<T>());
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::listed() const {
+    static_assert(T::kListedByEngine && std::is_final_v<T>, "a listed type is final, so its list is all of it");
+    std::vector<T*> found;
+    if (const auto list = listed_.find(component_type_id<T>()); list != listed_.end())
+        for (Component* component : list->second) found.push_back(static_cast<T*>(component));
     return found;
 }
 

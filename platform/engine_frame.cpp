@@ -13,6 +13,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
 void Engine::step(float unscaled_dt) {
+    in_frame_ = true;
     time_.unscaled_dt = unscaled_dt;
     time_.dt = unscaled_dt * time_.time_scale;
     time_.game_time += time_.dt;
@@ -27,6 +28,7 @@ void Engine::step(float unscaled_dt) {
     run_due_calls();
     run_callbacks(Callback::after_frame);
     end_frame();
+    in_frame_ = false;
 }
 
 void Engine::run_posted() {
@@ -236,6 +238,7 @@ void Engine::destroy_now(SceneObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
     std::erase(siblings, &object);
     for (const auto& component : object.components_) {
+        if (const auto list = listed_.find(component->type_id()); list != listed_.end()) std::erase(list->second, component.get());
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
             behaviour->routines_.clear();
             std::erase(pending_start_, behaviour);
@@ -261,6 +264,8 @@ void Engine::unload_scene() {
     async_load_.reset();
     services_.driving_controls_up = false;  // the scene that put them up is gone
     services_.level_running = false;
+    services_.play_over = false;
+    services_.on_foot = false;
     services_.driven_speed_mps = 0.0f;
 }
 

@@ -85,7 +85,10 @@ bool InputRouter::take_screenshot_request() {
 
 void InputRouter::poll() {
     demo_autopilot_.update(engine_.services(), engine_.scene_name());
-    arrows_move_focus_ = !is_bus_driven(engine_);
+    // The arrows drive a driven bus and walk whoever is on foot, unless a dialog wants them.
+    const bool walking = engine_.services().on_foot && engine_.time().time_scale > 0.0f &&
+                         !is_dialog_up(engine_, window_.layout(), ads_);
+    arrows_move_focus_ = !is_bus_driven(engine_) && !walking;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     update_held_drive();
@@ -204,21 +207,18 @@ void InputRouter::release_all() {
     engine_.services().held_drive = {};
 }
 
-// Written only while a key, stick or trigger is in use and once more when it is let go, so game
-// code that drives from on-screen pedals is not overwritten by an idle keyboard.
 float ramp_key_steer(float current, float wanted, float dt_s) {
-    // Back towards the middle first when the key is let go or the other one is pressed.
-    const bool returning = wanted == 0.0f || current * wanted < 0.0f;
-    const float target = returning ? 0.0f : wanted;
-    const float step = (returning ? kKeySteerReturn_per_s : kKeySteerRamp_per_s) * std::max(dt_s, 0.0f);
-    return current < target ? std::min(current + step, target) : std::max(current - step, target);
+    const float step = kKeySteer_per_s * std::max(dt_s, 0.0f);
+    return current < wanted ? std::min(current + step, wanted) : std::max(current - step, wanted);
 }
 
+// Written only while a key, stick or trigger is in use and once more when it is let go, so game
+// code that drives from on-screen pedals is not overwritten by an idle keyboard.
 void InputRouter::update_held_drive() {
     DriveInput drive;
     if (!advert_covers() && (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_INPUT_FOCUS)) {
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        // While no bus is being driven the arrows move the button focus; WASD still drive.
+        // While no bus is driven and nobody walks the arrows move the button focus; WASD still drive.
         const bool driving = !arrows_move_focus_;
         auto held = [&](SDL_Scancode arrow, SDL_Scancode letter) {
             return (driving && keys[arrow]) || keys[letter] ? 1.0f : 0.0f;

@@ -4,7 +4,7 @@
 #include "courses/coin_script.h"
 #include "courses/playercontroller.h"
 #include "courses/stunt_final_position.h"
-#include "game/fail_reason.h"
+#include "game/level_control.h"
 #include "tests/courses/course_fixture.h"
 #include "platform/physics.h"
 
@@ -147,7 +147,8 @@ TEST_P(FailingPlaceTest, DrivingInFailsTheLevelThroughTheTimedEnding) {
     put_bus_on(object(GetParam().object_name));
     until_physics_step();
     EXPECT_TRUE(level_failing());
-    EXPECT_EQ(FailReason::text, GetParam().reason);
+    ASSERT_NE(engine.find_service<LevelControl>(), nullptr);
+    EXPECT_STREQ(fail_reason_text(engine.find_service<LevelControl>()->fail_reason()), GetParam().reason);
     run_s(2.7f);
     EXPECT_TRUE(fail_dialog());
     EXPECT_FALSE(complete_dialog());
@@ -201,6 +202,36 @@ TEST_F(PickupHazardTest, AHammerHitShakesTheCameraFromTheNextFrameForTwoSeconds)
     run_s(1.0f);
     EXPECT_TRUE(fail_dialog());
 }
+
+struct HammerProbe {
+    const char* tag;
+    bool fails;
+};
+
+class HammerTagTest : public PickupHazardTest, public ::testing::WithParamInterface<HammerProbe> {};
+
+// A body of its own (not the bus) carrying one collider of the given tag meets the held hammer.
+TEST_P(HammerTagTest, TheHammerFailsTheLevelOnlyOnThePlayersCollider) {
+    build_piece("hammer", "", 60.0f);
+    object("HammerPivot").get<Behaviour>()->set_enabled(false);
+    object("HammerPivot").set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    frame();
+    const Vec3 head = object("HammerHead").position();
+    SceneObject& probe = engine.create("probe");
+    probe.set_position({head.x, kParked.y, head.z});
+    probe.add<RigidBody>().set_kinematic(true);
+    SceneObject& part = engine.create("probe part", &probe);
+    part.set_tag(GetParam().tag);
+    part.add<Collider>().size = {2.5f, 3.0f, 10.0f};
+    run_s(0.2f);
+    EXPECT_EQ(level_failing(), GetParam().fails) << "tag \"" << GetParam().tag << "\"";
+    EXPECT_EQ(object("Main Camera").get<CameraShake>()->enabled, GetParam().fails);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, HammerTagTest,
+                         ::testing::Values(HammerProbe{"Player", true}, HammerProbe{"sitcar", false},
+                                           HammerProbe{"TrafficCar", false}, HammerProbe{"", false}),
+                         [](const auto& info) { return info.index == 3 ? std::string("untagged") : std::string(info.param.tag); });
 
 struct FinishCase {
     float points;

@@ -137,10 +137,9 @@ TEST_F(Level1Test, TheFailDialogSaysWhyTheLevelFailed) {
     EXPECT_EQ(text_of("FailMessage"), "Time is up!");
 
     start_level(0);  // a hazard names its own reason; a new level forgets the last one
-    EXPECT_EQ(FailReason::text, "");
+    EXPECT_EQ(controller().fail_reason(), FailReason::none);
     confirm_objective();
-    FailReason::text = "A mine blew up the bus";
-    controller().ShowGameOver();
+    controller().fail_now(FailReason::mine);
     step_frames(engine, 1);
     EXPECT_EQ(text_of("FailMessage"), "A mine blew up the bus");
 }

@@ -122,6 +122,62 @@ TEST_F(EngineTest, ReparentingKeepsOrDropsTheWorldPlacement) {
     EXPECT_NEAR(other.position().z, 0, 1e-4);
 }
 
+// Whether an object is shown and its placement version are handed down the tree as they change:
+// a re-parented, deep or freshly made object must read what a walk up its parents would.
+TEST_F(EngineTest, ShownAndPlacementVersionFollowEveryAncestor) {
+    SceneObject& hidden = engine.create("hidden");
+    hidden.hide();
+    SceneObject& shown = engine.create("shown");
+    SceneObject& middle = engine.create("middle", &shown);
+    SceneObject& leaf = engine.create("leaf", &middle);
+    SceneObject& born_hidden = engine.create("born_hidden", &hidden);
+    EXPECT_TRUE(leaf.is_shown());
+    EXPECT_FALSE(born_hidden.is_shown());
+
+    middle.set_parent(&hidden);
+    EXPECT_FALSE(leaf.is_shown()) << "moved under a hidden parent";
+    hidden.show();
+    EXPECT_TRUE(leaf.is_shown() && born_hidden.is_shown());
+    middle.hide();
+    hidden.hide();
+    hidden.show();
+    EXPECT_FALSE(leaf.is_shown()) << "its own parent is still hidden";
+    middle.show();
+    EXPECT_TRUE(leaf.is_shown());
+
+    const uint64_t before = leaf.placement_version();
+    hidden.set_local_position(hidden.local_position());
+    EXPECT_EQ(leaf.placement_version(), before) << "set to what it already was";
+    hidden.set_local_position({4, 0, 0});
+    EXPECT_GT(leaf.placement_version(), before);
+    EXPECT_NEAR(leaf.position().x, 4, 1e-5);
+    EXPECT_EQ(leaf.placement_version(), SceneObject::latest_placement_version());
+    SceneObject& late = engine.create("late", &leaf);
+    EXPECT_EQ(late.placement_version(), leaf.placement_version());
+    EXPECT_NEAR(late.position().x, 4, 1e-5);
+}
+
+class Marker final : public Component {
+public:
+    static constexpr bool kListedByEngine = true;
+};
+
+// The engine's list of a listed type holds every live one in the order they were added, shown or
+// not, until its object is freed at the end of the frame.
+TEST_F(EngineTest, ListedComponentsAreKeptInTheOrderTheyCame) {
+    SceneObject& parent = engine.create("parent");
+    Marker& first = engine.create("first", &parent).add<Marker>();
+    SceneObject& hidden = engine.create("hidden");
+    hidden.hide();
+    Marker& second = hidden.add<Marker>();
+    Marker& third = engine.create("third").add<Marker>();
+    EXPECT_EQ(engine.listed<Marker>(), (std::vector<Marker*>{&first, &second, &third}));
+    parent.destroy();
+    EXPECT_EQ(engine.listed<Marker>().size(), 3u) << "until the frame ends";
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.listed<Marker>(), (std::vector<Marker*>{&second, &third}));
+}
+
 TEST(EulerAngles, RoundTripAndAxisOrder) {
     const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 270, 0}, {350, 45, 5}};
     for (Vec3 angles : cases) {
@@ -335,6 +391,63 @@ TEST(Refs, RefsOfTwoLiveEnginesEachFindTheirOwnObject) {
     EXPECT_EQ(to_a.engine(), &first);
     EXPECT_EQ(to_b.engine(), &second);
     EXPECT_EQ(&b.add<AudioSource>().engine(), &second) << "a component reaches its object's engine";
+}
+
+struct Counter {
+    virtual ~Counter() = default;
+    virtual int count() const = 0;
+};
+struct FixedCounter final : Counter {
+    explicit FixedCounter(int n) : n(n) {}
+    int count() const override { return n; }
+    int n;
+};
+
+TEST_F(EngineTest, AnOfferStandsWhileItsHolderLivesAndALaterOneReplacesIt) {
+    EXPECT_EQ(engine.find_service<Counter>(), nullptr);
+    FixedCounter first(1), second(2);
+    SceneObject& a = engine.create("a");
+    SceneObject& b = engine.create("b");
+    engine.provide<Counter>(first, a.add<Recorder>());
+    ASSERT_NE(engine.find_service<Counter>(), nullptr);
+    EXPECT_EQ(engine.find_service<Counter>()->count(), 1);
+    engine.provide<Counter>(second, b.add<Recorder>());
+    EXPECT_EQ(engine.find_service<Counter>()->count(), 2);
+    EXPECT_EQ(engine.find_service<FixedCounter>(), nullptr) << "found by the type it was offered as";
+    b.destroy();
+    EXPECT_EQ(engine.find_service<Counter>(), nullptr) << "from the moment its holder is destroyed";
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.find_service<Counter>(), nullptr);
+}
+
+// Asks for "Level" at once from its frame step, then goes on using its own object.
+class HastyLoader final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "HastyLoader";
+    static void describe(Kind<HastyLoader>& kind) { kind.wants(Callback::frame); }
+    void on_frame() override {
+        engine().load_scene_now("Level");
+        object_alive_after = engine().find_by_name_quiet("menu") == &object();
+    }
+    static inline bool object_alive_after = false;
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(HastyLoader);
+
+TEST(SceneLoads, ALoadAtOnceInsideAFrameIsRefusedAndWaitsForTheFrameEnd) {
+    LogCapture log;
+    Engine engine;
+    engine.add_scene("Menu", 0, [](Engine& e) { e.create("menu").add<HastyLoader>(); });
+    engine.add_scene("Level", 1, [](Engine& e) { e.create("level"); });
+    engine.load_scene_now("Menu");
+    HastyLoader::object_alive_after = false;
+    step_frames(engine, 1);
+    EXPECT_TRUE(HastyLoader::object_alive_after) << "the scene stays until the frame ends";
+    EXPECT_EQ(engine.scene_name(), "Level");
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("\"Level\" asked for at once inside a frame"), std::string::npos) << log.errors[0];
+    engine.load_scene_now("Menu");
+    EXPECT_EQ(engine.scene_name(), "Menu") << "between frames it loads at once";
+    EXPECT_EQ(log.errors.size(), 1u);
 }
 
 TEST(SceneLoads, ChildrenDestroyedUnderAKeptObjectGoWithTheNextLoad) {

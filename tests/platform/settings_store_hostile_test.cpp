@@ -17,21 +17,6 @@ namespace {
 using namespace store_test;
 using Clock = std::chrono::steady_clock;
 
-// Runs `body` in a child process and returns its exit code (the body's own, or 100 + a signal).
-int in_child(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
-bool has_line(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& line : lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
 TEST_F(SettingsStoreTest, KeysWrittenBehindReachTheDiskSoonOnFlushAndOnClose) {
     {
         SettingsStore store(path());
@@ -179,7 +164,9 @@ TEST_F(SettingsStoreTest, WhatIsNotAStoreFileIsLeftUntouched) {
         EXPECT_NE(errors_[0].find(c.said), std::string::npos) << errors_[0];
         EXPECT_NE(errors_[0].find("in memory only"), std::string::npos) << errors_[0];
         EXPECT_EQ(fs::symlink_status(path()).type(), type);
-        if (type == fs::file_type::regular) EXPECT_EQ(read_bytes(path()), bytes);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(read_bytes(path()), bytes);
+        }
         EXPECT_FALSE(fs::exists(path() + ".corrupt-1"));
         EXPECT_FALSE(fs::exists(path() + "-wal"));
     }

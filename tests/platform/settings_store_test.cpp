@@ -232,7 +232,9 @@ TEST_F(SettingsStoreTest, DamagedStoreIsKeptAsideAndReplacedByAFreshStore) {
         SettingsStore reopened(path());
         EXPECT_EQ(reopened.get_int("after"), 11);
         EXPECT_EQ(reopened.entries().size(), salvaged + 1);
-        if (c.salvaged_at_least > 0) EXPECT_EQ(reopened.get_int("level1stars"), 3);
+        if (c.salvaged_at_least > 0) {
+            EXPECT_EQ(reopened.get_int("level1stars"), 3);
+        }
         EXPECT_EQ(errors_.size(), 1u);
     }
 }

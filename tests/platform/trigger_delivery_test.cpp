@@ -20,8 +20,9 @@ public:
     void on_trigger_stay(Collider& other) override { stays++; (void)other; }
     void on_trigger_leave(Collider& other) override { note("leave", other); }
     void on_collision_start(Collider& other) override { note("hit", other); }
+    // An event reaching it before its scene-start step is noted as such.
     void note(const char* what, Collider& other) {
-        g_heard.push_back(object().name() + " " + what + " " + other.object().tag());
+        g_heard.push_back(object().name() + (has_started() ? " " : " before start ") + what + " " + other.object().tag());
     }
     int stays = 0;
 };
@@ -213,5 +214,38 @@ TEST_F(TriggerDelivery, ABodyOnAHiddenObjectStandsStillUntilShown) {
     parked.show();
     step_seconds(engine, 0.5f);
     EXPECT_LT(parked.position().y, 5.0f);
+}
+}  // namespace
+
+namespace {
+// On the first physics step of its life, makes a listening volume over the origin.
+class VolumeMaker final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "TriggerVolumeMaker";
+    static void describe(Kind<VolumeMaker>& kind) { kind.wants(Callback::physics_step); }
+    void on_physics_step() override {
+        if (made) return;
+        made = true;
+        SceneObject& volume = engine().create("late bay");
+        auto& collider = volume.add<Collider>();
+        collider.is_trigger = true;
+        collider.size = {6.0f, 4.0f, 14.0f};
+        volume.add<Listener>();
+    }
+    bool made = false;
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(VolumeMaker);
+
+// A frame of three physics steps: the volume is made in the first and its pair with the bus found
+// in the second, before the volume's scene-start step (the next frame's step 3).
+TEST_F(TriggerDelivery, EventBeforeStartNeverReachesABehaviour) {
+    make_bus({0, 0, 0});
+    step_frames(engine, 1);
+    engine.create("maker").add<VolumeMaker>();
+    step_frames(engine, 1, 3.0f * Time::kPhysicsStep);
+    for (const std::string& heard : g_heard) EXPECT_EQ(heard.find("before start"), std::string::npos) << heard;
+    step_frames(engine, 3);
+    for (const std::string& heard : g_heard) EXPECT_EQ(heard.find("before start"), std::string::npos) << heard;
+    EXPECT_GT(engine.find_by_name_quiet("late bay")->get<Listener>()->stays, 0) << "it hears the pair once started";
 }
 }  // namespace

@@ -20,7 +20,6 @@ namespace {
 constexpr float kCruise_mps = 8.0f;
 constexpr float kParking_mps = 2.5f;
 constexpr float kLookAhead_m = 18.0f;
-constexpr float kGoalInSight_m = 40.0f;
 
 class GuidedPlay : public Level1Test {
 protected:
