@@ -2,8 +2,9 @@
 // on the autopilot up to a moment, takes over by hand there (the autopilot off, the pedals, the
 // walking stick or a button pressed as a player would), then switches the autopilot on again and
 // expects the level complete inside its time limit. The moments are the awkward ones: half way
-// through a police stop (Stop Car up or pressed, the ticket open, its driver walking), on foot at
-// the hotel, and a bus driven by hand past the first route steps.
+// through a police stop (Stop Car up or pressed, the ticket open, its driver walking, the bus
+// driven right up to the car's bumper), on foot at the hotel, and a bus driven by hand past the
+// first route steps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,6 +80,7 @@ const Takeover kTakeovers[] = {
     {"Level7TicketDriverWalking", 6, "CarDriver", 1.0f, kCoast, nullptr},
     {"Level10TicketOpen", 9, "ChallanDialog", 1.0f, kCoast, nullptr},
     {"Level10CreptUpToTheCarByHand", 9, "StopCarButton", 2.5f, kCreepOn, nullptr},
+    {"Level10DrivenNoseToTailWithTheCar", 9, "StopCarButton", 10.0f, kCreepOn, nullptr},
     {"Level5HotelDialogUp", 4, "HotelOkButton", 0.5f, kCoast, nullptr},
     {"Level5DriverOnFootWalkedAway", 4, "Driver", 2.0f, kWalkAway, nullptr},
     {"Level9ValetOnFoot", 8, "Valet", 1.5f, kWalkAway, nullptr},
