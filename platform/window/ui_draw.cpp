@@ -332,13 +332,13 @@ void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout,
 }
 
 void draw_autopilot_badge(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout) {
-    constexpr Vec2 kSize_ref{200.0f, 44.0f};
-    // Top middle, left of the level clock and clear of the buttons on the right.
-    const ScreenRect rect = layout.place({{0.5f, 0.0f}, {-250.0f, 47.0f}, kSize_ref});
+    constexpr Vec2 kSize_ref{140.0f, 40.0f};
+    // Top middle, between the points pop-ups on the left and the level clock.
+    const ScreenRect rect = layout.place({{0.5f, 0.0f}, {-158.0f, 47.0f}, kSize_ref});
     list.AddRectFilled(ImVec2(rect.min.x, rect.min.y), ImVec2(rect.max.x, rect.max.y), IM_COL32(200, 40, 30, 230),
                        layout.px(kSize_ref.y * 0.5f));
     TextStyle style;
-    style.size = layout.px(24.0f);
+    style.size = layout.px(21.0f);
     style.bold = true;
     draw_text(list, fonts, "AUTOPILOT", rect, IM_COL32(255, 255, 255, 255), style);
 }
