@@ -77,9 +77,19 @@ size_t Autopilot::pending_step(const AutopilotRoute& found) const {
     return found.steps.size();
 }
 
-// Runs in the per-frame step; the controller gets the input in the next frame's physics steps.
 // A frame it did not drive in before this one (switched off, the bus not driven, a new route)
 // means taking over from wherever the bus and the missions are now.
+void Autopilot::take_over_after_a_gap(const AutopilotRoute& found) {
+    const uint64_t frame = engine().time().frame;
+    if (!has_driven_ || frame != last_frame_ + 1) {
+        step_ = pending_step(found);
+        progress_ = {};
+    }
+    has_driven_ = true;
+    last_frame_ = frame;
+}
+
+// Runs in the per-frame step; the controller gets the input in the next frame's physics steps.
 void Autopilot::on_frame() {
     if (!engine().services().autopilot_on) return;
     VehicleController* controller = object().get<VehicleController>();
@@ -87,13 +97,7 @@ void Autopilot::on_frame() {
     input_ = hold(*controller);  // unless the route says otherwise
     AutopilotRoute* found = route();
     if (!found) return;
-    const uint64_t frame = engine().time().frame;
-    if (!has_driven_ || frame != last_frame_ + 1) {
-        step_ = pending_step(*found);
-        progress_ = {};
-    }
-    has_driven_ = true;
-    last_frame_ = frame;
+    take_over_after_a_gap(*found);
     if (step_ >= found->steps.size()) return;
     const RouteStep& step = found->steps[step_];
     const Vec3 point = world_point(step);

@@ -77,6 +77,7 @@ private:
     AutopilotRoute* route();
     // The first step that neither the game nor the bus is past: where a late start takes over.
     size_t pending_step(const AutopilotRoute& found) const;
+    void take_over_after_a_gap(const AutopilotRoute& found);
     bool is_button_shown(const RouteStep& step) const;
     bool is_stop(const RouteStep& step) const;
     Vec3 world_point(const RouteStep& step) const;
