@@ -55,8 +55,8 @@ public:
     Ref<> mycamera;
     std::vector<float> camvalx;  // entry n - 1: the camera's local x for bus n
     std::vector<float> camvalz;  // entry n - 1: the camera's local z for bus n
-    // Optional, beside the specified fields: the bus names (entry n - 1 for bus n) and the two
-    // dialogs' lines that name the bus, its price and the cash, filled in as a dialog opens.
+    // The bus names (entry n - 1 for bus n; a missing one reads "bus n") and the two dialogs'
+    // lines that name the bus, its price and the cash, filled in as a dialog opens (optional).
     std::vector<std::string> busNames;
     Ref<UiText> BuyDialogText;
     Ref<UiText> NotEnoughCashText;
