@@ -82,8 +82,9 @@ std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage)
 
 void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
     SceneObject& buy = build_dialog(engine, "Buy Dialog", "Buy this bus?", {620, 360});
-    garage.BuyDialogText = &ui_text(engine, &buy, "Buy Text", "", ui_centre(0, -45, 560, 50), 28.0f);
-    ui_text(engine, &buy, "Buy Keeps", "It will be yours to drive on every level.", ui_centre(0, 5, 560, 50), 26.0f);
+    garage.BuyDialogText = &ui_text(engine, &buy, "Buy Text", "", ui_centre(0, -40, 580, 80), 26.0f);
+    ui_text(engine, &buy, "Buy Keeps", "It will be yours to drive on every level.", ui_centre(0, 30, 580, 40), 24.0f,
+            palette::kGrey);
     ui_button(engine, &buy, "Buy Yes", "Yes", ui_centre(-130, 105, 220, 90),
               {bind_operation(garage, "YesButtonClickedBuyDialog")}, palette::kGo);
     UiButton& no = ui_button(engine, &buy, "Buy No", "No", ui_centre(130, 105, 220, 90),

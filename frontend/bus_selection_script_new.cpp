@@ -189,10 +189,10 @@ void BusSelectionScriptNew::open_purchase(bool to_drive) {
     const int cash = engine().store().get_int(keys::kUserCash, 0);
     const bool can_pay = cash >= price;
     const std::string bus = "The " + bus_name(currentBus) + " costs " + std::to_string(price) + " $";
-    const std::string first = to_drive ? "Buy it first to drive it. " : "";
+    const std::string first = to_drive ? "Buy it first to drive it.\n" : "";
     if (UiText* line = (can_pay ? BuyDialogText : NotEnoughCashText).get())
         line->text = can_pay ? first + bus + "; you have " + std::to_string(cash) + " $."
-                             : first + bus + " and you have " + std::to_string(cash) + " $. Watch a video to earn " +
+                             : first + bus + " and you have " + std::to_string(cash) + " $.\nWatch a video to earn " +
                                    std::to_string(kVideoReward) + " $.";
     show_field(can_pay ? BuyDialog : NotEnoughCashDialog,
                can_pay ? field_label(*this, &BusSelectionScriptNew::BuyDialog) : field_label(*this, &BusSelectionScriptNew::NotEnoughCashDialog));

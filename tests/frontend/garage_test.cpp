@@ -123,11 +123,11 @@ TEST_F(Garage, PurchaseDialogsNameTheBusItsPriceAndTheCash) {
     };
     const Case cases[] = {
         {"Buy", 5000, "Buy Dialog", "Buy Text", "The School costs 1000 $; you have 5000 $."},
-        {"Select", 5000, "Buy Dialog", "Buy Text", "Buy it first to drive it. The School costs 1000 $; you have 5000 $."},
+        {"Select", 5000, "Buy Dialog", "Buy Text", "Buy it first to drive it.\nThe School costs 1000 $; you have 5000 $."},
         {"Buy", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "The School costs 1000 $ and you have 400 $. Watch a video to earn 500 $."},
+         "The School costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
         {"Select", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "Buy it first to drive it. The School costs 1000 $ and you have 400 $. Watch a video to earn 500 $."},
+         "Buy it first to drive it.\nThe School costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.press) + " with " + std::to_string(c.cash));
