@@ -62,11 +62,13 @@ bool Autopilot::is_button_shown(const RouteStep& step) const {
 // step without that word is skipped when it lies more than a few metres behind the bus along the
 // road (closer, driving to it costs nothing: it counts as reached from there). So a bus driven by
 // hand past the bends and the coins, or stopped half way through a police stop, carries on from
-// its own place and the mission's own step.
+// its own place and the mission's own step. A route that cannot say how far along a point is
+// goes on from the step it was at.
 size_t Autopilot::pending_step(const AutopilotRoute& found) const {
     constexpr float kBehindBy_m = 3.0f;
     const float bus_along_m = found.along_m ? found.along_m(object().position()) : 0.0f;
-    for (size_t i = 0; i < found.steps.size(); ++i) {
+    const size_t first = found.along_m || !has_driven_ ? 0 : std::min(step_, found.steps.size());
+    for (size_t i = first; i < found.steps.size(); ++i) {
         const RouteStep& step = found.steps[i];
         if (step.is_done) {
             if (step.is_done()) continue;

@@ -207,6 +207,19 @@ TEST_F(AutopilotTest, TakingOverLateStartsAtTheFirstStepNeitherTheBusNorTheGameI
     }
 }
 
+// A route that cannot say how far along the road a point lies goes on, after a pause, from the
+// step it was at rather than from its first.
+TEST_F(AutopilotTest, WithoutDistancesAlongTheRoadItResumesAtItsOwnStep) {
+    Autopilot& pilot = *bus->get<Autopilot>();
+    run_until([&] { return pilot.step_index() >= 1; }, 40.0f);
+    ASSERT_EQ(pilot.step_index(), 1u);
+    engine.services().autopilot_on = false;
+    step_seconds(engine, 1.0f);
+    engine.services().autopilot_on = true;
+    step_frames(engine, 1);
+    EXPECT_EQ(pilot.step_index(), 1u);
+}
+
 // Taken over past a stop whose button is already up (the player drove there), the bus stops where
 // it is, rather than turning back for the point, and presses the button.
 TEST_F(AutopilotTest, AStopWhoseButtonIsUpCountsAsReachedWhereTheBusStands) {
