@@ -2,13 +2,16 @@
 // `at_m` and the others at `next_gates_at_m` (metres along the road, in driving order), under the
 // object named "checkpoints", only the first gate shown, and the time-trial clock starting at
 // `clock_s`. The clock's 3D text rides above the driven bus, so the player reads it wherever the
-// course goes.
+// course goes. The course is a mission: behind an earlier one it waits its turn, and its clock
+// starts with it (never behind the objective dialog), from the full `clock_s`.
 #include <algorithm>
 #include <string>
 
 #include "content/course_kit.h"
+#include "content/course_ui.h"
 #include "content/shape_kit.h"
 #include "courses/check_point_script.h"
+#include "courses/checkpoint_course.h"
 #include "courses/time_trial_script.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
@@ -33,7 +36,7 @@ void build_gate(Engine& engine, SceneObject& checkpoints, const Road& road, floa
     if (number > 1) gate.hide();
 }
 
-void build_clock(Engine& engine, SceneObject& level_root, float clock_s) {
+SceneObject& build_clock(Engine& engine, SceneObject& level_root, float clock_s) {
     SceneObject* bus = driven_bus(engine);
     SceneObject& clock = engine.create("TimeTrialClock", bus ? bus : &level_root);
     clock.set_local_position(bus ? kClockAboveBus_m : Vec3(0.0f, kClockAboveBus_m.y, 0.0f));
@@ -41,6 +44,8 @@ void build_clock(Engine& engine, SceneObject& level_root, float clock_s) {
     text.size_m = 1.6f;
     text.colour = kClockColour;
     clock.add<TimeTrialScript>().leveltime = clock_s;
+    clock.hide();  // until the course starts
+    return clock;
 }
 
 PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, const Road& road) {
@@ -50,14 +55,21 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
         settings.error("next_gates_at_m", "gates must follow the first one in driving order");
     const float clock_s = settings.number("clock_s", 40.0f, 5.0f, 600.0f);
     return {[gates, clock_s](PieceContext& ctx) {
-                SceneObject& checkpoints = ctx.engine.create(names::kCheckpoints, &ctx.level_root);
+                SceneObject& course = ctx.engine.create("CheckpointCourse", &ctx.level_root);
+                SceneObject& checkpoints = ctx.engine.create(names::kCheckpoints, &course);
                 for (size_t i = 0; i < gates.size(); ++i) {
                     build_gate(ctx.engine, checkpoints, ctx.road, gates[i], i + 1);
                     ctx.keep_clear(ctx.road.point_at(gates[i]), ctx.road.width_m() * 0.5f + 3.0f);
                 }
-                build_clock(ctx.engine, ctx.level_root, clock_s);
+                auto& steps = course.add<CheckpointCourse>();
+                steps.clock = build_clock(ctx.engine, ctx.level_root, clock_s);
+                steps.gates = checkpoints;
+                if (ctx.next_mission) steps.nextMission = *ctx.next_mission;
+                // The gameplay screen's pop-up, when the level is built in one.
+                if (SceneObject* pop_up = ctx.engine.find_by_name_quiet(course_ui::kCheckPointPopUp)) steps.popUp = *pop_up;
+                ctx.mission_root = &course;
             },
-            0.0f, false};
+            0.0f, true};
 }
 }  // namespace
 

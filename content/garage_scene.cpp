@@ -11,11 +11,13 @@
 #include "frontend/bus_selection_script_new.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
+#include "vehicle/cam_transform_script.h"
 
 namespace {
 constexpr float kShowcaseStep_m = 8.0f;
 constexpr float kCameraHeight_m = 4.2f;
 constexpr float kCameraPitch_deg = 12.0f;
+constexpr Vec3 kOpeningView_m{-7.0f, kCameraHeight_m, -21.0f};
 // Entry n - 1 is the camera's stop for bus n; the longer buses are seen from further back.
 const std::vector<float> kCameraStopZ_m = {-12.5f, -13.0f, -13.5f, -13.5f, -14.5f};
 
@@ -34,6 +36,21 @@ void build_showcases(Engine& engine, BusSelectionScriptNew& garage) {
     camera.set_local_position({0, kCameraHeight_m, kCameraStopZ_m[0]});
     camera.set_local_euler_deg({kCameraPitch_deg, 0, 0});
     garage.mycamera = camera;
+}
+
+// The garage opens on a wider view from behind the waiting area; the camera then glides in to
+// the first bus. The placer puts the camera at the opening view's mark and logs it; the ball
+// game's spin button is its left button, whose presses it logs too.
+void build_opening_view(Engine& engine) {
+    SceneObject& marks = engine.create("Camera Marks");
+    engine.create("Opening View", &marks).set_local_position(kOpeningView_m);
+    auto& placer = engine.create("Camera Placer").add<CamTransformScript>();
+    placer.Ball = marks;
+    if (SceneObject* spin = engine.find_by_name_quiet("Spin Ball"))
+        if (auto* button = spin->get<UiButton>()) {
+            button->on_press.push_back(bind_operation(placer, "LeftDown"));
+            button->on_release.push_back(bind_operation(placer, "LeftUp"));
+        }
 }
 
 // The on-screen controls, returned in the order the selection hides them.
@@ -113,6 +130,7 @@ void build_garage(Engine& engine) {
     build_garage_room(engine, 0.0f, (kBusCount - 1) * kShowcaseStep_m);
     build_showcases(engine, garage);
     build_garage_ball_game(engine);
+    build_opening_view(engine);
     ui_text(engine, nullptr, "Garage Title", "Choose your bus", ui_rect(0.5f, 0.0f, 0, 175, 600, 50), 32.0f);
     garage.ButtonDisabled = build_controls(engine, garage);
     build_dialogs(engine, garage);

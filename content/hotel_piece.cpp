@@ -10,9 +10,11 @@
 // park. The run ends the level, so it shows no next mission.
 #include <functional>
 
+#include "content/course_kit.h"
 #include "content/hotel_parts.h"
 #include "content/shape_kit.h"
 #include "content/ui_kit.h"
+#include "courses/playercontroller.h"
 #include "game/game_keys.h"
 #include "missions/driver_door_script.h"
 #include "missions/hotel_parking_script.h"
@@ -29,8 +31,6 @@ constexpr float kApproach_kmh = 22.0f;
 constexpr float kPullIn_kmh = 12.0f;
 constexpr float kWalkWait_s = 60.0f;        // the longest the bus waits for someone on foot
 constexpr float kParkedStand_s = 30.0f;     // longer than the final bay takes to end the level
-constexpr Colour kWalkMarkerColour{1.0f, 0.85f, 0.2f, 1.0f};
-constexpr Colour kWalkMarkerGlow{0.6f, 0.45f, 0.05f, 1.0f};
 
 struct HotelPlan {
     float hotel_along_m;
@@ -133,25 +133,18 @@ DriverDoorScript& build_driver_door(Engine& engine, SceneObject& run, const Park
     return door;
 }
 
-// The markers over whom each walker must reach: the waiting valet for the driver, then the bus
-// for the valet.
-void build_walk_markers(Engine& engine, SceneObject& run, const ParkingboyScript& valet, const DriverDoorScript& door) {
-    const auto marker = [&](const char* name, const Ref<>& walker, std::vector<Ref<>> goals, float height_m) {
-        auto& goal_marker = engine.create(name, &run).add<WalkGoalMarker>();
-        goal_marker.walker = walker;
-        goal_marker.goals = std::move(goals);
-        goal_marker.height_m = height_m;
-        SceneObject& cone = visual_part(engine, goal_marker.object(), std::string(name) + "Cone", Shape::cone, Vec3(0.0f),
-                                        {0.9f, 1.2f, 0.9f}, kWalkMarkerColour, kWalkMarkerGlow);
-        cone.set_local_euler_deg({180.0f, 0.0f, 0.0f});  // the tip points down at the goal
-        goal_marker.marker = cone;
-        cone.hide();
-    };
-    marker("ValetMarker", valet.myplayer, {valet.fakeparkingboy}, 2.8f);
-    std::vector<Ref<>> buses;
+// The marker over the bus while the valet walks back to it (the valet's own arrow marks him).
+void build_bus_marker(Engine& engine, SceneObject& run, const ParkingboyScript& valet, const DriverDoorScript& door) {
+    auto& marker = engine.create("BusMarker", &run).add<WalkGoalMarker>();
+    marker.walker = valet.parkingboyoriginal;
     if (const SceneObject* cars = door.cars.get())
-        for (SceneObject* bus : cars->children()) buses.emplace_back(bus);
-    marker("BusMarker", valet.parkingboyoriginal, std::move(buses), 5.2f);
+        for (SceneObject* bus : cars->children()) marker.goals.emplace_back(bus);
+    marker.height_m = 5.2f;
+    SceneObject& cone = visual_part(engine, marker.object(), "BusMarkerCone", Shape::cone, Vec3(0.0f), kWalkGoalMarkerSize_m,
+                                    kWalkGoalColour, kWalkGoalGlow);
+    cone.set_local_euler_deg({180.0f, 0.0f, 0.0f});  // the tip points down at the bus
+    cone.hide();
+    marker.marker = cone;
 }
 
 void bind(SceneObject* button, Behaviour& behaviour, const char* op) {
@@ -182,13 +175,15 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     bay.exitcarbutton = widgets.exit_button;
     bay.hotelparkingobjectivedialouge = widgets.hotel_dialog;
     DriverDoorScript& door = build_driver_door(engine, run, valet, widgets);
-    build_walk_markers(engine, run, valet, door);
+    build_bus_marker(engine, run, valet, door);
 
     bind(widgets.hotel_dialog->child(kHotelOkButton), bay, "OKhotelparkingobjectivedialougeclicked");
     bind(widgets.valet_dialog->child(kValetOkButton), valet, "parkingboyokbuttonclicked");
     bind(widgets.exit_button, door, "ExitCarButtonClicked");
     bind(widgets.enter_button, *valet.parkingboyoriginal->get<PlayerSitInCar>(), "EnterButtonClicked");
-    bind(widgets.enter_button, door, "EnterCarButtonClicked");
+    // Whoever gets back in (the driver, or the valet after the hand-over) releases the bus.
+    if (SceneObject* bus = driven_bus(ctx.engine))
+        if (auto* vehicle = bus->get<playercontroller>()) bind(widgets.enter_button, *vehicle, "enablecar");
 
     ctx.keep_clear(hotel_frame.point(layout.facade_x_m, 0.0f), kHotelClearing_m);
     ctx.keep_clear(park_frame.point(final_bay_spot(ctx.road.width_m()).x, 0.0f), kCarParkClearing_m);

@@ -1,6 +1,7 @@
 #include "content/level1_dialogs.h"
 
 #include "content/frontend_kit.h"
+#include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "effects/button_rotate.h"
 #include "effects/starcolor.h"
@@ -8,6 +9,7 @@
 #include "flow/game_fail_script.h"
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
+#include "game/game_keys.h"
 
 namespace {
 constexpr float kDialogWidth_px = 640.0f;
@@ -60,6 +62,8 @@ ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canva
 SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*& reward_text) {
     SceneObject& dialog = dialog_panel(engine, canvas, "GameCompleteDialog", "Level Complete", palette::kGold);
     auto& script = dialog.add<GameCompleteScript>();
+    for (int i = 0; i < kLevelCount; ++i)
+        if (is_level_broken(i)) script.unplayable_levels.push_back(i);
     const float star_x[] = {-120.0f, 0.0f, 120.0f};
     const float star_y[] = {-60.0f, -80.0f, -60.0f};
     for (int i = 0; i < 3; ++i) {

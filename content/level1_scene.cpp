@@ -17,6 +17,8 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/camera_setting_script.h"
+#include "vehicle/gear_button_label.h"
 #include "vehicle/road_recovery.h"
 
 namespace {
@@ -36,6 +38,7 @@ const DriveControl kDriveControls[] = {
     {"AccelerateButton", "", "pedal", ui_rect(1, 1, -100, -120, 130, 180), "AccelPressed", "AccelReleased"},
     {"BrakeButton", "", "pedal", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased"},
     {"HandBrakeButton", "Hand Brake", "", ui_rect(1, 1, -400, -80, 130, 80), "HandBrakePressed", "HandBrakeReleased"},
+    {"GearButton", "D", "", ui_rect(1, 1, -400, -175, 130, 80), "ShiftGear", nullptr},
     {"CameraButton", "Camera", "", ui_rect(1, 0, -180, 50, 120, 70), "SwitchCamera", nullptr},
     {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetToRoad", nullptr},
     {"PoliceLightButton", "Siren", "", ui_rect(1, 0, -460, 50, 120, 70), "SwitchPoliceLight", nullptr},
@@ -57,6 +60,7 @@ void build_camera(Engine& engine) {
     rig.set_position({0.0f, 6.0f, -14.0f});
     rig.add<Camera>();
     rig.add<ChaseCamera>().bus_number_key = keys::kSelectedBus;
+    rig.add<CameraSettingScript>();  // marks the driving camera; its views are the chase camera's
 }
 
 // Held pedals and steering go to each bus's driver; the one-press actions to its controller.
@@ -94,6 +98,7 @@ void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& con
         bind_drive_control(button, control, cars);
         controller.GameButtons.push_back(button.object());
     }
+    if (SceneObject* gear = group.child("GearButton")) gear->add<GearButtonLabel>().Buses = cars;
 }
 
 // The clock, the two ending banners (their text off until an ending) and the waiting image (its

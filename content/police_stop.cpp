@@ -4,6 +4,7 @@
 #include "content/shape_kit.h"
 #include "game/game_keys.h"
 #include "game/guide_target.h"
+#include "game/road.h"
 #include "missions/enable_traffic_colliders.h"
 #include "platform/engine.h"
 #include "platform/path_mover.h"
@@ -16,6 +17,9 @@ using namespace police_stop;
 constexpr float kVolumeAhead_m = 4.0f;
 constexpr Vec3 kVolumeCentre{-0.5f, 1.75f, 0.5f * (kVolumeAhead_m - kCatchReach_m)};
 constexpr Vec3 kVolumeSize{7.0f, 3.5f, kVolumeAhead_m + kCatchReach_m};
+// Over the other lane beside the car, the length of a bus either way: the bus passing by is in it.
+constexpr Vec3 kOtherLaneCentre{-2.0f * Road::kLaneOffset_m, 1.75f, 0.0f};
+constexpr Vec3 kOtherLaneSize{5.0f, 3.5f, 18.0f};
 constexpr Vec3 kChallanSize{3.0f, 3.0f, 8.0f};  // the bus's middle anywhere near the box's middle
 constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};      // the kerb side
 constexpr Vec3 kBusDoor{1.9f, 0.0f, -14.5f};     // beside the front door of the bus in the box
@@ -105,12 +109,12 @@ PassengerBoarding& build_driver(Engine& engine, SceneObject& root, SceneObject& 
 }  // namespace
 
 SceneObject& build_flaggable_car(Engine& engine, SceneObject& parent, std::string name, CarModel model,
-                                 const CarDrive& drive, int colour_seed) {
+                                 const CarDrive& drive, int colour_seed, FlagFrom from) {
     SceneObject& car = build_traffic_car(engine, parent, std::move(name), model, drive, colour_seed);
     auto& volume = car.add<Collider>();
     volume.is_trigger = true;
-    volume.centre = kVolumeCentre;
-    volume.size = kVolumeSize;
+    volume.centre = from == FlagFrom::behind ? kVolumeCentre : kOtherLaneCentre;
+    volume.size = from == FlagFrom::behind ? kVolumeSize : kOtherLaneSize;
     auto& stop = car.add<TrafficStop>();
     stop.car = car;
     SceneObject& path_parent = engine.create(child_names::kParkingPathParent, &car);
@@ -150,7 +154,7 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     if (next_mission) parts.driver->nextMission = *next_mission;
     parts.challan->passengercharacter = parts.driver->object();
 
-    parts.stop->stopcarbuttonimage = &build_stop_car_button(engine, *parts.root, *parts.stop);
+    parts.stop->stopcarbuttonimage = &build_stop_car_button(engine, *parts.root, *parts.stop, police_stop::kStopCarButton);
     parts.stop->stopcarButton = parts.root->child(police_stop::kStopCarButton);
     auto& colliders = parts.root->add<EnableTrafficColliders>();
     colliders.trafficCars.emplace_back(&car_box_collider(*parts.car));

@@ -40,7 +40,10 @@ struct PoliceStopParts {
 // Builds the stop under `parent`; `next_mission`, when given, is shown once the driver has boarded.
 PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel model, const CarDrive& drive,
                                   SceneObject* next_mission);
+// Where the bus is when it comes up to a flaggable car: behind it in its lane (the police stop's
+// car), or passing beside it from the other lane (a car coming the other way).
+enum class FlagFrom { behind, other_lane };
 // A car the bus can flag down, without the stop's shared parts (button, dialog, driver): its
 // TrafficStop, trigger volume and "parking pathParent" with a hidden parking path as child 0.
 SceneObject& build_flaggable_car(Engine& engine, SceneObject& parent, std::string name, CarModel model,
-                                 const CarDrive& drive, int colour_seed);
+                                 const CarDrive& drive, int colour_seed, FlagFrom from = FlagFrom::behind);

@@ -21,9 +21,9 @@ void ticket_row(Engine& engine, SceneObject& ticket, const char* name, const cha
 }
 }  // namespace
 
-UiImage& build_stop_car_button(Engine& engine, SceneObject& parent, TrafficStop& stop) {
+UiImage& build_stop_car_button(Engine& engine, SceneObject& parent, TrafficStop& stop, const std::string& name) {
     const UiRect rect = ui_rect(0.5f, 0.3f, 0.0f, 0.0f, 320.0f, 90.0f);
-    UiButton& button = ui_button(engine, &parent, police_stop::kStopCarButton, "Stop Car", rect,
+    UiButton& button = ui_button(engine, &parent, name, "Stop Car", rect,
                                  {bind_operation(stop, "StopCarClicked")}, kPoliceBlue);
     UiImage& icon = ui_image(engine, &button.object(), "StopCarIcon", "circle",
                              ui_rect(0.5f, 0.3f, -122.0f, 0.0f, 40.0f, 40.0f), palette::kStop);

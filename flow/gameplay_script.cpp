@@ -160,12 +160,22 @@ void GameplayScript::ShowGameButtons() {
     engine().services().driving_controls_up = true;
 }
 
+// A level ends once: a timed ending asked for while one runs, or after the level is over (a
+// hazard met behind the fail dialog), does nothing.
+bool GameplayScript::starts_ending() {
+    if (is_ending_ || isGameComplete) return false;
+    is_ending_ = true;
+    return true;
+}
+
 void GameplayScript::complete() {
     HideGameButtons();
     GameCompleteForAdsCalling();
 }
 
+// A failure met once the level is ending or over keeps the first one's reason.
 void GameplayScript::fail(FailReason why) {
+    if (is_ending_ || isGameComplete) return;
     fail_reason_ = why;
     HideGameButtons();
     GameFailForAdsCalling();
@@ -177,6 +187,7 @@ void GameplayScript::fail_now(FailReason why) {
 }
 
 void GameplayScript::GameCompleteForAdsCalling() {
+    if (!starts_ending()) return;
     engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
@@ -186,6 +197,7 @@ void GameplayScript::GameCompleteForAdsCalling() {
 }
 
 void GameplayScript::GameFailForAdsCalling() {
+    if (!starts_ending()) return;
     engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);

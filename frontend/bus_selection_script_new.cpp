@@ -67,8 +67,8 @@ void BusSelectionScriptNew::on_start() {
     show_selected_bus();
 }
 
-// The garage opens on the bus the player drives, its camera already at that bus's stop; a
-// stored number that is no owned bus leaves it on bus 1.
+// The garage opens on the bus the player drives, and the camera glides to its stop; a stored
+// number that is no owned bus leaves it on bus 1.
 void BusSelectionScriptNew::show_selected_bus() {
     const int selected = engine().store().get_int(keys::kSelectedBus, 1);
     if (selected < 2 || selected > kBusCount || engine().store().get_int(keys::bus_status(selected), 0) != 1) return;
@@ -76,11 +76,6 @@ void BusSelectionScriptNew::show_selected_bus() {
     set_showcase_shown(selected, true);
     currentBus = selected;
     BusStatus(currentBus);
-    SceneObject* camera = mycamera.get();
-    const size_t stop = static_cast<size_t>(selected - 1);
-    if (!camera || stop >= camvalx.size() || stop >= camvalz.size()) return;
-    const Vec3 at = camera->local_position();
-    camera->set_local_position({camvalx[stop], at.y, camvalz[stop]});
 }
 
 void BusSelectionScriptNew::glide_camera() {

@@ -37,6 +37,7 @@ void MainMenuScriptNew::describe(Kind<MainMenuScriptNew>& kind) {
     kind.op("LogoDisabled", &MainMenuScriptNew::LogoDisabled);
     kind.op("mainbtnenabled", &MainMenuScriptNew::mainbtnenabled);
     kind.shared("isSoundOn", &isSoundOn);
+    kind.shared("openLevelList", &openLevelList);
     kind.field("MainMenuButtons", &MainMenuScriptNew::MainMenuButtons);
     kind.field("RateUsDialog", &MainMenuScriptNew::RateUsDialog);
     kind.field("ExitDialog", &MainMenuScriptNew::ExitDialog);
@@ -71,6 +72,11 @@ void MainMenuScriptNew::on_start() {
 
     // Last on purpose: the buttons end up shown also under the logo or the prompt.
     show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
+    if (openLevelList) {
+        openLevelList = false;
+        hide_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
+        show_field(LevelSelection, field_label(*this, &MainMenuScriptNew::LevelSelection));
+    }
 }
 
 void MainMenuScriptNew::on_frame() {

@@ -96,6 +96,7 @@ void Autopilot::on_frame() {
     if (!engine().services().autopilot_on) return;
     VehicleController* controller = object().get<VehicleController>();
     if (!controller || !controller->is_driven()) return;
+    if (controller->is_lever_in_reverse()) controller->ShiftGear();  // the route is driven in D
     input_ = hold(*controller);  // unless the route says otherwise
     AutopilotRoute* found = route();
     if (!found) return;

@@ -4,10 +4,13 @@
 
 #include "content/level_route.h"
 #include "content/shipped_levels.h"
+#include "flow/gameplay_script.h"
+#include "frontend/main_menu_script_new.h"
 #include "game/game_keys.h"
 #include "platform/autopilot.h"
 #include "platform/components.h"
 #include "platform/physics.h"
+#include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
 
@@ -62,3 +65,28 @@ TEST(ShippedLevels, AreFoundInTheFolderBesideTheBinary) {
 }
 
 }  // namespace
+
+// Next on the complete dialog never opens a level whose file cannot be played: the player lands
+// on the level list, where that level shows why it cannot be chosen. Here no file can be played
+// (an empty level stands in for each), so the level after the first is one of them.
+TEST(UnplayableLevel, NextGoesToTheLevelListInsteadOfLoadingIt) {
+    play_level_file(nullptr);
+    struct ShippedLevelsAfter {
+        ~ShippedLevelsAfter() { play_shipped_levels(); }
+    } restore;
+    LogCapture log;
+    Engine engine;
+    start_scene(engine, scenes::kLevel1);
+    ASSERT_TRUE(engine.press_button(*engine.find_by_name_quiet("OkButton")));
+    step_frames(engine, 2);
+    engine.find_first<GameplayScript>()->ShowGameComplete();
+    step_frames(engine, 2);
+    ASSERT_TRUE(engine.press_button(*engine.find_by_name_quiet("NextButton")));
+    step_frames(engine, 3);
+
+    EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
+    EXPECT_NE(engine.find_by_name_quiet("Level Title"), nullptr) << "the level list is open";
+    EXPECT_NE(engine.find_by_name_quiet("Level 2 Unplayable"), nullptr) << "and shows why level 2 cannot be chosen";
+    EXPECT_TRUE(log.has_error("level 2 cannot be played; back to the level list"));
+    EXPECT_FALSE(MainMenuScriptNew::openLevelList) << "the next menu start opens as usual";
+}

@@ -139,7 +139,7 @@ TEST_F(Garage, PurchaseDialogsNameTheBusItsPriceAndTheCash) {
     }
 }
 
-// It opens on the bus being driven when that is an owned one, camera already at its stop.
+// It opens on the bus being driven when that is an owned one, and the camera glides to its stop.
 TEST_F(Garage, OpensOnTheSelectedOwnedBus) {
     struct Case {
         int selected;
@@ -154,10 +154,11 @@ TEST_F(Garage, OpensOnTheSelectedOwnedBus) {
         EXPECT_EQ(garage().current_bus(), c.opens_on);
         for (int bus = 1; bus <= kBusCount; ++bus)
             EXPECT_EQ(is_shown(engine, "Showcase Bus " + std::to_string(bus)), bus == c.opens_on) << bus;
-        EXPECT_FLOAT_EQ(object_named(engine, "Garage Camera")->local_position().x, garage().camvalx[c.opens_on - 1]);
         EXPECT_EQ(is_shown(engine, "Left Arrow"), c.opens_on != 1);
         EXPECT_FALSE(is_shown(engine, "Locked"));
         EXPECT_EQ(price_text(), "");
+        step_frames(engine, 300);
+        EXPECT_NEAR(object_named(engine, "Garage Camera")->local_position().x, garage().camvalx[c.opens_on - 1], 0.01f);
     }
 }
 
