@@ -82,16 +82,9 @@ RouteStep pass_through(Vec3 point, float speed_kmh) {
 
 void build_coin_parts(Engine& engine, SceneObject& coin, const CoinLook& look) {
     trigger_box(coin, look.volume_m);
-    if (look.with_sparkle) {
-        SceneObject& sparkle = engine.create("PickUpEffect", &coin);
-        sparkle.set_local_position({0.0f, look.height_m, 0.0f});
-        auto& effect = sparkle.add<ParticleEffect>();
-        effect.style = ParticleEffect::Style::sparkle;
-        effect.colour = look.colour;
-        effect.radius_m = 1.5f;
-        effect.duration_s = 0.8f;
-        sparkle.hide();
-    }
+    if (look.with_sparkle)
+        hidden_effect(engine, coin, "PickUpEffect", ParticleEffect::Style::sparkle, look.colour, 1.5f, 0.8f)
+            .set_local_position({0.0f, look.height_m, 0.0f});
     SceneObject& mesh = visual_part(engine, coin, "CoinMesh", Shape::cylinder, {0.0f, look.height_m, 0.0f}, look.size_m,
                                     look.colour, look.glow);
     mesh.set_local_euler_deg({90.0f, 0.0f, 0.0f});

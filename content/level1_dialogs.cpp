@@ -106,7 +106,8 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     ui_button(engine, &dialog, "CompleteHomeButton", "Home", button_at(-120, 140),
               {bind_operation(script, "HomeButtonClicked")});
     ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 140),
-              {bind_operation(script, "NextButtonClicked")}, palette::kGo);
+              {bind_operation(script, "NextButtonClicked")}, palette::kGo)
+        .takes_focus_first = true;
     dialog.hide();
     return dialog;
 }
@@ -118,7 +119,8 @@ SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas) {
     ui_button(engine, &dialog, "FailHomeButton", "Home", button_at(-120, 120),
               {bind_operation(script, "HomeButtonClicked")});
     ui_button(engine, &dialog, "FailRestartButton", "Restart", button_at(120, 120),
-              {bind_operation(script, "RestartButtonClicked")}, palette::kGo);
+              {bind_operation(script, "RestartButtonClicked")}, palette::kGo)
+        .takes_focus_first = true;  // the likely choice after a failed try
     dialog.hide();
     return dialog;
 }

@@ -132,7 +132,9 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     // As it is drawn, bends and all: for putting a lost bus back on it and for the minimap.
     root.add<LevelRoad>().road = Road(plan.road.rounded_line(), plan.road.width_m());
     root.add<LevelChecklist>().steps = pieces.checklist;
-    root.add<AutopilotRoute>().steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
+    auto& route = root.add<AutopilotRoute>();
+    route.steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
+    route.along_m = [road = plan.road](Vec3 world) { return road.along_nearest(world); };
     return root;
 }
 

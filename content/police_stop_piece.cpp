@@ -60,9 +60,21 @@ std::vector<RouteStep> stop_steps(const PoliceStopParts& parts) {
         step(police_stop::kDriveOn, kApproach_kmh),
     };
     // The driver has to be on board before the bus drives off.
-    steps[2].hold_while = [driver = Ref<PassengerBoarding>(parts.driver)] {
+    const Ref<PassengerBoarding> driver(parts.driver);
+    steps[2].hold_while = [driver] {
         const PassengerBoarding* found = driver.get();
         return found && !found->has_boarded();
+    };
+    // Flagged down: the parking path is up, or the ticket or its driver have come after it. (The
+    // bus leaving the car's volume takes the path down and the flag with it.)
+    steps[0].is_done = [path = Ref<>(parts.stop->parkingpath.get()), driver] {
+        const SceneObject* shown = path.get();
+        const PassengerBoarding* found = driver.get();
+        return (shown && shown->is_shown()) || !found || found->has_boarded() || found->object().is_shown_self();
+    };
+    steps[2].is_done = [driver] {
+        const PassengerBoarding* found = driver.get();
+        return !found || found->has_boarded();
     };
     return steps;
 }

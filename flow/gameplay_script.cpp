@@ -133,6 +133,7 @@ SceneObject* GameplayScript::driven_bus() const {
 
 void GameplayScript::on_frame() {
     engine().store().set_float(keys::kTime, static_cast<float>(engine().time().physics_time));
+    engine().services().level_running = isGameStarted && !isGameComplete;
     if (!isGameStarted) return;
     // A finished level's clock stands still for good: the complete and fail dialogs show the time
     // the level ended with. A timed ending has not finished the level yet, so its clock still runs.
