@@ -33,9 +33,9 @@ void build_gate(Engine& engine, SceneObject& checkpoints, const Road& road, floa
     if (number > 1) gate.hide();
 }
 
-void build_clock(Engine& engine, SceneObject& level_root, float clock_s) {
-    SceneObject* bus = driven_bus(engine);
-    SceneObject& clock = engine.create("TimeTrialClock", bus ? bus : &level_root);
+void build_clock(PieceContext& ctx, float clock_s) {
+    SceneObject* bus = ctx.driven_bus();
+    SceneObject& clock = ctx.engine.create("TimeTrialClock", bus ? bus : &ctx.level_root);
     clock.set_local_position(bus ? kClockAboveBus_m : Vec3(0.0f, kClockAboveBus_m.y, 0.0f));
     auto& text = clock.add<Text3D>();
     text.size_m = 1.6f;
@@ -55,7 +55,7 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
                     build_gate(ctx.engine, checkpoints, ctx.road, gates[i], i + 1);
                     ctx.keep_clear(ctx.road.point_at(gates[i]), ctx.road.width_m() * 0.5f + 3.0f);
                 }
-                build_clock(ctx.engine, ctx.level_root, clock_s);
+                build_clock(ctx, clock_s);
             },
             0.0f, false};
 }

@@ -88,9 +88,9 @@ void build_way_out(Engine& engine, SceneObject& final_path, const SiteFrame& fra
 }
 
 DriverDoorScript& build_driver_door(Engine& engine, SceneObject& run, const ParkingboyScript& valet,
-                                    const HotelWidgets& widgets) {
+                                    const HotelWidgets& widgets, SceneObject* buses) {
     auto& door = engine.create("DriverDoor", &run).add<DriverDoorScript>();
-    door.cars = engine.find_by_name_quiet(names::kCars);
+    door.cars = buses;
     door.driver = valet.myplayer;
     door.valet = valet.parkingboyoriginal;
     door.joystick = widgets.joystick;
@@ -112,21 +112,22 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     const SiteFrame park_frame = site_frame_on(ctx.road, plan.car_park_along_m);
     const HotelLayout layout(ctx.road.width_m());
 
+    SceneObject* buses = ctx.buses();
     HotelWidgets widgets = build_hotel_widgets(engine, run);
-    HotelParkingScript& bay = build_hotel(engine, run, hotel_frame, layout);
+    HotelParkingScript& bay = build_hotel(engine, run, hotel_frame, layout, buses);
     SceneObject& final_path = engine.create("FinalParkingPath", &run);
     build_way_out(engine, final_path, hotel_frame, layout);
-    SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
+    SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path, buses);
     // Parked in the final bay, the bay's guide goes and this button with it. It shows with the
     // driving controls, so it sits at the right edge between their top row and the pedals.
     const UiRect beside_controls = ui_rect(1.0f, 0.5f, -120.0f, 0.0f, 200.0f, 80.0f);
     widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton, beside_controls);
     final_path.hide();
-    ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path);
+    ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path, ctx.chase_camera());
     valet.parkingboypath = bay.parkingboypath;
     bay.exitcarbutton = widgets.exit_button;
     bay.hotelparkingobjectivedialouge = widgets.hotel_dialog;
-    DriverDoorScript& door = build_driver_door(engine, run, valet, widgets);
+    DriverDoorScript& door = build_driver_door(engine, run, valet, widgets, buses);
 
     bind(widgets.hotel_dialog->child(kHotelOkButton), bay, "OKhotelparkingobjectivedialougeclicked");
     bind(widgets.valet_dialog->child(kValetOkButton), valet, "parkingboyokbuttonclicked");

@@ -83,7 +83,7 @@ void plant_scenery(Engine& engine, SceneObject& root, const LevelPlan& plan, con
     }
 }
 
-BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& plan) {
+BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& plan, const LevelScene& scene) {
     std::vector<std::vector<PieceContext::PlacedStep>> steps(plan.pieces.size());
     BuiltPieces built;
     SceneObject* next_mission = nullptr;
@@ -92,7 +92,8 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
     for (size_t i = plan.pieces.size(); i-- > 0;) {
         const LevelPiece& piece = plan.pieces[i];
         if (!piece.plan.build) continue;
-        PieceContext ctx(engine, root, plan.road, piece.site);
+        PieceContext ctx(engine, root, plan.road, piece.site, scene,
+                         plan.file + ": piece[" + std::to_string(i) + "] (" + piece.kind + ")");
         ctx.set_side_roads(&plan.side_roads);
         if (piece.plan.is_mission) ctx.next_mission = next_mission;
         const size_t children_before = root.child_count();
@@ -116,11 +117,12 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
 }
 }  // namespace
 
-SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& plan, const std::string& root_name) {
+SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& plan, const std::string& root_name,
+                         const LevelScene& scene) {
     SceneObject& root = engine.create(root_name, parent);
     build_ground_under(engine, root, plan);
     build_roads(engine, root, plan);
-    const BuiltPieces pieces = build_pieces(engine, root, plan);
+    const BuiltPieces pieces = build_pieces(engine, root, plan, scene);
     plant_scenery(engine, root, plan, pieces.clearings);
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
     root.add<LevelRoad>().road = plan.road;  // for putting a lost bus back on it
@@ -128,9 +130,9 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     return root;
 }
 
-Template level_template(std::shared_ptr<const LevelPlan> plan, std::string root_name) {
-    return {root_name, [plan = std::move(plan), root_name](Engine& engine, SceneObject* parent) -> SceneObject& {
-                return build_level(engine, parent, *plan, root_name);
+Template level_template(std::shared_ptr<const LevelPlan> plan, std::string root_name, std::function<LevelScene()> scene) {
+    return {root_name, [plan = std::move(plan), root_name, scene = std::move(scene)](Engine& engine, SceneObject* parent) -> SceneObject& {
+                return build_level(engine, parent, *plan, root_name, scene ? scene() : LevelScene{});
             }};
 }
 

@@ -35,6 +35,10 @@ std::string LevelFileError::text() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + path + ": " + message;
 }
 
+void PieceContext::report_missing(const char* what) const {
+    log_error(where_ + " needs " + what + ", which the scene building the level lacks; built without it");
+}
+
 PieceSettings::PieceSettings(const void* table, std::string file, std::string path, std::vector<LevelFileError>& errors)
     : table_(table), file_(std::move(file)), path_(std::move(path)), errors_(&errors) {}
 

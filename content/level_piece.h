@@ -24,6 +24,7 @@
 #include "platform/scene_object.h"
 
 class Engine;
+class GameplayScript;
 
 // A side road: its own polyline, leaving the level's road at a junction `junction_m` along it
 // (its first point is the road's centre line there). Traffic lights and turning traffic meet it
@@ -107,16 +108,37 @@ struct PieceSite {
     float along_m = 0.0f;
 };
 
-// What a piece's builder gets when the level is built, and what it tells the level back.
+// The parts of the scene building a level that its pieces may use. The gameplay scene hands them
+// all over (`is_played`); a level built only to be looked at (the map tool, a test of a layout)
+// has none, and its pieces leave unwired what would use them.
+struct LevelScene {
+    SceneObject* driven_bus = nullptr;
+    SceneObject* buses = nullptr;         // "Cars": every bus, the driven one among them
+    SceneObject* chase_camera = nullptr;  // the object carrying the chase camera
+    GameplayScript* level_controller = nullptr;
+    bool is_played = false;
+};
+
+// What a piece's builder gets when the level is built, and what it tells the level back. A
+// builder takes the scene's parts from here and never searches the scene for them.
 class PieceContext {
 public:
-    PieceContext(Engine& engine, SceneObject& level_root, const Road& road, PieceSite site)
-        : engine(engine), level_root(level_root), road(road), site(site) {}
+    // `where` names the piece in the error lines ("level03.toml: piece[2] (mine)").
+    PieceContext(Engine& engine, SceneObject& level_root, const Road& road, PieceSite site, LevelScene scene = {},
+                 std::string where = "a piece")
+        : engine(engine), level_root(level_root), road(road), site(site), scene_(scene), where_(std::move(where)) {}
 
     Engine& engine;
     SceneObject& level_root;
     const Road& road;
     const PieceSite site;
+
+    // The scene's parts, or nullptr; a part a played level lacks is one error line naming the piece.
+    SceneObject* driven_bus() const { return need(scene_.driven_bus, "the driven bus"); }
+    SceneObject* buses() const { return need(scene_.buses, "the buses"); }
+    SceneObject* chase_camera() const { return need(scene_.chase_camera, "the chase camera"); }
+    GameplayScript* level_controller() const { return need(scene_.level_controller, "the level controller"); }
+
     // The mission piece after this one in the file (built before this one), which this piece shows
     // when its mission is done; null for the level's last mission. Only mission pieces get one.
     SceneObject* next_mission = nullptr;
@@ -146,11 +168,19 @@ public:
     std::vector<PlacedStep> route_steps;
 
 private:
+    template <class T>
+    T* need(T* part, const char* what) const {
+        if (!part && scene_.is_played) report_missing(what);
+        return part;
+    }
+    void report_missing(const char* what) const;
     static const std::vector<SideRoad>& no_side_roads() {
         static const std::vector<SideRoad> kNone;
         return kNone;
     }
     const std::vector<SideRoad>* side_roads_ = nullptr;
+    LevelScene scene_;
+    std::string where_;
 };
 
 using PieceBuild = std::function<void(PieceContext&)>;

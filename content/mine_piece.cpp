@@ -18,8 +18,7 @@ constexpr float kSwerveSpeed_kmh = 24.0f;
 // The bus in the right-hand lane keeps clear of a mine this far right of the centre line or less.
 constexpr float kLaneIsClearBelow_m = 0.2f;
 
-void show_health_bar(Engine& engine) {
-    SceneObject* bus = driven_bus(engine);
+void show_health_bar(SceneObject* bus) {
     auto* score = bus ? bus->get<playercontroller>() : nullptr;
     SceneObject* bar = score ? score->healthbar.get() : nullptr;
     if (bar && bar->parent()) bar->parent()->show();
@@ -52,7 +51,7 @@ PiecePlan parse_mine(PieceSettings& settings, const PieceSite& site, const Road&
                 trigger_box(mine, kMineVolume_m);
                 visual_part(ctx.engine, mine, "Casing", Shape::cylinder, {0.0f, 0.15f, 0.0f}, {1.4f, 0.3f, 1.4f}, kCasing);
                 visual_part(ctx.engine, mine, "Lamp", Shape::sphere, {0.0f, 0.35f, 0.0f}, Vec3(0.35f), kLamp, kLampGlow);
-                show_health_bar(ctx.engine);
+                show_health_bar(ctx.driven_bus());
                 if (avoid) swerve_around(ctx, site_offset_m(ctx.site, ctx.road));
             },
             6.0f, false};

@@ -14,7 +14,9 @@ constexpr float kBayApproach_kmh = 24.0f;
 constexpr float kStopStand_s = 0.5f;         // then it waits for the door button
 constexpr float kTerminalStand_s = 30.0f;    // longer than the terminal takes to end the level
 
-BaySite bay_site(const PieceContext& ctx) { return {ctx.site.position, ctx.site.heading_deg}; }
+BaySite bay_site(const PieceContext& ctx) {
+    return {ctx.site.position, ctx.site.heading_deg, ctx.buses(), ctx.chase_camera()};
+}
 
 // The autopilot comes to rest in the bay and stands there for `stand_s`, and until `press` is pressed.
 void stand_in_bay(PieceContext& ctx, float stand_s, std::string press) {
@@ -39,9 +41,10 @@ PiecePlan parse_stop_bay(PieceSettings& settings, const PieceSite& site, const R
     return {[](PieceContext& ctx) {
                 if (!ctx.next_mission)
                     log_error("stop_bay: no mission follows it in the level file, so finishing the stop leads nowhere");
-                ParkingPositionScript& bay = build_stop_bay(ctx.engine, ctx.level_root, bay_site(ctx), ctx.next_mission);
+                const BaySite site = bay_site(ctx);
+                ParkingPositionScript& bay = build_stop_bay(ctx.engine, ctx.level_root, site, ctx.next_mission);
                 ctx.mission_root = &bay.object();
-                keep_bay_clear(ctx, bay_site(ctx));
+                keep_bay_clear(ctx, site);
                 stand_in_bay(ctx, kStopStand_s, kDoorButtonName);
             },
             kBayFootprint_m, true};
@@ -50,9 +53,10 @@ PiecePlan parse_stop_bay(PieceSettings& settings, const PieceSite& site, const R
 PiecePlan parse_terminal_bay(PieceSettings& settings, const PieceSite& site, const Road& road) {
     check_on_road(settings, site, road);
     return {[](PieceContext& ctx) {
-                FinalPositionScript& bay = build_terminal_bay(ctx.engine, ctx.level_root, bay_site(ctx));
+                const BaySite site = bay_site(ctx);
+                FinalPositionScript& bay = build_terminal_bay(ctx.engine, ctx.level_root, site);
                 ctx.mission_root = &bay.object();
-                keep_bay_clear(ctx, bay_site(ctx));
+                keep_bay_clear(ctx, site);
                 stand_in_bay(ctx, kTerminalStand_s, "");
             },
             kBayFootprint_m, true};

@@ -186,12 +186,12 @@ GuideTarget& mark_goal(SceneObject& bay, std::string far_hint, std::string actio
 
 // The fields both bays fill the same way. Every bus of "Cars" is listed, so whichever bus is
 // driven is snapped and frozen.
-void wire_bay(Engine& engine, ParkingBay& script, SceneObject& bay) {
+void wire_bay(Engine& engine, ParkingBay& script, SceneObject& bay, const BaySite& site) {
     script.parkingImage = &build_meter(engine, bay);
     script.ParkingCamera = build_parking_camera(engine, bay);
-    if (ChaseCamera* driving = engine.find_first_quiet<ChaseCamera>()) script.MainCamera = driving->object();
-    if (SceneObject* cars = engine.find_by_name_quiet(names::kCars))
-        for (SceneObject* bus : cars->children()) script.Buses.emplace_back(bus);
+    script.MainCamera = site.chase_camera;
+    if (site.buses)
+        for (SceneObject* bus : site.buses->children()) script.Buses.emplace_back(bus);
 }
 }  // namespace
 
@@ -200,7 +200,7 @@ FinalPositionScript& build_terminal_bay(Engine& engine, SceneObject& level_root,
     const Vec3 kerb = ground_at(kTerminalKerbX_m, kDoorZ_m + 1.5f);
     SceneObject& bay = build_bay_object(engine, level_root, "TerminalBay", site, beside_door, kerb);
     auto& script = bay.add<FinalPositionScript>();
-    wire_bay(engine, script, bay);
+    wire_bay(engine, script, bay, site);
     SceneObject* characters = bay.child(child_names::kCharacters);
     characters->hide();
     script.Characters = characters;
@@ -218,7 +218,7 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     const Vec3 beside_door = ground_at(kBesideDoorX_m, kDoorZ_m);
     SceneObject& bay = build_bay_object(engine, level_root, "StopBay", site, kerb, beside_door);
     auto& script = bay.add<ParkingPositionScript>();
-    wire_bay(engine, script, bay);
+    wire_bay(engine, script, bay, site);
     UiButton& door = ui_button(engine, &bay, kDoorButtonName, "Open Door",
                                ui_rect(0.5f, 0.34f, 0.0f, 0.0f, 260.0f, 90.0f),
                                {bind_operation(script, "DoorOpenButtonClicked")}, palette::kGo);

@@ -36,11 +36,18 @@ protected:
         main_camera = &engine.create("Main Camera");
         main_camera->add<ChaseCamera>();
         root = &engine.create("Level");
-        terminal = &build_terminal_bay(engine, *root, kTerminalSite);
-        stop = &build_stop_bay(engine, *root, kStopSite, &terminal->object());
+        buses = &cars;
+        terminal = &build_terminal_bay(engine, *root, wired(kTerminalSite));
+        stop = &build_stop_bay(engine, *root, wired(kStopSite), &terminal->object());
         step_frames(engine, 2, kDt_s);
     }
 
+    // `site` with the scene's buses and driving camera, as the level build hands them to a bay.
+    BaySite wired(BaySite site) const {
+        site.buses = buses;
+        site.chase_camera = main_camera;
+        return site;
+    }
     SceneObject& bus(int number) { return *engine.find_by_name_quiet(names::kCars)->children()[number - 1]; }
     bool is_frozen(int number) { return bus(number).get<RigidBody>()->is_kinematic(); }
     // Moves the bus by placement: its centre to the bay's, or `offset_m` off it in the bay's frame.
@@ -77,6 +84,7 @@ protected:
 
     LogCapture log;
     Engine engine;
+    SceneObject* buses = nullptr;
     SceneObject* main_camera = nullptr;
     SceneObject* root = nullptr;
     FinalPositionScript* terminal = nullptr;
