@@ -12,7 +12,6 @@
 #include "platform/physics.h"
 #include "courses/playercontroller.h"
 #include "vehicle/bus_driver.h"
-#include "game/selected_bus.h"
 #include "vehicle/reverse_indicator.h"
 #include "vehicle/road_recovery.h"
 #include "vehicle/speed_meter.h"
@@ -27,8 +26,9 @@ constexpr Colour kBumper{0.12f, 0.12f, 0.13f, 1.0f};
 constexpr Colour kHeadlight{1.0f, 0.95f, 0.75f, 1.0f};
 constexpr Colour kTailLight{0.85f, 0.08f, 0.06f, 1.0f};
 
-VehicleTuning tuning(float top_speed_kmh, float drive_force_n, float grip, float max_steer_deg) {
+VehicleTuning tuning(float top_speed_kmh, float drive_force_n, float grip, float max_steer_deg, float cornering_g) {
     VehicleTuning t;
+    t.cornering_g = cornering_g;
     t.top_speed_kmh = top_speed_kmh;
     t.drive_force_n = drive_force_n;
     t.grip = grip;
@@ -42,15 +42,15 @@ VehicleTuning tuning(float top_speed_kmh, float drive_force_n, float grip, float
 const std::array<BusSpec, kBusCount>& specs() {
     static const std::array<BusSpec, kBusCount> kSpecs{{
         {"City", {0.95f, 0.75f, 0.10f, 1.0f}, {0.95f, 0.95f, 0.92f, 1.0f}, {2.55f, 3.1f, 11.0f}, 11000.0f, 5.8f,
-         tuning(90.0f, 33000.0f, 1.0f, 34.0f)},
+         tuning(90.0f, 33000.0f, 1.0f, 34.0f, 0.45f)},
         {"School", {0.98f, 0.62f, 0.05f, 1.0f}, {0.10f, 0.10f, 0.10f, 1.0f}, {2.45f, 3.0f, 10.2f}, 10500.0f, 5.4f,
-         tuning(80.0f, 30000.0f, 1.05f, 36.0f)},
+         tuning(80.0f, 30000.0f, 1.05f, 36.0f, 0.5f)},
         {"Shuttle", {0.20f, 0.65f, 0.35f, 1.0f}, {0.92f, 0.95f, 0.92f, 1.0f}, {2.35f, 2.9f, 9.0f}, 10000.0f, 4.8f,
-         tuning(100.0f, 34000.0f, 1.15f, 38.0f)},
+         tuning(100.0f, 34000.0f, 1.15f, 38.0f, 0.55f)},
         {"Coach", {0.18f, 0.40f, 0.85f, 1.0f}, {0.85f, 0.88f, 0.92f, 1.0f}, {2.55f, 3.5f, 12.6f}, 13500.0f, 6.6f,
-         tuning(110.0f, 40000.0f, 0.95f, 30.0f)},
+         tuning(110.0f, 40000.0f, 0.95f, 30.0f, 0.4f)},
         {"Express", {0.85f, 0.18f, 0.16f, 1.0f}, {0.95f, 0.95f, 0.95f, 1.0f}, {2.55f, 3.3f, 12.0f}, 12500.0f, 6.2f,
-         tuning(120.0f, 46000.0f, 0.9f, 31.0f)},
+         tuning(120.0f, 46000.0f, 0.9f, 31.0f, 0.42f)},
     }};
     return kSpecs;
 }
@@ -61,27 +61,30 @@ SceneObject& box_part(Engine& engine, SceneObject& bus, const char* name, Vec3 c
     return visual_part(engine, bus, name, Shape::box, centre_m, size_m, colour, emission);
 }
 
-// The low-poly body: box, window strip, windscreen, roof, bumpers and lights.
-void add_body_visuals(Engine& engine, SceneObject& bus, const BusSpec& model) {
+// The low-poly body: box, window strip, windscreen, roof, bumpers and lights, under one child
+// that leans on the springs (its origin is the bus's, on the ground).
+SceneObject& add_body_visuals(Engine& engine, SceneObject& parent, const BusSpec& model) {
+    SceneObject& bodywork = engine.create("Bodywork", &parent);
     const float width = model.size_m.x, height = model.size_m.y, length = model.size_m.z;
     const float body_height = height - kGroundClearance_m - 0.25f;
     const float body_mid = kGroundClearance_m + body_height * 0.5f;
     const float front = length * 0.5f;
-    box_part(engine, bus, "Body", {0.0f, body_mid, 0.0f}, {width, body_height, length}, model.colour);
-    box_part(engine, bus, "Windows", {0.0f, height - 1.05f, -0.3f}, {width + 0.04f, 0.95f, length - 1.6f}, kGlass);
-    box_part(engine, bus, "Windscreen", {0.0f, height - 1.2f, front}, {width - 0.3f, 1.3f, 0.06f}, kGlass);
-    box_part(engine, bus, "Roof", {0.0f, height - 0.12f, 0.0f}, {width - 0.2f, 0.25f, length - 0.4f}, model.trim);
-    box_part(engine, bus, "Stripe", {0.0f, kGroundClearance_m + 0.55f, 0.0f}, {width + 0.03f, 0.18f, length + 0.02f},
+    box_part(engine, bodywork, "Body", {0.0f, body_mid, 0.0f}, {width, body_height, length}, model.colour);
+    box_part(engine, bodywork, "Windows", {0.0f, height - 1.05f, -0.3f}, {width + 0.04f, 0.95f, length - 1.6f}, kGlass);
+    box_part(engine, bodywork, "Windscreen", {0.0f, height - 1.2f, front}, {width - 0.3f, 1.3f, 0.06f}, kGlass);
+    box_part(engine, bodywork, "Roof", {0.0f, height - 0.12f, 0.0f}, {width - 0.2f, 0.25f, length - 0.4f}, model.trim);
+    box_part(engine, bodywork, "Stripe", {0.0f, kGroundClearance_m + 0.55f, 0.0f}, {width + 0.03f, 0.18f, length + 0.02f},
              model.trim);
-    box_part(engine, bus, "FrontBumper", {0.0f, kGroundClearance_m + 0.15f, front + 0.1f}, {width, 0.3f, 0.2f}, kBumper);
-    box_part(engine, bus, "RearBumper", {0.0f, kGroundClearance_m + 0.15f, -front - 0.1f}, {width, 0.3f, 0.2f}, kBumper);
+    box_part(engine, bodywork, "FrontBumper", {0.0f, kGroundClearance_m + 0.15f, front + 0.1f}, {width, 0.3f, 0.2f}, kBumper);
+    box_part(engine, bodywork, "RearBumper", {0.0f, kGroundClearance_m + 0.15f, -front - 0.1f}, {width, 0.3f, 0.2f}, kBumper);
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (width * 0.5f - 0.35f);
-        box_part(engine, bus, side < 0 ? "HeadlightL" : "HeadlightR", {x, kGroundClearance_m + 0.5f, front + 0.02f},
+        box_part(engine, bodywork, side < 0 ? "HeadlightL" : "HeadlightR", {x, kGroundClearance_m + 0.5f, front + 0.02f},
                  {0.4f, 0.22f, 0.06f}, kHeadlight, kHeadlight);
-        box_part(engine, bus, side < 0 ? "TailLightL" : "TailLightR", {x, kGroundClearance_m + 0.6f, -front - 0.02f},
+        box_part(engine, bodywork, side < 0 ? "TailLightL" : "TailLightR", {x, kGroundClearance_m + 0.6f, -front - 0.02f},
                  {0.3f, 0.3f, 0.06f}, kTailLight, kTailLight);
     }
+    return bodywork;
 }
 
 // Front wheels steer, rear wheels drive and carry the hand brake. Listed front-left, front-right,
@@ -160,7 +163,7 @@ SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_num
 SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number) {
     const BusSpec& model = bus_spec(bus_number);
     SceneObject& bus = engine.create("Bus " + std::to_string(bus_number), parent);
-    add_body_visuals(engine, bus, model);
+    SceneObject& bodywork = add_body_visuals(engine, bus, model);
     add_colliders(engine, bus, model);
     auto& body = bus.add<RigidBody>();
     body.mass_kg = model.mass_kg;
@@ -176,10 +179,11 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     controller.tuning = model.tuning;
     controller.wheels = add_wheels(engine, bus, model);
     controller.rider_seat = seat;
+    controller.bodywork = bodywork;
     controller.rider_exit_local = {-model.size_m.x * 0.5f - 1.0f, 0.0f, model.size_m.z * 0.5f - 1.5f};
     // The siren switch shows and hides the lamps only: the bar keeps blinking them all along.
     const PoliceLightBar light_bar =
-        build_police_light_bar(engine, bus, {0.0f, model.size_m.y + 0.09f, model.size_m.z * 0.5f - 2.0f}, 1.5f);
+        build_police_light_bar(engine, bodywork, {0.0f, model.size_m.y + 0.09f, model.size_m.z * 0.5f - 2.0f}, 1.5f);
     controller.police_lamps = *light_bar.lamps;
     bus.add<Autopilot>();
     bus.add<RoadRecovery>();

@@ -6,9 +6,9 @@
 // carries a rigid body, a VehicleController, an Autopilot and the level's score keeper
 // (playercontroller) on its root, and these children:
 // "Shell" (solid collider tagged "Player"), "SitCar" (solid collider tagged "sitcar"), "Challan" (a
-// small trigger tagged "challan" at the middle), the body visuals, "DriverSeat" (the cockpit
-// view), "PoliceLightBar" (its "PoliceLamps" shown while the siren is on), and "WheelFL",
-// "WheelFR", "WheelRL", "WheelRR".
+// small trigger tagged "challan" at the middle), "Bodywork" (the body visuals, which lean under
+// braking and cornering, with "PoliceLightBar" on the roof, its "PoliceLamps" shown while the
+// siren is on), "DriverSeat" (the cockpit view), and "WheelFL", "WheelFR", "WheelRL", "WheelRR".
 #include <string>
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include "content/effect_kit.h"
 #include "content/shape_kit.h"
 #include "effects/testanimator.h"
+#include "platform/physics.h"
 
 namespace {
 constexpr Colour kPole{0.75f, 0.75f, 0.78f, 1.0f};
@@ -20,6 +21,10 @@ PiecePlan parse_flag(PieceSettings& settings, const PieceSite& site, const Road&
     return {[cloth_colour, side](PieceContext& ctx) {
                 SceneObject& flag = piece_root(ctx, "Flag");
                 visual_part(ctx.engine, flag, "Pole", Shape::cylinder, {0, 3.0f, 0}, {0.12f, 6.0f, 0.12f}, kPole);
+                auto& solid = flag.add<Collider>();
+                solid.shape = ColliderShape::cylinder;
+                solid.size = {0.25f, 6.0f, 0.25f};
+                solid.centre = {0, 3.0f, 0};
                 // The cloth flies from the top of the pole away from the road, facing it, and
                 // swings about the pole.
                 SceneObject& cloth = ctx.engine.create("Cloth", &flag);

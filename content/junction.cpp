@@ -36,6 +36,10 @@ void build_head(Engine& engine, SceneObject& junction, const Approach& approach,
     pole.set_local_rotation(look_rotation(-approach.along));
     visual_part(engine, pole, "Pole", Shape::cylinder, {0.0f, kPoleHeight_m * 0.5f, 0.0f}, {0.16f, kPoleHeight_m, 0.16f},
                 kPoleGrey);
+    auto& solid = pole.add<Collider>();
+    solid.shape = ColliderShape::cylinder;
+    solid.size = {0.3f, kPoleHeight_m, 0.3f};
+    solid.centre = {0.0f, kPoleHeight_m * 0.5f, 0.0f};
     visual_part(engine, pole, "Head", Shape::box, {0.0f, kPoleHeight_m, 0.0f}, {0.65f, 1.75f, 0.4f}, kHeadBlack);
     std::vector<Ref<Visual>>* lamps[] = {&light.redLamps, &light.amberLamps, &light.greenLamps};
     const char* names[] = {"RedLamp", "AmberLamp", "GreenLamp"};

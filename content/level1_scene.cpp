@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/road_recovery.h"
 
 namespace {
 // A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.
@@ -27,7 +28,6 @@ struct DriveControl {
     UiRect rect;
     const char* on_press;
     const char* on_release;  // nullptr for one-press controls
-    const char* also_on_press = nullptr;  // a second operation the press runs, after the first
 };
 
 const DriveControl kDriveControls[] = {
@@ -37,7 +37,7 @@ const DriveControl kDriveControls[] = {
     {"BrakeButton", "", "pedal", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased"},
     {"HandBrakeButton", "Hand Brake", "", ui_rect(1, 1, -400, -80, 130, 80), "HandBrakePressed", "HandBrakeReleased"},
     {"CameraButton", "Camera", "", ui_rect(1, 0, -180, 50, 120, 70), "SwitchCamera", nullptr},
-    {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetVehicle", nullptr, "ResetToRoad"},
+    {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetToRoad", nullptr},
     {"PoliceLightButton", "Siren", "", ui_rect(1, 0, -460, 50, 120, 70), "SwitchPoliceLight", nullptr},
 };
 
@@ -75,9 +75,6 @@ void bind_drive_control(UiButton& button, const DriveControl& control, SceneObje
         if (!target) continue;
         button.on_press.push_back(bind_operation(*target, control.on_press));
         if (control.on_release) button.on_release.push_back(bind_operation(*target, control.on_release));
-        if (!control.also_on_press) continue;
-        if (Behaviour* also = bus_behaviour_with(*bus, control.also_on_press))
-            button.on_press.push_back(bind_operation(*also, control.also_on_press));
     }
 }
 
@@ -120,6 +117,16 @@ void build_hud(Engine& engine, SceneObject& canvas, GameplayScript& controller) 
         .hide();
 }
 
+// One line under the guide arrow that says what Reset did, shown for a moment by the bus's road
+// recovery.
+void build_reset_message(Engine& engine, SceneObject& canvas, SceneObject& cars) {
+    UiText& line = ui_text(engine, &canvas, "ResetMessage", "", ui_rect(0.5f, 0.0f, 0.0f, 285.0f, 800.0f, 36.0f), 26.0f,
+                           palette::kGold);
+    line.object().hide();
+    for (SceneObject* bus : cars.children())
+        if (auto* recovery = bus->get<RoadRecovery>()) recovery->message = line.object();
+}
+
 void build_level1(Engine& engine) {
     SceneObject& control = engine.create("GameController");
     auto& controller = control.add<GameplayScript>();
@@ -141,6 +148,7 @@ void build_level1(Engine& engine) {
     SceneObject& canvas = ui_group(engine, nullptr, "Canvas");
     build_hud(engine, canvas, controller);
     build_guidance(engine, canvas);
+    build_reset_message(engine, canvas, cars);
     build_game_buttons(engine, canvas, controller, pause_menu, cars);
     build_speed_gauge(engine, &canvas);
     build_course_ui(engine, canvas, cars);

@@ -201,10 +201,12 @@ SceneObject& build_tree(Engine& engine, SceneObject* parent, Vec3 at, float heig
     visual.size = {height_m * 0.6f, height_m, height_m * 0.6f};
     visual.offset = {0.0f, height_m * 0.5f, 0.0f};
     visual.colour = leaves;
-    auto& trunk = tree.add<Collider>();
-    trunk.shape = ColliderShape::cylinder;
-    trunk.size = {height_m * 0.11f, height_m * 0.4f, height_m * 0.11f};
-    trunk.centre = {0.0f, height_m * 0.2f, 0.0f};
+    // Solid out to where the foliage hangs at a bus's height, not just the trunk: a bus stops at
+    // the branches rather than seeming to drive through them.
+    auto& crown = tree.add<Collider>();
+    crown.shape = ColliderShape::cylinder;
+    crown.size = {height_m * 0.36f, height_m * 0.7f, height_m * 0.36f};
+    crown.centre = {0.0f, height_m * 0.35f, 0.0f};
     return tree;
 }
 

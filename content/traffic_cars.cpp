@@ -157,6 +157,7 @@ void add_drive(SceneObject& car, CarModel model, const CarDrive& drive) {
     mover.start_at = spot.next;
     auto& follow = car.add<TrafficFollow>();
     follow.front_m = car_shape(model).size_m.z * 0.5f;
+    follow.half_width_m = car_shape(model).size_m.x * 0.5f - 0.05f;
 }
 }  // namespace
 

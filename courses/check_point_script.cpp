@@ -24,6 +24,7 @@ void CheckPointScript::on_start() {
 }
 
 void CheckPointScript::on_trigger_enter(Collider& other) {
+    if (engine().services().play_over) return;  // nothing counts once the level has ended
     if (other.object().tag() != tags::kSitcar) return;
     TimeTrialScript::currenttime += kBonus_s;
     ++checkpointcount;

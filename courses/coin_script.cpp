@@ -15,6 +15,7 @@ void CoinScript::describe(Kind<CoinScript>& kind) {
 }
 
 void CoinScript::on_trigger_enter(Collider& other) {
+    if (engine().services().play_over) return;  // nothing counts once the level has ended
     if (other.object().tag() != tags::kPlayer) return;
     coinscore += kPoints;
     if (UiText* text = coinstext.get()) text->text = std::to_string(coinscore);

@@ -15,6 +15,7 @@ void HammerScript::describe(Kind<HammerScript>& kind) {
 }
 
 void HammerScript::on_trigger_enter(Collider& other) {
+    if (engine().services().play_over) return;  // nothing counts once the level has ended
     if (other.object().tag() != tags::kPlayer) return;
     iscamshake = true;
     if (LevelControl* level = level_control(engine())) level->fail(FailReason::hammer);

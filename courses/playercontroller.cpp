@@ -3,6 +3,7 @@
 #include "game/game_keys.h"
 #include "game/level_control.h"
 #include "game/scene_lookup.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 
@@ -38,6 +39,7 @@ void playercontroller::describe(Kind<playercontroller>& kind) {
 void playercontroller::on_start() { coinscore = 0.0f; }
 
 void playercontroller::on_trigger_enter(Collider& other) {
+    if (engine().services().play_over) return;  // nothing counts once the level has ended
     SceneObject& touched = other.object();
     if (touched.tag() == tags::kCoins) pick_coin(touched);
     if (touched.tag() == tags::kMine) hit_mine(touched);

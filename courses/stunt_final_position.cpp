@@ -3,6 +3,8 @@
 #include "courses/playercontroller.h"
 #include "game/game_keys.h"
 #include "game/level_control.h"
+#include "game/shared_values.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 
@@ -28,6 +30,7 @@ void StuntFinalPosition::on_start() {
 
 // Every entry schedules its own check.
 void StuntFinalPosition::on_trigger_enter(Collider& other) {
+    if (engine().services().play_over) return;  // nothing counts once the level has ended
     if (other.object().tag() == player && !isOver) invoke("gamecomplete", kCheckDelay_s);
 }
 

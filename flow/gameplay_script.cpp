@@ -77,6 +77,7 @@ void GameplayScript::on_start() {
     show_field(Bike, field_label(*this, &GameplayScript::Bike));
     isGameStarted = false;
     isGameComplete = false;
+    engine().services().play_over = false;
     fail_reason_ = FailReason::none;
     if (SceneObject* bus = driven_bus()) {
         bus->show();
@@ -175,6 +176,7 @@ void GameplayScript::fail_now(FailReason why) {
 }
 
 void GameplayScript::GameCompleteForAdsCalling() {
+    engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
     invoke("AdsCalling", kAdsDelay_s);
@@ -183,6 +185,7 @@ void GameplayScript::GameCompleteForAdsCalling() {
 }
 
 void GameplayScript::GameFailForAdsCalling() {
+    engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);
     invoke("pleasewaitImage", kPleaseWaitDelay_s);
@@ -206,6 +209,7 @@ void GameplayScript::set_please_wait_shown(bool shown) {
 }
 
 void GameplayScript::ShowGameComplete() {
+    engine().services().play_over = true;
     set_please_wait_shown(false);
     record_completion();
     isGameComplete = true;
@@ -233,6 +237,7 @@ void GameplayScript::record_completion() {
 }
 
 void GameplayScript::ShowGameOver() {
+    engine().services().play_over = true;
     set_please_wait_shown(false);
     isGameComplete = true;
     HideGameButtons();

@@ -13,6 +13,7 @@ void TrafficFollow::describe(Kind<TrafficFollow>& kind) {
     kind.wants(Callback::scene_start | Callback::frame);
     kind.field("cruise_mps", &TrafficFollow::cruise_mps);
     kind.field("front_m", &TrafficFollow::front_m);
+    kind.field("half_width_m", &TrafficFollow::half_width_m);
     kind.field("eye_height_m", &TrafficFollow::eye_height_m);
     kind.field("look_ahead_m", &TrafficFollow::look_ahead_m);
     kind.field("min_gap_m", &TrafficFollow::min_gap_m);
@@ -25,16 +26,23 @@ void TrafficFollow::on_start() {
     if (mover && cruise_mps <= 0.0f) cruise_mps = mover->speed_mps;
 }
 
-// Only bodies count: a tree or a wall beside a bend is never a reason to stand.
+// Only bodies count: a tree or a wall beside a bend is never a reason to stand. The rays start at
+// the car's middle, so a body already at or past its bumper shows as a gap of 0.
 float TrafficFollow::measure_gap() const {
     const SceneObject& self = object();
     const Vec3 heading = self.forward();
-    const Vec3 eye = self.position() + kUp * eye_height_m + heading * front_m;
     const RigidBody* own_body = self.get<RigidBody>();
-    const auto hit = self.engine().physics().raycast(eye, heading, look_ahead_m, own_body);
-    if (!hit || !hit->collider) return -1.0f;
-    const RigidBody* body = hit->collider->attached_body();
-    return body && body != own_body ? hit->distance : -1.0f;
+    float gap_m = -1.0f;
+    for (float side : {-half_width_m, 0.0f, half_width_m}) {
+        const Vec3 eye = self.transform_point({side, eye_height_m, 0.0f});
+        const auto hit = self.engine().physics().raycast(eye, heading, front_m + look_ahead_m, own_body);
+        if (!hit || !hit->collider) continue;
+        const RigidBody* body = hit->collider->attached_body();
+        if (!body || body == own_body) continue;
+        const float gap_here_m = std::max(hit->distance - front_m, 0.0f);
+        gap_m = gap_m < 0.0f ? gap_here_m : std::min(gap_m, gap_here_m);
+    }
+    return gap_m;
 }
 
 void TrafficFollow::on_frame() {

@@ -262,6 +262,7 @@ void Engine::unload_scene() {
     destroy_marked();
     async_load_.reset();
     services_.driving_controls_up = false;  // the scene that put them up is gone
+    services_.play_over = false;
     services_.driven_speed_mps = 0.0f;
 }
 

@@ -13,6 +13,7 @@ struct DriveInput {
     float throttle = 0.0f;  // -1 full reverse/brake .. 1 full throttle
     float steer = 0.0f;     // -1 left .. 1 right
     bool handbrake = false;
+    bool stop = false;      // brakes on until standing and kept on; never engages reverse
 };
 
 class PlatformServices {
@@ -33,6 +34,9 @@ public:
     // Set by the game while its driving controls are up; the window then gives the arrow keys
     // to driving rather than to the button focus. Cleared when a scene unloads.
     bool driving_controls_up = false;
+    // Set by the game once play has ended, won or lost: the driven vehicle brakes to a stop and
+    // stays there, and nothing more is picked up. Cleared when a scene unloads.
+    bool play_over = false;
     // The speed of the vehicle being driven, published by the game each frame; the engine hum's
     // pitch follows it. Cleared when a scene unloads.
     float driven_speed_mps = 0.0f;

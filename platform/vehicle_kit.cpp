@@ -23,6 +23,8 @@ constexpr float kHoldFrequency_hz = 1.0f;   // the spring that ties a standing v
 constexpr float kHoldDampingRatio = 0.7f;
 constexpr float kHoldSlack_m = 0.5f;        // moved further than this (placed elsewhere): tied anew
 constexpr float kGravity_mps2 = 9.81f;
+constexpr float kLeanRate = 5.0f;           // how quickly the body settles into its lean, per second
+constexpr float kSelfCentring = 1.6f;       // the wheel returns to the middle this much faster than it turns in
 
 // Full force well below `top_mps`, fading to none at it.
 float speed_limiter(float speed_mps, float top_mps) {
@@ -48,6 +50,7 @@ void VehicleController::describe(Kind<VehicleController>& kind) {
     kind.field("tuning", &VehicleController::tuning);
     kind.field("wheels", &VehicleController::wheels);
     kind.field("rider_seat", &VehicleController::rider_seat);
+    kind.field("bodywork", &VehicleController::bodywork).may_be_unset();  // a vehicle whose body never leans
     kind.field("rider", &VehicleController::rider).may_be_unset();  // a bus without a walking driver
     kind.field("rider_exit_local", &VehicleController::rider_exit_local);
     kind.field("input", &VehicleController::input);
@@ -76,6 +79,15 @@ void VehicleController::on_start() {
         }
     }
     gear_ = 0;
+    wheelbase_m_ = measure_wheelbase();
+}
+
+float VehicleController::measure_wheelbase() const {
+    if (states_.empty()) return 1.0f;
+    const auto [rear, front] = std::minmax_element(states_.begin(), states_.end(), [](const WheelState& a, const WheelState& b) {
+        return a.rest_local.z < b.rest_local.z;
+    });
+    return std::max(front->rest_local.z - rear->rest_local.z, 1.0f);
 }
 
 ChaseCamera* VehicleController::chase_camera() const {
@@ -103,9 +115,13 @@ int VehicleController::grounded_wheels() const {
     return static_cast<int>(std::count_if(states_.begin(), states_.end(), [](const WheelState& s) { return s.grounded; }));
 }
 
+// The lock at which the bend's sideways pull, speed squared over the turning radius
+// (wheelbase / tan(lock)), reaches `cornering_g`; never more than the full lock.
 float VehicleController::steer_limit_deg() const {
-    const float share = std::clamp(std::abs(forward_speed_mps_) / kmh_to_mps(tuning.top_speed_kmh), 0.0f, 1.0f);
-    return tuning.max_steer_deg * lerp_clamped(1.0f, tuning.steer_at_top_speed, share);
+    const float speed_sq = forward_speed_mps_ * forward_speed_mps_;
+    if (speed_sq < 1e-4f) return tuning.max_steer_deg;
+    const float lock_deg = glm::degrees(std::atan(wheelbase_m_ * tuning.cornering_g * kGravity_mps2 / speed_sq));
+    return std::min(tuning.max_steer_deg, lock_deg);
 }
 
 float VehicleController::gear_top_speed_mps(int gear_index) const {
@@ -128,6 +144,12 @@ void VehicleController::shift_automatically(float dt_s) {
 VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& input, float dt_s) {
     const float speed = forward_speed_mps_;
     const bool standing = std::abs(speed) < kAtRest_mps;
+    Pedals pedals;
+    if (input.stop) {
+        pedals.brake = 1.0f;
+        pedals.standing_hold = standing;
+        return pedals;
+    }
     const float accel = std::max(input.throttle, 0.0f);
     const float brake = std::max(-input.throttle, 0.0f);
     if (!reversing_ && standing && brake > kPedalDeadZone) {
@@ -136,7 +158,6 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
         reversing_ = false;
         gear_ = 0;
     }
-    Pedals pedals;
     pedals.handbrake = input.handbrake;
     if (reversing_) {
         pedals.drive = -brake * speed_limiter(-speed, kmh_to_mps(tuning.reverse_top_speed_kmh));
@@ -147,15 +168,19 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
         pedals.drive = accel * ratio_share * speed_limiter(speed, gear_top_speed_mps(gear_));
         pedals.brake = brake;
     }
-    // A standing vehicle with no pedal held keeps its brakes on, so it never creeps.
-    pedals.standing_hold = standing && std::abs(input.throttle) < kPedalDeadZone;
+    // A standing vehicle with no pedal held keeps its brakes on, so it never creeps; a rolling
+    // one is slowed by its engine.
+    const bool no_pedal = std::abs(input.throttle) < kPedalDeadZone;
+    pedals.standing_hold = standing && no_pedal;
+    pedals.engine_braking = !standing && no_pedal;
     if (pedals.standing_hold) pedals.brake = 1.0f;
     return pedals;
 }
 
 void VehicleController::update_steering(float steer_input, float dt_s) {
     const float wanted_deg = std::clamp(steer_input, -1.0f, 1.0f) * steer_limit_deg();
-    const float step_deg = tuning.steer_rate_deg_per_s * dt_s;
+    const bool centring = std::abs(wanted_deg) < std::abs(steer_deg_) || wanted_deg * steer_deg_ < 0.0f;
+    const float step_deg = tuning.steer_rate_deg_per_s * (centring ? kSelfCentring : 1.0f) * dt_s;
     steer_deg_ += std::clamp(wanted_deg - steer_deg_, -step_deg, step_deg);
 }
 
@@ -163,8 +188,9 @@ void VehicleController::update_steering(float steer_input, float dt_s) {
 void VehicleController::on_physics_step() {
     if (!body_) return;
     forward_speed_mps_ = glm::dot(body_->velocity(), object().forward());
-    if (body_->is_kinematic()) return;  // frozen: the bus stays exactly where it was put
     const float dt_s = Time::kPhysicsStep;
+    update_lean(dt_s);
+    if (body_->is_kinematic()) return;  // frozen: the bus stays exactly where it was put
     update_steering(input.steer, dt_s);
     const Pedals pedals = update_gearbox(input, dt_s);
     apply_wheel_forces(*body_, pedals, dt_s);
@@ -247,6 +273,7 @@ void VehicleController::apply_wheel_forces(RigidBody& body, const Pedals& pedals
     share.drive_n = pedals.drive * tuning.drive_force_n / static_cast<float>(driven);
     share.brake_n = pedals.brake * tuning.brake_force_n / static_cast<float>(wheel_count);
     share.handbrake_n = pedals.handbrake ? tuning.handbrake_force_n / static_cast<float>(handbraked) : 0.0f;
+    if (pedals.engine_braking) share.engine_brake_n = tuning.engine_brake_g * body.mass_kg * kGravity_mps2 / static_cast<float>(driven);
     for (size_t i = 0; i < states_.size(); ++i) {
         if (states_[i].grounded) apply_tyre(body, states_[i], contacts[i], loads[i], share, dt_s);
     }
@@ -271,7 +298,8 @@ void VehicleController::apply_tyre(RigidBody& body, WheelState& state, const Ray
 
     const bool locked = share.handbrake_n > 0.0f && state.config.has_handbrake;
     const float grip_n = tuning.grip * load_n;
-    const float braking_n = share.brake_n + (locked ? share.handbrake_n : 0.0f) + tuning.rolling_resistance * load_n;
+    const float braking_n = share.brake_n + (locked ? share.handbrake_n : 0.0f) + tuning.rolling_resistance * load_n +
+                            (state.config.driven ? share.engine_brake_n : 0.0f);
     float along_n = (state.config.driven ? share.drive_n : 0.0f) + slide_resistance(along_mps, kSlipAlong_mps, braking_n);
     float across_n = slide_resistance(across_mps, kSlipAcross_mps, grip_n * (locked ? tuning.handbrake_grip_factor : 1.0f));
     const float total_n = std::hypot(along_n, across_n);
@@ -284,7 +312,21 @@ void VehicleController::apply_tyre(RigidBody& body, WheelState& state, const Ray
     if (!locked) state.spin_deg = std::fmod(state.spin_deg + glm::degrees(along_mps / tuning.wheel_radius_m * dt_s), 360.0f);
 }
 
-void VehicleController::on_frame() { place_wheel_visuals(); }
+// The lean follows this step's acceleration in the body's frame, smoothed as springs would.
+void VehicleController::update_lean(float dt_s) {
+    const Vec3 velocity = body_->is_kinematic() ? Vec3(0.0f) : body_->velocity();
+    const Vec3 accel = (velocity - last_velocity_) / dt_s;
+    last_velocity_ = velocity;
+    const float most = tuning.lean_most_deg;
+    const Vec3 wanted(std::clamp(-glm::dot(accel, object().forward()) * tuning.pitch_deg_per_mps2, -most, most), 0.0f,
+                      std::clamp(glm::dot(accel, object().right()) * tuning.roll_deg_per_mps2, -most, most));
+    lean_deg_ += (wanted - lean_deg_) * (1.0f - std::exp(-kLeanRate * dt_s));
+}
+
+void VehicleController::on_frame() {
+    place_wheel_visuals();
+    if (SceneObject* shown = bodywork.object()) shown->set_local_euler_deg(lean_deg_);
+}
 
 void VehicleController::place_wheel_visuals() {
     SceneObject& self = object();
@@ -317,16 +359,23 @@ void VehicleController::GearDown() {
 // Stands the vehicle upright a little above where it is, keeping its heading, at rest.
 void VehicleController::ResetVehicle() {
     if (!is_driven()) return;
+    put_at(object().position() + kUp * kResetLift_m, heading_deg(object().forward()));
+}
+
+void VehicleController::put_at(Vec3 position, float heading_deg) {
     SceneObject& self = object();
-    self.set_rotation(quat_from_euler_deg({0.0f, heading_deg(self.forward()), 0.0f}));
-    self.set_position(self.position() + kUp * kResetLift_m);
+    self.set_rotation(quat_from_euler_deg({0.0f, heading_deg, 0.0f}));
+    self.set_position(position);
     if (body_) {
         body_->set_velocity(Vec3(0.0f));
         body_->set_angular_velocity(Vec3(0.0f));
     }
+    last_velocity_ = Vec3(0.0f);
+    lean_deg_ = Vec3(0.0f);
     steer_deg_ = 0.0f;
     gear_ = 0;
     reversing_ = false;
+    holding_ = false;
 }
 
 void VehicleController::SwitchPoliceLight() {

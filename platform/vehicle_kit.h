@@ -4,7 +4,8 @@
 //
 // The controller drives from its `input` alone (throttle above 0 the accelerator, below 0 the
 // brake, which held at rest engages reverse and backs up; steer; hand brake locking the rear
-// wheels), filled by whatever drives it before each physics step. Its other operations, bound by
+// wheels; stop, brakes held without ever reversing), filled by whatever drives it before each
+// physics step. Its other operations, bound by
 // name to on-screen buttons:
 //   "GearUp" / "GearDown"                     one gear up or down; the automatic waits a moment
 //   "ResetVehicle"                            stands the vehicle upright where it is
@@ -41,16 +42,26 @@ struct VehicleTuning {
     float handbrake_force_n = 45000.0f;      // the rear wheels together
     float grip = 1.0f;                       // tyre friction coefficient
     float handbrake_grip_factor = 0.45f;     // sideways grip left to a locked wheel
-    float max_steer_deg = 34.0f;
-    float steer_at_top_speed = 0.3f;         // fraction of the full lock left at top speed
-    float steer_rate_deg_per_s = 110.0f;
+    float max_steer_deg = 34.0f;             // the full lock, used at parking speeds
+    // The lock narrows with speed so that a full lock never asks the tyres for more than this
+    // sideways pull (in g): at 50 km/h a full key press is a firm bend, not a spin.
+    float cornering_g = 0.45f;
+    float steer_rate_deg_per_s = 110.0f;     // turning in; the wheel returns to the middle faster
     float wheel_radius_m = 0.55f;
     float suspension_rest_m = 0.3f;
     float suspension_frequency_hz = 1.5f;    // bounce frequency of one corner's sprung mass
     float suspension_damping_ratio = 0.5f;
     float anti_roll_n_per_m = 120000.0f;
     float drag_n_per_mps2 = 3.5f;            // air drag force per (m/s)^2
-    float rolling_resistance = 0.012f;       // fraction of the wheel load
+    float rolling_resistance = 0.015f;       // fraction of the wheel load
+    // Drag of the engine while rolling with no pedal held, as a deceleration in g: a bus let go
+    // at 50 km/h comes to rest within a hundred metres or so.
+    float engine_brake_g = 0.09f;
+    // The body leans on its springs: degrees of nose-down pitch per m/s^2 of braking, of roll to
+    // the outside per m/s^2 of cornering, both never more than `lean_most_deg`.
+    float pitch_deg_per_mps2 = 0.25f;
+    float roll_deg_per_mps2 = 0.5f;
+    float lean_most_deg = 3.0f;
 };
 
 // Drives the rigid body of its object from four (or any number of) wheel rays: suspension springs,
@@ -71,10 +82,14 @@ public:
     void SwitchPoliceLight();
     void SwitchCamera();
     void ExitVehicle();
+    // Puts the vehicle at `position` upright, turned to `heading_deg`, standing: no motion, wheels
+    // straight, in first gear.
+    void put_at(Vec3 position, float heading_deg);
 
     VehicleTuning tuning;
     std::vector<VehicleWheel> wheels;
     Ref<> rider_seat;             // where the driver sits: the cockpit view looks from here
+    Ref<> bodywork;               // the body's look, leaned by braking and cornering; the wheels stay out
     Ref<> rider;                  // the walking driver; while it is shown the bus takes no input
     Vec3 rider_exit_local{-2.0f, 0.0f, 3.5f};  // beside the door, in the bus's own frame
     DriveInput input;             // what drives it, read at each physics step
@@ -92,6 +107,8 @@ public:
     // The steering lock allowed at the present speed, in degrees.
     float steer_limit_deg() const;
     float steer_deg() const { return steer_deg_; }
+    // How far the body leans now: x the pitch (nose down positive), z the roll, in degrees.
+    Vec3 lean_deg() const { return lean_deg_; }
     int grounded_wheels() const;
 
 private:
@@ -105,6 +122,7 @@ private:
     struct Pedals {
         float drive = 0.0f;   // share of the drive force, signed along the body's forward axis
         float brake = 0.0f;   // 0..1
+        bool engine_braking = false;  // rolling with no pedal held
         bool handbrake = false;
         bool standing_hold = false;  // standing with no pedal held
     };
@@ -113,11 +131,13 @@ private:
         float drive_n = 0.0f;
         float brake_n = 0.0f;
         float handbrake_n = 0.0f;
+        float engine_brake_n = 0.0f;  // at each driven wheel
     };
 
     Pedals update_gearbox(const DriveInput& input, float dt_s);
     void shift_automatically(float dt_s);
     float gear_top_speed_mps(int gear_index) const;
+    float measure_wheelbase() const;
     void update_steering(float steer_input, float dt_s);
     std::vector<float> suspension_loads(RigidBody& body, float dt_s, std::vector<RaycastHit>& contacts);
     void apply_wheel_forces(RigidBody& body, const Pedals& pedals, float dt_s);
@@ -125,6 +145,7 @@ private:
                     const TyreShare& share, float dt_s);
     void hold_in_place(RigidBody& body, bool standing);
     void place_wheel_visuals();
+    void update_lean(float dt_s);
     void show_police_lamps();
     ChaseCamera* chase_camera() const;
 
@@ -134,6 +155,9 @@ private:
     bool reversing_ = false;
     float manual_hold_s_ = 0.0f;
     float steer_deg_ = 0.0f;
+    float wheelbase_m_ = 1.0f;  // front to rear axle, from the wheels' places at the start
+    Vec3 last_velocity_{0.0f};
+    Vec3 lean_deg_{0.0f};
     float forward_speed_mps_ = 0.0f;
     bool holding_ = false;
     Vec3 hold_at_{0.0f};

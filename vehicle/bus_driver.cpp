@@ -40,6 +40,7 @@ void BusDriver::on_physics_step() {
 
 DriveInput BusDriver::chosen_input(const VehicleController& vehicle) const {
     if (!takes_input(vehicle)) return {};
+    if (engine().services().play_over) return DriveInput{.stop = true};
     if (!engine().services().autopilot_on) return player_input();
     const Autopilot* autopilot = object().get<Autopilot>();
     return autopilot ? autopilot->input() : DriveInput{};
@@ -64,7 +65,6 @@ void BusDriver::on_frame() {
 
 void BusDriver::take_keys(VehicleController& vehicle) {
     const PlatformServices& services = engine().services();
-    if (services.key_went_down(Key::reset)) vehicle.ResetVehicle();
     if (services.key_went_down(Key::police_light)) vehicle.SwitchPoliceLight();
     if (services.key_went_down(Key::camera)) vehicle.SwitchCamera();
 }

@@ -3,13 +3,14 @@
 // vehicle controller's, it fills the controller's DriveInput from the source the game has chosen:
 // the autopilot while it is on (the demo key or the runner's `autopilot on`), otherwise the
 // player's controls, the held on-screen pedal and steering buttons added to the keyboard, gamepad
-// or runner `drive` input. A bus that is not driven, or whose driver has stepped out, gets none.
+// or runner `drive` input. A bus that is not driven, or whose driver has stepped out, gets none;
+// once play is over (PlatformServices::play_over) the driven bus gets its brakes held.
 //
 // Held operations, bound by name to the on-screen buttons (press / release):
 //   "AccelPressed" / "AccelReleased", "BrakePressed" / "BrakeReleased",
 //   "LeftPressed" / "LeftReleased", "RightPressed" / "RightReleased",
 //   "HandBrakePressed" / "HandBrakeReleased"
-// The driven bus also takes the reset, police light and camera keys, stores its speed under
+// The driven bus also takes the police light and camera keys (Reset is the road recovery's), stores its speed under
 // "BusSpeed" for the gauge and publishes it to the engine hum (PlatformServices::driven_speed_mps).
 #include "platform/behaviour.h"
 #include "platform/services.h"

@@ -1,8 +1,8 @@
 #include "vehicle/road_recovery.h"
 
 #include "game/road.h"
+#include "platform/components.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(RoadRecovery);
@@ -10,6 +10,7 @@ BUSDRIVE_REGISTER_BEHAVIOUR(RoadRecovery);
 void RoadRecovery::describe(Kind<RoadRecovery>& kind) {
     kind.wants(Callback::frame);
     kind.op("ResetToRoad", &RoadRecovery::ResetToRoad);
+    kind.field("message", &RoadRecovery::message).may_be_unset();  // a scene without a message line
 }
 
 bool RoadRecovery::is_driven() const {
@@ -18,28 +19,41 @@ bool RoadRecovery::is_driven() const {
 }
 
 void RoadRecovery::on_frame() {
+    if (message_left_s_ > 0.0f) {
+        message_left_s_ -= engine().time().dt;
+        if (SceneObject* line = message.object(); line && message_left_s_ <= 0.0f) line->hide();
+    }
     if (!is_driven()) return;
-    if (object().position().y < kFallen_m) back_to_road();
-    else if (engine().services().key_went_down(Key::reset)) ResetToRoad();
+    if (object().position().y < kFallen_m) {
+        if (back_to_road()) say("The bus fell off the world: back on the road");
+    } else if (engine().services().key_went_down(Key::reset)) {
+        ResetToRoad();
+    }
 }
 
 void RoadRecovery::ResetToRoad() {
     if (!is_driven()) return;
-    const LevelRoad* level = engine().find_first_quiet<LevelRoad>();
-    if (!level) return;
-    const bool off_road = level->road.distance_to(object().position()) > level->road.width_m() * 0.5f + kOffRoadMargin_m;
-    const bool tipped = object().up().y < kTipped_up;
-    if (off_road || tipped) back_to_road();
+    if (back_to_road()) {
+        say("Reset: back in the right-hand lane, facing along the road");
+    } else if (VehicleController* vehicle = object().get<VehicleController>()) {
+        vehicle->ResetVehicle();
+        say("Reset: the bus stands upright");
+    }
 }
 
-void RoadRecovery::back_to_road() {
+bool RoadRecovery::back_to_road() {
     const LevelRoad* level = engine().find_first_quiet<LevelRoad>();
-    if (!level) return;
+    VehicleController* vehicle = object().get<VehicleController>();
+    if (!level || !vehicle) return false;
     const float along_m = level->road.along_nearest(object().position());
-    object().set_position(level->road.lane_point(along_m) + Vec3(0.0f, kDropHeight_m, 0.0f));
-    object().set_euler_deg({0.0f, level->road.heading_deg_at(along_m), 0.0f});
-    if (RigidBody* body = object().get<RigidBody>()) {
-        body->set_velocity(Vec3(0.0f));
-        body->set_angular_velocity(Vec3(0.0f));
-    }
+    vehicle->put_at(level->road.lane_point(along_m) + Vec3(0.0f, kDropHeight_m, 0.0f), level->road.heading_deg_at(along_m));
+    return true;
+}
+
+void RoadRecovery::say(const std::string& text) {
+    SceneObject* line = message.object();
+    if (!line) return;
+    if (UiText* shown = line->get<UiText>()) shown->text = text;
+    line->show();
+    message_left_s_ = kMessageShown_s;
 }

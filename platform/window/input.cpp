@@ -204,16 +204,13 @@ void InputRouter::release_all() {
     engine_.services().held_drive = {};
 }
 
-// Written only while a key, stick or trigger is in use and once more when it is let go, so game
-// code that drives from on-screen pedals is not overwritten by an idle keyboard.
 float ramp_key_steer(float current, float wanted, float dt_s) {
-    // Back towards the middle first when the key is let go or the other one is pressed.
-    const bool returning = wanted == 0.0f || current * wanted < 0.0f;
-    const float target = returning ? 0.0f : wanted;
-    const float step = (returning ? kKeySteerReturn_per_s : kKeySteerRamp_per_s) * std::max(dt_s, 0.0f);
-    return current < target ? std::min(current + step, target) : std::max(current - step, target);
+    const float step = kKeySteer_per_s * std::max(dt_s, 0.0f);
+    return current < wanted ? std::min(current + step, wanted) : std::max(current - step, wanted);
 }
 
+// Written only while a key, stick or trigger is in use and once more when it is let go, so game
+// code that drives from on-screen pedals is not overwritten by an idle keyboard.
 void InputRouter::update_held_drive() {
     DriveInput drive;
     if (!advert_covers() && (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_INPUT_FOCUS)) {

@@ -64,8 +64,9 @@ private:
 bool key_for_scancode(SDL_Scancode scancode, Key& key);
 
 // Keyboard steering builds up while a key is held and settles back when it is let go, so a tap
-// nudges the bus and a held key reaches full lock in about two thirds of a second. `wanted` is
-// -1, 0 or 1 from the keys; the result is the steering to use this frame.
-inline constexpr float kKeySteerRamp_per_s = 1.5f;
-inline constexpr float kKeySteerReturn_per_s = 4.0f;
+// nudges the bus and a held key reaches full lock in 0.4 s. It moves at one rate both ways, so a
+// tap is undone by a tap of the other key (a counter-tap twice as long as a tap taken while the
+// wheel is still returning): the bus ends on its old heading. `wanted` is -1, 0 or 1 from the
+// keys; the result is the steering to use this frame.
+inline constexpr float kKeySteer_per_s = 2.5f;
 float ramp_key_steer(float current, float wanted, float dt_s);

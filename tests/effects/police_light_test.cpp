@@ -91,7 +91,7 @@ protected:
         engine.create("Ground").add<Collider>().size = {200, 1, 200};
         engine.find_by_name("Ground")->set_position({0, -0.5f, 0});
     }
-    SceneObject* lamps() const { return bus.child("PoliceLightBar")->child("PoliceLamps"); }
+    SceneObject* lamps() const { return bus.child("Bodywork")->child("PoliceLightBar")->child("PoliceLamps"); }
     // Whether either lamp lights up within one cycle.
     bool blinks_within_a_cycle() {
         const Lamps seen{lamps()->child("BlueLamp")->get<LensFlare>(), lamps()->child("RedLamp")->get<LensFlare>()};

@@ -77,18 +77,69 @@ TEST_F(VehicleKitTest, FullThrottleReachesEachBusTopSpeedAndStaysUpright) {
     }
 }
 
-TEST_F(VehicleKitTest, EachBusBrakesFrom50KmhToAStopWithin40m) {
+// Let go at 50 km/h a bus rolls on for 60 to 120 m, slowed by its tyres, the air and its engine;
+// with the brake pedal held it stops within two of its own lengths, nose down on its springs.
+TEST_F(VehicleKitTest, EachBusLetGoAt50KmhCoastsToAStopAndBrakedStopsWithinTwoLengths) {
     for (int number = 1; number <= kBusCount; ++number) {
         SCOPED_TRACE("bus " + std::to_string(number));
         SceneObject& vehicle = bus(number);
+        VehicleController& kit = controller(vehicle);
+        drive(1.0f);
+        run_until_kmh(vehicle, 50.0f);
+        drive(0.0f);
+        Vec3 from = vehicle.position();
+        for (int frame = 0; frame < 60 * 60 && kit.forward_speed_mps() > 0.05f; ++frame) engine.step(kDt);
+        EXPECT_GT(distance(from, vehicle.position()), 60.0f);
+        EXPECT_LT(distance(from, vehicle.position()), 120.0f);
+        EXPECT_LT(kit.forward_speed_mps(), 0.05f) << "came to rest";
+
         drive(1.0f);
         run_until_kmh(vehicle, 50.0f);
         drive(-1.0f);
-        const Vec3 from = vehicle.position();
-        int frames = 0;
-        while (controller(vehicle).forward_speed_mps() > 0.05f && frames++ < 60 * 20) engine.step(kDt);
-        EXPECT_LT(distance(from, vehicle.position()), 40.0f);
+        from = vehicle.position();
+        float most_pitch_deg = 0.0f;
+        for (int frame = 0; frame < 60 * 20 && kit.forward_speed_mps() > 0.05f; ++frame) {
+            engine.step(kDt);
+            most_pitch_deg = std::max(most_pitch_deg, kit.lean_deg().x);
+        }
+        EXPECT_LT(distance(from, vehicle.position()), 2.0f * bus_spec(number).size_m.z);
         EXPECT_GT(vehicle.up().y, 0.98f);
+        EXPECT_GT(most_pitch_deg, 1.0f) << "a visible dip";
+        EXPECT_LE(most_pitch_deg, bus_spec(number).tuning.lean_most_deg);
+        drive(0.0f);
+        vehicle.destroy();
+        step_frames(engine, 1);
+    }
+}
+
+// Full lock is there at parking speeds; at 50 km/h a held key is a firm bend the tyres hold (the
+// sideways pull stays near the bus's cornering figure) with the body rolled to the outside.
+TEST_F(VehicleKitTest, EachBusTakesAFullLockAt50KmhAsAFirmBendLeaningOutwards) {
+    for (int number = 1; number <= kBusCount; ++number) {
+        SCOPED_TRACE("bus " + std::to_string(number));
+        const VehicleTuning& tuning = bus_spec(number).tuning;
+        SceneObject& vehicle = bus(number);
+        VehicleController& kit = controller(vehicle);
+        drive(0.3f);
+        run_until_kmh(vehicle, 8.0f);
+        EXPECT_FLOAT_EQ(kit.steer_limit_deg(), tuning.max_steer_deg) << "parking speed";
+        drive(1.0f);
+        run_until_kmh(vehicle, 50.0f);
+        EXPECT_LT(kit.steer_limit_deg(), 0.4f * tuning.max_steer_deg);
+        const float before_deg = heading_deg(vehicle);
+        drive(0.2f, 1.0f);
+        step_seconds(engine, 2.0f);
+        const float speed_mps = kit.forward_speed_mps();
+        const float yaw_rate_per_s = vehicle.get<RigidBody>()->angular_velocity().y;  // radians
+        const float pull_g = std::abs(yaw_rate_per_s) * speed_mps / 9.81f;
+        EXPECT_GT(pull_g, 0.6f * tuning.cornering_g);
+        EXPECT_LT(pull_g, 1.3f * tuning.cornering_g);
+        EXPECT_GT(heading_deg(vehicle), before_deg + 20.0f) << "turned right";
+        EXPECT_GT(vehicle.up().y, 0.98f);
+        SceneObject& bodywork = *vehicle.child("Bodywork");
+        const Vec3 roof = bodywork.transform_point({0.0f, bus_spec(number).size_m.y, 0.0f});
+        EXPECT_LT(glm::dot(roof - vehicle.transform_point({0.0f, bus_spec(number).size_m.y, 0.0f}), vehicle.right()), -0.05f)
+            << "the roof leans out of the bend, to the left";
         drive(0.0f);
         vehicle.destroy();
         step_frames(engine, 1);

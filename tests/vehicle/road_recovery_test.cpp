@@ -2,6 +2,7 @@
 // back onto the road's right-hand lane at the nearest point, facing along the road.
 #include "game/road.h"
 #include "platform/physics.h"
+#include "platform/vehicle_kit.h"
 #include "tests/flow/level1_fixture.h"
 
 namespace {
@@ -32,17 +33,49 @@ TEST_F(RoadRecoveryTest, ABusFallingOffTheWorldLandsBackOnTheRoad) {
     EXPECT_LT(glm::length(driven().get<RigidBody>()->velocity()), 0.01f);
 }
 
-TEST_F(RoadRecoveryTest, ResetBringsABusOffTheRoadBackButLeavesOneOnItWhereItIs) {
-    const Vec3 on_road = driven().position();
-    press("ResetButton");
-    step_frames(engine, 1);
-    EXPECT_LT(glm::length(Vec2(driven().position().x - on_road.x, driven().position().z - on_road.z)), 0.5f)
-        << "on the road Reset only rights the bus";
+// Wherever the bus is when Reset is pressed, it ends in the lane at the nearest road point, facing
+// along the road, standing, and the line under the guide arrow says so for a moment.
+struct Mishap {
+    const char* what;
+    Vec3 offset_m;      // from the right-hand lane, at 60 m along the road
+    Vec3 euler_deg;     // added to the road's heading
+    float speed_mps;    // along the bus's own heading when Reset is pressed
+    bool by_key;        // R rather than the on-screen button
+};
+void PrintTo(const Mishap& mishap, std::ostream* out) { *out << mishap.what; }
 
-    driven().set_position(on_road + Vec3(30.0f, 0.5f, 0.0f));
-    step_frames(engine, 1);
-    press("ResetButton");
+class RoadReset : public RoadRecoveryTest, public ::testing::WithParamInterface<Mishap> {};
+
+TEST_P(RoadReset, PutsTheBusInTheLaneFacingAlongTheRoadStandingAndSaysSo) {
+    const Mishap& mishap = GetParam();
+    const float along = 60.0f;
+    SceneObject& bus = driven();
+    bus.set_position(road().lane_point(along) + mishap.offset_m);
+    bus.set_euler_deg(mishap.euler_deg + Vec3(0.0f, road().heading_deg_at(along), 0.0f));
+    run_s(1.0f);
+    bus.get<RigidBody>()->set_velocity(bus.forward() * mishap.speed_mps);
+    if (mishap.by_key) engine.services().press_key(Key::reset);
+    else press("ResetButton");
     step_frames(engine, 1);
     EXPECT_LT(off_lane_m(), 0.5f);
+    EXPECT_GT(glm::dot(bus.forward(), road().direction_at(road().along_nearest(bus.position()))), 0.999f);
+    EXPECT_GT(bus.up().y, 0.999f);
+    const Vec3 velocity = bus.get<RigidBody>()->velocity();
+    EXPECT_LT(glm::length(Vec2(velocity.x, velocity.z)), 0.01f) << "standing (it drops onto its wheels)";
+    ASSERT_TRUE(is_shown("ResetMessage"));
+    EXPECT_EQ(text_of("ResetMessage"), "Reset: back in the right-hand lane, facing along the road");
+    run_s(2.0f);
+    EXPECT_LT(off_lane_m(), 0.5f) << "stays put";
+    EXPECT_LT(std::abs(bus.get<VehicleController>()->speed_kmh()), 0.5f);
+    run_s(1.0f);
+    EXPECT_FALSE(is_shown("ResetMessage")) << "the line goes after a moment";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Mishaps, RoadReset,
+    ::testing::Values(Mishap{"off the road on the grass", {25.0f, 0.5f, 0.0f}, {0.0f, 40.0f, 0.0f}, 0.0f, false},
+                      Mishap{"on its side beside the road", {8.0f, 1.5f, 0.0f}, {0.0f, 0.0f, 90.0f}, 0.0f, true},
+                      Mishap{"spun round in the other lane", {-6.0f, 0.2f, 0.0f}, {0.0f, 180.0f, 0.0f}, 0.0f, false},
+                      Mishap{"sliding sideways on the road", {-1.0f, 0.2f, 0.0f}, {0.0f, 70.0f, 0.0f}, 8.0f, true}),
+    [](const ::testing::TestParamInfo<Mishap>& info) { return std::to_string(info.index); });
 }  // namespace

@@ -91,18 +91,20 @@ TEST_F(InputKeys, OnlyF9TogglesTheAutopilot) {
 }  // namespace
 
 namespace {
-// A tap nudges the steering; a held key builds up to full lock in about two thirds of a second and
-// settles back when let go; the other key first brings the wheel back through the middle.
+// A tap nudges the steering; a held key builds up to full lock in 0.4 s and settles back at the
+// same rate when let go; the other key first brings the wheel back through the middle.
 TEST(KeySteering, BuildsUpWhileHeldAndSettlesBack) {
     constexpr float kFrame_s = 1.0f / 60.0f;
     float steer = 0.0f;
     for (int frame = 0; frame < 6; ++frame) steer = ramp_key_steer(steer, 1.0f, kFrame_s);
-    EXPECT_NEAR(steer, 0.15f, 1e-4f) << "a tenth of a second";
-    for (int frame = 0; frame < 40; ++frame) steer = ramp_key_steer(steer, 1.0f, kFrame_s);
+    EXPECT_NEAR(steer, 0.25f, 1e-4f) << "a tenth of a second";
+    for (int frame = 0; frame < 30; ++frame) steer = ramp_key_steer(steer, 1.0f, kFrame_s);
     EXPECT_FLOAT_EQ(steer, 1.0f) << "full lock, and no further";
     for (int frame = 0; frame < 6; ++frame) steer = ramp_key_steer(steer, -1.0f, kFrame_s);
-    EXPECT_NEAR(steer, 0.6f, 1e-4f) << "the other key returns through the middle first";
-    for (int frame = 0; frame < 15; ++frame) steer = ramp_key_steer(steer, 0.0f, kFrame_s);
+    EXPECT_NEAR(steer, 0.75f, 1e-4f) << "the other key returns through the middle first";
+    for (int frame = 0; frame < 17; ++frame) steer = ramp_key_steer(steer, 0.0f, kFrame_s);
+    EXPECT_GT(steer, 0.0f) << "as fast back as out, no faster";
+    for (int frame = 0; frame < 2; ++frame) steer = ramp_key_steer(steer, 0.0f, kFrame_s);
     EXPECT_FLOAT_EQ(steer, 0.0f) << "let go: back in the middle";
     EXPECT_FLOAT_EQ(ramp_key_steer(0.5f, 1.0f, 0.0f), 0.5f) << "a paused frame changes nothing";
 }
