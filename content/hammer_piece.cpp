@@ -105,9 +105,10 @@ void wait_for_the_swing(PieceContext& ctx, HammerSwing& motion) {
 PiecePlan parse_hammer(PieceSettings& settings, const PieceSite& site, const Road& road) {
     check_clear_of_bends(settings, road, site.along_m - kWaitBefore_m, site.along_m + kAfter_m, "at_m");
     Swing swing;
-    swing.period_s = settings.number("period_s", 14.0f, 12.0f, 40.0f);
-    swing.amplitude_deg = settings.number("amplitude_deg", 75.0f, 40.0f, 85.0f);
-    swing.phase_s = settings.number("phase_s", 0.0f, 0.0f, 40.0f);
+    swing.period_s = settings.number("period_s", 14.0f, HammerSwing::kMinPeriod_s, HammerSwing::kMaxPeriod_s);
+    swing.amplitude_deg =
+        settings.number("amplitude_deg", 75.0f, HammerSwing::kMinAmplitude_deg, HammerSwing::kMaxAmplitude_deg);
+    swing.phase_s = settings.number("phase_s", 0.0f, 0.0f, HammerSwing::kMaxPhase_s);
     return {[swing](PieceContext& ctx) {
                 SceneObject& hammer = across_road(ctx.engine, ctx.level_root, "Hammer", ctx.road, ctx.site.along_m);
                 build_gantry(ctx.engine, hammer, ctx.road.width_m());

@@ -45,11 +45,16 @@ struct LevelFileError {
 };
 
 // A field of a behaviour class set from a level file: `[piece.fields]` holds "Class.field" = value.
+// Checked when the file loads, so setting it when the level is built cannot fail.
 struct FieldSetting {
     std::string kind;   // the behaviour class
     std::string field;
     std::string value;  // as text, the way the field reads it
+    int line = 0;       // where the value stands in the file
+    int column = 0;
 };
+
+using ClassSet = std::set<std::string, std::less<>>;
 
 // A table of the level file (a piece, the road, the start) as its reader sees it. Every read names
 // its key, checks type and range, and records a problem with the value's line and column; a read
@@ -70,9 +75,11 @@ public:
     std::string required_text(std::string_view key, const std::vector<std::string>& allowed = {});
     // [[x, z], ...] on the ground; an absent key gives an empty list. `min_count` is checked when present.
     std::vector<Vec3> ground_points(std::string_view key, size_t min_count = 1);
-    // The sub-table `key` of "Class.field" = value entries; each class must exist and each field
-    // be a number, whole number, flag or text of it, with a value of that type.
-    std::vector<FieldSetting> field_settings(std::string_view key);
+    // The sub-table `key` of "Class.field" = value entries; each class must exist, be one the
+    // `piece_kind` piece builds (`classes_built`, asked only when there are entries) and each
+    // field be a number, whole number, flag or text of it, with a value the field takes.
+    std::vector<FieldSetting> field_settings(std::string_view key, std::string_view piece_kind,
+                                             const std::function<ClassSet()>& classes_built);
     // A list of numbers.
     std::vector<float> numbers(std::string_view key, float low, float high);
     // A sub-table (e.g. `[piece.route]`), with its own path; nullopt-like: `present()` false when absent.
