@@ -3,13 +3,16 @@
 // (60 frames); the level is loaded afresh every 20 simulated seconds, outside the timing, so every
 // run covers the same stretch of the drive. The time column (ms per iteration) is the cost of one simulated second.
 // The store arg picks where the settings store lives: 0 a fresh temporary file (as the runner
-// uses), 1 a file in /dev/shm, which takes the disk out of the store's writes.
+// uses), 1 a file in /dev/shm, which takes the disk out of the store's writes. Either way the keys
+// the game rewrites every frame are written behind, as the game marks them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "flow/level_table.h"
+#include "app/game_setup.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
@@ -20,8 +23,8 @@ constexpr float kFrame_s = 1.0f / 60.0f;
 constexpr int kFramesPerSecond = 60;
 constexpr int kSecondsPerLoad = 20;
 
-void start_level(Engine& engine) {
-    engine.store().set_int(keys::kCurrentLevel, 0);
+void start_level(Engine& engine, int level_index = 0) {
+    engine.store().set_int(keys::kCurrentLevel, level_index);
     engine.store().set_int(keys::kSelectedBus, 1);
     engine.load_scene_now("Level1");
     engine.step(kFrame_s);
@@ -40,6 +43,7 @@ void level1_frame_loop(benchmark::State& state) {
     const std::string store = in_memory_disk ? shm_store_path() : std::string();
     {
         Engine engine(EngineOptions{store, nullptr});
+        mark_per_frame_keys(engine.store());
         if (!engine.scene_info("Level1")) {
             state.SkipWithError("no Level1 scene");
             return;
@@ -63,4 +67,36 @@ void level1_frame_loop(benchmark::State& state) {
     }
 }
 BENCHMARK(level1_frame_loop)->ArgName("shm_store")->Arg(0)->Arg(1)->MinTime(3.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Levels on the autopilot as a player would see them played: each from its start until its
+// complete dialog opens (or its time limit runs out), only the frame loop timed. Arg -1 plays all
+// ten back to back; 0 to 9 one level. "ms_per_sim_s" is the frame loop's cost per simulated second.
+void levels_on_autopilot(benchmark::State& state) {
+    bool completed = false;
+    const LogSink previous = set_debug_sink([&](std::string_view line) {
+        if (line.find("here Web are current level") != std::string_view::npos) completed = true;
+    });
+    Engine engine(EngineOptions{std::string(), nullptr});
+    mark_per_frame_keys(engine.store());
+    const int only = int(state.range(0));
+    double simulated_s = 0.0;
+    for (auto _ : state) {
+        for (int level = 0; level < kLevelCount; ++level) {
+            if (only >= 0 && level != only) continue;
+            state.PauseTiming();
+            start_level(engine, level);
+            completed = false;
+            const int max_frames = int(level_table()[level].level_time_s * kFramesPerSecond);
+            state.ResumeTiming();
+            int frames = 0;
+            for (; frames < max_frames && !completed; ++frames) engine.step(kFrame_s);
+            simulated_s += frames * double(kFrame_s);
+        }
+    }
+    // Inverted rate: timed seconds per unit given, so a unit of a thousand simulated seconds gives ms per second.
+    state.counters["ms_per_sim_s"] =
+        benchmark::Counter(simulated_s / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    set_debug_sink(previous);
+}
+BENCHMARK(levels_on_autopilot)->ArgName("level")->DenseRange(-1, kLevelCount - 1)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 }  // namespace

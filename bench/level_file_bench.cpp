@@ -1,15 +1,20 @@
 // Loading a level file and building its template: parsing and checking the file, then making
 // every object of the level (ground, road, pieces, scenery, route) in an engine, as the gameplay
 // scene does when it starts. The argument is the level index: level 2 (passengers and traffic) and
-// level 7 (traffic, lights, a stop, the police stop and the terminal).
+// level 7 (traffic, lights, a stop, the police stop and the terminal). The generated levels show how
+// building and a frame grow with the level: a straight road of some kilometres with its roadside
+// scenery, and the same road holding rows of coins (three rows of 60 side by side every 500 m).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "content/level_file.h"
 #include "content/shipped_levels.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -40,5 +45,68 @@ void level_file_load_and_build(benchmark::State& state) {
     }
 }
 BENCHMARK(level_file_load_and_build)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+constexpr int kCoinsPerGroup = 180;
+
+std::string generated_level(float road_km, int coin_groups) {
+    std::string text = "theme = \"grass\"\n[road]\npoints = [[0, 0], [0, " + std::to_string(road_km * 1000.0f) + "]]\n";
+    for (int group = 0; group < coin_groups; ++group)
+        for (const char* side : {"left", "middle", "right"})
+            text += "[[piece]]\nkind = \"coins\"\ncount = 60\nat_m = " + std::to_string(100 + 500 * group) +
+                    "\nside = \"" + side + "\"\n";
+    return text;
+}
+
+// Parsing, building and the first frame, which puts every collider in the physics world.
+void build_and_first_frame(Engine& engine, const std::string& text) {
+    const LevelLoad load = parse_level(text, "generated.toml");
+    if (!load.plan) throw std::runtime_error(load.error_lines().front());
+    build_level(engine, nullptr, *load.plan, "Level");
+    engine.step(1.0f / 60.0f);
+}
+
+void generated_level_build(benchmark::State& state, float road_km, int coin_groups) {
+    set_debug_sink([](std::string_view) {});
+    const std::string text = generated_level(road_km, coin_groups);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        state.ResumeTiming();
+        build_and_first_frame(*engine, text);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Arg: the road's length in kilometres; "us_per_km" the build's cost per kilometre.
+void long_road_build(benchmark::State& state) {
+    generated_level_build(state, float(state.range(0)), 0);
+    state.counters["us_per_km"] =
+        benchmark::Counter(double(state.iterations()) * double(state.range(0)) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(long_road_build)->ArgName("km")->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Arg: groups of 180 coins, one every 500 m of road.
+void coins_build(benchmark::State& state) {
+    const int groups = int(state.range(0));
+    generated_level_build(state, 0.5f * float(groups) + 0.5f, groups);
+    state.counters["us_per_coin"] = benchmark::Counter(double(state.iterations()) * groups * kCoinsPerGroup * 1e-6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(coins_build)->ArgName("groups")->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// A frame of the same level, nothing driving: what its standing coins cost.
+void coins_frame(benchmark::State& state) {
+    set_debug_sink([](std::string_view) {});
+    const int groups = int(state.range(0));
+    Engine engine;
+    build_and_first_frame(engine, generated_level(0.5f * float(groups) + 0.5f, groups));
+    for (auto _ : state) engine.step(1.0f / 60.0f);
+    state.counters["us_per_coin"] = benchmark::Counter(double(state.iterations()) * groups * kCoinsPerGroup * 1e-6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(coins_frame)->ArgName("groups")->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 class GuideTarget final : public Component {
 public:
+    static constexpr bool kListedByEngine = true;  // the guide arrow looks for the nearest often
     std::string far_hint = "Follow the arrow";
     std::string near_hint;
     float near_m = 35.0f;

@@ -76,6 +76,7 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
     SceneObject& created = *slot.object;
     created.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&created);
+    created.join_parent();
     return created;
 }
 
@@ -231,7 +232,8 @@ bool Engine::release_button(SceneObject& object) {
     return true;
 }
 
-void Engine::on_component_added(Component& component, const KindInfo* kind) {
+void Engine::on_component_added(Component& component, const KindInfo* kind, bool listed) {
+    if (listed) listed_[component.type_id()].push_back(&component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviour->kind_ = kind;
         pending_start_.push_back(behaviour);

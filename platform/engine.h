@@ -83,6 +83,11 @@ public:
     template <class T>
     std::vector<T*> find_all() const;
     Behaviour* find_first_of_kind(std::string_view kind_name) const;
+    // Every live component of a type that asks to be listed (it declares
+    // `static constexpr bool kListedByEngine = true;`), shown or not, in the order they were added:
+    // for lookups that run often, where walking the whole tree would cost more than they do.
+    template <class T>
+    std::vector<T*> listed() const;
 
     // --- time
     const Time& time() const { return time_; }
@@ -156,7 +161,7 @@ private:
         void* service = nullptr;  // a T*, for the T it is filed under
     };
 
-    void on_component_added(Component& component, const KindInfo* kind);
+    void on_component_added(Component& component, const KindInfo* kind, bool listed);
     void on_hidden(SceneObject& object);
     void run_posted();
     void run_pending_starts();
@@ -179,6 +184,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> pending_start_;
     std::map<uint32_t, std::vector<Behaviour*>> by_callback_;
+    std::map<ComponentTypeId, std::vector<Component*>> listed_;  // by the type a component was made as
     std::vector<Behaviour*> routine_owners_;
     std::vector<Ref<AudioSource>> unstarted_sounds_;  // sources not yet shown in the scene
     std::set<DelayedCall> delayed_calls_;
@@ -255,6 +261,15 @@ template <class T>
 T* Engine::find_first() const {
     T* found = find_first_quiet<T>();
     if (!found) log_missing("no shown object carries " + component_name<T>());
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::listed() const {
+    static_assert(T::kListedByEngine && std::is_final_v<T>, "a listed type is final, so its list is all of it");
+    std::vector<T*> found;
+    if (const auto list = listed_.find(component_type_id<T>()); list != listed_.end())
+        for (Component* component : list->second) found.push_back(static_cast<T*>(component));
     return found;
 }
 

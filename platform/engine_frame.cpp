@@ -238,6 +238,7 @@ void Engine::destroy_now(SceneObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
     std::erase(siblings, &object);
     for (const auto& component : object.components_) {
+        if (const auto list = listed_.find(component->type_id()); list != listed_.end()) std::erase(list->second, component.get());
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
             behaviour->routines_.clear();
             std::erase(pending_start_, behaviour);
@@ -263,6 +264,7 @@ void Engine::unload_scene() {
     async_load_.reset();
     services_.driving_controls_up = false;  // the scene that put them up is gone
     services_.play_over = false;
+    services_.on_foot = false;
     services_.driven_speed_mps = 0.0f;
 }
 

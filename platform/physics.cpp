@@ -137,6 +137,7 @@ PhysicsWorld::Impl::Impl() {
     // Only objects that moved get their bounds refreshed; this world marks which ones did.
     dynamics.setForceUpdateAllAabbs(false);
     probes.setForceUpdateAllAabbs(false);
+    probe_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&probe_filter);
     gContactAddedCallback = combine_materials;
 }
 
@@ -151,19 +152,11 @@ BodyEntry* PhysicsWorld::Impl::find_body(const RigidBody* body) const {
     return found == body_entries.end() ? nullptr : found->second;
 }
 
-// A full world leaves the newcomer out, with one line the first time.
-bool PhysicsWorld::Impl::has_room(const btCollisionWorld& world) {
-    if (world.getNumCollisionObjects() < static_cast<int>(kMaxObjectsPerWorld) - 1) return true;
-    if (!told_full)
-        log_error("physics: more than " + std::to_string(kMaxObjectsPerWorld - 1) +
-                  " colliders or bodies in the world; the rest are left out");
-    told_full = true;
-    return false;
-}
-
 void PhysicsWorld::Impl::set_owner(ColliderEntry& entry, BodyEntry* owner) {
     entry.owner_known = true;
     if (owner == entry.owner) return;
+    if (entry.probe_in_world) probes.removeCollisionObject(&entry.probe);  // pairs anew (see ProbePairFilter)
+    entry.probe_in_world = false;
     if (entry.owner) {
         std::erase(entry.owner->owned, &entry);
         std::replace(entry.owner->parts.begin(), entry.owner->parts.end(), &entry, static_cast<ColliderEntry*>(nullptr));
@@ -241,7 +234,6 @@ void PhysicsWorld::Impl::sync_fixed(ColliderEntry& entry, bool moved) {
         dynamics.updateSingleAabb(&entry.fixed);
         return;
     }
-    if (!has_room(dynamics)) return;
     dynamics.addCollisionObject(&entry.fixed, btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     entry.fixed_in_world = true;
@@ -362,7 +354,6 @@ void PhysicsWorld::Impl::configure(BodyEntry& body, bool was_kinematic) {
     rigid.setDeactivationTime(0.0f);
     const int no_gravity = rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY;
     rigid.setFlags(body.gravity ? no_gravity ^ BT_DISABLE_WORLD_GRAVITY : no_gravity);
-    if (!has_room(dynamics)) return;
     dynamics.addRigidBody(&rigid);  // picks its broadphase group from the kinematic flag
     if (!body.gravity) rigid.setGravity(btVector3(0.0f, 0.0f, 0.0f));
 }

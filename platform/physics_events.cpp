@@ -92,6 +92,14 @@ bool is_known(const std::vector<Contact>& contacts, const SerialPair& key) {
 }
 }  // namespace
 
+bool ProbePairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const ColliderEntry* first = entry_at(static_cast<const btCollisionObject*>(a->m_clientObject), -1);
+    const ColliderEntry* second = entry_at(static_cast<const btCollisionObject*>(b->m_clientObject), -1);
+    return first && second && first->owner != second->owner;
+}
+
 // Step 5 for one collider. Probes that did not move sleep: Bullet then keeps the result of a
 // pair where neither side moved instead of testing it again.
 void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
@@ -110,7 +118,7 @@ void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
     entry.probe.setWorldTransform(shape_placement(*entry.collider, entry.key));
     entry.probe_version = version;
     set_sleeping(entry.probe, false);
-    if (entry.probe_in_world || !has_room(probes)) return;
+    if (entry.probe_in_world) return;
     const bool trigger = entry.key.trigger;
     probes.addCollisionObject(&entry.probe, trigger ? kTriggerGroup : kSolidGroup,
                               trigger ? kTriggerGroup | kSolidGroup : kTriggerGroup);

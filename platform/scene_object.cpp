@@ -31,17 +31,24 @@ SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name) : engine
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::is_shown() const {
-    for (const SceneObject* at = this; at; at = at->parent_)
-        if (!at->shown_) return false;
-    return true;
-}
-
 void SceneObject::set_shown(bool shown) {
     if (shown_ == shown) return;
     const bool was_shown_in_scene = is_shown();
     shown_ = shown;
+    hand_down_shown();
     if (was_shown_in_scene && !shown) engine_.on_hidden(*this);
+}
+
+void SceneObject::hand_down_shown() {
+    const bool shown = shown_ && (!parent_ || parent_->shown_in_scene_);
+    if (shown == shown_in_scene_) return;
+    shown_in_scene_ = shown;
+    for (SceneObject* c : children_) c->hand_down_shown();
+}
+
+void SceneObject::join_parent() {
+    hand_down_shown();
+    placement_version_ = std::max(placement_stamp_, parent_ ? parent_->placement_version_ : 0);
 }
 
 SceneObject* SceneObject::child(size_t index) const {
@@ -73,6 +80,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
     std::erase(old_siblings, this);
     parent_ = parent;
     (parent_ ? parent_->children_ : engine_.roots_).push_back(this);
+    hand_down_shown();
     if (keep_world_placement) {
         const Vec3 parent_scale = parent_ ? parent_->lossy_scale() : Vec3(1.0f);
         local_.scale = world_scale / parent_scale;
@@ -82,17 +90,22 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
     mark_placement_changed();
 }
 
+// Setting a placement to what it already is changes nothing, so caches keyed on the version keep.
 void SceneObject::set_local_position(Vec3 position) {
+    if (position == local_.position) return;
     local_.position = position;
     mark_placement_changed();
 }
 
 void SceneObject::set_local_rotation(Quat rotation) {
-    local_.rotation = glm::normalize(rotation);
+    rotation = glm::normalize(rotation);
+    if (rotation == local_.rotation) return;
+    local_.rotation = rotation;
     mark_placement_changed();
 }
 
 void SceneObject::set_local_scale(Vec3 scale) {
+    if (scale == local_.scale) return;
     local_.scale = scale;
     mark_placement_changed();
 }
@@ -153,15 +166,17 @@ glm::mat4 SceneObject::world_matrix() const {
 
 // Every change takes a stamp from one counter, so the newest stamp along the parent chain changes
 // whenever this object or any ancestor moves or the chain itself changes.
-uint64_t SceneObject::placement_version() const {
-    uint64_t version = placement_stamp_;
-    for (const SceneObject* at = parent_; at; at = at->parent_) version = std::max(version, at->placement_stamp_);
-    return version;
+uint64_t SceneObject::placement_version() const { return placement_version_; }
+
+// A new stamp is the newest of all, so it is the newest along every descendant's chain too.
+void SceneObject::mark_placement_changed() {
+    placement_stamp_ = ++last_placement_stamp_;
+    hand_down_placement_stamp(placement_stamp_);
 }
 
-void SceneObject::mark_placement_changed() {
-    static uint64_t last_stamp = 0;
-    placement_stamp_ = ++last_stamp;
+void SceneObject::hand_down_placement_stamp(uint64_t stamp) {
+    placement_version_ = stamp;
+    for (SceneObject* c : children_) c->hand_down_placement_stamp(stamp);
 }
 
 void SceneObject::destroy() {
@@ -176,10 +191,10 @@ void SceneObject::keep_alive_across_loads() {
     kept_alive_ = true;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind) {
+void SceneObject::attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind, bool listed) {
     component->owner_ = this;
     component->type_id_ = type;
     Component& added = *component;
     components_.push_back(std::move(component));
-    engine_.on_component_added(added, kind);
+    engine_.on_component_added(added, kind, listed);
 }

@@ -124,7 +124,7 @@ public:
 
     // Shown: the object's own flag. Shown in the scene: itself and every parent shown.
     bool is_shown_self() const { return shown_; }
-    bool is_shown() const;
+    bool is_shown() const { return shown_in_scene_; }
     void set_shown(bool shown);
     void show() { set_shown(true); }
     void hide() { set_shown(false); }
@@ -166,6 +166,8 @@ public:
     glm::mat4 world_matrix() const;
     // Bumped on every placement change of this object or an ancestor; lets caches notice moves.
     uint64_t placement_version() const;
+    // The newest placement version of any object: one that moved later has a larger version.
+    static uint64_t latest_placement_version() { return last_placement_stamp_; }
 
     template <class T, class... Args>
     T& add(Args&&... args);
@@ -199,8 +201,14 @@ private:
         uint64_t version = ~0ull;
     };
     const WorldPlacement& world() const;
-    void attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind);
+    void attach(std::unique_ptr<Component> component, ComponentTypeId type, const KindInfo* kind, bool listed);
     void mark_placement_changed();
+    // Both are worked out when they change and handed down the subtree, so reading either costs
+    // nothing however deep the object sits: a scene moves and hides few objects but asks often.
+    void hand_down_placement_stamp(uint64_t stamp);
+    void hand_down_shown();
+    // Takes the parent's standing as it now is, right after the object is created under it.
+    void join_parent();
 
     Engine& engine_;
     ObjectId id_;
@@ -213,6 +221,9 @@ private:
     std::vector<SceneObject*> children_;
     Placement local_;
     uint64_t placement_stamp_ = 0;
+    uint64_t placement_version_ = 0;  // the newest stamp along the parent chain
+    bool shown_in_scene_ = true;      // shown, and so is every ancestor
+    inline static uint64_t last_placement_stamp_ = 0;
     mutable WorldPlacement world_;
     mutable WorldMatrix world_matrix_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -222,8 +233,9 @@ template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    if constexpr (std::is_base_of_v<Behaviour, T>) attach(std::move(component), component_type_id<T>(), &kind_of<T>());
-    else attach(std::move(component), component_type_id<T>(), nullptr);
+    constexpr bool listed = requires { T::kListedByEngine; };
+    if constexpr (std::is_base_of_v<Behaviour, T>) attach(std::move(component), component_type_id<T>(), &kind_of<T>(), listed);
+    else attach(std::move(component), component_type_id<T>(), nullptr, listed);
     return added;
 }
 

@@ -40,14 +40,16 @@ void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
     if (UiText* text = HintText.get()) text->text = hint;
 }
 
-// The scene is searched for goals and the goal's button a few times a second, not every frame:
-// a hint a sixth of a second late reads the same, and the arrow still turns every frame.
+// The engine's list of goals is looked through, and the scene searched for the goal's button, a
+// few times a second, not every frame: a hint a sixth of a second late reads the same, and the
+// arrow still turns every frame.
 void GuideArrowScript::look_for_goal() {
     const SceneObject* bus = bus_.get();
     goal_ = {};
     action_up_ = false;
     float nearest_m = INFINITY;
-    for (GuideTarget* goal : engine().find_all<GuideTarget>()) {
+    for (GuideTarget* goal : engine().listed<GuideTarget>()) {
+        if (!goal->object().is_shown()) continue;
         const float distance_m = flat_distance(goal->object().position(), bus->position());
         if (distance_m < nearest_m) goal_ = goal, nearest_m = distance_m;
     }

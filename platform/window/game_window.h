@@ -42,6 +42,7 @@ public:
     void finish_drawing() const { glFinish(); }
     void toggle_fullscreen();
     RenderQuality quality() const { return quality_; }
+    ShadowRedraws shadow_redraws() const { return renderer_->shadow_redraws(); }
     void set_quality(RenderQuality quality);
     void toggle_quality() { set_quality(quality_ == RenderQuality::low ? RenderQuality::high : RenderQuality::low); }
 

@@ -25,6 +25,45 @@ void set_float(GLuint program, const char* name, float value) { glUniform1f(glGe
 
 bool is_flat(Shape shape) { return shape == Shape::plane || shape == Shape::marking; }
 
+// The radius of a visual's bounding sphere: every shape fits the unit cube.
+float bounding_radius_m(const glm::mat4& model) {
+    return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+}
+
+// Where a visual placed by `model` falls in the sun's view, in its -1..1 square: the centre and the
+// radius of its bounding sphere. Depth is left to clipping.
+struct LightFootprint {
+    Vec2 centre;
+    float reach;
+};
+
+LightFootprint light_footprint(const glm::mat4& light, const glm::mat4& model) {
+    return {Vec2(light * model[3]), bounding_radius_m(model) / Renderer::kShadowRadius_m};
+}
+
+// The six planes of the camera's view volume, pointing inwards, each scaled so that it measures metres.
+std::array<Vec4, 6> view_planes(const glm::mat4& view_projection) {
+    const glm::mat4 rows = glm::transpose(view_projection);
+    std::array<Vec4, 6> planes{rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                               rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (Vec4& plane : planes) plane /= glm::length(Vec3(plane));
+    return planes;
+}
+
+// Whether any of a visual's bounding sphere is inside the camera's view.
+bool is_in_view(const std::array<Vec4, 6>& planes, const glm::mat4& model) {
+    const Vec4 centre(Vec3(model[3]), 1.0f);
+    const float radius_m = bounding_radius_m(model);
+    for (const Vec4& plane : planes)
+        if (glm::dot(plane, centre) < -radius_m) return false;
+    return true;
+}
+
+bool reaches_light_box(const glm::mat4& light, const glm::mat4& model) {
+    const LightFootprint at = light_footprint(light, model);
+    return std::fabs(at.centre.x) <= 1.0f + at.reach && std::fabs(at.centre.y) <= 1.0f + at.reach;
+}
+
 // Opaque shapes go small things first and the ground last, so the depth test throws away most of
 // the big surfaces' hidden pixels before they are shaded.
 int draw_rank(Shape shape) {
@@ -105,15 +144,22 @@ void Renderer::set_shadow_map_size(int texels) {
 }
 
 void Renderer::delete_shadow_map() {
-    glDeleteFramebuffers(1, &shadow_framebuffer_);
-    glDeleteTextures(1, &shadow_texture_);
-    shadow_framebuffer_ = shadow_texture_ = 0;
-    shadow_valid_ = false;
+    for (ShadowLayer* layer : {&still_shadow_, &full_shadow_}) {
+        glDeleteFramebuffers(1, &layer->framebuffer);
+        glDeleteTextures(1, &layer->texture);
+        *layer = {};
+    }
+    sampled_shadow_ = 0;
 }
 
 void Renderer::create_shadow_map() {
-    glGenTextures(1, &shadow_texture_);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    create_shadow_layer(still_shadow_);
+    create_shadow_layer(full_shadow_);
+}
+
+void Renderer::create_shadow_layer(ShadowLayer& layer) {
+    glGenTextures(1, &layer.texture);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size_, shadow_map_size_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -122,9 +168,9 @@ void Renderer::create_shadow_map() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadow_framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    glGenFramebuffers(1, &layer.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, layer.texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -152,14 +198,18 @@ void Renderer::create_sprite_buffers() {
     glBindVertexArray(0);
 }
 
-// One buffer holds this frame's instances: opaque ones by shape, the shadow casters by shape,
-// then see-through ones farthest first.
-Renderer::Batches Renderer::upload_instances(const SceneFrame& frame, Vec3 eye) {
+// One buffer holds this frame's instances: opaque ones in the camera's view by shape, the shadow
+// casters inside the sun's box by shape (those that stood still, then those that moved), then
+// see-through ones in view farthest first.
+Renderer::Batches Renderer::upload_instances(const SceneFrame& frame, const CameraView& camera,
+                                             const glm::mat4& view_projection, const glm::mat4& light) {
     std::vector<const DrawItem*> opaque, see_through;
     for (const DrawItem& item : frame.items) {
         if (std::fabs(glm::determinant(glm::mat3(item.model))) < 1e-12f || item.colour.a <= 0.0f) continue;
         (item.colour.a < 0.999f ? see_through : opaque).push_back(&item);
     }
+    const Vec3 eye = camera.eye;
+    const std::array<Vec4, 6> planes = view_planes(view_projection);
     std::stable_sort(opaque.begin(), opaque.end(), [](auto* a, auto* b) {
         return std::pair(draw_rank(a->shape), a->shape) < std::pair(draw_rank(b->shape), b->shape);
     });
@@ -180,10 +230,14 @@ Renderer::Batches Renderer::upload_instances(const SceneFrame& frame, Vec3 eye) 
         std::memcpy(instance.emission, glm::value_ptr(item.emission), sizeof instance.emission);
         instances_.push_back(instance);
     };
-    for (const DrawItem* item : opaque) append(*item, batches.opaque, true);
     for (const DrawItem* item : opaque)
-        if (item->casts_shadow) append(*item, batches.casters, true);
-    for (const DrawItem* item : see_through) append(*item, batches.see_through, false);
+        if (is_in_view(planes, item->model)) append(*item, batches.opaque, true);
+    for (bool moving : {false, true})
+        for (const DrawItem* item : opaque)
+            if (item->casts_shadow && item->moving == moving && reaches_light_box(light, item->model))
+                append(*item, moving ? batches.moving_casters : batches.still_casters, true);
+    for (const DrawItem* item : see_through)
+        if (is_in_view(planes, item->model)) append(*item, batches.see_through, false);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
     return batches;
@@ -212,50 +266,108 @@ void Renderer::draw_batch(const Batch& batch) {
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
 }
 
-// An orthographic sun view around the ground the camera looks at, snapped to whole shadow-map
-// texels so the shadows' edges do not crawl as the camera moves.
+// An orthographic sun view of the ground the camera looks at. The box moves in steps of whole
+// shadow-map texels, kShadowStep_m or so long, along the sun's own axes: the map stays as it is
+// while the camera moves within a step, and the shadows' edges do not crawl.
 glm::mat4 Renderer::light_matrix(const CameraView& camera) const {
-    const Vec3 focus = camera.eye + camera.forward * (kShadowRadius_m * 0.55f);
     const Vec3 up = std::fabs(sky.to_sun.y) > 0.99f ? kForward : kUp;
-    glm::mat4 view = glm::lookAtLH(focus + sky.to_sun * 150.0f, focus, up);
+    const glm::mat4 turn = glm::lookAtLH(Vec3(0.0f), -sky.to_sun, up);
     const float texel_m = 2.0f * kShadowRadius_m / float(shadow_map_size_);
-    const Vec4 origin = view * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    const Vec2 snap = Vec2(std::round(origin.x / texel_m), std::round(origin.y / texel_m)) * texel_m - Vec2(origin);
-    view = glm::translate(glm::mat4(1.0f), Vec3(snap, 0.0f)) * view;
+    const float step_m = std::max(1.0f, std::round(kShadowStep_m / texel_m)) * texel_m;
+    const Vec3 focus = camera.eye + camera.forward * (kShadowRadius_m * 0.55f);
+    const Vec3 snapped = glm::round(Vec3(turn * Vec4(focus, 1.0f)) / step_m) * step_m;
+    // The sun's eye stands 150 m from the snapped focus, towards the sun.
+    const glm::mat4 view = glm::translate(glm::mat4(1.0f), Vec3(0.0f, 0.0f, 150.0f) - snapped) * turn;
     const glm::mat4 projection =
         glm::orthoLH_NO(-kShadowRadius_m, kShadowRadius_m, -kShadowRadius_m, kShadowRadius_m, 1.0f, 320.0f);
     return projection * view;
 }
 
-// The casters' instances sit in one run of the buffer, after the opaque ones.
-bool Renderer::shadow_map_is_current(const Batches& batches, const glm::mat4& light) const {
-    if (!shadow_valid_ || light != shadow_light_) return false;
-    const size_t first = batches.casters.empty() ? 0 : batches.casters.front().first;
-    size_t count = 0;
-    for (const Batch& batch : batches.casters) count += batch.count;
-    return count == shadow_casters_.size() &&
-           (count == 0 || std::memcmp(&instances_[first], shadow_casters_.data(), count * sizeof(Instance)) == 0);
+std::vector<glm::mat4> Renderer::caster_matrices(const std::vector<Batch>& casters) const {
+    std::vector<glm::mat4> matrices;
+    for (const Batch& batch : casters)
+        for (size_t i = batch.first; i < batch.first + batch.count; ++i)
+            matrices.push_back(glm::make_mat4(instances_[i].model));
+    return matrices;
 }
 
-void Renderer::draw_shadow_map(const Batches& batches, const glm::mat4& light) {
-    if (shadow_map_is_current(batches, light)) return;
-    shadow_light_ = light;
-    shadow_casters_.clear();
-    for (const Batch& batch : batches.casters)
-        shadow_casters_.insert(shadow_casters_.end(), instances_.begin() + batch.first,
-                               instances_.begin() + batch.first + batch.count);
-    shadow_valid_ = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+void Renderer::begin_shadow_pass(const ShadowLayer& layer, const glm::mat4& light) {
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
     glViewport(0, 0, shadow_map_size_, shadow_map_size_);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadow_program_);
     set_mat4(shadow_program_, "u_light_matrix", light);
-    for (const Batch& batch : batches.casters) draw_batch(batch);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The tiles a caster's bounding sphere covers (slightly more: a tile's edge is a sampled texel too).
+Renderer::ShadowTiles Renderer::tiles_under(const std::vector<Batch>& casters, const glm::mat4& light) const {
+    ShadowTiles tiles;
+    auto tile = [](float ndc) { return std::clamp(int(std::floor((ndc + 1.0f) * 0.5f * kShadowTiles)), 0, kShadowTiles - 1); };
+    const float texel = 2.0f / float(shadow_map_size_);
+    for (const Batch& batch : casters)
+        for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const LightFootprint at = light_footprint(light, glm::make_mat4(instances_[i].model));
+            const float reach = at.reach + 2.0f * texel;
+            for (int y = tile(at.centre.y - reach); y <= tile(at.centre.y + reach); ++y)
+                for (int x = tile(at.centre.x - reach); x <= tile(at.centre.x + reach); ++x)
+                    tiles.set(size_t(y * kShadowTiles + x));
+        }
+    return tiles;
+}
+
+// The still map's depth, exactly, into the map with the moving casters: in the given tiles, each
+// row's run of neighbouring tiles in one copy.
+void Renderer::copy_still_depth(const ShadowTiles& tiles) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_shadow_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_shadow_.framebuffer);
+    auto edge = [&](int tile) { return GLint(int64_t(tile) * shadow_map_size_ / kShadowTiles); };
+    for (int y = 0; y < kShadowTiles; ++y)
+        for (int x = 0; x < kShadowTiles;) {
+            if (!tiles.test(size_t(y * kShadowTiles + x))) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < kShadowTiles && tiles.test(size_t(y * kShadowTiles + x))) ++x;
+            glBlitFramebuffer(edge(first), edge(y), edge(x), edge(y + 1), edge(first), edge(y), edge(x), edge(y + 1),
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+}
+
+// Only what changed is drawn: the still casters when the sun's box or any of them changed, the
+// moving ones when any of them moved, over an exact copy of the still map's depth where they
+// fall now and where they fell before.
+void Renderer::draw_shadow_map(const Batches& batches, const glm::mat4& light) {
+    std::vector<glm::mat4> still = caster_matrices(batches.still_casters);
+    if (!still_shadow_.valid || light != shadow_light_ || still != still_shadow_.drawn_from) {
+        begin_shadow_pass(still_shadow_, light);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const Batch& batch : batches.still_casters) draw_batch(batch);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        still_shadow_.drawn_from = std::move(still);
+        still_shadow_.valid = true;
+        shadow_light_ = light;
+        full_shadow_.valid = false;
+        ++redraws_.still;
+    }
+    sampled_shadow_ = still_shadow_.texture;
+    if (batches.moving_casters.empty()) return;
+    std::vector<glm::mat4> moving = caster_matrices(batches.moving_casters);
+    if (!full_shadow_.valid || moving != full_shadow_.drawn_from) {
+        const ShadowTiles tiles = tiles_under(batches.moving_casters, light);
+        copy_still_depth(full_shadow_.valid ? tiles | full_shadow_.tiles : ShadowTiles().set());
+        full_shadow_.tiles = tiles;
+        begin_shadow_pass(full_shadow_, light);
+        for (const Batch& batch : batches.moving_casters) draw_batch(batch);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        full_shadow_.drawn_from = std::move(moving);
+        full_shadow_.valid = true;
+        ++redraws_.moving;
+    }
+    sampled_shadow_ = full_shadow_.texture;
 }
 
 void Renderer::draw_sky(const CameraView& camera, float aspect) {
@@ -291,7 +403,7 @@ void Renderer::use_scene_program(const CameraView& camera, const glm::mat4& view
     set_vec3(scene_program_, "u_fog_colour", sky.horizon);
     set_float(scene_program_, "u_fog_density", sky.fog_density_per_m);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, sampled_shadow_);
     glUniform1i(glGetUniformLocation(scene_program_, "u_shadow_map"), 0);
 }
 
@@ -358,7 +470,7 @@ void Renderer::draw(const SceneFrame& frame, glm::ivec2 drawable_px) {
     const glm::mat4 view_projection = projection * view;
     const glm::mat4 light = light_matrix(camera);
 
-    const Batches batches = upload_instances(frame, camera.eye);
+    const Batches batches = upload_instances(frame, camera, view_projection, light);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     draw_shadow_map(batches, light);

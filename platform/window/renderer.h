@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 #include "platform/window/meshes.h"
@@ -21,9 +22,17 @@ struct Sky {
     float fog_density_per_m = 0.0052f;
 };
 
+// How often the shadow map of what stands still was drawn anew, and how often the moving casters
+// were drawn over a copy of it, since the renderer was made.
+struct ShadowRedraws {
+    int still = 0;
+    int moving = 0;
+};
+
 class Renderer {
 public:
     static constexpr float kShadowRadius_m = 45.0f;
+    static constexpr float kShadowStep_m = 4.0f;  // how far the sun's box moves at a time
 
     explicit Renderer(int shadow_map_size = 2048);
     ~Renderer();
@@ -37,6 +46,7 @@ public:
     // Texels along a side of the sun's shadow map; a change makes a new map.
     int shadow_map_size() const { return shadow_map_size_; }
     void set_shadow_map_size(int texels);
+    ShadowRedraws shadow_redraws() const { return redraws_; }
 
     Sky sky;
 
@@ -59,18 +69,34 @@ private:
         size_t count;
     };
     struct Batches {
-        std::vector<Batch> opaque, casters, see_through;
+        std::vector<Batch> opaque, still_casters, moving_casters, see_through;
+    };
+    // The shadow map in kShadowTiles x kShadowTiles tiles, a bit for each: where moving casters fall.
+    static constexpr int kShadowTiles = 16;
+    using ShadowTiles = std::bitset<kShadowTiles * kShadowTiles>;
+    // A depth map of the sun's view, the casters' matrices it was drawn from, and (for the map
+    // with the moving casters) the tiles where they were drawn over the still map's depth.
+    struct ShadowLayer {
+        GLuint texture = 0, framebuffer = 0;
+        std::vector<glm::mat4> drawn_from;
+        ShadowTiles tiles;
+        bool valid = false;
     };
 
     void create_meshes();
     void create_shadow_map();
+    void create_shadow_layer(ShadowLayer& layer);
     void create_sprite_buffers();
-    Batches upload_instances(const SceneFrame& frame, Vec3 eye);
+    Batches upload_instances(const SceneFrame& frame, const CameraView& camera, const glm::mat4& view_projection,
+                             const glm::mat4& light);
     void bind_instances(const ShapeMesh& mesh, size_t first_instance);
     void draw_batch(const Batch& batch);
     glm::mat4 light_matrix(const CameraView& camera) const;
     void draw_shadow_map(const Batches& batches, const glm::mat4& light);
-    bool shadow_map_is_current(const Batches& batches, const glm::mat4& light) const;
+    std::vector<glm::mat4> caster_matrices(const std::vector<Batch>& casters) const;
+    void begin_shadow_pass(const ShadowLayer& layer, const glm::mat4& light);
+    ShadowTiles tiles_under(const std::vector<Batch>& casters, const glm::mat4& light) const;
+    void copy_still_depth(const ShadowTiles& tiles);
     void delete_shadow_map();
     void draw_sky(const CameraView& camera, float aspect);
     void use_scene_program(const CameraView& camera, const glm::mat4& view_projection, const glm::mat4& light);
@@ -83,12 +109,13 @@ private:
     GLuint instance_buffer_ = 0;
     std::vector<Instance> instances_;
     int shadow_map_size_ = 2048;
-    GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
-    // What the shadow map was last drawn from: the sun's view and the casters' instances. A
-    // frame with the same view and the same casters keeps the map as it is.
+    // The casters that stood still this frame are drawn into `still_shadow_`, kept for as long as
+    // the sun's view and those casters stay as they are; the moving ones are drawn each frame they
+    // move over a copy of it in `full_shadow_`. The scene samples whichever holds every caster.
+    ShadowLayer still_shadow_, full_shadow_;
     glm::mat4 shadow_light_{0.0f};
-    std::vector<Instance> shadow_casters_;
-    bool shadow_valid_ = false;
+    GLuint sampled_shadow_ = 0;
+    ShadowRedraws redraws_;
     GLuint sky_vao_ = 0;
     GLuint sprite_vao_ = 0, sprite_corners_ = 0, sprite_instances_ = 0;
 };

@@ -67,9 +67,12 @@ SceneFrame SceneReader::read(Engine& engine) {
     // Clips play on by each frame's time once, however often a frame is read.
     const float dt_s = engine.time().frame != last_read_frame_ ? engine.time().dt : 0.0f;
     last_read_frame_ = engine.time().frame;
+    const uint64_t moved_after = placement_version_at_last_read_;
+    placement_version_at_last_read_ = SceneObject::latest_placement_version();
     engine.for_each_object([&](SceneObject& object) {
         if (object.components().empty() || !object.is_shown()) return;
         const Animator* clip = playing_clip(object, dt_s);
+        const bool moving = is_moving(object, moved_after, engine.time().frame) || clip;
         size_t visual_index = 0;
         for (const auto& component : object.components()) {
             Component* c = component.get();
@@ -80,7 +83,7 @@ SceneFrame SceneReader::read(Engine& engine) {
                 if (clip) model = object.world_matrix() * clip_pose(*clip, visual_index++) *
                                   glm::scale(glm::translate(glm::mat4(1.0f), visual->offset), visual->size);
                 frame.items.push_back({model, visual->shape, visual->colour, Vec3(visual->emission),
-                                       visual->casts_shadow && !flat});
+                                       visual->casts_shadow && !flat, moving});
             } else if (auto* flare = dynamic_cast<LensFlare*>(c)) {
                 if (flare->enabled) read_lens_flare(object, *flare, frame);
             } else if (auto* effect = dynamic_cast<ParticleEffect*>(c)) {
@@ -96,6 +99,15 @@ SceneFrame SceneReader::read(Engine& engine) {
     });
     frame.camera = active_camera(engine);
     return frame;
+}
+
+bool SceneReader::is_moving(const SceneObject& object, uint64_t moved_after, uint64_t frame) {
+    const ObjectId id = object.id();
+    if (id.index >= last_moves_.size()) last_moves_.resize(id.index + 1);
+    LastMove& last = last_moves_[id.index];
+    if (last.generation != id.generation) last = {id.generation, 0};
+    if (object.placement_version() > moved_after) last.moving_until_frame = frame + kStillAfterFrames;
+    return last.moving_until_frame > frame;
 }
 
 std::optional<CameraView> SceneReader::active_camera(Engine& engine) {

@@ -19,6 +19,7 @@ struct DrawItem {
     Colour colour{1.0f};
     Vec3 emission{0.0f};
     bool casts_shadow = true;
+    bool moving = false;  // moved lately (see SceneReader::kStillAfterFrames), or posed by a playing clip
 };
 
 struct CameraView {
@@ -65,9 +66,13 @@ struct SceneFrame {
 };
 
 // Keeps the little state that reading needs across frames: when each camera shake started, so
-// its amplitude can fade by decay_per_s.
+// its amplitude can fade by decay_per_s, and when each object last moved.
 class SceneReader {
 public:
+    // An object counts as moving until it has stood this many frames: a body settling on its
+    // springs moves a hair on some frames and not on others, and should not flip between the two.
+    static constexpr uint64_t kStillAfterFrames = 30;
+
     // Also stamps each particle effect seen for the first time with the game clock, and plays
     // each animator's clip on by this frame's time.
     SceneFrame read(Engine& engine);
@@ -75,8 +80,15 @@ public:
 private:
     std::optional<CameraView> active_camera(Engine& engine);
     Vec3 shake_offset(const Engine& engine, const SceneObject& camera_object);
+    bool is_moving(const SceneObject& object, uint64_t moved_after, uint64_t frame);
     std::map<uint64_t, double> shake_started_at_s_;
     uint64_t last_read_frame_ = ~0ull;
+    uint64_t placement_version_at_last_read_ = ~0ull;  // ~0: no read yet, so nothing counts as moving
+    struct LastMove {
+        uint32_t generation = 0;
+        uint64_t moving_until_frame = 0;
+    };
+    std::vector<LastMove> last_moves_;  // by object index
 };
 
 glm::mat4 visual_matrix(const SceneObject& object, const Visual& visual);

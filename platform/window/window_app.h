@@ -12,6 +12,7 @@
 #include "platform/ads.h"
 #include "platform/window/png_writer.h"
 #include "platform/window/render_quality.h"
+#include "platform/window/renderer.h"
 
 class ButtonFocus;
 class Engine;
@@ -68,6 +69,7 @@ public:
     Engine& engine();
     ButtonFocus& focus();
     RenderQuality quality() const;
+    ShadowRedraws shadow_redraws() const;
 
 private:
     struct Parts;

@@ -122,6 +122,62 @@ TEST_F(EngineTest, ReparentingKeepsOrDropsTheWorldPlacement) {
     EXPECT_NEAR(other.position().z, 0, 1e-4);
 }
 
+// Whether an object is shown and its placement version are handed down the tree as they change:
+// a re-parented, deep or freshly made object must read what a walk up its parents would.
+TEST_F(EngineTest, ShownAndPlacementVersionFollowEveryAncestor) {
+    SceneObject& hidden = engine.create("hidden");
+    hidden.hide();
+    SceneObject& shown = engine.create("shown");
+    SceneObject& middle = engine.create("middle", &shown);
+    SceneObject& leaf = engine.create("leaf", &middle);
+    SceneObject& born_hidden = engine.create("born_hidden", &hidden);
+    EXPECT_TRUE(leaf.is_shown());
+    EXPECT_FALSE(born_hidden.is_shown());
+
+    middle.set_parent(&hidden);
+    EXPECT_FALSE(leaf.is_shown()) << "moved under a hidden parent";
+    hidden.show();
+    EXPECT_TRUE(leaf.is_shown() && born_hidden.is_shown());
+    middle.hide();
+    hidden.hide();
+    hidden.show();
+    EXPECT_FALSE(leaf.is_shown()) << "its own parent is still hidden";
+    middle.show();
+    EXPECT_TRUE(leaf.is_shown());
+
+    const uint64_t before = leaf.placement_version();
+    hidden.set_local_position(hidden.local_position());
+    EXPECT_EQ(leaf.placement_version(), before) << "set to what it already was";
+    hidden.set_local_position({4, 0, 0});
+    EXPECT_GT(leaf.placement_version(), before);
+    EXPECT_NEAR(leaf.position().x, 4, 1e-5);
+    EXPECT_EQ(leaf.placement_version(), SceneObject::latest_placement_version());
+    SceneObject& late = engine.create("late", &leaf);
+    EXPECT_EQ(late.placement_version(), leaf.placement_version());
+    EXPECT_NEAR(late.position().x, 4, 1e-5);
+}
+
+class Marker final : public Component {
+public:
+    static constexpr bool kListedByEngine = true;
+};
+
+// The engine's list of a listed type holds every live one in the order they were added, shown or
+// not, until its object is freed at the end of the frame.
+TEST_F(EngineTest, ListedComponentsAreKeptInTheOrderTheyCame) {
+    SceneObject& parent = engine.create("parent");
+    Marker& first = engine.create("first", &parent).add<Marker>();
+    SceneObject& hidden = engine.create("hidden");
+    hidden.hide();
+    Marker& second = hidden.add<Marker>();
+    Marker& third = engine.create("third").add<Marker>();
+    EXPECT_EQ(engine.listed<Marker>(), (std::vector<Marker*>{&first, &second, &third}));
+    parent.destroy();
+    EXPECT_EQ(engine.listed<Marker>().size(), 3u) << "until the frame ends";
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.listed<Marker>(), (std::vector<Marker*>{&second, &third}));
+}
+
 TEST(EulerAngles, RoundTripAndAxisOrder) {
     const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 270, 0}, {350, 45, 5}};
     for (Vec3 angles : cases) {
