@@ -160,6 +160,15 @@ SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_num
     return bus;
 }
 
+SceneObject& build_placed_bus(Engine& engine, SceneObject* parent, std::string name, int bus_number) {
+    SceneObject& bus = engine.create(std::move(name), parent);
+    add_colliders(engine, bus, bus_spec(bus_number));
+    auto& body = bus.add<RigidBody>();
+    body.set_kinematic(true);
+    body.use_gravity = false;
+    return bus;
+}
+
 SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number) {
     const BusSpec& model = bus_spec(bus_number);
     SceneObject& bus = engine.create("Bus " + std::to_string(bus_number), parent);

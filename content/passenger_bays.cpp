@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/shape_kit.h"
 #include "content/ui_kit.h"
 #include "game/guide_target.h"
 #include "game/game_keys.h"
@@ -49,15 +50,6 @@ constexpr Colour kShirts[] = {{0.85f, 0.25f, 0.25f, 1.0f}, {0.25f, 0.45f, 0.85f,
 constexpr Colour kShelterColour{0.55f, 0.62f, 0.7f, 1.0f};
 
 Vec3 ground_at(float x_m, float z_m) { return {x_m, 0.0f, z_m}; }
-
-Visual& add_visual(SceneObject& object, Shape shape, Vec3 size, Vec3 offset, Colour colour) {
-    auto& visual = object.add<Visual>();
-    visual.shape = shape;
-    visual.size = size;
-    visual.offset = offset;
-    visual.colour = colour;
-    return visual;
-}
 
 // Child 0 of a bay: the painted outline, hidden once the bus is parked.
 SceneObject& build_bay_lines(Engine& engine, SceneObject& bay) {
