@@ -226,8 +226,8 @@ std::vector<FieldSetting> PieceSettings::field_settings(std::string_view key, st
         const KindInfo* kind = dot == std::string::npos ? nullptr : find_kind(full.substr(0, dot));
         const FieldInfo* field = kind ? kind->find_field(full.substr(dot + 1)) : nullptr;
         // A problem of the key itself, reported where the key stands.
+        const toml::source_region& where = name.source();
         const auto key_error = [&](std::string message) {
-            const toml::source_region& where = name.source();
             errors_->push_back({file_, static_cast<int>(where.begin.line), static_cast<int>(where.begin.column),
                                 fields.path_ + "." + full, std::move(message)});
         };
