@@ -74,7 +74,7 @@ struct HotelWidgets {
     SceneObject* hotel_dialog = nullptr;
     SceneObject* valet_dialog = nullptr;
     SceneObject* exit_button = nullptr;         // at the hotel
-    SceneObject* exit_button_on_way = nullptr;  // after the hand-over: goes with the final bay's guide
+    SceneObject* valet_at_the_wheel = nullptr;  // shown as the valet gets in: the final bay's guide
     SceneObject* enter_button = nullptr;
     SceneObject* joystick = nullptr;
 };
@@ -89,9 +89,13 @@ UiText& build_hint(Engine& engine, SceneObject& parent, const std::string& text)
 void mark_bay_goal(SceneObject& marker, std::string far_hint, const char* paint);
 
 // The names the autopilot's route presses.
+// The markers over whom someone on foot must reach: the valet, then the bus.
+inline constexpr Colour kWalkGoalColour{1.0f, 0.85f, 0.2f, 1.0f};
+inline constexpr Colour kWalkGoalGlow{0.6f, 0.45f, 0.05f, 1.0f};
+inline constexpr Vec3 kWalkGoalMarkerSize_m{1.0f, 1.3f, 1.0f};
+
 inline constexpr const char* kHotelOkButton = "HotelOkButton";
 inline constexpr const char* kExitCarButton = "ExitCarButton";
-inline constexpr const char* kExitCarOnTheWayButton = "ExitCarOnTheWayButton";
 inline constexpr const char* kValetOkButton = "ValetOkButton";
 inline constexpr const char* kEnterCarButton = "EnterCarButton";
 

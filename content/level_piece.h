@@ -19,10 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "game/level_checklist.h"
 #include "game/road.h"
 #include "platform/autopilot.h"
 #include "platform/scene_object.h"
 
+class CourseClockReadout;
 class Engine;
 class GameplayScript;
 
@@ -123,6 +125,8 @@ struct LevelScene {
     SceneObject* buses = nullptr;         // "Cars": every bus, the driven one among them
     SceneObject* chase_camera = nullptr;  // the object carrying the chase camera
     GameplayScript* level_controller = nullptr;
+    SceneObject* checkpoint_pop_up = nullptr;    // the course screen's "+15 s"
+    CourseClockReadout* course_clock = nullptr;  // the course screen's clock beside the level's
     bool is_played = false;
 };
 
@@ -145,6 +149,8 @@ public:
     SceneObject* buses() const { return need(scene_.buses, "the buses"); }
     SceneObject* chase_camera() const { return need(scene_.chase_camera, "the chase camera"); }
     GameplayScript* level_controller() const { return need(scene_.level_controller, "the level controller"); }
+    SceneObject* checkpoint_pop_up() const { return need(scene_.checkpoint_pop_up, "the checkpoint pop-up"); }
+    CourseClockReadout* course_clock() const { return need(scene_.course_clock, "the course clock"); }
 
     // The mission piece after this one in the file (built before this one), which this piece shows
     // when its mission is done; null for the level's last mission. Only mission pieces get one.
@@ -160,6 +166,17 @@ public:
 
     // No roadside scenery is planted within `radius_m` of `centre` (level root frame).
     void keep_clear(Vec3 centre, float radius_m) { clearings.push_back({centre, radius_m}); }
+    // A line of the level's checklist (see game/level_checklist.h), in the order added. A mission
+    // step without `finished_by` is finished by the mission after it showing.
+    ChecklistStep& add_checklist_step(std::string text, SceneObject& marker, SceneObject* finished_by = nullptr,
+                                      bool names_points_target = false) {
+        ChecklistStep& step = checklist.emplace_back();
+        step.text = std::move(text);
+        step.marker = marker;
+        step.finished_by = finished_by;
+        step.names_points_target = names_points_target;
+        return step;
+    }
     // A step of the autopilot's route, put in order among the road's own steps by `along_m`.
     void add_route_step(float along_m, RouteStep step) { route_steps.push_back({along_m, std::move(step)}); }
 
@@ -173,6 +190,7 @@ public:
     };
     std::vector<Clearing> clearings;
     std::vector<PlacedStep> route_steps;
+    std::vector<ChecklistStep> checklist;
 
 private:
     template <class T>

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "content/course_ui.h"
+#include "courses/course_clock_readout.h"
 #include "flow/gameplay_script.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
@@ -100,5 +102,12 @@ LevelSet playable_levels(std::function<LevelScene()> scene) {
 
 LevelScene played_level_scene(GameplayScript& controller, SceneObject& camera) {
     const ChaseCamera* chase = camera.get<ChaseCamera>();
-    return {chase ? chase->target.get() : nullptr, controller.Bike.get(), &camera, &controller, true};
+    Engine& engine = controller.engine();
+    return {.driven_bus = chase ? chase->target.get() : nullptr,
+            .buses = controller.Bike.get(),
+            .chase_camera = &camera,
+            .level_controller = &controller,
+            .checkpoint_pop_up = engine.find_by_name_quiet(course_ui::kCheckPointPopUp),
+            .course_clock = engine.find_first_quiet<CourseClockReadout>(),
+            .is_played = true};
 }

@@ -53,7 +53,7 @@ TEST_P(PieceNeeds, APlayedLevelLackingAPartSaysSoOnceAndALookedAtOneSaysNothing)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PieceNeeds,
     ::testing::Values(NeedCase{"mine", "", {"the driven bus"}},
-                      NeedCase{"checkpoints", "next_gates_at_m = [100.0]", {"the driven bus"}},
+                      NeedCase{"checkpoints", "next_gates_at_m = [100.0]", {"the checkpoint pop-up", "the course clock"}},
                       NeedCase{"hammer", "", {"the chase camera"}},
                       NeedCase{"rewind", "", {"the driven bus", "the level controller"}},
                       NeedCase{"show_route", "", {"the level controller"}},
