@@ -19,15 +19,6 @@ constexpr float kBannerDepth_m = 0.6f;
 constexpr float kBannerHeight_m = 1.4f;
 }  // namespace
 
-SceneObject* driven_bus(Engine& engine) {
-    if (const ChaseCamera* camera = engine.find_first_quiet<ChaseCamera>(); camera && camera->target)
-        return camera->target.get();
-    if (SceneObject* cars = engine.find_by_name_quiet(names::kCars))
-        for (SceneObject* bus : cars->children())
-            if (bus->is_shown()) return bus;
-    return nullptr;
-}
-
 Collider& trigger_box(SceneObject& object, Vec3 size_m) {
     auto& collider = object.add<Collider>();
     collider.is_trigger = true;
@@ -82,16 +73,9 @@ RouteStep pass_through(Vec3 point, float speed_kmh) {
 
 void build_coin_parts(Engine& engine, SceneObject& coin, const CoinLook& look) {
     trigger_box(coin, look.volume_m);
-    if (look.with_sparkle) {
-        SceneObject& sparkle = engine.create("PickUpEffect", &coin);
-        sparkle.set_local_position({0.0f, look.height_m, 0.0f});
-        auto& effect = sparkle.add<ParticleEffect>();
-        effect.style = ParticleEffect::Style::sparkle;
-        effect.colour = look.colour;
-        effect.radius_m = 1.5f;
-        effect.duration_s = 0.8f;
-        sparkle.hide();
-    }
+    if (look.with_sparkle)
+        hidden_effect(engine, coin, "PickUpEffect", ParticleEffect::Style::sparkle, look.colour, 1.5f, 0.8f)
+            .set_local_position({0.0f, look.height_m, 0.0f});
     SceneObject& mesh = visual_part(engine, coin, "CoinMesh", Shape::cylinder, {0.0f, look.height_m, 0.0f}, look.size_m,
                                     look.colour, look.glow);
     mesh.set_local_euler_deg({90.0f, 0.0f, 0.0f});

@@ -99,7 +99,9 @@ std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage)
 
 void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
     SceneObject& buy = build_dialog(engine, "Buy Dialog", "Buy this bus?", {620, 360});
-    ui_text(engine, &buy, "Buy Text", "It will be yours to drive on every level.", ui_centre(0, -20, 540, 80), 30.0f);
+    garage.BuyDialogText = &ui_text(engine, &buy, "Buy Text", "", ui_centre(0, -40, 580, 80), 26.0f);
+    ui_text(engine, &buy, "Buy Keeps", "It will be yours to drive on every level.", ui_centre(0, 30, 580, 40), 24.0f,
+            palette::kGrey);
     ui_button(engine, &buy, "Buy Yes", "Yes", ui_centre(-130, 105, 220, 90),
               {bind_operation(garage, "YesButtonClickedBuyDialog")}, palette::kGo);
     UiButton& no = ui_button(engine, &buy, "Buy No", "No", ui_centre(130, 105, 220, 90),
@@ -107,8 +109,8 @@ void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
     garage.BuyDialog = buy;
 
     SceneObject& short_of_cash = build_dialog(engine, "Not Enough Cash Dialog", "Not enough cash", {620, 360});
-    ui_text(engine, &short_of_cash, "Not Enough Cash Text", "Watch a video to earn 500 $.", ui_centre(0, -20, 540, 80),
-            30.0f);
+    garage.NotEnoughCashText =
+        &ui_text(engine, &short_of_cash, "Not Enough Cash Text", "", ui_centre(0, -20, 560, 110), 28.0f);
     UiButton& ok = ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(-130, 105, 220, 90),
                              {bind_operation(garage, "OkButtonNotEnoughCash")}, palette::kStop);
     // Closes the dialog as OK does, then plays the video the text offers.
@@ -124,6 +126,7 @@ void build_garage(Engine& engine) {
     build_click_sound(engine);
     auto& garage = engine.create("Garage").add<BusSelectionScriptNew>();
     garage.busPrices = bus_prices();
+    for (int bus = 1; bus <= kBusCount; ++bus) garage.busNames.push_back(bus_spec(bus).name);
     build_garage_room(engine, 0.0f, (kBusCount - 1) * kShowcaseStep_m);
     build_showcases(engine, garage);
     build_garage_ball_game(engine);

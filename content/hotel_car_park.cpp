@@ -43,10 +43,15 @@ void build_shelter(Engine& engine, SceneObject& park, float road_half_m) {
                     {0.2f, kSignHeight_m, 0.2f}, kPost);
     SceneObject& sign = visual_part(engine, park, "CarParkSign", Shape::box, {back_x - 0.2f, kSignHeight_m, 0.0f},
                                     {0.3f, 1.6f, 11.0f}, kSignGold, kSignGlow);
-    auto& text = engine.create("CarParkSignText", &sign).add<Text3D>();
+    // Painted on the face turned to the road.
+    SceneObject& face = engine.create("CarParkSignText", &sign);
+    face.set_local_position({-0.2f, 0.0f, 0.0f});
+    face.set_local_euler_deg({0.0f, -90.0f, 0.0f});
+    auto& text = face.add<Text3D>();
     text.text = "VALET PARKING";
     text.size_m = 1.1f;
     text.colour = {0.1f, 0.1f, 0.15f, 1.0f};
+    text.one_sided = true;
     for (float z : {kCarParkFrom_z + 2.0f, kCarParkTo_z - 2.0f}) {
         visual_part(engine, park, "LampPost", Shape::cylinder, {back_x - 0.6f, 3.0f, z}, {0.16f, 6.0f, 0.16f}, kPost);
         visual_part(engine, park, "Lamp", Shape::box, {back_x - 1.2f, 6.0f, z}, {1.2f, 0.2f, 0.4f}, kPost,
@@ -63,8 +68,7 @@ void build_shelter(Engine& engine, SceneObject& park, float road_half_m) {
 }
 
 // On every bus, a gold "VALET" board on a short post above the roof: the final bay turns it.
-void build_roof_signs(Engine& engine, Hotelfinallparking& bay) {
-    SceneObject* cars = engine.find_by_name_quiet(names::kCars);
+void build_roof_signs(Engine& engine, Hotelfinallparking& bay, SceneObject* cars) {
     if (!cars) return;
     std::array<Ref<>*, 5> buses{&bay.car1, &bay.car2, &bay.car3, &bay.car4, &bay.car5};
     std::array<Ref<>*, 5> turned{&bay.car1com, &bay.car2com, &bay.car3com, &bay.car4com, &bay.car5com};
@@ -75,10 +79,17 @@ void build_roof_signs(Engine& engine, Hotelfinallparking& bay) {
                     {0.2f, 0.2f, 0.2f, 1.0f});
         SceneObject& board = visual_part(engine, bus, "ValetSign", Shape::box, {0.0f, roof_m + 0.65f, 0.0f},
                                          {1.5f, 0.5f, 0.1f}, kSignGold, kSignGlow);
-        auto& label = engine.create("ValetSignText", &board).add<Text3D>();
-        label.text = "VALET";
-        label.size_m = 0.4f;
-        label.colour = {0.1f, 0.1f, 0.15f, 1.0f};
+        // The word on both faces of the board, each seen only from its own side.
+        for (const float side : {1.0f, -1.0f}) {
+            SceneObject& face = engine.create("ValetSignText", &board);
+            face.set_local_position({0.0f, 0.0f, side * 0.06f});
+            face.set_local_euler_deg({0.0f, side > 0.0f ? 0.0f : 180.0f, 0.0f});
+            auto& label = face.add<Text3D>();
+            label.text = "VALET";
+            label.size_m = 0.4f;
+            label.colour = {0.1f, 0.1f, 0.15f, 1.0f};
+            label.one_sided = true;
+        }
         *buses[i] = bus;
         *turned[i] = board;
     }
@@ -88,7 +99,7 @@ void build_roof_signs(Engine& engine, Hotelfinallparking& bay) {
 Vec3 final_bay_spot(float road_width_m) { return {road_width_m * 0.5f + kBayOffRoad_m, 0.0f, 0.0f}; }
 
 SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFrame& frame, float road_width_m,
-                          SceneObject& final_path) {
+                          SceneObject& final_path, SceneObject* buses) {
     SceneObject& park = place(engine, level_root, "ValetCarPark", frame, Vec3(0.0f));
     build_shelter(engine, park, road_width_m * 0.5f);
     const Vec3 spot = final_bay_spot(road_width_m);
@@ -112,6 +123,6 @@ SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const
                                      {1.6f, 2.2f, 1.6f}, kSignGold, kSignGlow);
     arrow.set_local_euler_deg({180.0f, 0.0f, 0.0f});
     mark_bay_goal(guide, "Drive to the valet car park", "white");  // a goal from the hand-over until parked
-    build_roof_signs(engine, script);
+    build_roof_signs(engine, script, buses);
     return guide;
 }

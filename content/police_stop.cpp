@@ -91,7 +91,8 @@ SceneObject& build_pull_over_sign(Engine& engine, SceneObject& path) {
 }
 
 
-// The driver: hidden with the animator off until the ticket is closed, then walks to the bus.
+// The driver: hidden with the animator off until the ticket is closed, then walks to the bus, the
+// guide's goal while walking.
 PassengerBoarding& build_driver(Engine& engine, SceneObject& root, SceneObject& car_door, SceneObject& bus_door) {
     SceneObject& driver = engine.create("CarDriver", &root);
     driver.set_tag(tags::kPassengers);
@@ -101,6 +102,10 @@ PassengerBoarding& build_driver(Engine& engine, SceneObject& root, SceneObject& 
     mover.set_enabled(false);
     auto& animator = driver.add<Animator>();
     animator.enabled = false;
+    // While the driver walks over, the hint line says why the bus waits.
+    auto& goal = driver.add<GuideTarget>();
+    goal.busy = true;
+    goal.busy_hint = "The driver is getting on the bus: wait for them";
     auto& boarding = driver.add<PassengerBoarding>();
     boarding.from = car_door;
     boarding.to = bus_door;

@@ -60,9 +60,21 @@ std::vector<RouteStep> stop_steps(const PoliceStopParts& parts) {
         step(police_stop::kDriveOn, kApproach_kmh),
     };
     // The driver has to be on board before the bus drives off.
-    steps[2].hold_while = [driver = Ref<PassengerBoarding>(parts.driver)] {
+    const Ref<PassengerBoarding> driver(parts.driver);
+    steps[2].hold_while = [driver] {
         const PassengerBoarding* found = driver.get();
         return found && !found->has_boarded();
+    };
+    // Flagged down: the parking path is up, or the ticket or its driver have come after it. (The
+    // bus leaving the car's volume takes the path down and the flag with it.)
+    steps[0].is_done = [path = Ref<>(parts.stop->parkingpath.get()), driver] {
+        const SceneObject* shown = path.get();
+        const PassengerBoarding* found = driver.get();
+        return (shown && shown->is_shown()) || !found || found->has_boarded() || found->object().is_shown_self();
+    };
+    steps[2].is_done = [driver] {
+        const PassengerBoarding* found = driver.get();
+        return !found || found->has_boarded();
     };
     return steps;
 }
@@ -88,6 +100,7 @@ void build_stop(PieceContext& ctx, const PoliceStopPlan& plan) {
     drive.obeys_stop_zones = plan.obeys_lights;
     const PoliceStopParts parts = build_police_stop(ctx.engine, ctx.level_root, plan.model, drive, ctx.next_mission);
     ctx.mission_root = parts.root;
+    ctx.add_checklist_step("Flag down the car at the police stop", *parts.root);
     if (plan.start_line_m >= 0.0f) build_start_line(ctx, *parts.root, *parts.car, plan.start_line_m);
     const std::vector<RouteStep> steps = stop_steps(parts);
     for (size_t i = 0; i < steps.size(); ++i) ctx.add_route_step(plan.from_m + 0.01f * static_cast<float>(i), steps[i]);
@@ -113,7 +126,7 @@ float next_bend_m(const Road& road, float along_m) {
 PiecePlan parse_police_stop(PieceSettings& settings, const PieceSite& site, const Road& road) {
     PoliceStopPlan plan;
     plan.model = car_model_named(settings.text("model", "sedan", car_model_names()));
-    plan.speed_mps = settings.number("speed_kmh", 18.0f, 5.0f, 30.0f) / 3.6f;
+    plan.speed_mps = kmh_to_mps(settings.number("speed_kmh", 18.0f, 5.0f, 30.0f));
     plan.obeys_lights = settings.flag("obeys_lights", false);
     plan.from_m = site.along_m;
     const float drive_m = settings.number("drive_m", 150.0f, 20.0f, 400.0f);

@@ -78,6 +78,7 @@ private:
     SceneObject* driven_bus() const;
     void set_please_wait_shown(bool shown);
     void record_completion();
+    void close_mission_dialogs();
 
     float currentTime = 0.0f;  // seconds left on the level clock
     bool is_ending_ = false;   // a timed ending has started: a level ends one way, once

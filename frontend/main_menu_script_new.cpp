@@ -33,6 +33,7 @@ void MainMenuScriptNew::describe(Kind<MainMenuScriptNew>& kind) {
     kind.op("SettingButtonClicked", &MainMenuScriptNew::SettingButtonClicked);
     kind.op("ONButtonClicked", &MainMenuScriptNew::ONButtonClicked);
     kind.op("OFFButtonClicked", &MainMenuScriptNew::OFFButtonClicked);
+    kind.op("SoundCloseButtonClicked", &MainMenuScriptNew::SoundCloseButtonClicked);
     kind.op("LogoDisabled", &MainMenuScriptNew::LogoDisabled);
     kind.op("mainbtnenabled", &MainMenuScriptNew::mainbtnenabled);
     kind.shared("isSoundOn", &isSoundOn);
@@ -161,6 +162,15 @@ void MainMenuScriptNew::OFFButtonClicked() {
     hide_field(SoundDialog, field_label(*this, &MainMenuScriptNew::SoundDialog));
     hide_field(tick[0], "MainMenuScriptNew.tick[0]");
     show_field(tick[1], "MainMenuScriptNew.tick[1]");
+}
+
+// Closed without a choice, the setting stays as its tick shows it (opening the dialog counted as
+// sound off, so the matching choice is made again).
+void MainMenuScriptNew::SoundCloseButtonClicked() {
+    play_click_sound(engine());
+    const SceneObject* on_tick = tick[0].get();
+    if (on_tick && on_tick->is_shown_self()) ONButtonClicked();
+    else OFFButtonClicked();
 }
 
 void MainMenuScriptNew::LogoDisabled() {

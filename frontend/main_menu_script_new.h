@@ -31,6 +31,7 @@ public:
     void SettingButtonClicked();
     void ONButtonClicked();
     void OFFButtonClicked();
+    void SoundCloseButtonClicked();
     void LogoDisabled();
     void mainbtnenabled();
 

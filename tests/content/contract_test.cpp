@@ -82,7 +82,8 @@ const std::vector<const char*> kOtherKinds = {
     "testanimator", "slowmotiontest", "CollisionDetection", "CheckpointCourse", "Autopilot", "BackKeyScript",
     "BusDriver", "DriverDoorScript", "GuideArrowScript", "LockedLevelHint", "MiniMapScript", "OnScreenJoystick",
     "ParkingMeterDisplay", "PathMover", "PauseKeyScript", "ReverseIndicator", "RoadRecovery", "SoundButtonLabel",
-    "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker"};
+    "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker",
+    "LevelChecklistScript", "StarTimesText", "CourseClockReadout", "PointsTargetText", "WaterSplash"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
@@ -185,6 +186,7 @@ const std::vector<EffectCarrier> kEffectCarriers = {
     {"rotate", scenes::kLevel1, 1},                    // a windmill
     {"RotatingPanel", scenes::kLevel1, 2},             // a swinging barrier
     {"EmissionScriptRoad", scenes::kLevel1, 3},        // a glowing stretch of the course
+    {"WaterSplash", scenes::kLevel1, 5},               // the lake beside the hazard course
 };
 
 TEST(Contract, EveryEffectClassIsCarriedByAShippedSceneOrLevel) {

@@ -7,6 +7,7 @@
 #include "content/buses.h"
 #include "content/level_route.h"
 #include "content/shipped_levels.h"
+#include "courses/playercontroller.h"
 #include "flow/gameplay_script.h"
 #include "frontend/main_menu_script_new.h"
 #include "game/game_keys.h"
@@ -62,13 +63,15 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     Engine engine;
     // The bays hand their parked bus to the bodies under "Cars" and swap with the driving camera,
     // as in the gameplay scene.
-    engine.create("Main Camera").add<ChaseCamera>();
+    SceneObject& camera = engine.create("Main Camera");
+    camera.add<ChaseCamera>();
     SceneObject& cars = engine.create(names::kCars);
     for (int number = 1; number <= kBusCount; ++number)
         engine.create("Bus " + std::to_string(number), &cars).add<RigidBody>().set_kinematic(true);
     // The points finish finds the gameplay scene's message when it starts.
     engine.create(names::kNotEnoughPoints).add<UiText>();
-    SceneObject& root = build_level(engine, nullptr, plan, "Level");
+    const LevelScene scene{.driven_bus = cars.child(0), .buses = &cars, .chase_camera = &camera};
+    SceneObject& root = build_level(engine, nullptr, plan, "Level", scene);
     step_frames(engine, 2);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 
@@ -120,4 +123,19 @@ TEST(UnplayableLevel, NextGoesToTheLevelListInsteadOfLoadingIt) {
     EXPECT_NE(engine.find_by_name_quiet("Level 2 Unplayable"), nullptr) << "and shows why level 2 cannot be chosen";
     EXPECT_TRUE(log.has_error("level 2 cannot be played; back to the level list"));
     EXPECT_FALSE(MainMenuScriptNew::openLevelList) << "the next menu start opens as usual";
+}
+
+// Behind the briefing the bus stands at the start: nothing may be under it or touching it, so the
+// player meets the level with no points yet, whichever bus (they differ in length) they chose.
+TEST(ShippedLevels, NothingIsCollectedWhileTheBusWaitsAtTheStart) {
+    for (int level = 0; level < kLevelCount; ++level) {
+        for (int bus = 1; bus <= kBusCount; ++bus) {
+            SCOPED_TRACE("level " + std::to_string(level + 1) + " bus " + std::to_string(bus));
+            LogCapture log;
+            Engine engine;
+            start_scene(engine, scenes::kLevel1, level, bus);
+            step_seconds(engine, 2.0f, 1.0f / 60.0f);
+            EXPECT_EQ(playercontroller::coinscore, 0.0f);
+        }
+    }
 }

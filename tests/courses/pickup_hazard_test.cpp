@@ -73,6 +73,23 @@ TEST_F(PickupHazardTest, TwoCoinsHalfASecondApartCountAtOneAndOneAndAHalfSeconds
     EXPECT_EQ(points(), "200");
 }
 
+// A mine is hard to miss: something bright and glowing wider than the lane's half, and a part
+// standing up off the road, not only a dark disc.
+TEST_F(PickupHazardTest, AMineStandsOutOnTheRoad) {
+    build_piece("mine", "", 40.0f);
+    float widest_bright_m = 0.0f, tallest_m = 0.0f;
+    for (const SceneObject* part : object("Mine").children()) {
+        const Visual* look = part->get<Visual>();
+        if (!look) continue;
+        const float brightness = look->colour.r + look->colour.g + look->colour.b;
+        const float glow = look->emission.r + look->emission.g + look->emission.b;
+        if (brightness > 1.2f && glow > 0.3f) widest_bright_m = std::max(widest_bright_m, std::max(look->size.x, look->size.z));
+        tallest_m = std::max(tallest_m, part->local_position().y + look->size.y * 0.5f);
+    }
+    EXPECT_GE(widest_bright_m, 2.5f);
+    EXPECT_GE(tallest_m, 0.8f);
+}
+
 TEST_F(PickupHazardTest, TheSecondMineEmptiesTheHealthBarAndFailsTheLevel) {
     build_piece("mine", "", 40.0f);
     build_piece("mine", "", 80.0f);
@@ -165,6 +182,21 @@ INSTANTIATE_TEST_SUITE_P(Places, FailingPlaceTest,
                                            FailingPlace{"fail_zone", "style = \"barrier\"", "Barrier", -9.0f,
                                                         "The bus left the course"}),
                          [](const auto& info) { return std::string(info.param.object_name); });
+
+// The bus drops in with a splash where it came in, on the surface.
+TEST_F(PickupHazardTest, TheBusDrivingIntoTheWaterThrowsUpASplashWhereItCameIn) {
+    build_piece("water", "across_m = 20.0\nalong_m = 40.0", 60.0f, 20.0f);
+    SceneObject& water = object("Water");
+    SceneObject& splash = object("Splash");
+    EXPECT_FALSE(splash.is_shown_self()) << "no spray before the bus comes";
+    const Vec3 entry = water.transform_point({-6.0f, 0.0f, 10.0f});
+    park_bus(entry);
+    until_physics_step();
+    ASSERT_TRUE(splash.is_shown_self());
+    EXPECT_LT(flat_distance(splash.position(), entry), 1.0f);
+    EXPECT_LT(std::abs(splash.position().y - water.position().y), 0.5f) << "on the surface";
+    EXPECT_EQ(splash.get<ParticleEffect>()->style, ParticleEffect::Style::splash);
+}
 
 TEST_F(PickupHazardTest, AHammerHitShakesTheCameraFromTheNextFrameForTwoSeconds) {
     build_piece("hammer", "", 60.0f);
