@@ -30,6 +30,8 @@ struct ScriptError {
 constexpr float kLongestWait_s = 86400.0f;
 // Points tried across a button, per side, when asking whether a pointer could reach it.
 constexpr int kReachSamples = 9;
+// No script line is longer; an endless stream without line ends is refused here, not held.
+constexpr size_t kLongestLine = 4096;
 
 // The signal that asked the run to stop, 0 while none has.
 std::atomic<int> g_stop_signal{0};
@@ -80,6 +82,23 @@ float parse_float_or_throw(const std::string& text, const std::string& usage) {
     float value = 0.0f;
     if (!parse_float(text, value)) throw ScriptError{usage + "; " + quote_if_needed(text) + " is not a finite decimal number"};
     return value;
+}
+
+// A held stick or pedal: -1 to 1, refused outside rather than clamped, so a typo shows.
+float parse_axis_or_throw(const std::string& text, const std::string& usage) {
+    const float value = parse_float_or_throw(text, usage);
+    if (value < -1.0f || value > 1.0f) throw ScriptError{usage + "; " + quote_if_needed(text) + " is not from -1 to 1"};
+    return value;
+}
+
+// The line less a comment: `#` starts one outside double quotes.
+std::string without_comment(const std::string& line) {
+    bool in_quotes = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') in_quotes = !in_quotes;
+        if (line[i] == '#' && !in_quotes) return line.substr(0, i);
+    }
+    return line;
 }
 
 // Frames of `dt_s` that cover `seconds`, held to 2^31-1 however small the frame time.
@@ -136,6 +155,7 @@ public:
     }
 
     void run_line(const std::string& raw_line);
+    bool has_first_scene() const { return engine_.scene_info(options_.first_scene) != nullptr; }
 
 private:
     void ensure_started();
@@ -163,7 +183,6 @@ private:
 void Runner::ensure_started() {
     if (started_) return;
     started_ = true;
-    if (!engine_.scene_info(options_.first_scene)) throw ScriptError{"no scene named \"" + options_.first_scene + "\""};
     engine_.load_scene_now(options_.first_scene);
 }
 
@@ -197,9 +216,9 @@ void Runner::call(const std::vector<std::string>& words) {
     const std::string class_name = words[1].substr(0, dot);
     const std::string op_name = words[1].substr(dot + 1);
     const KindInfo* kind = find_kind(class_name);
-    if (!kind) throw ScriptError{"unknown class " + class_name};
+    if (!kind) throw ScriptError{"unknown class " + quote_if_needed(class_name)};
     const Operation* op = kind->find_operation(op_name);
-    if (!op) throw ScriptError{class_name + " has no operation " + op_name};
+    if (!op) throw ScriptError{class_name + " has no operation " + quote_if_needed(op_name)};
     const int argument = words.size() == 3 ? parse_int_or_throw(words[2], "usage: call Class.Operation [INT]") : 0;
     ensure_started();
     Behaviour* target = engine_.find_first_of_kind(class_name);
@@ -314,9 +333,7 @@ void Runner::run_line(const std::string& raw_line) {
     }
     const size_t first = raw_line.find_first_not_of(" \t\r");
     if (first == std::string::npos || raw_line[first] == '#') return;
-    std::string line = raw_line;
-    if (const size_t hash = line.find('#'); hash != std::string::npos && line.find('"') == std::string::npos)
-        line = line.substr(0, hash);
+    const std::string line = without_comment(raw_line);
     const auto words = split_words(line);
     if (words.empty()) return;
     const std::string& command = words[0];
@@ -333,7 +350,7 @@ void Runner::run_line(const std::string& raw_line) {
     } else if (command == "until-scene") {
         std::string name;
         parse_target(trimmed_rest, name, number);
-        advance_until([&] { return started_ && engine_.scene_name() == name; }, number, "scene \"" + name + "\"");
+        advance_until([&] { return started_ && engine_.scene_name() == name; }, number, "scene \"" + escape_text(name) + "\"");
     } else if (command == "until-log") {
         std::string text;
         parse_target(trimmed_rest, text, number);
@@ -343,7 +360,7 @@ void Runner::run_line(const std::string& raw_line) {
             for (const auto& logged : recent_log_)
                 if (logged.find(text) != std::string::npos) return true;
             return false;
-        }, number, "a log line containing \"" + text + "\"");
+        }, number, "a log line containing \"" + escape_text(text) + "\"");
     } else if (command == "call") {
         call(words);
     } else if (command == "press" || command == "release") {
@@ -361,12 +378,11 @@ void Runner::run_line(const std::string& raw_line) {
     } else if (command == "ads") {
         ads(words);
     } else if (command == "drive") {
-        float steer = 0.0f;
-        if (words.size() != 3) throw ScriptError{"usage: drive THROTTLE STEER"};
-        number = parse_float_or_throw(words[1], "usage: drive THROTTLE STEER");
-        steer = parse_float_or_throw(words[2], "usage: drive THROTTLE STEER");
-        engine_.services().held_drive.throttle = std::clamp(number, -1.0f, 1.0f);
-        engine_.services().held_drive.steer = std::clamp(steer, -1.0f, 1.0f);
+        const std::string usage = "usage: drive THROTTLE STEER (each -1 to 1)";
+        if (words.size() != 3) throw ScriptError{usage};
+        number = parse_axis_or_throw(words[1], usage);
+        engine_.services().held_drive.steer = parse_axis_or_throw(words[2], usage);
+        engine_.services().held_drive.throttle = number;
     } else if (command == "autopilot") {
         if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) throw ScriptError{"usage: autopilot on|off"};
         engine_.services().autopilot_on = words[1] == "on";
@@ -382,14 +398,36 @@ void Runner::run_line(const std::string& raw_line) {
 
 void stop_headless_run(int signal_number) { g_stop_signal.store(signal_number); }
 
+// One line of at most kLongestLine bytes (its end, or the stream's, not kept). False at the end
+// of the stream, or when reading was interrupted (a stop signal); `too_long` when it overran.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return true;
+        if (line.size() == kLongestLine) {
+            too_long = true;
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
 // A stop signal ends the run between frames; the runner (and with it the store) closes as usual.
 int run_headless(const RunnerOptions& options, std::istream& script) {
     Runner runner(options);
+    if (!runner.has_first_scene()) {
+        std::cerr << "busdrive: no scene named \"" << escape_text(options.first_scene) << "\"\n";
+        return 1;
+    }
     std::string line;
+    bool too_long = false;
     try {
-        for (int line_number = 1; std::getline(script, line); ++line_number) {
+        for (int line_number = 1; read_line(script, line, too_long); ++line_number) {
             check_stop();
             try {
+                if (too_long) throw ScriptError{"the line is longer than " + std::to_string(kLongestLine) + " bytes"};
                 runner.run_line(line);
             } catch (const ScriptError& error) {
                 std::cout.flush();

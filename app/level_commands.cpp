@@ -1,5 +1,6 @@
 #include "app/level_commands.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "content/level_file.h"
@@ -35,13 +36,18 @@ int draw_level_map_command(const std::string& level_file, const std::string& png
         std::cerr << "busdrive: --map needs --out PNG\n";
         return 2;
     }
+    std::error_code ignored;
+    if (std::filesystem::equivalent(level_file, png_path, ignored)) {
+        std::cerr << "busdrive: --out " << escape_text(png_path) << " is the level file itself; nothing written\n";
+        return 2;
+    }
     const LevelLoad load = load_level_file(level_file);
     for (const std::string& line : load.error_lines()) log_error(line);
     if (!load.plan) return 1;
 #ifdef BUSDRIVE_HAS_WINDOW
     const MapPicture map = draw_level_map(*load.plan);
     if (!write_png(png_path, Image{map.width, map.height, 3, map.rgb})) return 1;
-    std::cout << "map: " << png_path << " (" << map.width << "x" << map.height << ")\n";
+    std::cout << "map: " << escape_text(png_path) << " (" << map.width << "x" << map.height << ")\n";
     return 0;
 #else
     log_error("busdrive: built without a window, so without the PNG writer; --map cannot save");

@@ -63,9 +63,9 @@ struct BuiltPieces {
 // Last to first, so each mission piece can be handed the mission that follows it. A mission with
 // an earlier one before it starts hidden; the earlier one shows it when done.
 void build_roads(Engine& engine, SceneObject& root, const LevelPlan& plan) {
-    build_road(engine, &root, plan.road.points(), plan.road.width_m());
+    build_road(engine, &root, plan.road.rounded_line(), plan.road.width_m());
     for (const SideRoad& side_road : plan.side_roads) {
-        build_road(engine, &root, side_road.road.points(), side_road.road.width_m());
+        build_road(engine, &root, side_road.road.rounded_line(), side_road.road.width_m());
         build_road_patch(engine, &root, side_road.road.points().front(), std::max(plan.road.width_m(), side_road.road.width_m()));
     }
 }
@@ -123,7 +123,8 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     const BuiltPieces pieces = build_pieces(engine, root, plan);
     plant_scenery(engine, root, plan, pieces.clearings);
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
-    root.add<LevelRoad>().road = plan.road;  // for putting a lost bus back on it
+    // As it is drawn, bends and all: for putting a lost bus back on it and for the minimap.
+    root.add<LevelRoad>().road = Road(plan.road.rounded_line(), plan.road.width_m());
     root.add<AutopilotRoute>().steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
     return root;
 }

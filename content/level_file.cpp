@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include <toml++/toml.h>
 
+#include "content/level_file_limits.h"
 #include "content/level_kit.h"
 #include "content/level_route.h"
 #include "platform/log.h"
@@ -110,7 +112,7 @@ void read_road(Reader& reader, PieceSettings& root) {
     reader.plan.cruise_kmh = road.number("cruise_kmh", 35.0f, 5.0f, 90.0f);
     road.report_unread();
     if (points.size() < 2) return;
-    for (const std::string& problem : road_shape_problems(points)) road.error("points", problem);
+    for (const std::string& problem : road_shape_problems(points, width_m)) road.error("points", problem);
     reader.plan.road = Road(points, width_m);
 }
 
@@ -126,7 +128,7 @@ void read_theme_and_scenery(Reader& reader, PieceSettings& root) {
 
 void read_start(Reader& reader, PieceSettings& root) {
     PieceSettings start = root.table("start");
-    reader.plan.start = read_site(start, reader.plan.road, "middle", false);
+    reader.plan.start = read_site(start, reader.plan.road, "right", false);
     if (start.present()) check_on_ground(start, reader.plan.start, reader.plan);
     start.report_unread();
 }
@@ -159,7 +161,7 @@ void read_side_roads(Reader& reader, const toml::table& root) {
         settings.report_unread();
         if (points.empty()) continue;
         points.insert(points.begin(), road.point_at(junction_m));
-        const std::vector<std::string> problems = road_shape_problems(points);
+        const std::vector<std::string> problems = road_shape_problems(points, width_m);
         for (const std::string& problem : problems) settings.error("points", problem + " (points[0] is the junction)");
         if (problems.empty()) reader.plan.side_roads.push_back({Road(points, width_m), junction_m});
     }
@@ -171,8 +173,51 @@ std::string known_kinds() {
     return known;
 }
 
+// Two pieces that both need room may not stand closer than the larger of their footprints. Each
+// piece is checked against the earlier pieces that were kept, found in a grid of cells as wide as
+// the largest footprint, so a file of many pieces is checked in linear time. A piece that
+// overlaps is said once and keeps no room of its own: later pieces are checked against good ones.
+void check_overlaps(const std::vector<LevelPiece>& pieces, std::vector<PieceSettings*>& tables) {
+    float cell_m = 1.0f;
+    for (const LevelPiece& piece : pieces) cell_m = std::max(cell_m, piece.plan.footprint_m);
+    const auto cell_of = [cell_m](const Vec3& p) {
+        return std::pair{static_cast<int64_t>(std::floor(p.x / cell_m)), static_cast<int64_t>(std::floor(p.z / cell_m))};
+    };
+    const auto key = [](int64_t x, int64_t z) {
+        return (static_cast<uint64_t>(x) << 32) ^ (static_cast<uint64_t>(z) & 0xffffffffu);
+    };
+    std::unordered_map<uint64_t, std::vector<size_t>> kept;
+    for (size_t j = 0; j < pieces.size(); ++j) {
+        const LevelPiece& piece = pieces[j];
+        if (piece.plan.footprint_m <= 0.0f) continue;
+        const auto [x, z] = cell_of(piece.site.position);
+        std::optional<size_t> overlapped;
+        for (int64_t dx = -1; dx <= 1 && !overlapped; ++dx)
+            for (int64_t dz = -1; dz <= 1 && !overlapped; ++dz) {
+                const auto found = kept.find(key(x + dx, z + dz));
+                if (found == kept.end()) continue;
+                for (size_t i : found->second) {
+                    const float needed_m = std::max(pieces[i].plan.footprint_m, piece.plan.footprint_m);
+                    if (glm::length(pieces[i].site.position - piece.site.position) < needed_m) overlapped = i;
+                    if (overlapped) break;
+                }
+            }
+        if (!overlapped) {
+            kept[key(x, z)].push_back(j);
+            continue;
+        }
+        const LevelPiece& first = pieces[*overlapped];
+        PieceSettings& settings = *tables[j];
+        settings.error(settings.has("position") ? "position" : "at_m",
+                       "overlaps " + tables[*overlapped]->path() + " (" + first.kind + "): " +
+                           metres(glm::length(first.site.position - piece.site.position)) + " apart, needs " +
+                           metres(std::max(first.plan.footprint_m, piece.plan.footprint_m)));
+    }
+}
+
 void read_pieces(Reader& reader, const toml::table& root) {
     std::vector<PieceSettings> tables = array_of_tables(reader, root, "piece");
+    std::vector<PieceSettings*> kept_tables;  // the table of each piece kept in the plan
     const Road& road = reader.plan.road;
     for (PieceSettings& settings : tables) {
         LevelPiece piece;
@@ -187,19 +232,9 @@ void read_pieces(Reader& reader, const toml::table& root) {
         piece.fields = settings.field_settings("fields");
         settings.report_unread();
         reader.plan.pieces.push_back(std::move(piece));
+        kept_tables.push_back(&settings);
     }
-    // Two pieces that both need room may not stand closer than the larger of their footprints.
-    for (size_t j = 0; j < reader.plan.pieces.size(); ++j)
-        for (size_t i = 0; i < j; ++i) {
-            const LevelPiece &first = reader.plan.pieces[i], &second = reader.plan.pieces[j];
-            const float needed_m = std::max(first.plan.footprint_m, second.plan.footprint_m);
-            const float apart_m = glm::length(first.site.position - second.site.position);
-            if (first.plan.footprint_m <= 0.0f || second.plan.footprint_m <= 0.0f || apart_m >= needed_m) continue;
-            PieceSettings& settings = tables[j];
-            settings.error(settings.has("position") ? "position" : "at_m",
-                           "overlaps " + tables[i].path() + " (" + first.kind + "): " + metres(apart_m) +
-                               " apart, needs " + metres(needed_m));
-        }
+    check_overlaps(reader.plan.pieces, kept_tables);
 }
 
 void read_route(Reader& reader, const toml::table& root) {
@@ -239,7 +274,10 @@ void read_level(Reader& reader, const toml::table& table) {
 
 std::vector<std::string> LevelLoad::error_lines() const {
     std::vector<std::string> lines;
-    for (const LevelFileError& error : errors) lines.push_back(error.text());
+    for (size_t i = 0; i < errors.size() && i < kShownErrors; ++i) lines.push_back(errors[i].text());
+    if (errors.size() > kShownErrors)
+        lines.push_back(escape_controls(errors.front().file) + ": … and " + std::to_string(errors.size() - kShownErrors) +
+                        " more");
     return lines;
 }
 
@@ -248,6 +286,12 @@ LevelLoad parse_level(std::string_view text, const std::string& file_name) {
     reader.file = file_name;
     reader.plan.file = file_name;
     LevelLoad load;
+    if (const std::optional<TextPlace> deep = first_too_deep(text, kLevelFileMaxNesting)) {
+        load.errors.push_back({file_name, deep->line, deep->column, "syntax",
+                               "nested deeper than " + std::to_string(kLevelFileMaxNesting) +
+                                   " levels (tables, arrays and dotted keys together)"});
+        return load;
+    }
     try {
         const toml::table table = toml::parse(text, file_name);
         read_level(reader, table);
@@ -264,13 +308,12 @@ LevelLoad parse_level(std::string_view text, const std::string& file_name) {
 
 LevelLoad load_level_file(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string reason;
+    const std::optional<std::string> text = read_level_text(path, reason);
+    if (!text) {
         LevelLoad load;
-        load.errors.push_back({name, 1, 1, "file", "cannot be read (" + path.string() + ")"});
+        load.errors.push_back({name, 1, 1, "file", "cannot be read (" + path.string() + ": " + reason + ")"});
         return load;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_level(text.str(), name);
+    return parse_level(*text, name);
 }

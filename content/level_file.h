@@ -51,13 +51,15 @@ struct LevelPlan {
 struct LevelLoad {
     std::shared_ptr<const LevelPlan> plan;  // null when the file has any problem
     std::vector<LevelFileError> errors;
-    // Every error line, one per problem.
+    // One line per problem, the first kShownErrors of them, then one "… and N more" line.
+    static constexpr size_t kShownErrors = 20;
     std::vector<std::string> error_lines() const;
 };
 
 // `file_name` names the text in error lines.
 LevelLoad parse_level(std::string_view text, const std::string& file_name);
-// Reads and parses the file; a file that cannot be read is one error at 1:1.
+// Reads and parses the file; a file that cannot be read (missing, not a regular file, too big) is
+// one error at 1:1. Never blocks.
 LevelLoad load_level_file(const std::filesystem::path& path);
 
 // The level's root object `root_name` under `parent`, at the origin, holding the ground, the road,

@@ -16,6 +16,7 @@ constexpr float kFencePostStep_m = 6.0f;
 constexpr float kFenceInset_m = 1.0f;
 constexpr Colour kFenceColour{0.93f, 0.92f, 0.86f, 1.0f};
 constexpr float kBendClear_m = 26.0f;       // no tree this close to a bend, where drivers cut the corner
+constexpr float kSmoothJoint_deg = 20.0f;   // road segments meeting at a smaller angle overlap
 
 constexpr Colour kBuildingColours[] = {
     {0.85f, 0.80f, 0.70f, 1.0f}, {0.72f, 0.44f, 0.36f, 1.0f}, {0.62f, 0.68f, 0.74f, 1.0f},
@@ -186,10 +187,27 @@ SceneObject& build_road_patch(Engine& engine, SceneObject* parent, Vec3 at, floa
     return patch;
 }
 
+namespace {
+// How far a segment reaches past the joint at `route[index]` so that its outer edge meets the next
+// segment's: the joints of an arc's short pieces show no wedge of grass. A sharp joint gets a
+// patch instead (the reach would poke out over the inner kerb).
+float joint_overlap_m(const std::vector<Vec3>& route, size_t index, float width_m) {
+    if (index == 0 || index + 1 >= route.size()) return 0.0f;
+    const Vec3 in = normalised(flat(route[index] - route[index - 1])), out = normalised(flat(route[index + 1] - route[index]));
+    const float turn = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
+    return turn < glm::radians(kSmoothJoint_deg) ? 0.5f * width_m * std::tan(turn * 0.5f) + 0.05f : 0.0f;
+}
+}  // namespace
+
 SceneObject& build_road(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route, float width_m) {
     SceneObject& road = engine.create("Road", parent);
-    for (size_t i = 0; i + 1 < route.size(); ++i) build_road_segment(engine, &road, route[i], route[i + 1], width_m);
-    for (size_t i = 1; i + 1 < route.size(); ++i) build_road_patch(engine, &road, route[i], width_m);
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        const Vec3 along = normalised(flat(route[i + 1] - route[i]));
+        build_road_segment(engine, &road, route[i] - along * joint_overlap_m(route, i, width_m),
+                           route[i + 1] + along * joint_overlap_m(route, i + 1, width_m), width_m);
+    }
+    for (size_t i = 1; i + 1 < route.size(); ++i)
+        if (joint_overlap_m(route, i, width_m) == 0.0f) build_road_patch(engine, &road, route[i], width_m);
     return road;
 }
 

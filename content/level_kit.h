@@ -26,7 +26,8 @@ SceneObject& build_ground(Engine& engine, SceneObject* parent, Vec3 centre, Vec2
 SceneObject& build_road_segment(Engine& engine, SceneObject* parent, Vec3 from, Vec3 to, float width_m);
 // A square of asphalt where two segments meet, covering their kerbs.
 SceneObject& build_road_patch(Engine& engine, SceneObject* parent, Vec3 at, float width_m);
-// A road through every point of `route` in order, with a patch at each bend.
+// A road through every point of `route` in order: the short pieces of an arc overlap at their
+// joints, and a sharper bend gets a patch.
 SceneObject& build_road(Engine& engine, SceneObject* parent, const std::vector<Vec3>& route, float width_m);
 // A fence round the edge of the ground from `low` to `high` (x, z): posts and rails a player can
 // see from afar, solid, so no bus drives off the end of the world.

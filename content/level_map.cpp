@@ -64,7 +64,7 @@ void draw_scenery(MapCanvas& canvas, const MapFrame& frame, SceneObject& object)
 }
 
 void draw_road(MapCanvas& canvas, const MapFrame& frame, const Road& road) {
-    const std::vector<Vec3>& points = road.points();
+    const std::vector<Vec3> points = road.rounded_line();
     for (size_t i = 0; i + 1 < points.size(); ++i)
         canvas.line(frame(points[i]), frame(points[i + 1]), road.width_m() * frame.scale, map_colour(level_colours::kAsphalt));
     for (size_t i = 0; i + 1 < points.size(); ++i) canvas.line(frame(points[i]), frame(points[i + 1]), 1.0f, kCentreLine);

@@ -32,7 +32,9 @@ std::string join(const std::vector<std::string>& words) {
 }  // namespace
 
 std::string LevelFileError::text() const {
-    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + path + ": " + message;
+    // Names and texts from the file are the file's own: a control byte in one never reaches a terminal raw.
+    return escape_controls(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + escape_controls(path) +
+           ": " + escape_controls(message);
 }
 
 PieceSettings::PieceSettings(const void* table, std::string file, std::string path, std::vector<LevelFileError>& errors)

@@ -1,6 +1,6 @@
 #pragma once
 // What a level derives from its road alone: the ground under it, the checks on its shape, and the
-// autopilot's lane-following route with an arc through every bend.
+// autopilot's lane-following route along the arc of every bend.
 #include <string>
 #include <vector>
 
@@ -13,9 +13,9 @@ struct GroundArea {
 };
 GroundArea level_ground_area(const Road& road, const std::vector<SideRoad>& side_roads = {});
 
-// What is wrong with a road through `points` (repeated points, bends too sharp or too close
-// together for the autopilot's arcs), one text per problem; empty when it can be driven.
-std::vector<std::string> road_shape_problems(const std::vector<Vec3>& points);
+// What is wrong with a road `width_m` wide through `points` (repeated points, bends too sharp or
+// too close together for their arcs), one text per problem; empty when it can be driven.
+std::vector<std::string> road_shape_problems(const std::vector<Vec3>& points, float width_m);
 
 // Along the right-hand lane at `cruise_kmh`: before each bend it slows down, takes the bend as an
 // arc joining the two lanes, and it ends standing at the end of the road. Each step comes with its

@@ -9,7 +9,7 @@
 #include "platform/log.h"
 
 namespace {
-constexpr float kBayFootprint_m = 14.0f;     // a bay's painted length and a little room
+constexpr float kBayFootprint_m = 20.0f;     // a bay's painted length and a little room
 constexpr float kBayApproach_kmh = 24.0f;
 constexpr float kStopStand_s = 0.5f;         // then it waits for the door button
 constexpr float kTerminalStand_s = 30.0f;    // longer than the terminal takes to end the level

@@ -8,6 +8,7 @@
 #include "content/ui_kit.h"
 #include "game/guide_target.h"
 #include "game/game_keys.h"
+#include "missions/bay_outline.h"
 #include "missions/parking_meter_display.h"
 #include "missions/passenger_end_position.h"
 #include "missions/passenger_end_position_final_position.h"
@@ -18,18 +19,19 @@
 
 namespace {
 // In the bay's own frame: +X towards the kerb, +Z the way the parked bus faces.
-constexpr Vec3 kTriggerSize_m{4.0f, 3.0f, 8.0f};
-constexpr Vec2 kLinesSize_m{3.6f, 12.5f};
+// The box takes the longest bus and half its length again, so a bus rolls in along the lane and
+// stops without reversing. The trigger is small: a bus touches it only with its middle in the box.
+constexpr Vec3 kTriggerSize_m{1.5f, 3.0f, 7.0f};
+constexpr Vec2 kLinesSize_m{4.0f, 19.0f};
 constexpr float kLineWidth_m = 0.18f;
 constexpr float kPaintHeight_m = 0.09f;       // just above the road surface
 constexpr float kArrowHeight_m = 7.0f;
 constexpr float kDoorZ_m = 3.5f;              // the bus's front door, along the bay
-constexpr float kBesideDoorX_m = 2.6f;        // clear of the bus's side
-// Far enough from the bus that the parking camera shows the passengers walking to the door and
-// away from it for a few seconds.
-constexpr float kStopKerbX_m = 8.0f;          // where the stop's passengers wait
-constexpr float kTerminalKerbX_m = 9.0f;      // where the terminal's passengers walk to
-constexpr float kWalkSpeed_mps = 1.3f;
+constexpr float kBesideDoorX_m = 2.0f;        // clear of the bus's side
+// Just past the road's edge, a couple of steps from the door, so boarding takes a moment only.
+constexpr float kStopKerbX_m = 4.5f;          // where the stop's passengers wait
+constexpr float kTerminalKerbX_m = 4.5f;      // where the terminal's passengers walk to
+constexpr float kWalkSpeed_mps = 1.5f;
 constexpr Vec3 kPassengerBox_m{1.0f, 1.8f, 1.0f};
 constexpr Vec3 kEndVolumeSize_m{1.5f, 2.0f, 1.5f};
 // Ahead of the bus on the kerb side, looking back at the door and the passengers.
@@ -58,7 +60,7 @@ Visual& add_visual(SceneObject& object, Shape shape, Vec3 size, Vec3 offset, Col
 }
 
 // Child 0 of a bay: the painted outline, hidden once the bus is parked.
-void build_bay_lines(Engine& engine, SceneObject& bay) {
+SceneObject& build_bay_lines(Engine& engine, SceneObject& bay) {
     SceneObject& lines = engine.create("BayLines", &bay);
     const float half_x = kLinesSize_m.x * 0.5f, half_z = kLinesSize_m.y * 0.5f;
     const Vec3 strips[][2] = {
@@ -72,6 +74,7 @@ void build_bay_lines(Engine& engine, SceneObject& bay) {
         strip.set_local_position(at);
         add_visual(strip, Shape::marking, size, Vec3(0.0f), kBayPaint).casts_shadow = false;
     }
+    return lines;
 }
 
 void build_arrow(Engine& engine, SceneObject& bay) {
@@ -167,7 +170,7 @@ SceneObject& build_bay_object(Engine& engine, SceneObject& level_root, std::stri
     trigger.is_trigger = true;
     trigger.size = kTriggerSize_m;
     trigger.centre = {0.0f, kTriggerSize_m.y * 0.5f, 0.0f};
-    build_bay_lines(engine, bay);
+    bay.add<BayOutline>().Lines = build_bay_lines(engine, bay);
     build_arrow(engine, bay);
     build_characters(engine, bay, walk_from, walk_to);
     return bay;

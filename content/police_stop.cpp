@@ -11,18 +11,19 @@
 namespace {
 using namespace police_stop;
 
-// In the car's frame: from beside the car's nose back past where the bus comes up, and out over
-// the shoulder where it pulls over.
-constexpr Vec3 kVolumeCentre{2.8f, 1.75f, -9.3f};
-constexpr Vec3 kVolumeSize{8.8f, 3.5f, 25.4f};
-constexpr Vec3 kChallanSize{4.0f, 3.0f, 6.0f};
-constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};
-constexpr Vec3 kBusDoor{3.1f, 0.0f, 2.0f};
-constexpr Vec2 kBayLines{3.2f, 13.0f};
-constexpr Vec3 kChevrons[] = {
-    {0.3f, 0.0f, -13.5f}, {1.0f, 0.0f, -11.2f}, {1.9f, 0.0f, -9.0f}, {2.8f, 0.0f, -7.0f}, {3.7f, 0.0f, -5.2f}};
+// In the car's frame: from beside the car's nose, where the bus passes it, back past where the
+// bus comes up behind it.
+constexpr float kVolumeAhead_m = 4.0f;
+constexpr Vec3 kVolumeCentre{-0.5f, 1.75f, 0.5f * (kVolumeAhead_m - kCatchReach_m)};
+constexpr Vec3 kVolumeSize{7.0f, 3.5f, kVolumeAhead_m + kCatchReach_m};
+constexpr Vec3 kChallanSize{3.0f, 3.0f, 8.0f};  // the bus's middle anywhere near the box's middle
+constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};      // the kerb side
+constexpr Vec3 kBusDoor{1.9f, 0.0f, -14.5f};     // beside the front door of the bus in the box
+constexpr Vec2 kBayLines{4.0f, 19.0f};
+// From the middle of the lane in to the kerb, ending where the box begins.
+constexpr Vec3 kChevrons[] = {{-1.4f, 0.0f, -42.5f}, {-1.0f, 0.0f, -39.0f}, {-0.6f, 0.0f, -35.5f}, {-0.25f, 0.0f, -32.0f}};
 constexpr float kPaintHeight_m = 0.1f;
-constexpr float kWalkSpeed_mps = 1.5f;
+constexpr float kWalkSpeed_mps = 2.2f;  // brisk: the bus waits for him
 constexpr Colour kMarkerPaint{1.0f, 0.82f, 0.1f, 1.0f};
 constexpr Colour kMarkerGlow{0.55f, 0.4f, 0.0f, 1.0f};
 constexpr Colour kDriverShirt{0.3f, 0.3f, 0.35f, 1.0f};
@@ -36,8 +37,8 @@ void paint(Engine& engine, SceneObject& parent, const char* name, Vec3 at, Vec3 
     strip.get<Visual>()->casts_shadow = false;
 }
 
-// Chevrons curving from behind the car out to the shoulder, the pulled-over bay's outline and an
-// arrow over it.
+// Chevrons from the lane in to the kerb behind the car, the pull-over box's outline and an arrow
+// over it.
 void build_path_markers(Engine& engine, SceneObject& path) {
     for (size_t i = 0; i < std::size(kChevrons); ++i) {
         const Vec3 next = i + 1 < std::size(kChevrons) ? kChevrons[i + 1] : kPullOver;

@@ -1,12 +1,13 @@
-// The "police_stop" piece, a mission: a traffic car drives off up the bus's lane from at_m; the
-// bus comes up behind it, flags it down, pulls over beside it where its parking path shows, the
-// ticket opens and is closed, and the car's driver boards the bus. Only then does the next mission
-// of the level appear. Keys:
+// The "police_stop" piece, a mission: a traffic car drives off up the bus's lane, along its kerb,
+// from at_m; the bus comes up behind it, flags it down, pulls in behind it where its parking path
+// shows, the ticket opens and is closed, and the car's driver boards the bus. Only then does the
+// next mission of the level appear. Keys:
 //   model = "sedan" (any car model), speed_kmh (18), drive_m (150: how far the car drives before
 //   it stands, if the bus has not caught it by then; the stretch must be straight),
 //   obeys_lights = false (true: stop zones halt it too; keep its trigger volume clear of them),
 //   start_line_m (absent: the car drives off when the mission begins; set: it waits until the bus
-//   crosses the road this far along, somewhere behind at_m)
+//   crosses the road this far along, far enough behind at_m that the car is off before the bus
+//   comes near enough to halt it)
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,8 @@ constexpr float kBendClear_m = 18.0f;    // from a bend's road point past the en
 constexpr Vec3 kStartLineSize{16.0f, 4.0f, 3.0f};
 constexpr float kApproach_kmh = 30.0f;
 constexpr float kPullOver_kmh = 10.0f;
+constexpr float kPullOut_kmh = 14.0f;
+constexpr float kBusFront_m = 7.0f;  // from the middle of the longest bus to its nose
 
 struct PoliceStopPlan {
     CarModel model;
@@ -49,14 +52,15 @@ std::vector<RouteStep> stop_steps(const PoliceStopParts& parts) {
     };
     std::vector<RouteStep> steps{
         step(police_stop::kComeUpTo, kApproach_kmh, 0.3f, police_stop::kStopCarButton),
-        step({1.4f, 0.0f, -11.0f}, kPullOver_kmh),
-        step({3.6f, 0.0f, -6.0f}, kPullOver_kmh),
+        step({-0.6f, 0.0f, -26.0f}, kPullOver_kmh),
         step(police_stop::kPullOver, kPullOver_kmh, 0.5f, police_stop::kTicketCloseButton),
-        step({2.0f, 0.0f, 14.0f}, 20.0f),
+        step({-1.2f, 0.0f, -13.0f}, kPullOut_kmh),
+        step({-3.0f, 0.0f, -7.0f}, kPullOut_kmh),
+        step(police_stop::kPassOnTheLeft, kPullOut_kmh),
         step(police_stop::kDriveOn, kApproach_kmh),
     };
     // The driver has to be on board before the bus drives off.
-    steps[3].hold_while = [driver = Ref<PassengerBoarding>(parts.driver)] {
+    steps[2].hold_while = [driver = Ref<PassengerBoarding>(parts.driver)] {
         const PassengerBoarding* found = driver.get();
         return found && !found->has_boarded();
     };
@@ -78,7 +82,7 @@ void build_start_line(PieceContext& ctx, SceneObject& stop_root, SceneObject& ca
 
 void build_stop(PieceContext& ctx, const PoliceStopPlan& plan) {
     CarDrive drive;
-    drive.path = lane_path(ctx.road, plan.from_m, plan.to_m, Road::kLaneOffset_m);
+    drive.path = lane_path(ctx.road, plan.from_m, plan.to_m, Road::kLaneOffset_m + police_stop::kKerbSide_m);
     for (Vec3& point : drive.path) point = ctx.level_root.transform_point(point);
     drive.speed_mps = plan.speed_mps;
     drive.obeys_stop_zones = plan.obeys_lights;
@@ -114,7 +118,12 @@ PiecePlan parse_police_stop(PieceSettings& settings, const PieceSite& site, cons
     plan.from_m = site.along_m;
     const float drive_m = settings.number("drive_m", 150.0f, 20.0f, 400.0f);
     plan.start_line_m = settings.number("start_line_m", -1.0f, 0.0f, road.length_m());
-    if (plan.start_line_m > plan.from_m) settings.error("start_line_m", "must lie behind at_m");
+    // The car must be on its way before the bus comes near enough to halt it.
+    const float latest_line_m = plan.from_m - police_stop::kCatchReach_m - kBusFront_m;
+    if (plan.start_line_m >= 0.0f && plan.start_line_m > latest_line_m)
+        settings.error("start_line_m", "must lie at least " + std::to_string(static_cast<int>(plan.from_m - latest_line_m)) +
+                                           " m behind at_m, or the bus halts the car before it sets off: at most " +
+                                           std::to_string(static_cast<int>(std::floor(latest_line_m))));
     plan.to_m = plan.from_m + drive_m;
     // The bus comes up to the car on the straight, clear of the bend's arc behind it.
     const float earliest_m = previous_bend_m(road, site.along_m) - police_stop::kComeUpTo.z + kBendClear_m;

@@ -6,19 +6,6 @@
 namespace {
 constexpr int kBendSamples = 6;
 
-Vec3 right_of(Vec3 along) { return {along.z, 0.0f, -along.x}; }
-
-// Where the two offset lines meet at road point `index`.
-Vec3 lane_corner(const Road& road, size_t index, float offset_m) {
-    const std::vector<Vec3>& points = road.points();
-    const Vec3 in = normalised(points[index] - points[index - 1]);
-    const Vec3 out = normalised(points[index + 1] - points[index]);
-    const Vec3 sideways = right_of(in) + right_of(out);
-    const float along_dot = 1.0f + glm::dot(right_of(in), right_of(out));
-    if (along_dot < 1e-3f) return points[index] + right_of(in) * offset_m;  // doubling back
-    return points[index] + sideways * (offset_m / along_dot);
-}
-
 // The corner replaced by a curve from `reach` before it to `reach` after it.
 void add_rounded_corner(std::vector<Vec3>& path, Vec3 corner, Vec3 in, Vec3 out, float reach_m) {
     const Vec3 start = corner - in * reach_m, end = corner + out * reach_m;
@@ -39,8 +26,13 @@ std::vector<Vec3> lane_path(const Road& road, float from_m, float to_m, float of
         const Vec3 out = normalised(points[i + 1] - points[i]);
         const float room = std::min({along - from_m, to_m - along, road.along_of_point(i + 1) - along,
                                      along - road.along_of_point(i - 1)});
-        const float reach = std::min(kLaneBendReach_m, room * 0.45f);
-        add_rounded_corner(path, lane_corner(road, i, offset_m), in, out, reach);
+        // The road's own arc where the stretch holds it, else a tighter curve within the stretch.
+        if (road.bend_reach_m(i, offset_m) <= room * 0.45f) {
+            const std::vector<Vec3> arc = road.bend_arc(i, offset_m);
+            path.insert(path.end(), arc.begin(), arc.end());
+        } else {
+            add_rounded_corner(path, road.corner_at(i, offset_m), in, out, std::min(kLaneBendReach_m, room * 0.45f));
+        }
     }
     path.push_back(road.lane_point(to_m, offset_m));
     return path;

@@ -1,11 +1,12 @@
 #pragma once
 // Lanes of a level's road for traffic to drive: polylines at a sideways offset from the centre
-// line, with each bend rounded off, in the level root's frame.
+// line, each bend on the road's own arc (or a tighter curve where a lane starts or ends near it),
+// in the level root's frame.
 #include <vector>
 
 #include "content/level_piece.h"
 
-// Bends are rounded over this far either side of the lane's corner.
+// A lane that starts or ends close to a bend rounds it over at most this far either side of its corner.
 inline constexpr float kLaneBendReach_m = 9.0f;
 
 // The lane `offset_m` to the right of the centre line from `from_m` to `to_m` along the road,

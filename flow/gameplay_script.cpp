@@ -222,18 +222,24 @@ void GameplayScript::ShowGameComplete() {
 }
 
 // Advances "CurrentLevel", rates the time left and opens the next level when the completed one
-// was the highest open level.
+// was the highest open level, all in one write: a kill keeps the whole result or none of it. The
+// two lines are said once it is written, so a completion that was said is never lost.
 void GameplayScript::record_completion() {
     SettingsStore& store = engine().store();
-    // Stored numbers are clamped to what the game can hold: levels 0..10 played, 1..11 open.
-    const int total = std::clamp(store.get_int(keys::kTotalLevels, 1), 1, kLevelCount + 1);
-    const int next = std::clamp(store.get_int(keys::kCurrentLevel, 1), 0, kLevelCount - 1) + 1;
-    store.set_int(keys::kCurrentLevel, next);
-    set_field_text(RewardText, format_float(level_points()), field_label(*this, &GameplayScript::RewardText));
-    StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);
+    int total = 0;
+    int next = 0;
+    {
+        const SettingsStore::Together together(store);
+        // Stored numbers are clamped to what the game can hold: levels 0..10 played, 1..11 open.
+        total = std::clamp(store.get_int(keys::kTotalLevels, 1), 1, kLevelCount + 1);
+        next = std::clamp(store.get_int(keys::kCurrentLevel, 1), 0, kLevelCount - 1) + 1;
+        store.set_int(keys::kCurrentLevel, next);
+        set_field_text(RewardText, format_float(level_points()), field_label(*this, &GameplayScript::RewardText));
+        StarClass::SetStars(engine(), next, currentTime, star1, star2, star3);
+        if (next == total) store.set_int(keys::kTotalLevels, next + 1);
+    }
     log_debug("here Web are total levels" + std::to_string(total));
     log_debug("here Web are current level" + std::to_string(next));
-    if (next == total) store.set_int(keys::kTotalLevels, next + 1);
 }
 
 void GameplayScript::ShowGameOver() {

@@ -171,6 +171,7 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
     int price = 0;
     if (!price_of(currentBus, price)) return;
     SettingsStore& store = engine().store();
+    const SettingsStore::Together together(store);  // the bus and its price, or neither
     store.set_int(keys::bus_status(currentBus), 1);
     const int cash = saturating_add(store.get_int(keys::kUserCash, 0), -price);
     store.set_int(keys::kUserCash, cash);

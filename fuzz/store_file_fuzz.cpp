@@ -13,14 +13,23 @@
 #include "platform/settings_store.h"
 
 namespace {
-const std::string& work_dir() {
-    static const std::string dir = [] {
+// One folder for the whole run, removed when the process ends normally.
+struct WorkDir {
+    WorkDir() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/busdrive-store-fuzz.XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    return dir;
+        path = std::string(base && *base ? base : "/tmp") + "/busdrive-store-fuzz.XXXXXX";
+        if (!mkdtemp(path.data())) std::abort();
+    }
+    ~WorkDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+const std::string& work_dir() {
+    static const WorkDir dir;
+    return dir.path;
 }
 }  // namespace
 

@@ -4,7 +4,29 @@
 #include <cmath>
 
 namespace {
+constexpr float kArcStep_deg = 6.0f;
+constexpr float kStraightOn_deg = 2.0f;  // a smaller change of direction is no bend
+
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+Vec3 right_of(Vec3 along) { return {along.z, 0.0f, -along.x}; }
+
+struct Bend {
+    Vec3 in, out;
+    float turn_rad;
+    float side;  // +1 turning right, -1 turning left
+};
+
+Bend bend_of(const std::vector<Vec3>& points, size_t index) {
+    const Vec3 in = normalised(points[index] - points[index - 1]), out = normalised(points[index + 1] - points[index]);
+    const float turn = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
+    return {in, out, turn, glm::dot(out, right_of(in)) >= 0.0f ? 1.0f : -1.0f};
+}
+
+// The radius of the line `offset_m` right of the centre line: the lanes are concentric.
+float radius_at(const Bend& bend, float offset_m) {
+    const float centre_line = Road::kBendLaneRadius_m + bend.side * Road::kLaneOffset_m;
+    return std::max(centre_line - bend.side * offset_m, 0.5f);
+}
 }  // namespace
 
 Road::Road(std::vector<Vec3> points, float width_m) : points_(std::move(points)), width_m_(width_m) {
@@ -70,4 +92,49 @@ float Road::along_nearest(Vec3 point) const {
 float Road::distance_to(Vec3 point) const {
     if (points_.empty()) return INFINITY;
     return glm::length(flat(point) - point_at(along_nearest(point)));
+}
+
+Vec3 Road::corner_at(size_t index, float offset_m) const {
+    const Bend bend = bend_of(points_, index);
+    const Vec3 sideways = right_of(bend.in) + right_of(bend.out);
+    const float along_dot = 1.0f + glm::dot(bend.in, bend.out);
+    if (along_dot < 1e-3f) return points_[index] + right_of(bend.in) * offset_m;  // doubling back
+    return points_[index] + sideways * (offset_m / along_dot);
+}
+
+float Road::bend_reach_m(size_t index, float offset_m) const {
+    if (index == 0 || index + 1 >= points_.size()) return 0.0f;
+    const Bend bend = bend_of(points_, index);
+    if (glm::degrees(bend.turn_rad) < kStraightOn_deg) return 0.0f;
+    return radius_at(bend, offset_m) * std::tan(bend.turn_rad * 0.5f);
+}
+
+std::vector<Vec3> Road::bend_arc(size_t index, float offset_m) const {
+    const float reach_m = bend_reach_m(index, offset_m);
+    if (reach_m <= 0.0f) return {};
+    const Bend bend = bend_of(points_, index);
+    const Vec3 corner = corner_at(index, offset_m);
+    const Vec3 start = corner - bend.in * reach_m, end = corner + bend.out * reach_m;
+    const Vec3 centre = start + right_of(bend.in) * (bend.side * radius_at(bend, offset_m));
+    const Vec3 from = start - centre, to = end - centre;
+    const int steps = std::max(1, static_cast<int>(std::ceil(glm::degrees(bend.turn_rad) / kArcStep_deg)));
+    std::vector<Vec3> arc;
+    const float sine = std::sin(bend.turn_rad);
+    for (int i = 0; i <= steps; ++i) {  // evenly round the circle from `from` to `to`
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        arc.push_back(centre + (from * std::sin((1.0f - t) * bend.turn_rad) + to * std::sin(t * bend.turn_rad)) / sine);
+    }
+    return arc;
+}
+
+std::vector<Vec3> Road::rounded_line(float offset_m) const {
+    if (points_.size() < 2) return points_;
+    std::vector<Vec3> line{lane_point(0.0f, offset_m)};
+    for (size_t i = 1; i + 1 < points_.size(); ++i) {
+        const std::vector<Vec3> arc = bend_arc(i, offset_m);
+        if (arc.empty()) line.push_back(corner_at(i, offset_m));
+        line.insert(line.end(), arc.begin(), arc.end());
+    }
+    line.push_back(lane_point(length_m(), offset_m));
+    return line;
 }

@@ -12,6 +12,9 @@
 class Road {
 public:
     static constexpr float kLaneOffset_m = 3.0f;  // the middle of the right-hand lane, from the centre line
+    // Every bend is an arc: the middle of the right-hand lane turns on this radius, the rest of
+    // the road about the same centre, so a bus takes it at a steady lock.
+    static constexpr float kBendLaneRadius_m = 18.0f;
 
     Road() = default;
     Road(std::vector<Vec3> points, float width_m);
@@ -32,6 +35,18 @@ public:
     // Distance along the road of the centre-line point nearest to `point`, and how far away it is.
     float along_nearest(Vec3 point) const;
     float distance_to(Vec3 point) const;
+
+    // The line `offset_m` right of the centre line through bend `index` (a point that is neither
+    // the first nor the last): from where it leaves the straight before the bend to where it
+    // joins the one after, no more than a few degrees apart. Empty where the road runs straight on.
+    std::vector<Vec3> bend_arc(size_t index, float offset_m) const;
+    // How far before and after the corner of the line `offset_m` right of the centre line that
+    // bend's arc begins and ends.
+    float bend_reach_m(size_t index, float offset_m) const;
+    // The whole line `offset_m` right of the centre line with every bend taken as its arc.
+    std::vector<Vec3> rounded_line(float offset_m = 0.0f) const;
+    // Where the straight lines `offset_m` right of the centre line meet at bend `index`.
+    Vec3 corner_at(size_t index, float offset_m) const;
 
 private:
     size_t segment_at(float along_m) const;

@@ -20,8 +20,11 @@ LogSink set_error_sink(LogSink sink);
 std::string format_float(float value);
 
 // The text with control bytes (and backslashes and double quotes) written as C escapes, so one
-// line of foreign text stays one readable line: "a\nb" becomes a\nb with a real backslash.
+// line of foreign text stays one readable line: "a\nb" becomes a\nb with a real backslash. Bytes
+// that are not well-formed UTF-8, and C1 controls, are escaped as \xNN too.
 std::string escape_text(std::string_view text);
+// The same, leaving backslashes and double quotes as they are: for messages that quote on purpose.
+std::string escape_controls(std::string_view text);
 // True when the text holds anything but printable ASCII without quotes or backslashes.
 bool needs_escape(std::string_view text);
 // `text` as is when it needs no escape, else "escaped" in double quotes.

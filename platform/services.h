@@ -37,6 +37,9 @@ public:
     // Set by the game once play has ended, won or lost: the driven vehicle brakes to a stop and
     // stays there, and nothing more is picked up. Cleared when a scene unloads.
     bool play_over = false;
+    // Set by the vehicle kit while the driver of the driven vehicle is out on foot; the window
+    // then gives the arrow keys to walking. Cleared when a scene unloads.
+    bool on_foot = false;
     // The speed of the vehicle being driven, published by the game each frame; the engine hum's
     // pitch follows it. Cleared when a scene unloads.
     float driven_speed_mps = 0.0f;

@@ -46,6 +46,9 @@ struct SettingsStore::Impl {
     std::set<std::string, std::less<>> behind_keys;
     std::unique_ptr<StoreFile> file;  // null when the store lives in memory only
     bool is_failure_reported = false;
+    int together_depth = 0;      // open SettingsStore::Together scopes
+    StoreValues together;        // what they hold back, the game's thread only
+    uint32_t last_group = 0;
 
     // Shared with the writer thread.
     std::mutex queue_mutex;
@@ -61,6 +64,7 @@ struct SettingsStore::Impl {
     template <class Value>
     void queue_write(std::map<std::string, Value, std::less<>> StoreValues::*kind, std::string_view key, Value value);
     bool write_queue(int wait_ms);
+    void end_together();
     void run_writer(std::stop_token stop);
     void report_status();
     void close();
@@ -70,6 +74,10 @@ template <class Value>
 void SettingsStore::Impl::queue_write(std::map<std::string, Value, std::less<>> StoreValues::*kind,
                                       std::string_view key, Value value) {
     if (!file) return;
+    if (together_depth > 0) {
+        (together.*kind).insert_or_assign(std::string(key), value);
+        return;
+    }
     {
         std::lock_guard lock(queue_mutex);
         (queue.*kind).insert_or_assign(std::string(key), value);
@@ -88,14 +96,31 @@ bool SettingsStore::Impl::write_queue(int wait_ms) {
     }
     if (taken.empty()) return true;
     std::string error;
-    const bool written = file->write(taken, wait_ms, error);
-    if (!written) {
+    StoreValues refused;
+    const bool written = file->write(taken, wait_ms, error, refused);
+    if (written) std::swap(taken, refused);  // only what was refused is still to be written
+    const bool whole = taken.empty();
+    if (!whole) {
         std::lock_guard lock(queue_mutex);
         queue.add_older(std::move(taken));
         failure = error;
     }
-    is_failing.store(!written, std::memory_order_relaxed);
-    return written;
+    is_failing.store(!whole, std::memory_order_relaxed);
+    return whole;
+}
+
+void SettingsStore::Impl::end_together() {
+    if (--together_depth > 0 || together.empty()) return;
+    together.set_group(++last_group);
+    {
+        std::lock_guard lock(queue_mutex);
+        together.add_older(std::move(queue));
+        queue = std::move(together);
+    }
+    together = {};
+    if (!is_writable()) return;
+    write_queue(0);
+    report_status();
 }
 
 void SettingsStore::Impl::run_writer(std::stop_token stop) {
@@ -136,8 +161,14 @@ void SettingsStore::Impl::close() {
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
     impl_->path = path_;
     if (path_ == kInMemory) return;
-    impl_->file = StoreFile::open(path_, impl_->values);
+    const bool is_own_path = fs::path(path_).lexically_normal() == fs::path(default_path()).lexically_normal();
+    impl_->file = StoreFile::open(path_, impl_->values, is_own_path);
     if (!impl_->is_writable()) return;
+    if (impl_->file->is_write_pending()) {  // said already on opening; the next line is when it works
+        impl_->failure = impl_->file->pending_reason();
+        impl_->is_failing = true;
+        impl_->is_failure_reported = true;
+    }
     impl_->file->on_wal_growth([impl = impl_.get()] {
         if (!impl->is_checkpoint_due.exchange(true)) impl->wake.notify_one();
     });
@@ -177,6 +208,9 @@ void SettingsStore::set_float(std::string_view key, float value) {
     else floats.emplace(key, value);
     impl_->queue_write(&StoreValues::floats, key, value);
 }
+
+SettingsStore::Together::Together(SettingsStore& store) : store_(store) { ++store_.impl_->together_depth; }
+SettingsStore::Together::~Together() { store_.impl_->end_together(); }
 
 void SettingsStore::write_behind(std::string_view key) { impl_->behind_keys.emplace(key); }
 

@@ -27,10 +27,13 @@ public:
     static constexpr const char* kInMemory = ":memory:";
 
     // Opens (or creates) the store file. Only a regular file is opened: anything else at the path
-    // (a folder, a FIFO, a file that is not a settings store) is left untouched and the store lives
-    // in memory. A damaged store gives up the values that can still be read, is renamed aside
-    // (never deleted) and replaced. A read-only store, or one another instance of the game holds,
-    // is read and used with changes kept in memory. Each of these says so in one line.
+    // (a folder, a FIFO, a file that is not a settings store, another program's database) is left
+    // untouched and the store lives in memory; at the game's own path (default_path()) a file that
+    // is not a store is a damaged store. A damaged store gives up the values that can still be
+    // read, is renamed aside (never deleted, never over an earlier kept file) and replaced. A
+    // read-only store, or one another instance of the game holds, is read and used with changes
+    // kept in memory; one that can be read but not written now (a full disk) is read and its
+    // changes queued as for any refused write. Each of these says so in one line.
     explicit SettingsStore(std::string path);
     // Writes every queued value; one line names any that still could not be saved.
     ~SettingsStore();
@@ -43,6 +46,20 @@ public:
     void set_float(std::string_view key, float value);
     bool has_int(std::string_view key) const;
     bool has_float(std::string_view key) const;
+
+    // While one lives, the store's writes are held back; when the last one ends they are written
+    // as one transaction, so a kill, a full disk or a refused key keeps all of them or none.
+    // Readers see each write at once, as always.
+    class Together {
+    public:
+        explicit Together(SettingsStore& store);
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
 
     // Marks a key (int and float alike) as rewritten every frame: its writes go to disk behind.
     void write_behind(std::string_view key);

@@ -5,9 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -124,11 +126,13 @@ std::string first_problem(const std::string& report) {
     return report;
 }
 
-// A read-only file in WAL mode needs its -shm; where none can be made, SQLite still reads it as
-// unchanging through a URI. The path is percent-escaped where a URI would read it otherwise.
-std::string immutable_uri(const std::string& path) {
-    std::string uri = "file:";
-    for (unsigned char c : path) {
+// The store's path as an SQLite file URI, so no name is ever read as one itself ("file:x.db?mode=
+// memory" is a file of that name here). Percent-escaped wherever a URI would read it otherwise.
+std::string file_uri(const std::string& path, const char* query) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    std::string uri = "file://";
+    for (unsigned char c : absolute.empty() ? path : absolute.string()) {
         if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
             char escaped[4];
             std::snprintf(escaped, sizeof escaped, "%%%02X", c);
@@ -137,8 +141,19 @@ std::string immutable_uri(const std::string& path) {
             uri += static_cast<char>(c);
         }
     }
-    return uri + "?immutable=1";
+    return uri + query;
 }
+
+// A value the file itself will not take (a trigger or a constraint someone else added), as
+// against a disk or a lock that refuses the whole transaction.
+bool is_refusal(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_TOOBIG;
+}
+
+constexpr const char* kForeignTables =
+    "SELECT group_concat(name, ', ') FROM (SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+    "AND name NOT IN ('ints', 'floats') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name LIMIT 5)";
 
 }  // namespace
 
@@ -148,8 +163,35 @@ struct StoreFile::Connection {
 };
 
 void StoreValues::add_older(StoreValues&& older) {
+    // A key written again here belongs to the group it was written with here, or to none.
+    for (const auto& [key, value] : ints) older.int_groups.erase(key);
+    for (const auto& [key, value] : floats) older.float_groups.erase(key);
     ints.merge(older.ints);  // merge keeps the entry already here when both hold a key
     floats.merge(older.floats);
+    int_groups.merge(older.int_groups);
+    float_groups.merge(older.float_groups);
+}
+
+void StoreValues::set_group(uint32_t group) {
+    for (const auto& [key, value] : ints) int_groups[key] = group;
+    for (const auto& [key, value] : floats) float_groups[key] = group;
+}
+
+void StoreValues::copy_with_group(bool is_float, const std::string& key, StoreValues& into) const {
+    const auto& groups = is_float ? float_groups : int_groups;
+    const auto found = groups.find(key);
+    const uint32_t group = found == groups.end() ? 0 : found->second;
+    auto copy = [&](const auto& values, const auto& value_groups, auto& to, auto& to_groups, bool of_floats) {
+        for (const auto& [name, value] : values) {
+            const auto in_group = value_groups.find(name);
+            const bool same_group = group != 0 && in_group != value_groups.end() && in_group->second == group;
+            if (!same_group && !(of_floats == is_float && name == key)) continue;
+            to[name] = value;
+            if (same_group) to_groups[name] = group;
+        }
+    };
+    copy(ints, int_groups, into.ints, into.int_groups, false);
+    copy(floats, float_groups, into.floats, into.float_groups, true);
 }
 
 std::string StoreValues::key_list(size_t most) const {
@@ -175,20 +217,22 @@ StoreFile::~StoreFile() {
 
 // Everything up to switching to WAL only reads, so a file found damaged here is kept byte for byte.
 bool StoreFile::connect(std::string& reason, bool& is_damaged) {
-    if (access_ == Access::read_write) return connect_as(SQLITE_OPEN_READWRITE, path_, reason, is_damaged);
-    if (connect_as(SQLITE_OPEN_READONLY, path_, reason, is_damaged) || is_damaged) return !is_damaged;
-    return connect_as(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutable_uri(path_), reason, is_damaged);
+    if (access_ == Access::read_write) return connect_for_writing(reason, is_damaged);
+    if (connect_as(SQLITE_OPEN_READONLY, file_uri(path_, ""), reason, is_damaged) || is_damaged || is_foreign_) {
+        return !is_damaged && !is_foreign_;
+    }
+    // A read-only file in WAL mode needs its -shm; where none can be made, SQLite still reads it as
+    // unchanging.
+    return connect_as(SQLITE_OPEN_READONLY, file_uri(path_, "?immutable=1"), reason, is_damaged);
 }
 
-bool StoreFile::connect_as(int flags, const std::string& name, std::string& reason, bool& is_damaged) {
+bool StoreFile::connect_as(int flags, const std::string& uri, std::string& reason, bool& is_damaged) {
     connection_ = std::make_unique<Connection>();
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    int code = sqlite3_open_v2(uri.c_str(), &raw, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     connection_->db.reset(raw);
     if (!check(raw, code, reason, is_damaged)) return false;
     sqlite3_extended_result_codes(raw, 1);
-    if (access_ == Access::read_write && sqlite3_db_readonly(raw, "main") == 1) access_ = Access::read_only;
-
     std::string report;
     if (!query_text(raw, "PRAGMA quick_check", report, reason, is_damaged)) return false;
     if (report != "ok") {
@@ -196,9 +240,17 @@ bool StoreFile::connect_as(int flags, const std::string& name, std::string& reas
         is_damaged = true;
         return false;
     }
-    if (!check_existing_tables(reason, is_damaged)) return false;
-    if (access_ == Access::read_only) return true;
+    return check_existing_tables(reason, is_damaged);
+}
 
+// The connection writes go through: WAL mode, the tables and the prepared statements.
+bool StoreFile::connect_for_writing(std::string& reason, bool& is_damaged) {
+    if (!connect_as(SQLITE_OPEN_READWRITE, file_uri(path_, ""), reason, is_damaged)) return false;
+    sqlite3* raw = connection_->db.get();
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        reason = "read-only";
+        return false;
+    }
     Connection& c = *connection_;
     std::string mode;
     const std::string size_limit = "PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimitBytes);
@@ -215,6 +267,21 @@ bool StoreFile::connect_as(int flags, const std::string& name, std::string& reas
                 if (pages >= kWalGrowthPages && file->on_wal_growth_) file->on_wal_growth_();
                 return SQLITE_OK;
             }, this), true);
+}
+
+// A store that cannot be written now (a full disk that cannot take the WAL's index) is still
+// read, and writes are tried again from then on like any refused write.
+bool StoreFile::open_for_reading_first(StoreValues& loaded, const std::string& reason) {
+    const Access wanted = access_;
+    access_ = Access::read_only;
+    std::string read_reason;
+    bool is_damaged = false;
+    const bool read = connect(read_reason, is_damaged) && load(loaded, read_reason, is_damaged);
+    access_ = wanted;
+    if (!read) return false;
+    pending_reason_ = reason;
+    is_write_pending_ = true;
+    return true;
 }
 
 // Tables left by an earlier layout (or by something else entirely) must take our reads and
@@ -239,7 +306,12 @@ bool StoreFile::check_existing_tables(std::string& reason, bool& is_damaged) {
             return false;
         }
     }
-    return true;
+    std::string foreign;
+    if (!query_text(db, kForeignTables, foreign, reason, is_damaged)) return false;
+    if (foreign.empty()) return true;
+    reason = "another program's database (tables " + escape_text(foreign) + ")";
+    is_foreign_ = true;
+    return false;
 }
 
 // Reads every row it can: a damaged file still gives up the rows before the damage. Rows of the
@@ -280,41 +352,71 @@ void StoreFile::drop_without_checkpoint() {
     connection_.reset();
 }
 
-bool StoreFile::write(const StoreValues& values, int wait_ms, std::string& error) {
+// Begins the transaction and puts every value not in `skipped`. On failure `code`, `is_float` and
+// `key` say which step failed (an empty key: the transaction itself).
+bool StoreFile::put_all(const StoreValues& values, const StoreValues& skipped, int& code, bool& is_float,
+                        std::string& key) {
+    Connection& c = *connection_;
+    auto run = [&](sqlite3_stmt* statement) {
+        code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return code == SQLITE_DONE;
+    };
+    key.clear();
+    if (!run(c.begin.get())) return false;
+    for (const auto& [name, value] : values.ints) {
+        if (skipped.ints.contains(name)) continue;
+        sqlite3_bind_text(c.put_int.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_int(c.put_int.get(), 2, value);
+        if (!run(c.put_int.get())) return is_float = false, key = name, false;
+    }
+    for (const auto& [name, value] : values.floats) {
+        if (skipped.floats.contains(name)) continue;
+        sqlite3_bind_text(c.put_float.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        if (std::isnan(value)) sqlite3_bind_int64(c.put_float.get(), 2, std::bit_cast<uint32_t>(value));
+        else sqlite3_bind_double(c.put_float.get(), 2, value);
+        if (!run(c.put_float.get())) return is_float = true, key = name, false;
+    }
+    return run(c.commit.get());
+}
+
+// A refused value is left out (with its group) and the transaction run again without it; each
+// round leaves out at least one more value, so this ends.
+bool StoreFile::write(const StoreValues& values, int wait_ms, std::string& error, StoreValues& refused) {
+    refused = {};
     if (access_ != Access::read_write) {
         error = "read-only";
         return false;
     }
     std::lock_guard lock(mutex_);
-    Connection& c = *connection_;
-    sqlite3* db = c.db.get();
+    if (is_write_pending_) {
+        bool is_damaged = false;
+        if (!connect_for_writing(error, is_damaged)) return false;
+        is_write_pending_ = false;
+    }
+    sqlite3* db = connection_->db.get();
     sqlite3_busy_timeout(db, wait_ms);
-    auto run = [&](sqlite3_stmt* statement) {
-        int code = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return code == SQLITE_DONE;
-    };
-    bool ok = run(c.begin.get());
-    for (auto it = values.ints.begin(); ok && it != values.ints.end(); ++it) {
-        sqlite3_bind_text(c.put_int.get(), 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-        sqlite3_bind_int(c.put_int.get(), 2, it->second);
-        ok = run(c.put_int.get());
+    for (;;) {
+        int code = SQLITE_OK;
+        bool is_float = false;
+        std::string key;
+        if (put_all(values, refused, code, is_float, key)) break;
+        error = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_step(connection_->rollback.get());
+            sqlite3_reset(connection_->rollback.get());
+        }
+        if (key.empty() || !is_refusal(code)) {
+            refused = {};
+            return false;
+        }
+        values.copy_with_group(is_float, key, refused);
     }
-    for (auto it = values.floats.begin(); ok && it != values.floats.end(); ++it) {
-        sqlite3_bind_text(c.put_float.get(), 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-        if (std::isnan(it->second)) sqlite3_bind_int64(c.put_float.get(), 2, std::bit_cast<uint32_t>(it->second));
-        else sqlite3_bind_double(c.put_float.get(), 2, it->second);
-        ok = run(c.put_float.get());
-    }
-    ok = ok && run(c.commit.get());
-    if (ok && wal_pages_.load(std::memory_order_relaxed) >= kWriterCheckpointPages) {
+    if (wal_pages_.load(std::memory_order_relaxed) >= kWriterCheckpointPages) {
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         wal_pages_.store(0, std::memory_order_relaxed);
     }
-    if (ok) return true;
-    error = sqlite3_errmsg(db);
-    if (!sqlite3_get_autocommit(db)) run(c.rollback.get());
-    return false;
+    return true;
 }
 
 // SQLite rewinds the WAL only once every frame in it is back in the database, and each round
@@ -323,7 +425,10 @@ bool StoreFile::write(const StoreValues& values, int wait_ms, std::string& error
 // simply tried again next time: the WAL holds the data either way.
 void StoreFile::checkpoint() {
     if (!checkpoint_db_) {
-        if (sqlite3_open_v2(path_.c_str(), &checkpoint_db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const std::string uri = file_uri(path_, "");
+        if (sqlite3_open_v2(uri.c_str(), &checkpoint_db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(std::exchange(checkpoint_db_, nullptr));
             return;
         }
         // A connection picks up WAL mode when it first reads; until then its checkpoints do nothing.

@@ -324,6 +324,7 @@ void VehicleController::update_lean(float dt_s) {
 }
 
 void VehicleController::on_frame() {
+    if (is_driven()) engine().services().on_foot = is_driver_out();
     place_wheel_visuals();
     if (SceneObject* shown = bodywork.object()) shown->set_local_euler_deg(lean_deg_);
 }

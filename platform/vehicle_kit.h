@@ -167,16 +167,21 @@ private:
 
 // Follows `target` smoothly (after every per-frame step), from behind and above, from the driver's
 // seat or from overhead; does nothing while the slot is empty. Follows the target's walking driver
-// instead while the driver is out. A CameraShake on the camera is added to the view by the renderer.
+// instead while the driver is out: from behind or from above, the view swinging round behind the
+// walker only while they walk away from it (so walking towards the camera never spins it), and
+// never from inside a wall. A CameraShake on the camera is added to the view by the renderer.
 class ChaseCamera final : public Behaviour {
 public:
     enum class View { chase, cockpit, top };
+    enum class WalkView { behind, above };
     static constexpr const char* kKindName = "ChaseCamera";
     static void describe(Kind<ChaseCamera>& kind);
     void on_start() override;
     void on_after_frame() override;
+    // Cycles the driving views, or the walking views while the driver is out.
     void SwitchView();
     View view() const { return view_; }
+    WalkView walk_view() const { return walk_view_; }
 
     Ref<> target;
     float distance_m = 14.0f;
@@ -188,6 +193,9 @@ public:
     float top_ahead_m = 8.0f;
     float walk_distance_m = 6.0f;
     float walk_height_m = 2.5f;
+    float walk_above_height_m = 14.0f;
+    float walk_above_back_m = 6.0f;
+    float walk_swing_rate = 1.5f;  // how quickly the walking view swings behind the walker, per second
     float follow_rate = 7.0f;  // how quickly the camera closes on its wanted placement, per second
     std::string bus_number_key;  // a store key whose whole number the camera logs at its start
 
@@ -197,9 +205,19 @@ private:
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void fetch_target();
-    Pose wanted_pose(const SceneObject& followed, bool walking) const;
+    bool is_walking() const;
+    Pose wanted_pose(const SceneObject& followed) const;
+    Vec3 walking_eye(const SceneObject& walker) const;
+    float roomiest_walk_yaw_deg(const SceneObject& walker) const;
+    void swing_behind(const SceneObject& walker, float dt_s);
+    Vec3 clear_of_walls(const SceneObject& walker, Vec3 eye) const;
+    Pose follow_walker(const SceneObject& walker, bool cut);
+    void follow_vehicle(const SceneObject& followed, bool cut);
 
     View view_ = View::chase;
+    WalkView walk_view_ = WalkView::behind;
+    float walk_yaw_deg_ = 0.0f;  // the walking view looks this way across the ground
+    Vec3 walker_was_at_{0.0f};
     Ref<VehicleController> controller_;
     Ref<RigidBody> body_;
     ObjectId followed_;        // the object the camera last settled on; a new one is cut to

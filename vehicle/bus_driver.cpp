@@ -58,15 +58,16 @@ void BusDriver::on_frame() {
     VehicleController* vehicle = object().get<VehicleController>();
     if (!vehicle || !vehicle->is_driven()) return;
     engine().services().driven_speed_mps = std::abs(vehicle->forward_speed_mps());  // for the engine hum
-    if (vehicle->is_driver_out()) return;
     take_keys(*vehicle);
-    if (publishes_speed) publish_speed(*vehicle);
+    if (!vehicle->is_driver_out() && publishes_speed) publish_speed(*vehicle);
 }
 
+// The camera key switches the walking views too while the driver is out.
 void BusDriver::take_keys(VehicleController& vehicle) {
     const PlatformServices& services = engine().services();
-    if (services.key_went_down(Key::police_light)) vehicle.SwitchPoliceLight();
     if (services.key_went_down(Key::camera)) vehicle.SwitchCamera();
+    if (vehicle.is_driver_out()) return;
+    if (services.key_went_down(Key::police_light)) vehicle.SwitchPoliceLight();
 }
 
 void BusDriver::publish_speed(const VehicleController& vehicle) {

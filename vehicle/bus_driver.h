@@ -10,8 +10,9 @@
 //   "AccelPressed" / "AccelReleased", "BrakePressed" / "BrakeReleased",
 //   "LeftPressed" / "LeftReleased", "RightPressed" / "RightReleased",
 //   "HandBrakePressed" / "HandBrakeReleased"
-// The driven bus also takes the police light and camera keys (Reset is the road recovery's), stores its speed under
-// "BusSpeed" for the gauge and publishes it to the engine hum (PlatformServices::driven_speed_mps).
+// The driven bus also takes the police light and camera keys (the camera key on foot too; Reset
+// is the road recovery's), stores its speed under "BusSpeed" for the gauge and publishes it to
+// the engine hum (PlatformServices::driven_speed_mps).
 #include "platform/behaviour.h"
 #include "platform/services.h"
 

@@ -10,6 +10,8 @@ BUSDRIVE_REGISTER_BEHAVIOUR(WalkingPlayer);
 
 namespace {
 constexpr float kDeadZone = 0.1f;
+constexpr float kBodyRadius_m = 0.35f;  // how close the walker comes to a wall
+constexpr float kChestHeight_m = 0.9f;  // walls are felt at this height, above kerbs and steps
 }
 
 void WalkingPlayer::describe(Kind<WalkingPlayer>& kind) {
@@ -61,9 +63,22 @@ void WalkingPlayer::on_frame() {
     if (!walking) return;
     const float dt_s = engine().time().dt;
     const Vec3 direction = walking_direction(axes);
-    self.set_position(self.position() + direction * walk_speed_mps * dt_s);
+    const float step_m = glm::length(direction) * walk_speed_mps * dt_s;
+    if (!is_blocked(direction, step_m)) self.set_position(self.position() + direction * walk_speed_mps * dt_s);
     self.set_rotation(slerp(self.rotation(), look_rotation(direction), turn_rate * dt_s));
     follow_ground();
+}
+
+// Something solid (a wall, a car, the bus) within a step and a body's width along `direction`.
+bool WalkingPlayer::is_blocked(Vec3 direction, float step_m) const {
+    const SceneObject& self = object();
+    const Vec3 along = normalised(direction);
+    if (along == Vec3(0.0f)) return false;
+    const auto hit = engine().physics().raycast(self.position() + kUp * kChestHeight_m, along, step_m + kBodyRadius_m,
+                                                self.get<RigidBody>());
+    if (!hit || !hit->collider) return false;
+    const SceneObject& struck = hit->collider->object();
+    return &struck != &self && !self.is_ancestor_of(struck);
 }
 
 // Keeps the feet (the object's origin) on whatever solid ground is under it; never climbs its own

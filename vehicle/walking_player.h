@@ -1,8 +1,9 @@
 #pragma once
 // The driver on foot, for levels where the player leaves the bus: walks where the on-screen
 // joystick (or, without one, the held keyboard input) points, relative to the main camera's view,
-// turns to face the way it walks, follows the ground, and sets its animator's "walk" flag while it
-// moves. Moves by placement; a collider on it still meets trigger volumes. While the autopilot is
+// turns to face the way it walks, follows the ground, stops at walls (and cars and the bus), and
+// sets its animator's "walk" flag while it moves. Moves by placement; a collider on it still meets
+// trigger volumes. While the autopilot is
 // on (PlatformServices::autopilot_on) it takes `autopilot_axes` instead, as the bus does.
 #include "platform/behaviour.h"
 #include "platform/joystick.h"
@@ -28,4 +29,5 @@ private:
     Vec3 walking_direction(Vec2 axes) const;
     Vec3 camera_ahead() const;
     void follow_ground();
+    bool is_blocked(Vec3 direction, float step_m) const;
 };

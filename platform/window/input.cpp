@@ -85,7 +85,10 @@ bool InputRouter::take_screenshot_request() {
 
 void InputRouter::poll() {
     demo_autopilot_.update(engine_.services(), engine_.scene_name());
-    arrows_move_focus_ = !is_bus_driven(engine_);
+    // The arrows drive a driven bus and walk whoever is on foot, unless a dialog wants them.
+    const bool walking = engine_.services().on_foot && engine_.time().time_scale > 0.0f &&
+                         !is_dialog_up(engine_, window_.layout(), ads_);
+    arrows_move_focus_ = !is_bus_driven(engine_) && !walking;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     update_held_drive();
@@ -215,7 +218,7 @@ void InputRouter::update_held_drive() {
     DriveInput drive;
     if (!advert_covers() && (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_INPUT_FOCUS)) {
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        // While no bus is being driven the arrows move the button focus; WASD still drive.
+        // While no bus is driven and nobody walks the arrows move the button focus; WASD still drive.
         const bool driving = !arrows_move_focus_;
         auto held = [&](SDL_Scancode arrow, SDL_Scancode letter) {
             return (driving && keys[arrow]) || keys[letter] ? 1.0f : 0.0f;

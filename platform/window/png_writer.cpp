@@ -1,11 +1,13 @@
 #include "platform/window/png_writer.h"
 
 #include <cmath>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 #include <unordered_set>
 
 #include <stb/stb_image_write.h>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace {
@@ -30,20 +32,48 @@ std::vector<uint8_t> encode_png(const Image& image) {
     return out;
 }
 
-bool write_png(const std::string& path, const Image& image) {
+namespace {
+constexpr int kMostNumbered = 1000000;
+
+// The encoded image, or empty after one line naming `target`.
+std::vector<uint8_t> encoded_or_said(const Image& image, const std::string& target) {
     if (!is_well_formed(image)) {
-        log_error("png: cannot write " + path + ": the image is empty or its size does not match its pixels");
-        return false;
+        log_error("png: cannot write " + escape_text(target) + ": the image is empty or its size does not match its pixels");
+        return {};
     }
-    const std::vector<uint8_t> bytes = encode_png(image);
-    std::ofstream file(path, std::ios::binary);
-    if (bytes.empty()) file.setstate(std::ios::failbit);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-        log_error("png: cannot write " + path);
-        return false;
+    std::vector<uint8_t> bytes = encode_png(image);
+    if (bytes.empty()) log_error("png: cannot write " + escape_text(target) + ": the image could not be encoded");
+    return bytes;
+}
+}  // namespace
+
+bool write_png(const std::string& path, const Image& image) {
+    const std::vector<uint8_t> bytes = encoded_or_said(image, path);
+    if (bytes.empty()) return false;
+    std::string reason;
+    int error_number = 0;
+    if (write_file_whole(path, bytes, true, reason, error_number)) return true;
+    log_error("png: cannot write " + escape_text(path) + " (" + reason + ")");
+    return false;
+}
+
+std::string write_new_png(const std::filesystem::path& folder, const std::string& prefix, const Image& image) {
+    const std::vector<uint8_t> bytes = encoded_or_said(image, (folder / prefix).string() + "NNNN.png");
+    if (bytes.empty()) return {};
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string reason;
+    for (int n = 1; n <= kMostNumbered; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", n);
+        const std::string path = (folder / (prefix + number + ".png")).string();
+        int error_number = 0;
+        if (write_file_whole(path, bytes, false, reason, error_number)) return path;
+        if (error_number != EEXIST) break;
     }
-    return true;
+    log_error("png: cannot write a new " + escape_text(prefix) + "NNNN.png in " + escape_text(folder.string()) + " (" +
+              (reason.empty() ? "every number is taken" : reason) + ")");
+    return {};
 }
 
 ImageStats image_stats(const Image& image) {

@@ -1,6 +1,7 @@
 #pragma once
 // Screenshots as PNG files: 8-bit RGB or RGBA, compressed by the stb image writer.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@ struct Image {
 
 // The file's bytes; empty for a malformed image (no pixels, or not as many as its size says).
 std::vector<uint8_t> encode_png(const Image& image);
-// Writes the file; false (with one error line) when it cannot be written or the image is malformed.
+// Writes the file whole or not at all (a temporary file renamed onto it), replacing a regular file
+// there but nothing else (a FIFO, a device, a folder); false, with one error line, when it cannot
+// be written or the image is malformed. A failed write leaves what was there.
 bool write_png(const std::string& path, const Image& image);
+// Writes the image as the first "<prefix>NNNN.png" in `folder` (four digits, more past 9999) that
+// nothing holds yet, never over an earlier file. The path written, or empty after one error line.
+std::string write_new_png(const std::filesystem::path& folder, const std::string& prefix, const Image& image);
 
 // Brightness spread and colour count of an image, for checking that a render is not blank.
 struct ImageStats {

@@ -42,18 +42,6 @@ std::filesystem::path screenshot_folder() {
 }
 
 namespace {
-std::filesystem::path next_screenshot_path() {
-    const std::filesystem::path folder = screenshot_folder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    char name[64];
-    for (int n = 1; n < 10000; ++n) {
-        std::snprintf(name, sizeof name, "busdrive-screenshot-%04d.png", n);
-        if (!std::filesystem::exists(folder / name)) return folder / name;
-    }
-    return folder / "busdrive-screenshot-9999.png";
-}
-
 // Press k of n goes in before frame frames * (k + 1) / (n + 1).
 void press_due_buttons(Engine& engine, const std::vector<std::string>& names, int frame, int frames) {
     for (size_t k = 0; k < names.size(); ++k) {
@@ -142,8 +130,8 @@ bool WindowedGame::frame(float dt_s) {
     const std::optional<ScreenRect> ring = p.focus->ring(p.window->layout());
     p.window->draw(*p.engine, p.ads, ring ? &*ring : nullptr);
     if (p.input->take_screenshot_request()) {
-        const std::string path = next_screenshot_path().string();
-        const bool saved = write_png(path, p.window->capture());
+        const std::string path = write_new_png(screenshot_folder(), "busdrive-screenshot-", p.window->capture());
+        const bool saved = !path.empty();
         if (saved) std::printf("window: saved %s\n", path.c_str());
         p.engine->services().post_notice(saved ? "Screenshot saved" : "The screenshot could not be saved");
     }

@@ -1,10 +1,13 @@
 // Every shipped level that has a mission is finished by the autopilot alone, with every bus,
-// inside the level's time limit: a runner script per level and bus through the real binary.
-// Levels that only have their road so far are left out until their pieces arrive.
+// inside the level's time limit and with three stars and ten seconds to spare over the three-star
+// time, so a player following the same guidance has room: a runner script per level and bus
+// through the real binary. Levels that only have their road so far are left out until their
+// pieces arrive.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 
 #include "content/shipped_levels.h"
 #include "flow/level_table.h"
@@ -12,6 +15,14 @@
 #include "tests/support/test_support.h"
 
 namespace {
+constexpr float kSpareOverThreeStars_s = 10.0f;
+
+// The time left on the clock at completion, from the controller's "level : N Time : T" line.
+float time_left_s(const std::string& output) {
+    std::smatch found;
+    static const std::regex kTimeLine("level : [0-9]+ Time : ([0-9.]+)");
+    return std::regex_search(output, found, kTimeLine) ? std::stof(found[1].str()) : -1.0f;
+}
 
 struct LevelAndBus {
     int level_index;
@@ -36,19 +47,22 @@ std::vector<LevelAndBus> levels_with_missions() {
 
 class AutopilotFinishes : public ::testing::TestWithParam<LevelAndBus> {};
 
-TEST_P(AutopilotFinishes, TheLevelInsideItsTimeLimit) {
+TEST_P(AutopilotFinishes, WithThreeStarsAndTimeToSpare) {
     const auto [level, bus] = GetParam();
     TempDir dir;
     const std::string script = dir.file("script.txt");
     std::ofstream(script) << "set-int CurrentLevel " << level << "\nset-int SelectedBus " << bus
                           << "\nframes 2\nautopilot on\npress OkButton\nuntil-log \"here Web are current level\" "
-                          << level_table()[level].level_time_s << "\nframes 2\nprint texts\n";
+                          << level_table()[level].level_time_s << "\nframes 2\nprint texts\nprint store\n";
     std::string output;
     FILE* pipe = popen((std::string(BUSDRIVE_BINARY) + " --headless --scene Level1 --script " + script + " 2>&1").c_str(), "r");
     char buffer[4096];
     while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
     ASSERT_EQ(pipe ? pclose(pipe) : -1, 0) << output;
     EXPECT_NE(output.find("text GameCompleteDialog Heading: Level Complete"), std::string::npos) << output;
+    const std::string stars = "store " + keys::level_stars(level + 1) + " int 3";
+    EXPECT_NE(output.find(stars), std::string::npos) << "three stars";
+    EXPECT_GE(time_left_s(output), level_table()[level].star1_s + kSpareOverThreeStars_s) << "time left at the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotFinishes, ::testing::ValuesIn(levels_with_missions()),

@@ -3,9 +3,13 @@
 // file cannot be played is marked on the level list and cannot be chosen while the others can.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/test_support.h"
 
@@ -56,6 +60,88 @@ TEST(LevelCommands, MapOfABrokenFileOrWithoutOutIsRefused) {
     EXPECT_EQ(broken.output, "bad.toml:1:9: theme: \"ice\" is not one of grass, dry_grass, sand\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("map.png")));
     EXPECT_EQ(run(BUSDRIVE_BINARY, "--map " + shipped("level01.toml")).exit_code, 2);
+}
+
+std::string repeated(const std::string& part, int times) {
+    std::string out;
+    out.reserve(part.size() * times);
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+const std::string kRoad = "theme = \"grass\"\n[road]\npoints = [[0, 0], [0, 300]]\n";
+
+// --out never writes over the level it draws, under any name, nor into a FIFO.
+TEST(LevelCommands, MapNeverWritesOverItsInputOrIntoAFifo) {
+    TempDir dir;
+    std::filesystem::copy_file(shipped("level01.toml"), dir.file("level01.toml"));
+    std::filesystem::create_symlink(dir.file("level01.toml"), dir.file("link.png"));
+    const std::string before = [&] {
+        std::ifstream in(dir.file("level01.toml"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const std::string& out : {dir.file("level01.toml"), dir.path() + "/./level01.toml", dir.file("link.png")}) {
+        const BinaryRun result = run(BUSDRIVE_BINARY, "--map " + dir.file("level01.toml") + " --out " + out);
+        EXPECT_EQ(result.exit_code, 2) << out;
+        EXPECT_NE(result.output.find("is the level file itself; nothing written"), std::string::npos) << result.output;
+    }
+    std::ifstream after(dir.file("level01.toml"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+    mkfifo(dir.file("fifo.png").c_str(), 0600);
+    const BinaryRun fifo = run("timeout 60", std::string(BUSDRIVE_BINARY) + " --map " + dir.file("level01.toml") + " --out " + dir.file("fifo.png"));
+    EXPECT_EQ(fifo.exit_code, 1);
+    EXPECT_NE(fifo.output.find("not a regular file"), std::string::npos) << fifo.output;
+}
+
+// Level files made to hang, crash or flood the game: each is refused or loaded at once, in at
+// most a page of lines, exits 1, and nothing it holds reaches the terminal raw. `timeout` turns a
+// hang into a failure instead of a stuck suite.
+TEST(LevelCommands, HostileLevelFilesGiveABoundedAnswerAndExitOne) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* said;
+        size_t most_lines;
+    };
+    const auto text = [](std::string content) { return [content](const std::string& p) { std::ofstream(p) << content; }; };
+    const Case cases[] = {
+        {"a 50,000-deep dotted key", text(repeated("a.", 50000) + "a = 1\n"), "nested deeper than 64 levels", 1},
+        {"a 50,000-deep table header", text("[" + repeated("a.", 50000) + "a]\n"), "nested deeper than 64 levels", 1},
+        {"50,000 nested arrays", text("x = " + repeated("[", 50000) + repeated("]", 50000) + "\n"), "nested deeper", 1},
+        {"50,000 nested inline tables", text("x = " + repeated("{a = ", 50000) + "1" + repeated("}", 50000) + "\n"),
+         "nested deeper", 1},
+        {"100,000 pieces", text(kRoad + repeated("[[piece]]\nkind = \"stop_bay\"\nat_m = 125\n", 100000)),
+         "a level file may hold at most 1048576", 1},
+        {"20,000 overlapping pieces", text(kRoad + repeated("[[piece]]\nkind = \"stop_bay\"\nat_m = 125\n", 20000)),
+         ": … and 19979 more", 21},
+        {"a million road points", text("theme = \"grass\"\n[road]\npoints = [" + repeated("[0, 0], ", 1000000) + "]\n"),
+         "a level file may hold at most", 1},
+        {"road points that repeat", text("theme = \"grass\"\n[road]\npoints = [" + repeated("[0, 0], ", 100000) + "]\n"),
+         ": … and 99979 more", 21},
+        {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, "a FIFO, not a regular file", 1},
+        {"/dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "a device, not a regular file", 1},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "a folder, not a regular file", 1},
+        {"control bytes in keys and texts",
+         text(kRoad + "\"\\u001b]0;owned\\u0007\" = 1\n[[piece]]\nkind = \"\\u001b[2J\\u009b\"\nat_m = 5\n"),
+         "unknown piece kind \"\\x1b[2J\\xc2\\x9b\"", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string level = dir.file("hostile.toml");
+        c.make(level);
+        std::ofstream(dir.file("script.txt")) << "frames 2\n";
+        for (const std::string& command : {"--headless --level " + level + " --script " + dir.file("script.txt"),
+                                           "--map " + level + " --out " + dir.file("map.png")}) {
+            const BinaryRun result = run("timeout 60", std::string(BUSDRIVE_BINARY) + " " + command);
+            EXPECT_EQ(result.exit_code, 1) << command;
+            EXPECT_NE(result.output.find(c.said), std::string::npos) << result.output.substr(0, 2000);
+            EXPECT_LE(std::count(result.output.begin(), result.output.end(), '\n'), static_cast<long>(c.most_lines))
+                << result.output.substr(0, 2000);
+            EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "a raw escape byte";
+            EXPECT_FALSE(std::filesystem::exists(dir.file("map.png")));
+        }
+    }
 }
 
 // The game looks for its levels beside its own binary: a copy of the binary plays the level folder

@@ -2,12 +2,17 @@
 // error line, and nothing a script or a stored key holds can forge output lines.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "game/game_keys.h"
 #include "platform/settings_store.h"
@@ -43,6 +48,12 @@ TEST(RunnerInput, MalformedNumbersBytesAndPressesGetOneErrorLineEach) {
         {"fly\x01\n", "the line holds the control byte \\x01"},
         {"fly\xc3\xa9\n", "unknown command \"fly\xc3\xa9\""},
         {"until-scene Nowhere 1e30\n", "a time limit must be 0 to 86400 seconds"},
+        {"drive 5 -7\n", "usage: drive THROTTLE STEER (each -1 to 1); 5 is not from -1 to 1"},
+        {"drive 0.5 -7\n", "; -7 is not from -1 to 1"},
+        {"fly\xff\xfe\n", "unknown command \"fly\\xff\\xfe\""},
+        {"call \xc2\x9b.Run\n", "unknown class \"\\xc2\\x9b\""},
+        {std::string(5000, 'a') + "\n", "script line 1: the line is longer than 4096 bytes"},
+        {"frames 1\n" + std::string(100000, 'b'), "script line 2: the line is longer than 4096 bytes"},
     };
     for (const auto& [script, message] : cases) {
         SCOPED_TRACE(script);
@@ -60,12 +71,28 @@ TEST(RunnerInput, SmallFloatsAndCommentsAreFine) {
         "set-float Tiny 1e-40\n"
         "set-float Plus +2.5\n"
         "frames 1 # a trailing comment\n"
+        "until-scene \"Splash\" 5 # a comment after a quoted name\n"
+        "print scene # a comment holding \"a quote\n"
         "print store\n",
         on_scene(scenes::kSplash));
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.out.find("store Tiny float 1e-40\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("store Plus float 2.5\n"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("store main"), std::string::npos) << result.out;
+}
+
+// An unknown first scene is an error before any line runs, even in an empty script, and its
+// name is never echoed raw.
+TEST(RunnerInput, AnUnknownFirstSceneIsOneEscapedLineAndExitOne) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"Bogus", "busdrive: no scene named \"Bogus\"\n"},
+        {"Bo\x1b]0;x\agus", "busdrive: no scene named \"Bo\\x1b]0;x\\x07gus\"\n"},
+    };
+    for (const auto& [scene, said] : cases) {
+        const auto result = run_script("", on_scene(scene));
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, said);
+    }
 }
 
 TEST(RunnerInput, StoredKeysThatCouldForgeLinesArePrintedQuoted) {
@@ -120,6 +147,48 @@ BinaryRun run_binary(const std::string& arguments) {
     const int status = pclose(pipe);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// A script on standard input that never ends a line is refused at the line cap; one that goes
+// quiet without closing still ends on SIGTERM, with the store saved.
+TEST(CommandLine, StandardInputThatNeverEndsOrGoesQuietCannotHoldTheRun) {
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "endless");
+        TempDir dir;
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(input[0], 0);
+            close(input[1]);
+            freopen("/dev/null", "w", stdout);
+            freopen(dir.file("err.txt").c_str(), "w", stderr);
+            execl(BUSDRIVE_BINARY, BUSDRIVE_BINARY, "--headless", "--script", "-", "--store", dir.file("s.db").c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        signal(SIGPIPE, SIG_IGN);
+        const std::string start = "set-int level1stars 3\nframes 2\n";
+        ASSERT_EQ(write(input[1], start.data(), start.size()), static_cast<ssize_t>(start.size()));
+        const std::string endless(4096, 'x');
+        for (int i = 0; i < 64 && !quiet; ++i)
+            if (write(input[1], endless.data(), endless.size()) < 0) break;  // the run has stopped reading
+        if (quiet) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(child, SIGTERM);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(input[1]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), quiet ? 128 + SIGTERM : 1);
+        std::ifstream err(dir.file("err.txt"));
+        const std::string said((std::istreambuf_iterator<char>(err)), {});
+        EXPECT_NE(said.find(quiet ? "stopped by signal 15" : "script line 3: the line is longer than 4096 bytes"),
+                  std::string::npos) << said;
+        EXPECT_EQ(SettingsStore(dir.file("s.db")).get_int("level1stars"), 3);
+    }
 }
 
 TEST(CommandLine, MalformedArgumentsGetOneErrorLineEach) {

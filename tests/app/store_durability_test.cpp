@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "app/game_setup.h"
+#include "flow/gameplay_script.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
 #include "tests/platform/settings_store_fixture.h"
@@ -83,6 +84,64 @@ TEST(StoreDurability, PerFrameValuesSurviveANormalExitOfTheGame) {
     expected << "store BusSpeed float " << format_float(reopened.get_float(keys::kBusSpeed, -1.0f)) << "\n"
              << "store Time float " << format_float(reopened.get_float(keys::kTime, -1.0f)) << "\n";
     EXPECT_EQ(printed, expected.str());
+}
+
+// A level result is one write: a kill between its parts (at the star rule's lines, said between
+// them) leaves none of it; once the result is said complete, all of it is on disk.
+TEST(StoreDurability, AKillInTheMiddleOfALevelResultKeepsAllOfItOrNone) {
+    struct Case {
+        const char* kill_at;  // a log line; empty: no kill
+        bool is_recorded;
+    };
+    const Case cases[] = {
+        {"level : 1 Time", false}, {" Stars", false}, {"here Web are total levels", true}, {"", true}};
+    for (const auto& [kill_at, is_recorded] : cases) {
+        SCOPED_TRACE(*kill_at ? kill_at : "no kill");
+        TempDir dir;
+        const std::string path = dir.file("settings.db");
+        const pid_t child = fork();
+        if (child == 0) {
+            LogCapture quiet;
+            Engine engine(EngineOptions{path, nullptr});
+            engine.store().set_int(keys::kCurrentLevel, 0);
+            engine.store().set_int(keys::kSelectedBus, 1);
+            engine.load_scene_now(scenes::kLevel1);
+            step_frames(engine, 2);
+            set_debug_sink([kill_at = kill_at](std::string_view line) {
+                if (*kill_at && line.find(kill_at) != std::string_view::npos) _exit(9);  // no destructor runs
+            });
+            engine.find_first<GameplayScript>()->ShowGameComplete();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), *kill_at ? 9 : 0);
+        SettingsStore reopened(path);
+        const bool recorded = reopened.get_int(keys::kCurrentLevel) == 1;
+        EXPECT_EQ(recorded, is_recorded);
+        EXPECT_EQ(reopened.get_int(keys::kTotalLevels, 1), recorded ? 2 : 1);
+        EXPECT_EQ(reopened.get_int("level1stars") > 0, recorded);
+    }
+}
+
+// A purchase is one write too: when the file refuses the new cash, the bus is not written
+// either, so no bus is ever had for free.
+TEST(StoreDurability, ABusIsNeverSavedWithoutItsPrice) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    SettingsStore(path).set_int(keys::kUserCash, 5000);
+    ASSERT_TRUE(ForeignConnection(path).exec("CREATE TRIGGER no_cash BEFORE UPDATE ON ints WHEN NEW.key = 'UserCash' "
+                                             "BEGIN SELECT RAISE(ABORT, 'no cash'); END"));
+    const ScriptResult result = run_script("frames 2\npress Right Arrow\nframes 60\npress Buy\nframes 2\npress Buy Yes\n"
+                                           "frames 2\nprint store\n", on_scene(scenes::kBusSelection, path));
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.out.find("store Bus2Status int 1\n"), std::string::npos) << "the garage bought it" << result.out;
+    EXPECT_NE(result.err.find("2 change(s) not saved to " + path + " (no cash): Bus2Status, UserCash"), std::string::npos)
+        << result.err;
+    ForeignConnection disk(path);
+    EXPECT_EQ(disk.value("ints", "Bus2Status"), std::nullopt);
+    EXPECT_EQ(disk.value("ints", keys::kUserCash), 5000.0);
 }
 
 // SIGTERM and SIGINT end a headless run between frames, with the store saved as on a normal end.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/level_file.h"
+#include "content/level_file_limits.h"
 #include "content/level_route.h"
 #include "effects/rotate.h"
 #include "platform/autopilot.h"
@@ -67,7 +68,7 @@ const BadFile kBadFiles[] = {
     {"sharp turn", "theme = \"sand\"\n[road]\npoints = [[0, 0], [0, 100], [10, 0]]\n",
      "t.toml:3:10: road.points: the road turns by 174 degrees at points[1] (at most 135)"},
     {"bends too close", "theme = \"sand\"\n[road]\npoints = [[0, 0], [0, 100], [30, 100], [30, 200]]\n",
-     "t.toml:3:10: road.points: the stretch from points[1] to points[2] is 30 m, too short for its bends (needs 42 m)"},
+     "t.toml:3:10: road.points: the stretch from points[1] to points[2] is 30 m, too short for its bends (needs 54 m)"},
     {"road width out of range", std::string(kHead) + "width_m = 100\n", "t.toml:4:11: road.width_m: 100 is out of range (4 to 40)"},
     {"seed of the wrong type", std::string(kHead) + "[scenery]\nseed = 1.5\n", "t.toml:5:8: scenery.seed: expected a whole number"},
     {"pieces not tables", std::string("piece = 3\n") + kHead, "t.toml:1:9: piece: expected [[piece]] tables"},
@@ -151,7 +152,7 @@ TEST(LevelFile, ReportsEveryProblemOfAFileInLineOrder) {
 TEST(LevelFile, AFileThatCannotBeReadIsOneLine) {
     const LevelLoad load = load_level_file("/nonexistent/level99.toml");
     EXPECT_EQ(load.error_lines(),
-              (std::vector<std::string>{"level99.toml:1:1: file: cannot be read (/nonexistent/level99.toml)"}));
+              (std::vector<std::string>{"level99.toml:1:1: file: cannot be read (/nonexistent/level99.toml: No such file or directory)"}));
 }
 
 TEST(LevelFile, PlacesPiecesByDistanceSideAndOffsetOrByPosition) {
@@ -169,23 +170,36 @@ TEST(LevelFile, PlacesPiecesByDistanceSideAndOffsetOrByPosition) {
     EXPECT_EQ(pieces[2].site.position, Vec3(40.0f, 0.0f, 40.0f));
     EXPECT_FLOAT_EQ(pieces[2].site.heading_deg, 45.0f);
     EXPECT_FLOAT_EQ(pieces[2].site.along_m, 40.0f) << "the nearest road point orders its steps";
-    EXPECT_EQ(level_start_position(*load.plan), Vec3(0.0f, 0.3f, 20.0f));
+    EXPECT_EQ(level_start_position(*load.plan), Vec3(3.0f, 0.3f, 20.0f)) << "starts in the right-hand lane";
 }
 
-// The derived route takes the bend as an arc between the lanes, a file's [[route]] step falls in
-// by its distance, and the route ends at the end of the road.
+// The derived route slows before the bend and takes it on the right-hand lane's arc (radius 18
+// about one centre, its points in order round it), a file's [[route]] step falls in by its
+// distance, and the route ends at the end of the road.
 TEST(LevelFile, RouteFollowsTheLaneWithTheFilesOwnStepsInOrder) {
     const LevelLoad load = parse_level(std::string(kHead) + "[[route]]\nat_m = 150\nstop_s = 2\npress = \"Horn\"\n", "t.toml");
     ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
     Engine engine;
     const AutopilotRoute& route = *build_level(engine, nullptr, *load.plan, "Level").get<AutopilotRoute>();
-    ASSERT_EQ(route.steps.size(), 6u);
-    const Vec3 wanted[] = {{3, 0, 67}, {3, 0, 85}, {6.51472f, 0, 93.4853f}, {15, 0, 97}, {50, 0, 97}, {100, 0, 97}};
-    for (size_t i = 0; i < route.steps.size(); ++i)
-        EXPECT_LT(glm::length(route.steps[i].point - wanted[i]), 0.01f) << i;
-    EXPECT_EQ(route.steps[4].press, "Horn");
-    EXPECT_FLOAT_EQ(route.steps[4].stop_s, 2.0f);
-    EXPECT_FLOAT_EQ(route.steps[1].speed_kmh, 16.0f);
+    ASSERT_GE(route.steps.size(), 6u);
+    const size_t last = route.steps.size() - 1;
+    EXPECT_LT(glm::length(route.steps[0].point - Vec3(3, 0, 61)), 0.01f) << "slowing down from here";
+    EXPECT_LT(glm::length(route.steps[1].point - Vec3(3, 0, 79)), 0.01f) << "the arc leaves the lane here";
+    EXPECT_LT(glm::length(route.steps[last - 2].point - Vec3(21, 0, 97)), 0.01f) << "and joins the next lane here";
+    const Vec3 centre{21, 0, 79};
+    float previous_angle = -1.0f;
+    for (size_t i = 1; i <= last - 2; ++i) {
+        const Vec3 from_centre = route.steps[i].point - centre;
+        EXPECT_NEAR(glm::length(from_centre), Road::kBendLaneRadius_m, 0.01f) << i;
+        const float angle = std::atan2(from_centre.z, -from_centre.x);  // 0 at the arc's start, growing round it
+        EXPECT_GT(angle, previous_angle) << i;
+        previous_angle = angle;
+        EXPECT_FLOAT_EQ(route.steps[i].speed_kmh, 24.0f) << i;
+    }
+    EXPECT_LT(glm::length(route.steps[last - 1].point - Vec3(50, 0, 97)), 0.01f);
+    EXPECT_EQ(route.steps[last - 1].press, "Horn");
+    EXPECT_FLOAT_EQ(route.steps[last - 1].stop_s, 2.0f);
+    EXPECT_LT(glm::length(route.steps[last].point - Vec3(100, 0, 97)), 0.01f) << "standing at the road's end";
 }
 
 // Missions chain in file order: only the first is shown at the start, whatever its kind.
@@ -239,7 +253,7 @@ TEST(LevelFile, SideRoadLeavesTheRoadAtItsJunction) {
         EXPECT_GE(std::min(to_side_road, to_road), 9.0f) << "a tree on a road";
         trees_by_the_side_road += to_side_road < 16.0f;
     });
-    EXPECT_EQ(segments, 3);
+    EXPECT_EQ(segments, 2 + 15 + 1) << "the road's two straights and the 15 pieces of its bend's arc, and the side road";
     EXPECT_GT(trees_by_the_side_road, 6) << "the side road has scenery of its own";
 }
 
@@ -274,4 +288,43 @@ TEST(LevelFileFields, SetFieldsOfWhatAPieceBuildsByName) {
         EXPECT_EQ(broken.error_lines().front(), line);
     }
 }
+}  // namespace
+
+namespace {
+
+// How deep a file nests is read without parsing it: dots in keys and headers and brackets of
+// values count; dots in numbers, strings and comments do not.
+TEST(LevelFileNesting, CountsTablesArraysAndDottedKeysOnly) {
+    struct Case {
+        const char* text;
+        std::optional<TextPlace> too_deep;  // at a limit of 3
+    };
+    const Case cases[] = {
+        {"a.b.c = 1\n", std::nullopt},
+        {"a.b.c.d = 1\n", TextPlace{1, 6}},
+        {"[a.b]\nc = 1\n", std::nullopt},
+        {"[a.b]\nc.d = 1\n", TextPlace{2, 2}},
+        {"[[a.b.c]]\n", std::nullopt},
+        {"[[a.b.c.d]]\n", TextPlace{1, 8}},
+        {"x = [[1.5, 2.5], [3.5, 4.5, 5.5, 6.5]]\n", std::nullopt},
+        {"x = [[[[1]]]]\n", TextPlace{1, 8}},
+        {"x = {a = {b.c = 1}}\n", TextPlace{1, 12}},
+        {"x = {a = 1, b.c = 2}\n", std::nullopt},
+        {"x = \"a.b.c.d.e [[[[ {{{{\"\n", std::nullopt},
+        {"x = '''\na.b.c.d.e = [[[[\n'''\n", std::nullopt},
+        {"# a.b.c.d.e = [[[[\nx = 1\n", std::nullopt},
+        {"\"a.b.c.d\".e = 1\n", std::nullopt},
+        {"x = [\n  [\n    [\n      [1]]]]\n", TextPlace{4, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<TextPlace> found = first_too_deep(c.text, 3);
+        ASSERT_EQ(found.has_value(), c.too_deep.has_value());
+        if (found) {
+            EXPECT_EQ(found->line, c.too_deep->line);
+            EXPECT_EQ(found->column, c.too_deep->column);
+        }
+    }
+}
+
 }  // namespace

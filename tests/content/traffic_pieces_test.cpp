@@ -35,9 +35,10 @@ const BadPiece kBadPieces[] = {
     {"a flagged car driving into the bend", piece("police_stop", "at_m = 100\ndrive_m = 300\n"),
      "t.toml:7:11: piece[0].drive_m: the car must stand 60 m before the next bend: at most 240 m here"},
     {"a flagged car too soon after a bend", piece("police_stop", "at_m = 420\ndrive_m = 60\n"),
-     "t.toml:6:8: piece[0].at_m: the bus comes up to the car 17 m behind it, clear of the bend: at least 435 here"},
+     "t.toml:6:8: piece[0].at_m: the bus comes up to the car 33 m behind it, clear of the bend: at least 451 here"},
     {"a start line ahead of the car", piece("police_stop", "at_m = 100\nstart_line_m = 150\n"),
-     "t.toml:7:16: piece[0].start_line_m: must lie behind at_m"},
+     "t.toml:7:16: piece[0].start_line_m: must lie at least 49 m behind at_m, or the bus halts the car before it sets off: "
+     "at most 51"},
     {"a car model nobody builds", piece("police_stop", "at_m = 100\nmodel = \"tank\"\n"),
      "t.toml:7:9: piece[0].model: \"tank\" is not one of sedan, van, taxi, pickup, police"},
     {"traffic on too short a stretch", piece("traffic", "at_m = 100\nto_m = 110\n"),

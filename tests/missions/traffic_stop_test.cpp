@@ -137,7 +137,7 @@ TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMi
     EXPECT_FALSE(first().child("CarGoal")->is_shown_self()) << "the guide no longer points at the car";
     EXPECT_LT(glm::distance(driver().position(), first().transform_point({1.2f, 0.0f, 0.3f})), 0.5f)
         << "the driver steps out of the halted car's door";
-    run_s(4.0f);
+    run_s(8.0f);
     EXPECT_TRUE(parts.driver->has_boarded());
     EXPECT_FALSE(driver().is_shown_self());
     EXPECT_TRUE(next_mission->is_shown_self());
@@ -160,7 +160,7 @@ TEST_F(TrafficStopTest, ACarBehindAStartLineWaitsUntilTheBusCrossesIt) {
     run_s(3.0f);
     EXPECT_EQ(second->position(), waiting_at);
     SceneObject& other_bus = add_bus("Other bus");
-    other_bus.set_position({-3.0f, 0.0f, 30.0f});
+    other_bus.set_position({4.0f, 0.0f, 30.0f});  // on the line, beside the car's lane: it does not halt it
     run_s(1.0f);
     EXPECT_TRUE(mover.is_enabled());
     EXPECT_GT(second->position().z, waiting_at.z + 3.0f) << "it drives off";

@@ -17,21 +17,6 @@ namespace {
 using namespace store_test;
 using Clock = std::chrono::steady_clock;
 
-// Runs `body` in a child process and returns its exit code (the body's own, or 100 + a signal).
-int in_child(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
-bool has_line(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& line : lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
 TEST_F(SettingsStoreTest, KeysWrittenBehindReachTheDiskSoonOnFlushAndOnClose) {
     {
         SettingsStore store(path());

@@ -2,9 +2,12 @@
 // rebuilt when it is saved; a save with a problem keeps the running level and shows the error
 // line on screen until a good save replaces it. Needs a display (Xvfb will do).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "content/level_file_watch.h"
 #include "content/shipped_levels.h"
@@ -51,6 +54,7 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) game->frame(1.0f / 60.0f);
     }
+    static constexpr int kRightAngleArcPieces = 15;  // a square bend is drawn as this many short pieces
     int road_segments() {
         int count = 0;
         game->engine().for_each_object([&](SceneObject& object) { count += object.name() == "Road Segment"; });
@@ -79,7 +83,7 @@ TEST_F(LevelReload, ASaveRebuildsTheLevelAndABadSaveKeepsItWithTheErrorOnScreen)
     game->engine().store().set_int(keys::kCurrentLevel, 3);
     save(level_text("[[0, 0], [0, 100], [80, 100]]"));
     frames(3);
-    EXPECT_EQ(road_segments(), 2);
+    EXPECT_EQ(road_segments(), 2 + kRightAngleArcPieces);
     EXPECT_EQ(game->engine().store().get_int(keys::kCurrentLevel, -1), 2);
     EXPECT_FLOAT_EQ(game->engine().time().time_scale, 1.0f);
     EXPECT_TRUE(log.has_debug("level file: level03.toml reloaded"));
@@ -88,14 +92,42 @@ TEST_F(LevelReload, ASaveRebuildsTheLevelAndABadSaveKeepsItWithTheErrorOnScreen)
 
     save(level_text("[[0, 0], [0, 100], [80, 100]]", "bogus = 1\n"));
     frames(3);
-    EXPECT_EQ(road_segments(), 2) << "the running level stays";
+    EXPECT_EQ(road_segments(), 2 + kRightAngleArcPieces) << "the running level stays";
     EXPECT_EQ(error_on_screen(), "level03.toml:4:1: road.bogus: unknown key");
     EXPECT_TRUE(log.has_error("level03.toml:4:1: road.bogus: unknown key"));
 
     save(level_text("[[0, 0], [0, 100], [80, 100], [80, 200]]"));
     frames(3);
-    EXPECT_EQ(road_segments(), 3);
+    EXPECT_EQ(road_segments(), 3 + 2 * kRightAngleArcPieces);
     EXPECT_EQ(error_on_screen(), "");
+}
+
+// What the file is swapped for under the running level is looked at without waiting: a FIFO or a
+// device is refused in one line and the level plays on. The alarm ends the test should a frame block.
+TEST_F(LevelReload, AFifoOrADeviceSwappedInIsRefusedWithoutBlockingTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void()> swap_in;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a FIFO", [this] { mkfifo(file.c_str(), 0600); }, "a FIFO, not a regular file"},
+        {"a link to /dev/zero", [this] { std::filesystem::create_symlink("/dev/zero", file); }, "a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.swap_in();
+        alarm(30);
+        frames(3);
+        alarm(0);
+        EXPECT_NE(error_on_screen().find(c.said), std::string::npos) << error_on_screen();
+        EXPECT_EQ(road_segments(), 1) << "the running level stays";
+        std::filesystem::remove(file);
+        save(level_text("[[0, 0], [0, 200]]"));
+        frames(3);
+        EXPECT_EQ(error_on_screen(), "");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 
 #include <fstream>
 #include <iterator>
@@ -68,4 +76,66 @@ TEST(PngWriter, StatsTellABlankImageFromAPicture) {
     EXPECT_EQ(striped.distinct_colours, 2u);
     EXPECT_NEAR(striped.luminance_stddev, 67.5, 0.01);
 }
+}  // namespace
+
+namespace {
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+size_t files_in(const std::string& folder) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// A write that fails (the disk full, stood in for by a file size limit in a child process) leaves
+// the old file as it was and no temporary file behind; a FIFO or a folder is never written into.
+TEST(PngWriter, AFailedWriteLeavesWhatWasThereAndOnlyARegularFileIsReplaced) {
+    TempDir dir;
+    const Image image = pattern(64, 64, 4);
+    const std::string target = dir.file("map.png");
+    std::ofstream(target) << "the old map";
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit tight{100, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &tight);
+        LogCapture quiet;
+        _exit(write_png(target, image) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failed";
+    EXPECT_EQ(bytes_of(target), "the old map");
+    EXPECT_EQ(files_in(dir.path()), 1u) << "no temporary file left";
+
+    mkfifo(dir.file("fifo.png").c_str(), 0600);
+    std::filesystem::create_directory(dir.file("folder.png"));
+    LogCapture log;
+    EXPECT_FALSE(write_png(dir.file("fifo.png"), image));
+    EXPECT_FALSE(write_png(dir.file("folder.png"), image));
+    EXPECT_EQ(log.errors.size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.png")));
+    EXPECT_TRUE(write_png(target, image));
+    const std::string written = bytes_of(target);
+    EXPECT_TRUE(decode(std::vector<uint8_t>(written.begin(), written.end())).pixels == image.pixels);
+}
+
+TEST(PngWriter, NumberedPicturesNeverReplaceAnEarlierOne) {
+    TempDir dir;
+    const Image image = pattern(8, 8, 3);
+    EXPECT_EQ(write_new_png(dir.path(), "shot-", image), dir.file("shot-0001.png"));
+    EXPECT_EQ(write_new_png(dir.path(), "shot-", image), dir.file("shot-0002.png"));
+    std::ofstream(dir.file("shot-0003.png")) << "kept";
+    for (int n = 4; n <= 9999; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot-%04d.png", n);
+        std::ofstream(dir.file(name)) << "kept";
+    }
+    EXPECT_EQ(write_new_png(dir.path(), "shot-", image), dir.file("shot-10000.png"));
+    EXPECT_EQ(bytes_of(dir.file("shot-9999.png")), "kept");
+    EXPECT_EQ(bytes_of(dir.file("shot-0003.png")), "kept");
+}
+
 }  // namespace

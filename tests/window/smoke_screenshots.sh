@@ -6,13 +6,20 @@
 set -euo pipefail
 
 binary=${1:?usage: smoke_screenshots.sh BUSDRIVE_BINARY [OUTPUT_DIR]}
-out_dir=${2:-$(mktemp -d "${TMPDIR:-/tmp}/busdrive-smoke-XXXXXX")}
+if [ -n "${2:-}" ]; then
+  out_dir=$2
+else
+  # A folder of its own, removed at the end (by the run under xvfb-run when it starts one).
+  out_dir=$(mktemp -d "${TMPDIR:-/tmp}/busdrive-smoke-XXXXXX")
+  export BUSDRIVE_SMOKE_REMOVE=$out_dir
+fi
 mkdir -p "$out_dir"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${BUSDRIVE_SMOKE_UNDER_X:-}" ] && command -v xvfb-run >/dev/null; then
   export BUSDRIVE_SMOKE_UNDER_X=1
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$binary" "$out_dir"
 fi
+if [ -n "${BUSDRIVE_SMOKE_REMOVE:-}" ]; then trap 'rm -rf "$BUSDRIVE_SMOKE_REMOVE"' EXIT; fi
 export SDL_AUDIODRIVER=dummy
 
 min_stddev=8
