@@ -152,6 +152,16 @@ BodyEntry* PhysicsWorld::Impl::find_body(const RigidBody* body) const {
     return found == body_entries.end() ? nullptr : found->second;
 }
 
+// A full world leaves the newcomer out, with one line the first time.
+bool PhysicsWorld::Impl::has_room(const btCollisionWorld& world) {
+    if (world.getNumCollisionObjects() < static_cast<int>(kMaxObjectsPerWorld) - 1) return true;
+    if (!told_full)
+        log_error("physics: more than " + std::to_string(kMaxObjectsPerWorld - 1) +
+                  " colliders or bodies in the world; the rest are left out");
+    told_full = true;
+    return false;
+}
+
 void PhysicsWorld::Impl::set_owner(ColliderEntry& entry, BodyEntry* owner) {
     entry.owner_known = true;
     if (owner == entry.owner) return;
@@ -234,6 +244,7 @@ void PhysicsWorld::Impl::sync_fixed(ColliderEntry& entry, bool moved) {
         dynamics.updateSingleAabb(&entry.fixed);
         return;
     }
+    if (!has_room(dynamics)) return;
     dynamics.addCollisionObject(&entry.fixed, btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     entry.fixed_in_world = true;
@@ -354,6 +365,7 @@ void PhysicsWorld::Impl::configure(BodyEntry& body, bool was_kinematic) {
     rigid.setDeactivationTime(0.0f);
     const int no_gravity = rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY;
     rigid.setFlags(body.gravity ? no_gravity ^ BT_DISABLE_WORLD_GRAVITY : no_gravity);
+    if (!has_room(dynamics)) return;
     dynamics.addRigidBody(&rigid);  // picks its broadphase group from the kinematic flag
     if (!body.gravity) rigid.setGravity(btVector3(0.0f, 0.0f, 0.0f));
 }
