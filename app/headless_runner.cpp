@@ -14,6 +14,7 @@
 
 #include "app/game_setup.h"
 #include "app/number_text.h"
+#include "app/script_lines.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -30,8 +31,6 @@ struct ScriptError {
 constexpr float kLongestWait_s = 86400.0f;
 // Points tried across a button, per side, when asking whether a pointer could reach it.
 constexpr int kReachSamples = 9;
-// No script line is longer; an endless stream without line ends is refused here, not held.
-constexpr size_t kLongestLine = 4096;
 
 // The signal that asked the run to stop, 0 while none has.
 std::atomic<int> g_stop_signal{0};
@@ -91,15 +90,6 @@ float parse_axis_or_throw(const std::string& text, const std::string& usage) {
     return value;
 }
 
-// The line less a comment: `#` starts one outside double quotes.
-std::string without_comment(const std::string& line) {
-    bool in_quotes = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') in_quotes = !in_quotes;
-        if (line[i] == '#' && !in_quotes) return line.substr(0, i);
-    }
-    return line;
-}
 
 // Frames of `dt_s` that cover `seconds`, held to 2^31-1 however small the frame time.
 long frames_for(double seconds, float dt_s) {
@@ -107,12 +97,6 @@ long frames_for(double seconds, float dt_s) {
     return static_cast<long>(std::clamp(frames, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
-// The first control byte (other than a tab or a carriage return), if any: script lines are plain text.
-std::optional<unsigned char> control_byte(const std::string& line) {
-    for (unsigned char c : line)
-        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return c;
-    return std::nullopt;
-}
 
 // "NAME [MAXSECONDS]": the rest of the line less a trailing number; "\"NAME 1\" [MAXSECONDS]" when
 // the name itself ends in a number.
@@ -398,21 +382,6 @@ void Runner::run_line(const std::string& raw_line) {
 
 void stop_headless_run(int signal_number) { g_stop_signal.store(signal_number); }
 
-// One line of at most kLongestLine bytes (its end, or the stream's, not kept). False at the end
-// of the stream, or when reading was interrupted (a stop signal); `too_long` when it overran.
-bool read_line(std::istream& in, std::string& line, bool& too_long) {
-    line.clear();
-    too_long = false;
-    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
-        if (c == '\n') return true;
-        if (line.size() == kLongestLine) {
-            too_long = true;
-            return true;
-        }
-        line += static_cast<char>(c);
-    }
-    return !line.empty();
-}
 
 // A stop signal ends the run between frames; the runner (and with it the store) closes as usual.
 int run_headless(const RunnerOptions& options, std::istream& script) {
@@ -424,10 +393,10 @@ int run_headless(const RunnerOptions& options, std::istream& script) {
     std::string line;
     bool too_long = false;
     try {
-        for (int line_number = 1; read_line(script, line, too_long); ++line_number) {
+        for (int line_number = 1; read_script_line(script, line, too_long); ++line_number) {
             check_stop();
             try {
-                if (too_long) throw ScriptError{"the line is longer than " + std::to_string(kLongestLine) + " bytes"};
+                if (too_long) throw ScriptError{"the line is longer than " + std::to_string(kLongestScriptLine) + " bytes"};
                 runner.run_line(line);
             } catch (const ScriptError& error) {
                 std::cout.flush();

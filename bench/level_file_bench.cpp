@@ -109,4 +109,24 @@ void coins_frame(benchmark::State& state) {
 }
 BENCHMARK(coins_frame)->ArgName("groups")->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
+// The largest files a level may be: N stop bays at one place on a road (every one after the
+// first overlaps it, so each is one problem), and a file as near the size cap as the count allows.
+void level_file_many_overlapping_pieces(benchmark::State& state) {
+    std::string text = "theme = \"grass\"\n[road]\npoints = [[0, 0], [0, 300]]\n";
+    for (int64_t i = 0; i < state.range(0); ++i) text += "[[piece]]\nkind = \"stop_bay\"\nat_m = 125\n";
+    for (auto _ : state) benchmark::DoNotOptimize(parse_level(text, "many.toml").error_lines());
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(level_file_many_overlapping_pieces)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Stop bays spread along a long road, none overlapping: the overlap grid's good case.
+void level_file_many_spread_pieces(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    std::string text = "theme = \"grass\"\n[road]\npoints = [[0, 0], [0, " + std::to_string(count * 20 + 40) + "]]\n";
+    for (int64_t i = 0; i < count; ++i) text += "[[piece]]\nkind = \"stop_bay\"\nat_m = " + std::to_string(20 + i * 20) + "\n";
+    for (auto _ : state) benchmark::DoNotOptimize(parse_level(text, "spread.toml").plan);
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(level_file_many_spread_pieces)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +112,35 @@ BENCHMARK(set_float_per_frame_key)->Iterations(20000)->Unit(benchmark::kMicrosec
 
 void set_float_per_frame_key_paced(benchmark::State& state) { timed_float_writes(state, true, true); }
 BENCHMARK(set_float_per_frame_key_paced)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// A level result as the game writes it: three progress keys in one transaction, against the same
+// three written one by one.
+void level_result_writes(benchmark::State& state, bool together) {
+    TempStore temp;
+    SettingsStore& store = temp.store();
+    std::vector<double> samples_us;
+    samples_us.reserve(static_cast<size_t>(state.max_iterations));
+    int32_t level = 0;
+    for (auto _ : state) {
+        ++level;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            std::optional<SettingsStore::Together> group;
+            if (together) group.emplace(store);
+            store.set_int("CurrentLevel", level);
+            store.set_int("level1stars", level % 3 + 1);
+            store.set_int("totalLevels", level + 1);
+        }
+        samples_us.push_back(since_us(start));
+    }
+    report_latency(state, samples_us);
+}
+
+void level_result_together(benchmark::State& state) { level_result_writes(state, true); }
+BENCHMARK(level_result_together)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+void level_result_one_by_one(benchmark::State& state) { level_result_writes(state, false); }
+BENCHMARK(level_result_one_by_one)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // A whole frame of Level1 headless, with its store on disk as a player's would be: the level
 // clock, the bus speed and the joystick write the store every frame.

@@ -59,9 +59,14 @@ void build_entrance(Engine& engine, SceneObject& hotel, const HotelLayout& layou
          kCanopy);
     part(engine, hotel, "CanopyTrim", Shape::box, {front_x, kCanopyHeight_m, mid_z}, {0.12f, 0.5f, length + 0.1f},
          kBrass);
-    for (float z : {kCanopyFrom_z + 0.3f, kCanopyTo_z - 0.3f})
-        part(engine, hotel, "CanopyPost", Shape::cylinder, {front_x + 0.15f, kCanopyHeight_m * 0.5f, z},
-             {0.22f, kCanopyHeight_m, 0.22f}, kBrass);
+    // Solid, so the walking view pulls in front of a post rather than looking through it.
+    for (float z : {kCanopyFrom_z + 0.3f, kCanopyTo_z - 0.3f}) {
+        SceneObject& post = part(engine, hotel, "CanopyPost", Shape::cylinder, {front_x + 0.15f, kCanopyHeight_m * 0.5f, z},
+                                 {0.22f, kCanopyHeight_m, 0.22f}, kBrass);
+        auto& solid = post.add<Collider>();
+        solid.shape = ColliderShape::cylinder;
+        solid.size = {0.3f, kCanopyHeight_m, 0.3f};
+    }
     part(engine, hotel, "Carpet", Shape::marking, {front_x + depth * 0.5f, 0.05f, layout.valet_stand.z},
          {depth, 1.0f, 2.2f}, kCarpet);
     part(engine, hotel, "DoormanDesk", Shape::box, {layout.facade_x_m - 1.0f, 0.55f, layout.valet_stand.z + 2.6f},

@@ -88,6 +88,11 @@ UiText& build_hint(Engine& engine, SceneObject& parent, const std::string& text)
 void mark_bay_goal(SceneObject& marker, std::string far_hint, const char* paint);
 
 // The names the autopilot's route presses.
+// The markers over whom someone on foot must reach: the valet, then the bus.
+inline constexpr Colour kWalkGoalColour{1.0f, 0.85f, 0.2f, 1.0f};
+inline constexpr Colour kWalkGoalGlow{0.6f, 0.45f, 0.05f, 1.0f};
+inline constexpr Vec3 kWalkGoalMarkerSize_m{1.0f, 1.3f, 1.0f};
+
 inline constexpr const char* kHotelOkButton = "HotelOkButton";
 inline constexpr const char* kExitCarButton = "ExitCarButton";
 inline constexpr const char* kExitCarOnTheWayButton = "ExitCarOnTheWayButton";

@@ -27,8 +27,6 @@ constexpr float kApproach_kmh = 22.0f;
 constexpr float kPullIn_kmh = 12.0f;
 constexpr float kWalkWait_s = 60.0f;        // the longest the bus waits for someone on foot
 constexpr float kParkedStand_s = 30.0f;     // longer than the final bay takes to end the level
-constexpr Colour kWalkMarkerColour{1.0f, 0.85f, 0.2f, 1.0f};
-constexpr Colour kWalkMarkerGlow{0.6f, 0.45f, 0.05f, 1.0f};
 
 struct HotelPlan {
     float hotel_along_m;
@@ -102,25 +100,18 @@ DriverDoorScript& build_driver_door(Engine& engine, SceneObject& run, const Park
     return door;
 }
 
-// The markers over whom each walker must reach: the waiting valet for the driver, then the bus
-// for the valet.
-void build_walk_markers(Engine& engine, SceneObject& run, const ParkingboyScript& valet, const DriverDoorScript& door) {
-    const auto marker = [&](const char* name, const Ref<>& walker, std::vector<Ref<>> goals, float height_m) {
-        auto& goal_marker = engine.create(name, &run).add<WalkGoalMarker>();
-        goal_marker.walker = walker;
-        goal_marker.goals = std::move(goals);
-        goal_marker.height_m = height_m;
-        SceneObject& cone = visual_part(engine, goal_marker.object(), std::string(name) + "Cone", Shape::cone, Vec3(0.0f),
-                                        {0.9f, 1.2f, 0.9f}, kWalkMarkerColour, kWalkMarkerGlow);
-        cone.set_local_euler_deg({180.0f, 0.0f, 0.0f});  // the tip points down at the goal
-        goal_marker.marker = cone;
-        cone.hide();
-    };
-    marker("ValetMarker", valet.myplayer, {valet.fakeparkingboy}, 2.8f);
-    std::vector<Ref<>> buses;
+// The marker over the bus while the valet walks back to it (the valet's own arrow marks him).
+void build_bus_marker(Engine& engine, SceneObject& run, const ParkingboyScript& valet, const DriverDoorScript& door) {
+    auto& marker = engine.create("BusMarker", &run).add<WalkGoalMarker>();
+    marker.walker = valet.parkingboyoriginal;
     if (const SceneObject* cars = door.cars.get())
-        for (SceneObject* bus : cars->children()) buses.emplace_back(bus);
-    marker("BusMarker", valet.parkingboyoriginal, std::move(buses), 5.2f);
+        for (SceneObject* bus : cars->children()) marker.goals.emplace_back(bus);
+    marker.height_m = 5.2f;
+    SceneObject& cone = visual_part(engine, marker.object(), "BusMarkerCone", Shape::cone, Vec3(0.0f), kWalkGoalMarkerSize_m,
+                                    kWalkGoalColour, kWalkGoalGlow);
+    cone.set_local_euler_deg({180.0f, 0.0f, 0.0f});  // the tip points down at the bus
+    cone.hide();
+    marker.marker = cone;
 }
 
 void bind(SceneObject* button, Behaviour& behaviour, const char* op) {
@@ -152,7 +143,7 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     bay.exitcarbutton = widgets.exit_button;
     bay.hotelparkingobjectivedialouge = widgets.hotel_dialog;
     DriverDoorScript& door = build_driver_door(engine, run, valet, widgets);
-    build_walk_markers(engine, run, valet, door);
+    build_bus_marker(engine, run, valet, door);
 
     bind(widgets.hotel_dialog->child(kHotelOkButton), bay, "OKhotelparkingobjectivedialougeclicked");
     bind(widgets.valet_dialog->child(kValetOkButton), valet, "parkingboyokbuttonclicked");

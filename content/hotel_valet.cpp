@@ -1,6 +1,8 @@
 // The valet and the hand-over: the valet waiting under the canopy with his zone and arrow, the
 // driver who walks over from the bus, the valet who walks back and drives, and the short scene in
 // which the businessman's key passes to the valet, seen through its own camera.
+#include <cmath>
+
 #include "content/hotel_parts.h"
 #include "content/shape_kit.h"
 #include "game/game_keys.h"
@@ -20,7 +22,6 @@ constexpr float kEnterVolumeLift_m = 0.5f;  // clear of the ground: the volume o
 constexpr Colour kSuit{0.15f, 0.17f, 0.25f, 1.0f};
 constexpr Colour kValetJacket{0.75f, 0.1f, 0.12f, 1.0f};
 constexpr Colour kKeyGold{1.0f, 0.85f, 0.2f, 1.0f};
-constexpr Colour kArrowColour{0.35f, 0.85f, 1.0f, 1.0f};
 
 // A figure standing at `local` of `frame`, turned `yaw_deg` from the frame's heading.
 SceneObject& figure_at(Engine& engine, SceneObject& parent, std::string name, const SiteFrame& frame, Vec3 local,
@@ -30,10 +31,13 @@ SceneObject& figure_at(Engine& engine, SceneObject& parent, std::string name, co
     return figure;
 }
 
-// A walking character, hidden until someone gets out; the hint shows while it is out.
+// A walking character, hidden until someone gets out, facing the first point of its way; the hint
+// shows while it is out.
 SceneObject& walker(Engine& engine, SceneObject& level_root, std::string name, const SiteFrame& frame, Vec3 at,
                     Colour shirt, const HotelWidgets& widgets, const char* hint, const std::vector<Vec3>& route) {
-    SceneObject& person = figure_at(engine, level_root, std::move(name), frame, at, -90.0f, shirt);
+    const Vec3 ahead = route.empty() ? Vec3(-1.0f, 0.0f, 0.0f) : route.front() - at;
+    const float yaw_deg = glm::degrees(std::atan2(ahead.x, ahead.z));
+    SceneObject& person = figure_at(engine, level_root, std::move(name), frame, at, yaw_deg, shirt);
     auto& walking = person.add<WalkingPlayer>();
     walking.joystick = widgets.joystick->get<OnScreenJoystick>();
     auto& pilot = person.add<WalkerAutopilot>();
@@ -93,8 +97,9 @@ ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const Sit
     body.set_kinematic(true);
     body.use_gravity = false;
     auto& script = zone.add<ParkingboyScript>();
-    SceneObject& arrow = visual_part(engine, zone, "ValetArrow", Shape::cone, {0.0f, 3.3f, 0.0f}, {0.8f, 1.1f, 0.8f},
-                                     kArrowColour, {0.15f, 0.5f, 0.7f, 1.0f});
+    // Over the valet's head while the driver is to walk to him.
+    SceneObject& arrow = visual_part(engine, zone, "ValetArrow", Shape::cone, {0.0f, 3.4f, 0.0f}, kWalkGoalMarkerSize_m,
+                                     kWalkGoalColour, kWalkGoalGlow);
     arrow.set_local_euler_deg({180.0f, 0.0f, 0.0f});
     arrow.hide();
     script.arrow = arrow;

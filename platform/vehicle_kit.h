@@ -221,5 +221,6 @@ private:
     Ref<VehicleController> controller_;
     Ref<RigidBody> body_;
     ObjectId followed_;        // the object the camera last settled on; a new one is cut to
+    Vec3 followed_was_at_{0.0f};
     Pose pose_;                // the smoothed pose
 };

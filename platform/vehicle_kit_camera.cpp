@@ -16,6 +16,7 @@ constexpr Vec3 kCockpitFallback{0.0f, 2.4f, 4.0f};  // driver's eye when the veh
 constexpr float kWalkerHead_m = 1.6f;         // the walking views aim at the walker's head
 constexpr float kWallGap_m = 0.4f;            // a walking view stays this far in front of a wall
 constexpr float kRoomyShare = 0.8f;           // a new walker's view wants this share of its distance clear
+constexpr float kJump_m = 6.0f;               // followed object moved this far in a frame: put, not driven
 
 Vec3 flat_direction(float heading_deg) {
     const float radians = glm::radians(heading_deg);
@@ -165,7 +166,9 @@ void ChaseCamera::on_after_frame() {
     if (!target) return;
     fetch_target();
     const SceneObject& followed = is_walking() ? *controller_.get()->rider.object() : *target.object();
-    const bool cut = followed.id() != followed_;
+    // A new object, or one put somewhere else (a reset), is cut to rather than swept after.
+    const bool cut = followed.id() != followed_ || distance(followed.position(), followed_was_at_) > kJump_m;
+    followed_was_at_ = followed.position();
     if (is_walking()) pose_ = follow_walker(followed, cut);
     else follow_vehicle(followed, cut);
     followed_ = followed.id();

@@ -151,17 +151,31 @@ TEST(StoreDurability, AStopSignalEndsAHeadlessRunWithTheStoreSaved) {
         TempDir dir;
         const std::string store = dir.file("settings.db");
         const std::string script = dir.file("long.txt");
-        std::ofstream(script) << "set-int SelectedBus 1\nset-int level1stars 2\nframes 2\npress OkButton\nframes 100000000\n";
+        std::ofstream(script)
+            << "set-int SelectedBus 1\nset-int level1stars 2\nframes 2\npress OkButton\nframes 10\nprint timescale\n"
+               "frames 100000000\n";
+        int from_child[2];
+        ASSERT_EQ(pipe(from_child), 0);
         const pid_t child = fork();
         if (child == 0) {
-            freopen("/dev/null", "w", stdout);
+            dup2(from_child[1], STDOUT_FILENO);
+            close(from_child[0]);
             freopen(dir.file("err.txt").c_str(), "w", stderr);
             execl(BUSDRIVE_BINARY, BUSDRIVE_BINARY, "--headless", "--scene", "Level1", "--store", store.c_str(),
                   "--script", script.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        close(from_child[1]);
+        // The signal goes once the level is running (a slow start, as under the sanitizers, must
+        // not meet it before the game has set up its handler).
+        FILE* child_out = fdopen(from_child[0], "r");
+        char line[256];
+        while (fgets(line, sizeof line, child_out) && std::string_view(line).rfind("timescale", 0) != 0) {
+        }
         kill(child, signal_number);
+        while (fgets(line, sizeof line, child_out)) {  // read on until it exits, so its last lines meet no closed pipe
+        }
+        fclose(child_out);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));

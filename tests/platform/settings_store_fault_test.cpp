@@ -1,7 +1,7 @@
 // The store starting on a faulty machine or a spoiled file: a disk too full to open it for
-// writing, a damaged file at the game's own path, names SQLite would read as addresses, another
-// program's database, two games setting one damaged file aside at once; and writes a foreign
-// trigger refuses, alone or in a group.
+// writing, a damaged file at the game's own path, names SQLite would read as addresses, two games
+// setting one damaged file aside at once; and writes a foreign trigger refuses, alone or in a
+// group. (Another program's database is in WhatIsNotAStoreFileIsLeftUntouched.)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,22 +118,6 @@ TEST_F(SettingsStoreTest, ANameThatLooksLikeAnAddressIsAFileOfThatName) {
         EXPECT_TRUE(fs::is_regular_file(dir_ + "/" + name));
     }
     EXPECT_EQ(read_bytes(dir_ + "/important.sqlite"), important);
-}
-
-TEST_F(SettingsStoreTest, AnotherProgramsDatabaseIsRefusedInOneLineAndLeftUntouched) {
-    make_database(path(), "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('a', '1');"
-                          "CREATE TABLE ints(key TEXT PRIMARY KEY, value);");
-    const std::string before = read_bytes(path());
-    {
-        SettingsStore store(path());
-        store.set_int("level1stars", 3);
-        EXPECT_EQ(store.get_int("level1stars"), 3);
-    }
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("another program's database (tables contacts)"), std::string::npos) << errors_[0];
-    EXPECT_NE(errors_[0].find("in memory only"), std::string::npos) << errors_[0];
-    EXPECT_EQ(read_bytes(path()), before);
-    EXPECT_FALSE(fs::exists(path() + ".corrupt-1"));
 }
 
 // Two games start at once on one damaged store, the second a little later each round so its

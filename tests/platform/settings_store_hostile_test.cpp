@@ -147,6 +147,12 @@ TEST_F(SettingsStoreTest, WhatIsNotAStoreFileIsLeftUntouched) {
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
         {"a text file", [](const std::string& p) { write_bytes(p, "shopping: milk, bread\n"); }, "is not a settings store"},
         {"a stub shorter than a header", [](const std::string& p) { write_bytes(p, "SQLite"); }, "is not a settings store"},
+        {"another program's database",
+         [](const std::string& p) {
+             make_database(p, "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('a', '1');"
+                              "CREATE TABLE ints(key TEXT PRIMARY KEY, value);");
+         },
+         "is another program's database (tables contacts)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -399,3 +399,27 @@ TEST_F(ChaseCameraTest, CockpitViewSitsInTheDriverSeatAndTopViewLooksDownAhead) 
 }
 
 }  // namespace
+
+namespace {
+// Through a tight bend the chase view stays close behind the bus's heading: the bus stays in the
+// middle of the picture, seen from behind rather than from the side.
+TEST_F(ChaseCameraTest, StaysCloseBehindTheBusThroughABend) {
+    SceneObject& vehicle = bus(1);
+    ChaseCamera& camera = chase_camera(&vehicle);
+    VehicleController& kit = controller(vehicle);
+    float worst_deg = 0.0f, farthest_m = 0.0f;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        const float speed_kmh = kit.speed_kmh();
+        drive(std::clamp((30.0f - speed_kmh) * 0.2f, -0.3f, 1.0f), frame > 60 * 3 ? 1.0f : 0.0f);
+        engine.step(kDt);
+        if (frame < 60 * 5) continue;  // well into the bend
+        const Vec3 to_bus = vehicle.position() - camera.object().position();
+        const Vec3 flat_to_bus = normalised(Vec3(to_bus.x, 0.0f, to_bus.z));
+        const Vec3 heading = normalised(Vec3(vehicle.forward().x, 0.0f, vehicle.forward().z));
+        worst_deg = std::max(worst_deg, glm::degrees(std::acos(std::clamp(glm::dot(flat_to_bus, heading), -1.0f, 1.0f))));
+        farthest_m = std::max(farthest_m, glm::length(Vec2(to_bus.x, to_bus.z)));
+    }
+    EXPECT_LT(worst_deg, 8.0f);
+    EXPECT_LT(farthest_m, 18.0f);
+}
+}  // namespace

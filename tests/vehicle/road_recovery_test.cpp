@@ -79,3 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Mishap{"sliding sideways on the road", {-1.0f, 0.2f, 0.0f}, {0.0f, 70.0f, 0.0f}, 8.0f, true}),
     [](const ::testing::TestParamInfo<Mishap>& info) { return std::to_string(info.index); });
 }  // namespace
+
+namespace {
+// After a reset the chase view is at once behind the bus again, not sweeping across from where
+// the bus was.
+TEST_F(RoadRecoveryTest, TheChaseViewCutsToBehindTheResetBus) {
+    SceneObject& bus = driven();
+    bus.set_position(road().lane_point(60.0f) + Vec3(25.0f, 0.5f, 0.0f));
+    run_s(2.0f);
+    press("ResetButton");
+    step_frames(engine, 1);
+    const SceneObject& eye = object("Main Camera");
+    const Vec3 to_bus = bus.position() - eye.position();
+    EXPECT_GT(glm::dot(normalised(Vec3(to_bus.x, 0.0f, to_bus.z)), bus.forward()), 0.99f);
+}
+}  // namespace
