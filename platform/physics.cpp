@@ -403,14 +403,22 @@ void PhysicsWorld::Impl::write_back(BodyEntry& body) {
     body.version = object.placement_version();
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-    impl_->dynamics.setGravity(to_bt(gravity));
-    impl_->applied_gravity = gravity;
-}
+PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+// Bullet's worlds are made with the first collider or body: the menus never need them, and making
+// them is a good part of starting the program.
+PhysicsWorld::Impl& PhysicsWorld::world() {
+    if (impl_) return *impl_;
+    impl_ = std::make_unique<Impl>();
+    impl_->dynamics.setGravity(to_bt(gravity));
+    impl_->applied_gravity = gravity;
+    return *impl_;
+}
+
 void PhysicsWorld::add(Collider& collider) {
+    world();
     if (impl_->collider_entries.count(&collider)) return;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
@@ -426,6 +434,7 @@ void PhysicsWorld::add(Collider& collider) {
 }
 
 void PhysicsWorld::add(RigidBody& body) {
+    world();
     if (impl_->body_entries.count(&body)) return;
     auto entry = std::make_unique<BodyEntry>();
     entry->body = &body;
@@ -438,6 +447,7 @@ void PhysicsWorld::add(RigidBody& body) {
 // The entry itself goes at the start of the next step; its pairs end silently, as the
 // collider's object is gone by then.
 void PhysicsWorld::remove(Collider& collider) {
+    if (!impl_) return;
     auto found = impl_->collider_entries.find(&collider);
     if (found == impl_->collider_entries.end()) return;
     ColliderEntry& entry = *found->second;
@@ -449,6 +459,7 @@ void PhysicsWorld::remove(Collider& collider) {
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
+    if (!impl_) return;
     auto found = impl_->body_entries.find(&body);
     if (found == impl_->body_entries.end()) return;
     BodyEntry* entry = found->second;
@@ -463,6 +474,7 @@ void PhysicsWorld::remove(RigidBody& body) {
 }
 
 void PhysicsWorld::step(float dt_s, std::vector<PhysicsEvent>& events) {
+    if (!impl_) return;
     Impl& world = *impl_;
     if (world.has_removed) {
         std::erase_if(world.colliders, [](const auto& entry) { return entry->collider == nullptr; });
