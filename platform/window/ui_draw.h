@@ -65,6 +65,8 @@ void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, 
 
 // A short notice for the player ("Screenshot saved") in a dark pill near the top of the canvas.
 void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
+// The frames-per-second counter, in the bottom-right corner.
+void draw_frame_rate(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
 
 // World text at its projected place, sized by distance; nothing for text behind the camera.
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
