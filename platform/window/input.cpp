@@ -165,7 +165,7 @@ void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     PlayerSettings& settings = engine_.services().settings;
     if (settings.awaiting_key && !key.repeat) return bind_awaited_key(code);
-    if (code == SDL_SCANCODE_F11 && !key.repeat) return settings.set(Setting::full_screen, !window_.is_fullscreen());
+    if (code == SDL_SCANCODE_F11 && !key.repeat) return settings.step(Setting::full_screen, 1);
     if (code == SDL_SCANCODE_F8 && !key.repeat) {
         const bool low = window_.quality() == RenderQuality::low;
         settings.set(Setting::quality, int(low ? QualitySetting::high : QualitySetting::low));
@@ -232,6 +232,15 @@ void InputRouter::release_all() {
     engine_.services().held_drive = {};
 }
 
+KeyDrive held_keys_drive(const PlayerSettings& settings, const Uint8* keys, bool arrows_drive) {
+    auto held = [&](SDL_Scancode arrow, Action action) {
+        return (arrows_drive && keys[arrow]) || keys[settings.key_for(action)] ? 1.0f : 0.0f;
+    };
+    return {held(SDL_SCANCODE_UP, Action::drive_forward) - held(SDL_SCANCODE_DOWN, Action::drive_back),
+            held(SDL_SCANCODE_RIGHT, Action::steer_right) - held(SDL_SCANCODE_LEFT, Action::steer_left),
+            keys[settings.key_for(Action::handbrake)] != 0};
+}
+
 float ramp_key_steer(float current, float wanted, float dt_s) {
     const float step = kKeySteer_per_s * std::max(dt_s, 0.0f);
     return current < wanted ? std::min(current + step, wanted) : std::max(current - step, wanted);
@@ -242,21 +251,17 @@ float ramp_key_steer(float current, float wanted, float dt_s) {
 void InputRouter::update_held_drive() {
     DriveInput drive;
     if (!advert_covers() && (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_INPUT_FOCUS)) {
-        const Uint8* keys = SDL_GetKeyboardState(nullptr);
         const PlayerSettings& settings = engine_.services().settings;
         // While no bus is driven and nobody walks the arrows move the button focus; the bound
         // keys (WASD unless rebound) still drive.
         const bool driving = !arrows_move_focus_;
-        auto held = [&](SDL_Scancode arrow, Action action) {
-            return (driving && keys[arrow]) || keys[settings.key_for(action)] ? 1.0f : 0.0f;
-        };
-        drive.throttle = held(SDL_SCANCODE_UP, Action::drive_forward) - held(SDL_SCANCODE_DOWN, Action::drive_back);
+        const KeyDrive keys = held_keys_drive(settings, SDL_GetKeyboardState(nullptr), driving);
+        drive.throttle = keys.throttle;
         // Sensitivity speeds the keyboard's build-up of steering and scales the stick.
         const float sensitivity = float(settings.get(Setting::steer_sensitivity)) / 100.0f;
-        key_steer_ = ramp_key_steer(key_steer_, held(SDL_SCANCODE_RIGHT, Action::steer_right) - held(SDL_SCANCODE_LEFT, Action::steer_left),
-                                    engine_.time().unscaled_dt * sensitivity);
+        key_steer_ = ramp_key_steer(key_steer_, keys.wanted_steer, engine_.time().unscaled_dt * sensitivity);
         drive.steer = key_steer_;
-        drive.handbrake = keys[settings.key_for(Action::handbrake)];
+        drive.handbrake = keys.handbrake;
         for (SDL_GameController* pad : gamepads_) {
             const float stick_steer = std::clamp(stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity, -1.0f, 1.0f);
             drive.steer = stronger(drive.steer, stick_steer);

@@ -65,6 +65,15 @@ private:
 // if it is one the game uses.
 bool key_for_scancode(const PlayerSettings& settings, SDL_Scancode scancode, Key& key);
 
+// What the held keys ask of the bus: the bound keys always, the arrows too when `arrows_drive`.
+// `keys` is indexed by scancode, as the window library's keyboard state.
+struct KeyDrive {
+    float throttle = 0.0f;      // -1, 0 or 1
+    float wanted_steer = 0.0f;  // -1, 0 or 1, before the ramp
+    bool handbrake = false;
+};
+KeyDrive held_keys_drive(const PlayerSettings& settings, const Uint8* keys, bool arrows_drive);
+
 // Keyboard steering builds up while a key is held and settles back when it is let go, so a tap
 // nudges the bus and a held key reaches full lock in 0.4 s. It moves at one rate both ways, so a
 // tap is undone by a tap of the other key (a counter-tap twice as long as a tap taken while the
