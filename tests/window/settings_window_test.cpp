@@ -26,6 +26,7 @@
 #include "platform/window/window_app.h"
 #include "tests/support/test_support.h"
 #include "tests/window/house_ads_fixture.h"
+#include "tests/window/menu_window_fixture.h"
 
 namespace {
 constexpr int kPanelButtons = 2 * PlayerSettings::kSettings + PlayerSettings::kActions + 2;
@@ -126,23 +127,10 @@ TEST(SettingsPanelOnScreen, ClosesWhenThePauseMenuResumes) {
     EXPECT_EQ(engine.find_by_name_quiet("Settings Panel"), nullptr) << "no panel over a running level";
 }
 
-void push_key(SDL_Scancode code) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = code;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    SDL_PushEvent(&event);
-}
-
 class SettingsKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.first_scene = scenes::kMainMenu1;
-        game = WindowedGame::open(options, WindowedGame::Mode::off_screen);
+        game = open_menu_window();
         if (!game) GTEST_SKIP() << "no display";
         game->frame(kFrame_s);
         press(game->engine(), "Settings");
