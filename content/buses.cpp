@@ -202,18 +202,20 @@ SceneObject& build_bus_container(Engine& engine) {
     return cars;
 }
 
-// The needle turns by its local rotation about the screen's axis (SpeedMeter sets it).
+// The needle turns by its local rotation about the screen's axis (SpeedMeter sets it). Bottom left,
+// beside the steering buttons: in the middle it covered the bus's tail in the top view.
+constexpr float kGaugeX_px = 430.0f;
 SceneObject& build_speed_gauge(Engine& engine, SceneObject* canvas) {
-    SceneObject& gauge = ui_panel(engine, canvas, "SpeedGauge", ui_rect(0.5f, 1.0f, 0.0f, -95.0f, 170.0f, 170.0f),
+    SceneObject& gauge = ui_panel(engine, canvas, "SpeedGauge", ui_rect(0.0f, 1.0f, kGaugeX_px, -95.0f, 170.0f, 170.0f),
                                   palette::kWhite, "meter");
     auto& meter = gauge.add<SpeedMeter>();
-    UiImage& needle = ui_image(engine, &gauge, "Needle", "needle", ui_rect(0.5f, 1.0f, 0.0f, -95.0f, 12.0f, 70.0f),
+    UiImage& needle = ui_image(engine, &gauge, "Needle", "needle", ui_rect(0.0f, 1.0f, kGaugeX_px, -95.0f, 12.0f, 70.0f),
                                palette::kStop);
     meter.needle = needle.object();
-    UiText& readout = ui_text(engine, &gauge, "SpeedText", "0", ui_rect(0.5f, 1.0f, 0.0f, -55.0f, 120.0f, 40.0f), 30.0f);
+    UiText& readout = ui_text(engine, &gauge, "SpeedText", "0", ui_rect(0.0f, 1.0f, kGaugeX_px, -55.0f, 120.0f, 40.0f), 30.0f);
     meter.busSpeedText = readout.object();
-    meter.unitText = &ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.5f, 1.0f, 0.0f, -30.0f, 120.0f, 24.0f), 18.0f);
-    UiText& reverse = ui_text(engine, &gauge, "ReverseSign", "R", ui_rect(0.5f, 1.0f, 52.0f, -62.0f, 40.0f, 40.0f), 30.0f,
+    meter.unitText = &ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.0f, 1.0f, kGaugeX_px, -30.0f, 120.0f, 24.0f), 18.0f);
+    UiText& reverse = ui_text(engine, &gauge, "ReverseSign", "R", ui_rect(0.0f, 1.0f, kGaugeX_px + 52.0f, -62.0f, 40.0f, 40.0f), 30.0f,
                               palette::kStop);
     reverse.object().hide();
     gauge.add<ReverseIndicator>().Indicator = reverse.object();

@@ -7,18 +7,11 @@
 #include <string>
 
 #include "content/course_kit.h"
-#include "content/effect_kit.h"
-#include "content/shape_kit.h"
-#include "courses/coin_spin.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
 
 namespace {
-constexpr Vec3 kCoinVolume_m{2.6f, 3.5f, 2.6f};
-constexpr float kCoinHeight_m = 1.7f;
-constexpr Vec3 kCoinSize_m{1.3f, 0.22f, 1.3f};
-constexpr Colour kGold{1.0f, 0.8f, 0.15f, 1.0f};
-constexpr Colour kGoldGlow{0.45f, 0.32f, 0.0f, 1.0f};
+constexpr CoinLook kCoinLook{{2.6f, 3.5f, 2.6f}, 1.7f, {1.3f, 0.22f, 1.3f}, {1.0f, 0.8f, 0.15f, 1.0f}, {0.45f, 0.32f, 0.0f, 1.0f}};
 constexpr float kOffTheLane_m = 1.0f;
 constexpr float kBackInLane_m = 16.0f;  // after the row's last coin
 
@@ -32,21 +25,7 @@ void build_coin(Engine& engine, SceneObject& row, Vec3 at, float heading_deg, si
     coin.set_local_position(at);
     coin.set_local_euler_deg({0.0f, heading_deg, 0.0f});
     coin.set_tag(tags::kCoins);
-    trigger_box(coin, kCoinVolume_m);
-    SceneObject& sparkle = engine.create("PickUpEffect", &coin);
-    sparkle.set_local_position({0.0f, kCoinHeight_m, 0.0f});
-    auto& effect = sparkle.add<ParticleEffect>();
-    effect.style = ParticleEffect::Style::sparkle;
-    effect.colour = kGold;
-    effect.radius_m = 1.5f;
-    effect.duration_s = 0.8f;
-    sparkle.hide();
-    // A disc stood on its edge, facing the oncoming bus.
-    SceneObject& mesh = visual_part(engine, coin, "CoinMesh", Shape::cylinder, {0.0f, kCoinHeight_m, 0.0f},
-                                    kCoinSize_m, kGold, kGoldGlow);
-    mesh.set_local_euler_deg({90.0f, 0.0f, 0.0f});
-    mesh.add<CoinSpin>();
-    add_glow(mesh);  // glows yellow from its first frame on
+    build_coin_parts(engine, coin, kCoinLook);
 }
 
 PiecePlan parse_coins(PieceSettings& settings, const PieceSite& site, const Road& road) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "content/effect_kit.h"
 #include "content/level_route.h"
 #include "content/shape_kit.h"
+#include "courses/coin_spin.h"
 #include "game/guide_target.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -76,4 +78,16 @@ RouteStep pass_through(Vec3 point, float speed_kmh) {
     step.point = point;
     step.speed_kmh = speed_kmh;
     return step;
+}
+
+void build_coin_parts(Engine& engine, SceneObject& coin, const CoinLook& look) {
+    trigger_box(coin, look.volume_m);
+    if (look.with_sparkle)
+        hidden_effect(engine, coin, "PickUpEffect", ParticleEffect::Style::sparkle, look.colour, 1.5f, 0.8f)
+            .set_local_position({0.0f, look.height_m, 0.0f});
+    SceneObject& mesh = visual_part(engine, coin, "CoinMesh", Shape::cylinder, {0.0f, look.height_m, 0.0f}, look.size_m,
+                                    look.colour, look.glow);
+    mesh.set_local_euler_deg({90.0f, 0.0f, 0.0f});
+    mesh.add<CoinSpin>();
+    add_glow(mesh);  // glows yellow from its first frame on
 }

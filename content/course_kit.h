@@ -31,5 +31,19 @@ void mark_course_goal(SceneObject& object, std::string far_hint, std::string nea
 // piece's own route steps would pull the autopilot off the bend's arc.
 void check_clear_of_bends(PieceSettings& settings, const Road& road, float from_m, float to_m, std::string_view key);
 
+// How a coin looks: its trigger volume, the height and size of its disc, its colour and glow.
+struct CoinLook {
+    Vec3 volume_m;
+    float height_m;
+    Vec3 size_m;
+    Colour colour;
+    Colour glow;
+    bool with_sparkle = true;
+};
+// On `coin`: a trigger volume, child 0 the pick-up sparkle (hidden until picked; left out when
+// the look has none) and then the coin's visible disc, stood on its edge to face the oncoming
+// bus, spinning and glowing.
+void build_coin_parts(Engine& engine, SceneObject& coin, const CoinLook& look);
+
 // A route step that drives through `point` at `speed_kmh`.
 RouteStep pass_through(Vec3 point, float speed_kmh);

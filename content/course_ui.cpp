@@ -2,6 +2,7 @@
 
 #include "content/ui_kit.h"
 #include "courses/playercontroller.h"
+#include "courses/points_target_text.h"
 #include "courses/pop_up_text.h"
 #include "game/game_keys.h"
 
@@ -14,16 +15,21 @@ UiText& build_points_readout(Engine& engine, SceneObject& canvas) {
     SceneObject& panel = ui_panel(engine, &canvas, "PointsPanel", ui_rect(0, 0, 130, 50, 220, 64));
     ui_image(engine, &panel, "PointsCoin", "coin", ui_rect(0, 0, 50, 50, 44, 44), palette::kGold);
     ui_text(engine, &panel, "PointsLabel", "Points", ui_rect(0, 0, 120, 34, 120, 24), 20.0f, palette::kGrey);
-    return ui_text(engine, &panel, course_ui::kCoinsText, "0", ui_rect(0, 0, 135, 60, 150, 36), 32.0f, palette::kGold);
+    UiText& points = ui_text(engine, &panel, course_ui::kCoinsText, "0", ui_rect(0, 0, 125, 60, 90, 36), 32.0f, palette::kGold);
+    points.align = TextAlign::right;
+    UiText& target = ui_text(engine, &panel, "PointsTarget", "", ui_rect(0, 0, 205, 62, 62, 30), 18.0f, palette::kGrey);
+    target.align = TextAlign::left;
+    panel.add<PointsTargetText>().Text = &target;
+    return points;
 }
 
-// Beside the points readout, clear of the clocks over the road.
-SceneObject& build_pop_up(Engine& engine, SceneObject& canvas, const char* name, const char* text, float offset_y) {
-    UiText& pop_up = ui_text(engine, &canvas, name, text, ui_rect(0, 0, 330, offset_y, 200, 60), 48.0f,
-                             palette::kGold);
+// A gold text that rises a little while it shows, at `rect`.
+SceneObject& build_pop_up(Engine& engine, SceneObject& canvas, const char* name, const char* text, UiRect rect,
+                          float font_px) {
+    UiText& pop_up = ui_text(engine, &canvas, name, text, rect, font_px, palette::kGold);
     pop_up.set_enabled(false);
     pop_up.object().add<Animator>().set_bool(anim_flags::kIsCoin, false);
-    pop_up.object().add<PopUpText>();
+    pop_up.object().add<PopUpText>().rise_px = 20.0f;  // up towards its clock, not onto it
     return pop_up.object();
 }
 
@@ -56,8 +62,12 @@ void build_course_ui(Engine& engine, SceneObject& canvas, SceneObject& cars) {
     sound_object(engine, nullptr, names::kCoinsPick, "coin", false, 0.4f);
     sound_object(engine, nullptr, names::kMineSound, "blast", false, 1.5f);
     UiText& points = build_points_readout(engine, canvas);
-    SceneObject& coin_pop_up = build_pop_up(engine, canvas, course_ui::kCoinsPopUp, "+100", 120.0f);
-    SceneObject& checkpoint_pop_up = build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", 180.0f);
+    // The coin's under the level clock, above the hint line; the checkpoint's over the road right of
+    // the bus, below the clocks and the hint line, where the eye is as the bus goes through the gate.
+    SceneObject& coin_pop_up =
+        build_pop_up(engine, canvas, course_ui::kCoinsPopUp, "+100", ui_rect(0, 0, 350, 125, 200, 44), 36.0f);
+    SceneObject& checkpoint_pop_up =
+        build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", ui_rect(0.5f, 0, 210, 310, 200, 60), 48.0f);
     SceneObject& health_bar = build_health_bar(engine, canvas);
     // Shown with no text: the finish line finds it by name when it starts, and fills it in.
     ui_text(engine, &canvas, names::kNotEnoughPoints, "", ui_rect(0.5f, 0.45f, 0, 0, 1000, 90), 60.0f, kMessageColour);

@@ -70,3 +70,20 @@ float side_of_road(const Road& road, const PieceSite& site) {
     const Vec3 from_centre = site.position - road.point_at(site.along_m);
     return glm::dot(from_centre, road.right_at(site.along_m)) < 0.0f ? -1.0f : 1.0f;
 }
+
+namespace {
+constexpr Colour kCameraBody{0.12f, 0.12f, 0.14f, 1.0f};
+constexpr Colour kLens{0.2f, 0.5f, 0.9f, 1.0f};
+constexpr Colour kLensGlow{0.05f, 0.2f, 0.45f, 1.0f};
+constexpr Colour kTally{0.95f, 0.1f, 0.1f, 1.0f};
+}  // namespace
+
+void build_camera_body(Engine& engine, SceneObject& head, float scale) {
+    visual_part(engine, head, "CameraBody", Shape::box, {0, 0, 0}, Vec3(0.5f, 0.5f, 0.9f) * scale, kCameraBody);
+    SceneObject& lens = visual_part(engine, head, "CameraLens", Shape::cylinder, {0, 0, 0.55f * scale},
+                                    Vec3(0.34f, 0.25f, 0.34f) * scale, kLens, kLensGlow);
+    lens.set_local_euler_deg({90.0f, 0.0f, 0.0f});  // the lens's axis along the camera's forward
+    visual_part(engine, head, "TallyLight", Shape::sphere, {0, 0.3f * scale, 0.3f * scale}, Vec3(0.12f) * scale,
+                kTally, kTally);
+}
+

@@ -27,6 +27,10 @@ void add_glow(SceneObject& object);
 // A flame `height_m` tall whose foot is at `at` (parent space), flickering through four frames.
 SceneObject& build_flame(Engine& engine, SceneObject& parent, Vec3 at, float height_m);
 
+// A film camera looking along `head`'s forward (+z): body, lens and red recording light, `scale`
+// times the size of one on a post.
+void build_camera_body(Engine& engine, SceneObject& head, float scale);
+
 // A piece's own root under the level root, at its site and facing along its heading.
 SceneObject& piece_root(PieceContext& ctx, std::string name);
 // +1 when the site lies right of the road's centre line (or on it), -1 when left of it.

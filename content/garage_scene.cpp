@@ -11,11 +11,13 @@
 #include "frontend/bus_selection_script_new.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
+#include "vehicle/cam_transform_script.h"
 
 namespace {
 constexpr float kShowcaseStep_m = 8.0f;
 constexpr float kCameraHeight_m = 4.2f;
 constexpr float kCameraPitch_deg = 12.0f;
+constexpr Vec3 kOpeningView_m{-7.0f, kCameraHeight_m, -21.0f};
 // Entry n - 1 is the camera's stop for bus n; the longer buses are seen from further back.
 const std::vector<float> kCameraStopZ_m = {-12.5f, -13.0f, -13.5f, -13.5f, -14.5f};
 
@@ -34,6 +36,21 @@ void build_showcases(Engine& engine, BusSelectionScriptNew& garage) {
     camera.set_local_position({0, kCameraHeight_m, kCameraStopZ_m[0]});
     camera.set_local_euler_deg({kCameraPitch_deg, 0, 0});
     garage.mycamera = camera;
+}
+
+// The garage opens on a wider view from behind the waiting area; the camera then glides in to
+// the first bus. The placer puts the camera at the opening view's mark and logs it; the ball
+// game's spin button is its left button, whose presses it logs too.
+void build_opening_view(Engine& engine) {
+    SceneObject& marks = engine.create("Camera Marks");
+    engine.create("Opening View", &marks).set_local_position(kOpeningView_m);
+    auto& placer = engine.create("Camera Placer").add<CamTransformScript>();
+    placer.Ball = marks;
+    if (SceneObject* spin = engine.find_by_name_quiet("Spin Ball"))
+        if (auto* button = spin->get<UiButton>()) {
+            button->on_press.push_back(bind_operation(placer, "LeftDown"));
+            button->on_release.push_back(bind_operation(placer, "LeftUp"));
+        }
 }
 
 // The on-screen controls, returned in the order the selection hides them.
@@ -82,7 +99,9 @@ std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage)
 
 void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
     SceneObject& buy = build_dialog(engine, "Buy Dialog", "Buy this bus?", {620, 360});
-    ui_text(engine, &buy, "Buy Text", "It will be yours to drive on every level.", ui_centre(0, -20, 540, 80), 30.0f);
+    garage.BuyDialogText = &ui_text(engine, &buy, "Buy Text", "", ui_centre(0, -40, 580, 80), 26.0f);
+    ui_text(engine, &buy, "Buy Keeps", "It will be yours to drive on every level.", ui_centre(0, 30, 580, 40), 24.0f,
+            palette::kGrey);
     ui_button(engine, &buy, "Buy Yes", "Yes", ui_centre(-130, 105, 220, 90),
               {bind_operation(garage, "YesButtonClickedBuyDialog")}, palette::kGo);
     UiButton& no = ui_button(engine, &buy, "Buy No", "No", ui_centre(130, 105, 220, 90),
@@ -90,8 +109,8 @@ void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
     garage.BuyDialog = buy;
 
     SceneObject& short_of_cash = build_dialog(engine, "Not Enough Cash Dialog", "Not enough cash", {620, 360});
-    ui_text(engine, &short_of_cash, "Not Enough Cash Text", "Watch a video to earn 500 $.", ui_centre(0, -20, 540, 80),
-            30.0f);
+    garage.NotEnoughCashText =
+        &ui_text(engine, &short_of_cash, "Not Enough Cash Text", "", ui_centre(0, -20, 560, 110), 28.0f);
     UiButton& ok = ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(-130, 105, 220, 90),
                              {bind_operation(garage, "OkButtonNotEnoughCash")}, palette::kStop);
     // Closes the dialog as OK does, then plays the video the text offers.
@@ -107,9 +126,11 @@ void build_garage(Engine& engine) {
     build_click_sound(engine);
     auto& garage = engine.create("Garage").add<BusSelectionScriptNew>();
     garage.busPrices = bus_prices();
+    for (int bus = 1; bus <= kBusCount; ++bus) garage.busNames.push_back(bus_spec(bus).name);
     build_garage_room(engine, 0.0f, (kBusCount - 1) * kShowcaseStep_m);
     build_showcases(engine, garage);
     build_garage_ball_game(engine);
+    build_opening_view(engine);
     ui_text(engine, nullptr, "Garage Title", "Choose your bus", ui_rect(0.5f, 0.0f, 0, 175, 600, 50), 32.0f);
     garage.ButtonDisabled = build_controls(engine, garage);
     build_dialogs(engine, garage);

@@ -43,10 +43,15 @@ void build_shelter(Engine& engine, SceneObject& park, float road_half_m) {
                     {0.2f, kSignHeight_m, 0.2f}, kPost);
     SceneObject& sign = visual_part(engine, park, "CarParkSign", Shape::box, {back_x - 0.2f, kSignHeight_m, 0.0f},
                                     {0.3f, 1.6f, 11.0f}, kSignGold, kSignGlow);
-    auto& text = engine.create("CarParkSignText", &sign).add<Text3D>();
+    // Painted on the face turned to the road.
+    SceneObject& face = engine.create("CarParkSignText", &sign);
+    face.set_local_position({-0.2f, 0.0f, 0.0f});
+    face.set_local_euler_deg({0.0f, -90.0f, 0.0f});
+    auto& text = face.add<Text3D>();
     text.text = "VALET PARKING";
     text.size_m = 1.1f;
     text.colour = {0.1f, 0.1f, 0.15f, 1.0f};
+    text.one_sided = true;
     for (float z : {kCarParkFrom_z + 2.0f, kCarParkTo_z - 2.0f}) {
         visual_part(engine, park, "LampPost", Shape::cylinder, {back_x - 0.6f, 3.0f, z}, {0.16f, 6.0f, 0.16f}, kPost);
         visual_part(engine, park, "Lamp", Shape::box, {back_x - 1.2f, 6.0f, z}, {1.2f, 0.2f, 0.4f}, kPost,
@@ -75,10 +80,17 @@ void build_roof_signs(Engine& engine, Hotelfinallparking& bay) {
                     {0.2f, 0.2f, 0.2f, 1.0f});
         SceneObject& board = visual_part(engine, bus, "ValetSign", Shape::box, {0.0f, roof_m + 0.65f, 0.0f},
                                          {1.5f, 0.5f, 0.1f}, kSignGold, kSignGlow);
-        auto& label = engine.create("ValetSignText", &board).add<Text3D>();
-        label.text = "VALET";
-        label.size_m = 0.4f;
-        label.colour = {0.1f, 0.1f, 0.15f, 1.0f};
+        // The word on both faces of the board, each seen only from its own side.
+        for (const float side : {1.0f, -1.0f}) {
+            SceneObject& face = engine.create("ValetSignText", &board);
+            face.set_local_position({0.0f, 0.0f, side * 0.06f});
+            face.set_local_euler_deg({0.0f, side > 0.0f ? 0.0f : 180.0f, 0.0f});
+            auto& label = face.add<Text3D>();
+            label.text = "VALET";
+            label.size_m = 0.4f;
+            label.colour = {0.1f, 0.1f, 0.15f, 1.0f};
+            label.one_sided = true;
+        }
         *buses[i] = bus;
         *turned[i] = board;
     }

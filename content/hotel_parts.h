@@ -73,7 +73,7 @@ struct HotelWidgets {
     SceneObject* hotel_dialog = nullptr;
     SceneObject* valet_dialog = nullptr;
     SceneObject* exit_button = nullptr;         // at the hotel
-    SceneObject* exit_button_on_way = nullptr;  // after the hand-over: goes with the final bay's guide
+    SceneObject* valet_at_the_wheel = nullptr;  // shown as the valet gets in: the final bay's guide
     SceneObject* enter_button = nullptr;
     SceneObject* joystick = nullptr;
 };
@@ -95,7 +95,6 @@ inline constexpr Vec3 kWalkGoalMarkerSize_m{1.0f, 1.3f, 1.0f};
 
 inline constexpr const char* kHotelOkButton = "HotelOkButton";
 inline constexpr const char* kExitCarButton = "ExitCarButton";
-inline constexpr const char* kExitCarOnTheWayButton = "ExitCarOnTheWayButton";
 inline constexpr const char* kValetOkButton = "ValetOkButton";
 inline constexpr const char* kEnterCarButton = "EnterCarButton";
 

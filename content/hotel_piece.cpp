@@ -8,9 +8,13 @@
 // The bus parks in the hotel's forecourt, the driver gets out and walks to the valet, the keys
 // change hands, and the player, now the valet, walks back, gets in and parks the bus in the car
 // park. The run ends the level, so it shows no next mission.
+#include <functional>
+
+#include "content/course_kit.h"
 #include "content/hotel_parts.h"
 #include "content/shape_kit.h"
 #include "content/ui_kit.h"
+#include "courses/playercontroller.h"
 #include "game/game_keys.h"
 #include "missions/driver_door_script.h"
 #include "missions/hotel_parking_script.h"
@@ -56,19 +60,48 @@ void add_pull_in(PieceContext& ctx, float along_m, const SiteFrame& frame, Vec3 
     ctx.add_route_step(along_m - 13.0f, pass(frame.point(bay.x - 2.0f, -13.0f), kPullIn_kmh));
 }
 
+// How far the run at the hotel has come, read from what shows; the bay's steps are done in this
+// order, so an autopilot taking over mid-way knows which one is next.
+enum class HotelStage { arriving, parked, confirmed, driver_walking, handing_over, valet_walking, valet_driving };
+
+struct HotelProgress {
+    Ref<> dialog, exit_button, driver, hand_over, valet, way_on;
+
+    static bool shows(const Ref<>& object) {
+        const SceneObject* found = object.get();
+        return found && found->is_shown();
+    }
+    HotelStage stage() const {
+        if (shows(way_on)) return shows(valet) ? HotelStage::valet_walking : HotelStage::valet_driving;
+        if (shows(hand_over)) return HotelStage::handing_over;
+        if (shows(driver)) return HotelStage::driver_walking;
+        if (shows(dialog)) return HotelStage::parked;
+        if (shows(exit_button)) return HotelStage::confirmed;
+        return HotelStage::arriving;
+    }
+    std::function<bool()> is_past(HotelStage stage_reached) const {
+        return [progress = *this, stage_reached] { return progress.stage() >= stage_reached; };
+    }
+};
+
 // The bus in the hotel bay: confirm the dialog, get out; then, while the driver walks, wait for
 // the valet dialog, and while the valet walks back, for the enter-car button; then out to the lane.
-void add_hotel_steps(PieceContext& ctx, const HotelPlan& plan, const SiteFrame& frame, const HotelLayout& layout) {
+void add_hotel_steps(PieceContext& ctx, const HotelPlan& plan, const SiteFrame& frame, const HotelLayout& layout,
+                     const HotelProgress& progress) {
     const float at = plan.hotel_along_m;
     add_pull_in(ctx, at, frame, layout.bay);
     const Vec3 bay = frame.point(layout.bay.x, layout.bay.z);
-    ctx.add_route_step(at, stand_and_press(bay, 0.5f, kHotelOkButton, 30.0f));
-    ctx.add_route_step(at + 0.01f, stand_and_press(bay, 0.2f, kExitCarButton, 10.0f));
-    ctx.add_route_step(at + 0.02f, stand_and_press(bay, 0.2f, kValetOkButton, kWalkWait_s));
+    auto at_the_bay = [&](float along_m, RouteStep step, HotelStage done_at) {
+        step.is_done = progress.is_past(done_at);
+        ctx.add_route_step(along_m, std::move(step));
+    };
+    at_the_bay(at, stand_and_press(bay, 0.5f, kHotelOkButton, 30.0f), HotelStage::confirmed);
+    at_the_bay(at + 0.01f, stand_and_press(bay, 0.2f, kExitCarButton, 10.0f), HotelStage::driver_walking);
+    at_the_bay(at + 0.02f, stand_and_press(bay, 0.2f, kValetOkButton, kWalkWait_s), HotelStage::handing_over);
     // A moment's look at the enter-car button: the valet steps right up to the bus meanwhile.
     RouteStep get_in = stand_and_press(bay, 0.2f, kEnterCarButton, kWalkWait_s);
     get_in.press_delay_s = 0.3f;
-    ctx.add_route_step(at + 0.03f, get_in);
+    at_the_bay(at + 0.03f, get_in, HotelStage::valet_driving);
     ctx.add_route_step(at + 14.0f, pass(frame.point(layout.bay.x - 0.5f, 14.0f), kPullIn_kmh));
     ctx.add_route_step(at + 32.0f, pass(frame.point(Road::kLaneOffset_m, 32.0f), kApproach_kmh));
 }
@@ -96,7 +129,7 @@ DriverDoorScript& build_driver_door(Engine& engine, SceneObject& run, const Park
     door.driver = valet.myplayer;
     door.valet = valet.parkingboyoriginal;
     door.joystick = widgets.joystick;
-    door.exit_buttons = {widgets.exit_button, widgets.exit_button_on_way};
+    door.exit_buttons = {widgets.exit_button};
     return door;
 }
 
@@ -133,10 +166,9 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     SceneObject& final_path = engine.create("FinalParkingPath", &run);
     build_way_out(engine, final_path, hotel_frame, layout);
     SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
-    // Parked in the final bay, the bay's guide goes and this button with it. It shows with the
-    // driving controls, so it sits at the right edge between their top row and the pedals.
-    const UiRect beside_controls = ui_rect(1.0f, 0.5f, -120.0f, 0.0f, 200.0f, 80.0f);
-    widgets.exit_button_on_way = &build_exit_button(engine, final_guide, kExitCarOnTheWayButton, beside_controls);
+    // The valet drives straight to the car park: getting in shows him its bay's guide, and no
+    // button to get out on the way.
+    widgets.valet_at_the_wheel = &final_guide;
     final_path.hide();
     ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path);
     valet.parkingboypath = bay.parkingboypath;
@@ -148,15 +180,20 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     bind(widgets.hotel_dialog->child(kHotelOkButton), bay, "OKhotelparkingobjectivedialougeclicked");
     bind(widgets.valet_dialog->child(kValetOkButton), valet, "parkingboyokbuttonclicked");
     bind(widgets.exit_button, door, "ExitCarButtonClicked");
-    bind(widgets.exit_button_on_way, door, "ExitCarButtonClicked");
     bind(widgets.enter_button, *valet.parkingboyoriginal->get<PlayerSitInCar>(), "EnterButtonClicked");
-    bind(widgets.enter_button, door, "EnterCarButtonClicked");
+    // Whoever gets back in (the driver, or the valet after the hand-over) releases the bus.
+    if (SceneObject* bus = driven_bus(ctx.engine))
+        if (auto* vehicle = bus->get<playercontroller>()) bind(widgets.enter_button, *vehicle, "enablecar");
 
     ctx.keep_clear(hotel_frame.point(layout.facade_x_m, 0.0f), kHotelClearing_m);
     ctx.keep_clear(park_frame.point(final_bay_spot(ctx.road.width_m()).x, 0.0f), kCarParkClearing_m);
-    add_hotel_steps(ctx, plan, hotel_frame, layout);
+    const HotelProgress progress{widgets.hotel_dialog, widgets.exit_button, valet.myplayer, valet.parkingcharacters,
+                                 valet.parkingboyoriginal, final_path};
+    add_hotel_steps(ctx, plan, hotel_frame, layout, progress);
     add_car_park_steps(ctx, plan, park_frame);
     ctx.mission_root = &run;
+    ctx.add_checklist_step("Park at the hotel and hand the keys to the valet", run, &final_guide);
+    ctx.add_checklist_step("As the valet, park the bus in the valet car park", final_guide);
 }
 
 namespace {

@@ -83,7 +83,7 @@ void wire_enter_volume(SceneObject& valet, const HotelWidgets& widgets) {
     volume.player = valet;
     volume.enterCarButton = widgets.enter_button;
     volume.joystick = widgets.joystick;
-    volume.exitButton = widgets.exit_button_on_way;
+    volume.exitButton = widgets.valet_at_the_wheel;
 }
 }  // namespace
 

@@ -1,21 +1,14 @@
 // The hotel run's widgets: two dialogs, the exit-car and enter-car buttons and the walking
 // joystick. All start hidden; the hotel classes and the door script show them.
-#include "content/frontend_kit.h"
 #include "content/hotel_parts.h"
+#include "content/level1_dialogs.h"
 #include "content/ui_kit.h"
 #include "platform/joystick.h"
 
 namespace {
-constexpr float kDialogWidth_px = 640.0f;
-constexpr float kDialogHeight_px = 360.0f;
-constexpr int kDialogLayer = 10;  // the level's own dialogs' layer: above the driving interface
-
 SceneObject& dialog(Engine& engine, SceneObject& parent, const char* name, const char* heading,
                     std::initializer_list<const char*> lines, const char* button_name, const char* button_label) {
-    SceneObject& panel = ui_panel(engine, &parent, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
-    panel.get<UiImage>()->layer = kDialogLayer;
-    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = kDialogLayer - 1;
-    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = kDialogLayer - 1;
+    SceneObject& panel = mission_dialog_panel(engine, parent, name, {640.0f, 360.0f});
     ui_text(engine, &panel, std::string(name) + " Heading", heading, ui_centre(0, -125, 560, 64), 50.0f, palette::kGold);
     float y = -45.0f;
     for (const char* line : lines) {
@@ -48,8 +41,8 @@ SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* 
 }
 
 UiText& build_hint(Engine& engine, SceneObject& parent, const std::string& text) {
-    return ui_text(engine, &parent, parent.name() + " Hint", text, ui_rect(0.5f, 0.0f, 0.0f, 160.0f, 900.0f, 50.0f),
-                   36.0f, palette::kGold);
+    return ui_text(engine, &parent, parent.name() + " Hint", text, ui_rect(0.5f, 0.0f, 0.0f, 160.0f, 760.0f, 50.0f),
+                   32.0f, palette::kGold);
 }
 
 HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root) {

@@ -8,15 +8,16 @@
 #include "game/game_keys.h"
 
 namespace {
-// What a level offers, told by the kinds of its pieces; the first match of a piece's kind wins.
+// What a level offers, told by the kinds of its mission and hazard pieces (a parked police car
+// prop is no police stop).
 struct Offer {
-    std::string_view kind_part;
+    std::string_view kind;
     std::string_view phrase;
 };
 constexpr Offer kOffers[] = {
-    {"police", "flag down a car at the police stop"},
+    {"police_stop", "flag down a car at the police stop"},
     {"hotel", "hand the bus to the hotel valet"},
-    {"checkpoint", "race the clock through the checkpoints"},
+    {"checkpoints", "race the clock through the checkpoints"},
     {"mine", "steer clear of mines and hammers"},
     {"hammer", "steer clear of mines and hammers"},
     {"stop_bay", "pick passengers up at the stop"},
@@ -26,7 +27,7 @@ std::string level_offer(const LevelPlan& plan) {
     std::string phrases;
     for (const Offer& offer : kOffers) {
         bool found = false;
-        for (const LevelPiece& piece : plan.pieces) found = found || piece.kind.find(offer.kind_part) != std::string::npos;
+        for (const LevelPiece& piece : plan.pieces) found = found || piece.kind == offer.kind;
         if (!found || phrases.find(offer.phrase) != std::string::npos) continue;
         phrases += (phrases.empty() ? "" : ", ") + std::string(offer.phrase);
     }

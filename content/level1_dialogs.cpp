@@ -2,6 +2,7 @@
 
 #include "content/frontend_kit.h"
 #include "content/settings_panel.h"
+#include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "effects/button_rotate.h"
 #include "effects/starcolor.h"
@@ -9,22 +10,23 @@
 #include "flow/game_fail_script.h"
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
+#include "flow/star_times_text.h"
 #include "frontend/settings_panel_script.h"
+#include "game/game_keys.h"
+#include "game/mission_dialog.h"
 
 namespace {
-constexpr float kDialogWidth_px = 640.0f;
-constexpr float kDialogHeight_px = 440.0f;
 constexpr float kButtonWidth_px = 200.0f;
 constexpr float kButtonHeight_px = 80.0f;
 constexpr Colour kEmptyStar{0.25f, 0.28f, 0.36f, 1.0f};
 
-// Dialogs draw above the driving interface, the bay's door button and the gauge, dim them and take
-// every press meant for them.
-constexpr int kDialogLayer = 10;
+
+constexpr float kObjectiveWidth_px = 680.0f;
+constexpr float kObjectiveHeight_px = 600.0f;
 
 SceneObject& dialog_panel(Engine& engine, SceneObject* canvas, const char* name, const char* heading,
-                          Colour heading_colour) {
-    SceneObject& panel = covering_panel(engine, canvas, name);
+                          Colour heading_colour, int layer = kDialogLayer) {
+    SceneObject& panel = covering_panel(engine, canvas, name, {640.0f, 440.0f}, layer);
     ui_text(engine, &panel, std::string(name) + " Heading", heading, ui_centre(0, -170, 560, 70), 52.0f,
             heading_colour);
     return panel;
@@ -35,24 +37,40 @@ UiRect button_at(float offset_x, float offset_y) {
 }
 }  // namespace
 
-SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name) {
-    SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, kDialogWidth_px, kDialogHeight_px));
-    panel.get<UiImage>()->layer = kDialogLayer;
-    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = kDialogLayer - 1;
-    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = kDialogLayer - 1;
+SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name, Vec2 size_px, int layer) {
+    SceneObject& panel = ui_panel(engine, canvas, name, ui_centre(0, 0, size_px.x, size_px.y));
+    panel.get<UiImage>()->layer = layer;
+    build_backdrop(engine, &panel, std::string(name) + " Backdrop", frontend_colours::kDim).layer = layer - 1;
+    build_press_blocker(engine, &panel, std::string(name) + " Blocker").layer = layer - 1;
     return panel;
 }
 
+SceneObject& mission_dialog_panel(Engine& engine, SceneObject& parent, const char* name, Vec2 size_px) {
+    SceneObject& panel = covering_panel(engine, &parent, name, size_px);
+    panel.add<MissionDialog>();
+    return panel;
+}
+
+// The level table's title, objective and target, then the level's own steps in order and the time
+// left each star count needs; the list and the star times are filled in once the level is built.
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas) {
-    SceneObject& dialog = covering_panel(engine, canvas, "ObjectiveDialog");
+    SceneObject& dialog = covering_panel(engine, canvas, "ObjectiveDialog", {kObjectiveWidth_px, kObjectiveHeight_px});
     auto& script = dialog.add<ObjectiveDialogScript>();
-    ObjectiveDialogWidgets widgets{&dialog, nullptr, nullptr, nullptr};
-    widgets.title = &ui_text(engine, &dialog, "LevelTitle", "", ui_centre(0, -160, 560, 70), 52.0f, palette::kGold);
-    ui_text(engine, &dialog, "ObjectiveHeading", "Objective", ui_centre(0, -85, 560, 40), 28.0f, palette::kGrey);
-    widgets.objective = &ui_text(engine, &dialog, "ObjectiveText", "", ui_centre(0, -40, 580, 50), 34.0f);
-    ui_text(engine, &dialog, "TargetLabel", "Target", ui_centre(-80, 30, 200, 50), 32.0f, palette::kGrey);
-    widgets.target = &ui_text(engine, &dialog, "TargetText", "", ui_centre(80, 30, 200, 50), 36.0f, palette::kGold);
-    UiButton& ok = ui_button(engine, &dialog, "OkButton", "OK", button_at(0, 140),
+    ObjectiveDialogWidgets widgets{&dialog, nullptr, nullptr, nullptr, nullptr};
+    widgets.title = &ui_text(engine, &dialog, "LevelTitle", "", ui_centre(0, -250, 560, 60), 48.0f, palette::kGold);
+    ui_text(engine, &dialog, "ObjectiveHeading", "Objective", ui_centre(0, -202, 560, 30), 24.0f, palette::kGrey);
+    widgets.objective = &ui_text(engine, &dialog, "ObjectiveText", "", ui_centre(0, -167, 640, 40), 30.0f);
+    ui_text(engine, &dialog, "TargetLabel", "Target", ui_centre(-80, -122, 200, 40), 26.0f, palette::kGrey);
+    widgets.target = &ui_text(engine, &dialog, "TargetText", "", ui_centre(80, -122, 200, 40), 30.0f, palette::kGold);
+    ui_text(engine, &dialog, "StepsHeading", "Steps", ui_centre(0, -80, 560, 30), 24.0f, palette::kGrey);
+    UiText& steps = ui_text(engine, &dialog, "ChecklistSteps", "", ui_centre(0, -8, 600, 112), 24.0f);
+    steps.align = TextAlign::left;
+    widgets.steps = &steps;
+    ui_text(engine, &dialog, "StarTimesHeading", "Stars for the time left at the finish", ui_centre(0, 85, 600, 30), 22.0f,
+            palette::kGrey);
+    UiText& star_times = ui_text(engine, &dialog, "StarTimes", "", ui_centre(0, 125, 640, 36), 26.0f, palette::kGold);
+    dialog.add<StarTimesText>().Text = &star_times;
+    UiButton& ok = ui_button(engine, &dialog, "OkButton", "OK", button_at(0, 225),
                              {bind_operation(script, "OkButtonClicked")}, palette::kGo);
     script.ObjectiveDialog = dialog;
     script.ok = ok.object();
@@ -60,8 +78,11 @@ ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canva
 }
 
 SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*& reward_text) {
-    SceneObject& dialog = dialog_panel(engine, canvas, "GameCompleteDialog", "Level Complete", palette::kGold);
+    SceneObject& dialog =
+        dialog_panel(engine, canvas, "GameCompleteDialog", "Level Complete", palette::kGold, kEndingDialogLayer);
     auto& script = dialog.add<GameCompleteScript>();
+    for (int i = 0; i < kLevelCount; ++i)
+        if (is_level_broken(i)) script.unplayable_levels.push_back(i);
     const float star_x[] = {-120.0f, 0.0f, 120.0f};
     const float star_y[] = {-60.0f, -80.0f, -60.0f};
     for (int i = 0; i < 3; ++i) {
@@ -81,22 +102,27 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     shine.object().add<buttonRotate>();
     ui_text(engine, &dialog, "RewardLabel", "Reward", ui_centre(-80, 40, 200, 50), 32.0f, palette::kGrey);
     reward_text = &ui_text(engine, &dialog, "RewardText", "0", ui_centre(80, 40, 200, 50), 36.0f, palette::kGold);
+    // The reward is the level's points, which a player could take for cash.
+    ui_text(engine, &dialog, "RewardNote", "points picked up on the way (cash comes from videos in the garage)",
+            ui_centre(0, 78, 600, 28), 19.0f, palette::kGrey);
     ui_button(engine, &dialog, "CompleteHomeButton", "Home", button_at(-120, 140),
               {bind_operation(script, "HomeButtonClicked")});
     ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 140),
-              {bind_operation(script, "NextButtonClicked")}, palette::kGo);
+              {bind_operation(script, "NextButtonClicked")}, palette::kGo)
+        .takes_focus_first = true;
     dialog.hide();
     return dialog;
 }
 
 SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas) {
-    SceneObject& dialog = dialog_panel(engine, canvas, "GameFailDialog", "Level Failed", palette::kStop);
+    SceneObject& dialog = dialog_panel(engine, canvas, "GameFailDialog", "Level Failed", palette::kStop, kEndingDialogLayer);
     auto& script = dialog.add<GameFailScript>();
     script.FailMessage = &ui_text(engine, &dialog, "FailMessage", "Better luck next time!", ui_centre(0, -40, 580, 50), 30.0f);
     ui_button(engine, &dialog, "FailHomeButton", "Home", button_at(-120, 120),
               {bind_operation(script, "HomeButtonClicked")});
     ui_button(engine, &dialog, "FailRestartButton", "Restart", button_at(120, 120),
-              {bind_operation(script, "RestartButtonClicked")}, palette::kGo);
+              {bind_operation(script, "RestartButtonClicked")}, palette::kGo)
+        .takes_focus_first = true;  // the likely choice after a failed try
     dialog.hide();
     return dialog;
 }

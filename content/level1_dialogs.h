@@ -15,11 +15,20 @@ struct ObjectiveDialogWidgets {
     UiText* title = nullptr;
     UiText* objective = nullptr;
     UiText* target = nullptr;
+    UiText* steps = nullptr;  // the level's checklist, numbered
 };
 
-// A dialog's panel, 640 x 440 at the middle of the screen, on the layer above the driving
-// interface, with a backdrop that dims what is behind and takes every press meant for it.
-SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name);
+// The layers of the level's dialogs: every dialog draws above the driving interface, the bay's door
+// button and the gauge; the complete and fail dialogs draw above every other dialog as well.
+inline constexpr int kDialogLayer = 10;
+inline constexpr int kEndingDialogLayer = 20;
+
+// A dialog's panel, 640 x 440 unless told, at the middle of the screen, on `layer`, with a backdrop
+// that dims what is behind and takes every press meant for it.
+SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name, Vec2 size_px = {640.0f, 440.0f},
+                            int layer = kDialogLayer);
+// A covering panel that a mission opens mid-level; the level's end closes it (MissionDialog).
+SceneObject& mission_dialog_panel(Engine& engine, SceneObject& parent, const char* name, Vec2 size_px = {640.0f, 440.0f});
 
 // Shown at scene start; its OK button confirms the level.
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas);

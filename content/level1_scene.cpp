@@ -10,6 +10,7 @@
 #include "content/level_guidance.h"
 #include "content/shipped_levels.h"
 #include "content/ui_kit.h"
+#include "courses/course_clock_readout.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_key_script.h"
 #include "flow/pause_menu_script.h"
@@ -17,6 +18,8 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/camera_setting_script.h"
+#include "vehicle/gear_button_label.h"
 #include "vehicle/road_recovery.h"
 
 namespace {
@@ -28,14 +31,17 @@ struct DriveControl {
     UiRect rect;
     const char* on_press;
     const char* on_release;  // nullptr for one-press controls
+    const char* caption = nullptr;  // under the icon, for a control an icon alone leaves unclear
 };
 
 const DriveControl kDriveControls[] = {
     {"LeftButton", "", "arrow_left", ui_rect(0, 1, 100, -100, 140, 140), "LeftPressed", "LeftReleased"},
     {"RightButton", "", "arrow_right", ui_rect(0, 1, 260, -100, 140, 140), "RightPressed", "RightReleased"},
-    {"AccelerateButton", "", "pedal", ui_rect(1, 1, -100, -120, 130, 180), "AccelPressed", "AccelReleased"},
-    {"BrakeButton", "", "pedal", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased"},
+    {"AccelerateButton", "", "pedal_accelerator", ui_rect(1, 1, -100, -120, 130, 180), "AccelPressed", "AccelReleased",
+     "Gas"},
+    {"BrakeButton", "", "pedal_brake", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased", "Brake"},
     {"HandBrakeButton", "Hand Brake", "", ui_rect(1, 1, -400, -80, 130, 80), "HandBrakePressed", "HandBrakeReleased"},
+    {"GearButton", "D", "", ui_rect(1, 1, -400, -175, 130, 80), "ShiftGear", nullptr},
     {"CameraButton", "Camera", "", ui_rect(1, 0, -180, 50, 120, 70), "SwitchCamera", nullptr},
     {"ResetButton", "Reset", "", ui_rect(1, 0, -320, 50, 120, 70), "ResetToRoad", nullptr},
     {"PoliceLightButton", "Siren", "", ui_rect(1, 0, -460, 50, 120, 70), "SwitchPoliceLight", nullptr},
@@ -57,6 +63,7 @@ void build_camera(Engine& engine) {
     rig.set_position({0.0f, 6.0f, -14.0f});
     rig.add<Camera>();
     rig.add<ChaseCamera>().bus_number_key = keys::kSelectedBus;
+    rig.add<CameraSettingScript>();  // marks the driving camera; its views are the chase camera's
 }
 
 // Held pedals and steering go to each bus's driver; the one-press actions to its controller.
@@ -91,17 +98,38 @@ void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& con
     for (const DriveControl& control : kDriveControls) {
         UiButton& button = ui_button(engine, &group, control.name, control.label, control.rect, {});
         button.sprite = control.sprite;
+        if (control.caption) {
+            UiRect under = control.rect;
+            under.offset.y += control.rect.size.y * 0.5f - 24.0f;
+            under.size.y = 26.0f;
+            ui_text(engine, &button.object(), std::string(control.name) + " Caption", control.caption, under, 20.0f);
+        }
         bind_drive_control(button, control, cars);
         controller.GameButtons.push_back(button.object());
     }
+    if (SceneObject* gear = group.child("GearButton")) gear->add<GearButtonLabel>().Buses = cars;
+}
+
+// A labelled clock in a panel like the points readout's, top left beside it: the level clock and,
+// on a course, the course clock. Their text is the panel's child `text_name`.
+constexpr float kLevelClockX_px = 360.0f, kCourseClockX_px = 580.0f;
+UiText& clock_panel(Engine& engine, SceneObject& parent, const char* name, const char* label, float x_px,
+                    const char* text_name, Colour colour) {
+    SceneObject& panel = ui_panel(engine, &parent, name, ui_rect(0, 0, x_px, 50, 200, 64));
+    ui_text(engine, &panel, std::string(name) + " Label", label, ui_rect(0, 0, x_px, 32, 180, 22), 18.0f, palette::kGrey);
+    return ui_text(engine, &panel, text_name, "- : --", ui_rect(0, 0, x_px, 60, 190, 40), 36.0f, colour);
 }
 
 // The clock, the two ending banners (their text off until an ending) and the waiting image (its
 // image off and its indicator hidden until the ending's last moments). The clock shows dashes
 // until the level starts it: "0 : 00" over the objective would read as time already up.
 void build_hud(Engine& engine, SceneObject& canvas, GameplayScript& controller) {
-    UiText& clock = ui_text(engine, &canvas, "TimeText", "- : --", ui_rect(0.5f, 0, 0, 45, 260, 70), 48.0f);
-    controller.TimeText = clock.object();
+    controller.TimeText = &clock_panel(engine, canvas, "LevelClock", "Level", kLevelClockX_px, "TimeText", palette::kWhite);
+    SceneObject& course_readout = ui_group(engine, &canvas, "CourseClockReadout");  // stays shown, so its script runs
+    auto& course = course_readout.add<CourseClockReadout>();
+    course.Text = &clock_panel(engine, course_readout, "CourseClock", "Course", kCourseClockX_px, "CourseTimeText", palette::kGold);
+    course.Panel = course.Text->object().parent();
+    course.Panel->hide();
     UiText& level_end = ui_text(engine, &canvas, names::kLevelEnd, "Level Complete!", ui_rect(0.5f, 0.3f, 0, 0, 900, 110),
                                 80.0f, palette::kGold);
     level_end.set_enabled(false);
@@ -147,12 +175,14 @@ void build_level1(Engine& engine) {
     build_guidance(engine, canvas);
     build_reset_message(engine, canvas, cars);
     build_game_buttons(engine, canvas, controller, pause_menu, cars);
-    build_speed_gauge(engine, &canvas);
+    // With the driving controls: no speed to read while walking.
+    controller.GameButtons.push_back(build_speed_gauge(engine, &canvas));
     build_course_ui(engine, canvas, cars);
     const ObjectiveDialogWidgets objective = build_objective_dialog(engine, &canvas);
     controller.leveltext = objective.title;
     controller.objectivetext = objective.objective;
     controller.Coinstargettext = objective.target;
+    build_checklist(engine, canvas, *objective.steps);
     UiText* reward = nullptr;
     controller.GameCompleteDialog = build_complete_dialog(engine, &canvas, reward);
     controller.RewardText = reward;

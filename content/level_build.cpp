@@ -58,6 +58,7 @@ void set_piece_fields(SceneObject& root, size_t first_child, const LevelPiece& p
 struct BuiltPieces {
     std::vector<PieceContext::Clearing> clearings;
     std::vector<PieceContext::PlacedStep> steps;  // in file order
+    std::vector<ChecklistStep> checklist;         // in file order
 };
 
 // Last to first, so each mission piece can be handed the mission that follows it. A mission with
@@ -85,6 +86,7 @@ void plant_scenery(Engine& engine, SceneObject& root, const LevelPlan& plan, con
 
 BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& plan) {
     std::vector<std::vector<PieceContext::PlacedStep>> steps(plan.pieces.size());
+    std::vector<std::vector<ChecklistStep>> checklist(plan.pieces.size());
     BuiltPieces built;
     SceneObject* next_mission = nullptr;
     size_t first_mission = 0;
@@ -106,12 +108,16 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
             } else {
                 log_error(plan.file + ": piece[" + std::to_string(i) + "] (" + piece.kind + ") made no mission root");
             }
+            for (ChecklistStep& step : ctx.checklist)
+                if (!step.finished_by) step.finished_by = next_mission;
             next_mission = ctx.mission_root;
         }
+        checklist[i] = std::move(ctx.checklist);
         built.clearings.insert(built.clearings.end(), ctx.clearings.begin(), ctx.clearings.end());
         steps[i] = std::move(ctx.route_steps);
     }
     for (auto& piece_steps : steps) built.steps.insert(built.steps.end(), piece_steps.begin(), piece_steps.end());
+    for (auto& piece_steps : checklist) built.checklist.insert(built.checklist.end(), piece_steps.begin(), piece_steps.end());
     return built;
 }
 }  // namespace
@@ -125,7 +131,10 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
     // As it is drawn, bends and all: for putting a lost bus back on it and for the minimap.
     root.add<LevelRoad>().road = Road(plan.road.rounded_line(), plan.road.width_m());
-    root.add<AutopilotRoute>().steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
+    root.add<LevelChecklist>().steps = pieces.checklist;
+    auto& route = root.add<AutopilotRoute>();
+    route.steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
+    route.along_m = [road = plan.road](Vec3 world) { return road.along_nearest(world); };
     return root;
 }
 

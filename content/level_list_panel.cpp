@@ -73,6 +73,11 @@ LevelSelectionScript& build_level_list_panel(Engine& engine) {
         UiButton& lock = ui_button(engine, &locks, "Lock " + std::to_string(i + 1), "", ui_centre(at.x, at.y, 64, 64),
                                    {bind_operation(hint, "LockPressed", i)}, palette::kGold);
         lock.sprite = "lock";
+        // The locked tile itself answers too: an unseen button over it, going with its lock.
+        const Vec2 tile = tile_centre(i) - Vec2(0.0f, kButtonRise_px);
+        ui_button(engine, &lock.object(), "Level " + std::to_string(i + 1) + " Locked Tile", "",
+                  ui_centre(tile.x, tile.y, kButton_px.x, kButton_px.y), {bind_operation(hint, "LockPressed", i)},
+                  Colour(0.0f));
     }
     // A level whose file cannot be played shows a "!" on its tile and cannot be chosen; the
     // reason is in the log.

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/level_checklist.h"
 #include "game/road.h"
 #include "platform/autopilot.h"
 #include "platform/scene_object.h"
@@ -131,6 +132,17 @@ public:
 
     // No roadside scenery is planted within `radius_m` of `centre` (level root frame).
     void keep_clear(Vec3 centre, float radius_m) { clearings.push_back({centre, radius_m}); }
+    // A line of the level's checklist (see game/level_checklist.h), in the order added. A mission
+    // step without `finished_by` is finished by the mission after it showing.
+    ChecklistStep& add_checklist_step(std::string text, SceneObject& marker, SceneObject* finished_by = nullptr,
+                                      bool names_points_target = false) {
+        ChecklistStep& step = checklist.emplace_back();
+        step.text = std::move(text);
+        step.marker = marker;
+        step.finished_by = finished_by;
+        step.names_points_target = names_points_target;
+        return step;
+    }
     // A step of the autopilot's route, put in order among the road's own steps by `along_m`.
     void add_route_step(float along_m, RouteStep step) { route_steps.push_back({along_m, std::move(step)}); }
 
@@ -144,6 +156,7 @@ public:
     };
     std::vector<Clearing> clearings;
     std::vector<PlacedStep> route_steps;
+    std::vector<ChecklistStep> checklist;
 
 private:
     static const std::vector<SideRoad>& no_side_roads() {

@@ -110,6 +110,9 @@ SceneObject& build_sound_dialog(Engine& engine, MainMenuScriptNew& menu) {
     on_tick.object().set_shown(!MainMenuScriptNew::isSoundOn);
     off_tick.object().set_shown(MainMenuScriptNew::isSoundOn);
     menu.tick = {on_tick.object(), off_tick.object()};
+    UiButton& close = ui_button(engine, &dialog, "Sound Close", "", ui_centre(230, -130, 76, 76),
+                                {bind_operation(menu, "SoundCloseButtonClicked")}, palette::kStop);
+    close.sprite = "cross";
     return dialog;
 }
 
@@ -120,6 +123,8 @@ void build_main_menu(Engine& engine) {
 
     build_menu_road(engine);
     build_pictures(engine);
+    // The game's name stays at the top on every visit; on the first ones the logo covers it.
+    ui_text(engine, nullptr, "Menu Title", "BUS DRIVE", ui_centre(0, 160.0f - 360.0f, 600, 90), 64.0f, palette::kGold);
     menu.logo = build_logo_badge(engine, "Logo", 160.0f).object();
     menu.MainMenuButtons = build_menu_buttons(engine, menu);
 

@@ -1,6 +1,8 @@
 // The piece "mine": a mine on the road (tagged "mine") that takes half the health bar and blows
 // up when the bus drives over it. Laying one shows the health bar. Unless `avoid = false`, the
 // autopilot passes a mine in its lane in the other lane.
+#include <cmath>
+
 #include "content/course_kit.h"
 #include "content/course_ui.h"
 #include "content/shape_kit.h"
@@ -12,6 +14,9 @@ constexpr Vec3 kMineVolume_m{2.0f, 1.5f, 2.0f};
 constexpr Colour kCasing{0.18f, 0.18f, 0.16f, 1.0f};
 constexpr Colour kLamp{1.0f, 0.15f, 0.1f, 1.0f};
 constexpr Colour kLampGlow{0.9f, 0.05f, 0.0f, 1.0f};
+constexpr Colour kWarning{1.0f, 0.82f, 0.1f, 1.0f};
+constexpr Colour kWarningGlow{0.6f, 0.45f, 0.0f, 1.0f};
+constexpr int kSpikes = 6;
 constexpr float kSwerveBefore_m = 18.0f;
 constexpr float kSwerveAfter_m = 16.0f;
 constexpr float kSwerveSpeed_kmh = 24.0f;
@@ -41,6 +46,21 @@ void swerve_around(PieceContext& ctx, float offset_m) {
     ctx.add_route_step(along + kSwerveAfter_m, pass_through(back, kSwerveSpeed_kmh));
 }
 
+// Seen from far down the road: a glowing yellow warning ring on the asphalt, a dark casing with
+// red spikes round it and a big red lamp on top.
+void build_mine_look(Engine& engine, SceneObject& mine) {
+    visual_part(engine, mine, "WarningRing", Shape::cylinder, {0.0f, 0.03f, 0.0f}, {2.8f, 0.06f, 2.8f}, kWarning,
+                kWarningGlow)
+        .get<Visual>()->casts_shadow = false;
+    visual_part(engine, mine, "Casing", Shape::cylinder, {0.0f, 0.2f, 0.0f}, {1.5f, 0.4f, 1.5f}, kCasing);
+    for (int spike = 0; spike < kSpikes; ++spike) {
+        const float angle = kTau * static_cast<float>(spike) / static_cast<float>(kSpikes);
+        const Vec3 at{0.6f * std::sin(angle), 0.55f, 0.6f * std::cos(angle)};
+        visual_part(engine, mine, "Spike", Shape::cone, at, {0.22f, 0.35f, 0.22f}, kLamp, kLampGlow);
+    }
+    visual_part(engine, mine, "Lamp", Shape::sphere, {0.0f, 0.6f, 0.0f}, Vec3(0.6f), kLamp, kLampGlow);
+}
+
 PiecePlan parse_mine(PieceSettings& settings, const PieceSite& site, const Road& road) {
     const bool avoid = settings.flag("avoid", true);
     if (avoid && is_in_the_lane(site_offset_m(site, road)))
@@ -50,8 +70,7 @@ PiecePlan parse_mine(PieceSettings& settings, const PieceSite& site, const Road&
                 mine.set_local_position(ctx.site.position);
                 mine.set_tag(tags::kMine);
                 trigger_box(mine, kMineVolume_m);
-                visual_part(ctx.engine, mine, "Casing", Shape::cylinder, {0.0f, 0.15f, 0.0f}, {1.4f, 0.3f, 1.4f}, kCasing);
-                visual_part(ctx.engine, mine, "Lamp", Shape::sphere, {0.0f, 0.35f, 0.0f}, Vec3(0.35f), kLamp, kLampGlow);
+                build_mine_look(ctx.engine, mine);
                 show_health_bar(ctx.engine);
                 if (avoid) swerve_around(ctx, site_offset_m(ctx.site, ctx.road));
             },

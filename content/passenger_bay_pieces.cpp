@@ -3,6 +3,7 @@
 // along the road unless the file places them otherwise. The stop hands over to the next mission
 // in the file, normally the terminal.
 #include <cmath>
+#include <functional>
 
 #include "content/level_piece.h"
 #include "content/passenger_bays.h"
@@ -16,13 +17,15 @@ constexpr float kTerminalStand_s = 30.0f;    // longer than the terminal takes t
 
 BaySite bay_site(const PieceContext& ctx) { return {ctx.site.position, ctx.site.heading_deg}; }
 
-// The autopilot comes to rest in the bay and stands there for `stand_s`, and until `press` is pressed.
-void stand_in_bay(PieceContext& ctx, float stand_s, std::string press) {
+// The autopilot comes to rest in the bay and stands there for `stand_s`, and until `press` is
+// pressed; `is_done`, when given, says the bay's work is over.
+void stand_in_bay(PieceContext& ctx, float stand_s, std::string press, std::function<bool()> is_done = {}) {
     RouteStep step;
     step.point = ctx.site.position;
     step.speed_kmh = kBayApproach_kmh;
     step.stop_s = stand_s;
     step.press = std::move(press);
+    step.is_done = std::move(is_done);
     ctx.add_route_step(ctx.site.along_m, std::move(step));
 }
 
@@ -41,8 +44,10 @@ PiecePlan parse_stop_bay(PieceSettings& settings, const PieceSite& site, const R
                     log_error("stop_bay: no mission follows it in the level file, so finishing the stop leads nowhere");
                 ParkingPositionScript& bay = build_stop_bay(ctx.engine, ctx.level_root, bay_site(ctx), ctx.next_mission);
                 ctx.mission_root = &bay.object();
+                ctx.add_checklist_step("Pick up passengers at the bus stop", bay.object());
                 keep_bay_clear(ctx, bay_site(ctx));
-                stand_in_bay(ctx, kStopStand_s, kDoorButtonName);
+                // The stop's bay goes once its passenger is aboard.
+                stand_in_bay(ctx, kStopStand_s, kDoorButtonName, [left = Ref<>(bay.object())] { return !left.get(); });
             },
             kBayFootprint_m, true};
 }
@@ -52,6 +57,7 @@ PiecePlan parse_terminal_bay(PieceSettings& settings, const PieceSite& site, con
     return {[](PieceContext& ctx) {
                 FinalPositionScript& bay = build_terminal_bay(ctx.engine, ctx.level_root, bay_site(ctx));
                 ctx.mission_root = &bay.object();
+                ctx.add_checklist_step("Park at the terminal to let the passengers off", bay.object());
                 keep_bay_clear(ctx, bay_site(ctx));
                 stand_in_bay(ctx, kTerminalStand_s, "");
             },

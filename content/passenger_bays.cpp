@@ -210,7 +210,7 @@ FinalPositionScript& build_terminal_bay(Engine& engine, SceneObject& level_root,
     build_shelter(engine, level_root, bay, "Terminal", ground_at(kTerminalKerbX_m + 3.0f, kDoorZ_m - 1.5f),
                   {4.0f, 3.6f, 10.0f});
     build_end_volume<PassengerEndPositionFinalPosition>(engine, level_root, bay, "TerminalPassengerEnd", kerb);
-    mark_goal(bay, "Drive to the terminal", "");
+    mark_goal(bay, "Drive to the terminal", "").busy_hint = "The passengers are getting off: wait for them";
     bay.hide();
     return script;
 }
@@ -223,7 +223,7 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     auto& script = bay.add<ParkingPositionScript>();
     wire_bay(engine, script, bay);
     UiButton& door = ui_button(engine, &bay, kDoorButtonName, "Open Door",
-                               ui_rect(0.5f, 0.34f, 0.0f, 0.0f, 260.0f, 90.0f),
+                               ui_rect(0.5f, 0.0f, 0.0f, kActionButtonY_px, 260.0f, 90.0f),
                                {bind_operation(script, "DoorOpenButtonClicked")}, palette::kGo);
     door.object().hide();
     script.OpenGateButton = door.object();
@@ -233,6 +233,7 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     GuideTarget& goal = mark_goal(bay, "Drive to the bus stop", "");
     goal.action_button = kDoorButtonName;
     goal.action_hint = "Press Open Door to let the passengers on";
+    goal.busy_hint = "The passengers are getting on: wait for them";
     return script;
 }
 

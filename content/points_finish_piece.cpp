@@ -36,6 +36,7 @@ PiecePlan parse_points_finish(PieceSettings&, const PieceSite&, const Road&) {
                 trigger_box(volume, {ctx.road.width_m(), kLineDepth_m.y, kLineDepth_m.z});
                 volume.add<StuntFinalPosition>();
                 ctx.mission_root = &finish;
+                ctx.add_checklist_step("Cross the finish line", finish, nullptr, true);
                 ctx.keep_clear(finish.position(), ctx.road.width_m() * 0.5f + 3.0f);
             },
             10.0f, true};

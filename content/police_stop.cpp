@@ -4,6 +4,7 @@
 #include "content/shape_kit.h"
 #include "game/game_keys.h"
 #include "game/guide_target.h"
+#include "game/road.h"
 #include "missions/enable_traffic_colliders.h"
 #include "platform/engine.h"
 #include "platform/path_mover.h"
@@ -16,12 +17,16 @@ using namespace police_stop;
 constexpr float kVolumeAhead_m = 4.0f;
 constexpr Vec3 kVolumeCentre{-0.5f, 1.75f, 0.5f * (kVolumeAhead_m - kCatchReach_m)};
 constexpr Vec3 kVolumeSize{7.0f, 3.5f, kVolumeAhead_m + kCatchReach_m};
-constexpr Vec3 kChallanSize{3.0f, 3.0f, 8.0f};  // the bus's middle anywhere near the box's middle
+// Over the other lane beside the car, the length of a bus either way: the bus passing by is in it.
+constexpr Vec3 kOtherLaneCentre{-2.0f * Road::kLaneOffset_m, 1.75f, 0.0f};
+constexpr Vec3 kOtherLaneSize{5.0f, 3.5f, 18.0f};
+// The bus's middle anywhere in the box's middle part, so a bus pulled up close behind the car counts.
+constexpr Vec3 kChallanSize{3.0f, 3.0f, 14.0f};
 constexpr Vec3 kCarDoor{1.2f, 0.0f, 0.3f};      // the kerb side
 constexpr Vec3 kBusDoor{1.9f, 0.0f, -14.5f};     // beside the front door of the bus in the box
 constexpr Vec2 kBayLines{4.0f, 19.0f};
 // From the middle of the lane in to the kerb, ending where the box begins.
-constexpr Vec3 kChevrons[] = {{-1.4f, 0.0f, -42.5f}, {-1.0f, 0.0f, -39.0f}, {-0.6f, 0.0f, -35.5f}, {-0.25f, 0.0f, -32.0f}};
+constexpr Vec3 kChevrons[] = {{-1.0f, 0.0f, -42.5f}, {-0.75f, 0.0f, -39.0f}, {-0.5f, 0.0f, -35.5f}, {-0.25f, 0.0f, -32.0f}};
 constexpr float kPaintHeight_m = 0.1f;
 constexpr float kWalkSpeed_mps = 2.2f;  // brisk: the bus waits for him
 constexpr Colour kMarkerPaint{1.0f, 0.82f, 0.1f, 1.0f};
@@ -86,7 +91,8 @@ SceneObject& build_pull_over_sign(Engine& engine, SceneObject& path) {
 }
 
 
-// The driver: hidden with the animator off until the ticket is closed, then walks to the bus.
+// The driver: hidden with the animator off until the ticket is closed, then walks to the bus, the
+// guide's goal while walking.
 PassengerBoarding& build_driver(Engine& engine, SceneObject& root, SceneObject& car_door, SceneObject& bus_door) {
     SceneObject& driver = engine.create("CarDriver", &root);
     driver.set_tag(tags::kPassengers);
@@ -96,6 +102,10 @@ PassengerBoarding& build_driver(Engine& engine, SceneObject& root, SceneObject& 
     mover.set_enabled(false);
     auto& animator = driver.add<Animator>();
     animator.enabled = false;
+    // While the driver walks over, the hint line says why the bus waits.
+    auto& goal = driver.add<GuideTarget>();
+    goal.busy = true;
+    goal.busy_hint = "The driver is getting on the bus: wait for them";
     auto& boarding = driver.add<PassengerBoarding>();
     boarding.from = car_door;
     boarding.to = bus_door;
@@ -105,12 +115,12 @@ PassengerBoarding& build_driver(Engine& engine, SceneObject& root, SceneObject& 
 }  // namespace
 
 SceneObject& build_flaggable_car(Engine& engine, SceneObject& parent, std::string name, CarModel model,
-                                 const CarDrive& drive, int colour_seed) {
+                                 const CarDrive& drive, int colour_seed, FlagFrom from) {
     SceneObject& car = build_traffic_car(engine, parent, std::move(name), model, drive, colour_seed);
     auto& volume = car.add<Collider>();
     volume.is_trigger = true;
-    volume.centre = kVolumeCentre;
-    volume.size = kVolumeSize;
+    volume.centre = from == FlagFrom::behind ? kVolumeCentre : kOtherLaneCentre;
+    volume.size = from == FlagFrom::behind ? kVolumeSize : kOtherLaneSize;
     auto& stop = car.add<TrafficStop>();
     stop.car = car;
     SceneObject& path_parent = engine.create(child_names::kParkingPathParent, &car);
@@ -136,7 +146,7 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     parts.challan = &spot.add<ChallanPositionScript>();
     parts.challan->parkingpath = path;
     parts.challan->challanobjectivetext = build_pull_over_sign(engine, path);
-    mark_goal(spot, kPullOverGoal, "Follow the markers and pull over beside the car", police_stop::kTicketCloseButton,
+    mark_goal(spot, kPullOverGoal, "Follow the markers and pull in behind the car", police_stop::kTicketCloseButton,
               "Read the ticket, then close it");
     parts.challan->challandialouge = build_ticket_dialog(engine, *parts.root, *parts.challan);
 
@@ -150,7 +160,7 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     if (next_mission) parts.driver->nextMission = *next_mission;
     parts.challan->passengercharacter = parts.driver->object();
 
-    parts.stop->stopcarbuttonimage = &build_stop_car_button(engine, *parts.root, *parts.stop);
+    parts.stop->stopcarbuttonimage = &build_stop_car_button(engine, *parts.root, *parts.stop, police_stop::kStopCarButton);
     parts.stop->stopcarButton = parts.root->child(police_stop::kStopCarButton);
     auto& colliders = parts.root->add<EnableTrafficColliders>();
     colliders.trafficCars.emplace_back(&car_box_collider(*parts.car));

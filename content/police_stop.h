@@ -17,12 +17,12 @@
 #include "missions/traffic_stop.h"
 
 namespace police_stop {
-inline constexpr float kKerbSide_m = 1.4f;
+inline constexpr float kKerbSide_m = 1.0f;
 // The car halts for a bus this far behind it (its trigger volume's reach back along the road).
 inline constexpr float kCatchReach_m = 42.0f;
 inline constexpr Vec3 kComeUpTo{-kKerbSide_m, 0.0f, -33.0f};
 inline constexpr Vec3 kPullOver{0.0f, 0.0f, -19.0f};  // room ahead to pull out round the car
-inline constexpr Vec3 kPassOnTheLeft{-3.6f, 0.0f, 2.0f};  // clear of the car's side
+inline constexpr Vec3 kPassOnTheLeft{-3.0f, 0.0f, 2.0f};  // clear of the car's side
 inline constexpr Vec3 kDriveOn{-kKerbSide_m, 0.0f, 26.0f};
 inline constexpr const char* kStopCarButton = "StopCarButton";
 inline constexpr const char* kTicketDialog = "ChallanDialog";
@@ -40,7 +40,10 @@ struct PoliceStopParts {
 // Builds the stop under `parent`; `next_mission`, when given, is shown once the driver has boarded.
 PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel model, const CarDrive& drive,
                                   SceneObject* next_mission);
+// Where the bus is when it comes up to a flaggable car: behind it in its lane (the police stop's
+// car), or passing beside it from the other lane (a car coming the other way).
+enum class FlagFrom { behind, other_lane };
 // A car the bus can flag down, without the stop's shared parts (button, dialog, driver): its
 // TrafficStop, trigger volume and "parking pathParent" with a hidden parking path as child 0.
 SceneObject& build_flaggable_car(Engine& engine, SceneObject& parent, std::string name, CarModel model,
-                                 const CarDrive& drive, int colour_seed);
+                                 const CarDrive& drive, int colour_seed, FlagFrom from = FlagFrom::behind);

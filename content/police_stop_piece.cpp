@@ -55,14 +55,26 @@ std::vector<RouteStep> stop_steps(const PoliceStopParts& parts) {
         step({-0.6f, 0.0f, -26.0f}, kPullOver_kmh),
         step(police_stop::kPullOver, kPullOver_kmh, 0.5f, police_stop::kTicketCloseButton),
         step({-1.2f, 0.0f, -13.0f}, kPullOut_kmh),
-        step({-3.0f, 0.0f, -7.0f}, kPullOut_kmh),
+        step({-2.6f, 0.0f, -7.0f}, kPullOut_kmh),
         step(police_stop::kPassOnTheLeft, kPullOut_kmh),
         step(police_stop::kDriveOn, kApproach_kmh),
     };
     // The driver has to be on board before the bus drives off.
-    steps[2].hold_while = [driver = Ref<PassengerBoarding>(parts.driver)] {
+    const Ref<PassengerBoarding> driver(parts.driver);
+    steps[2].hold_while = [driver] {
         const PassengerBoarding* found = driver.get();
         return found && !found->has_boarded();
+    };
+    // Flagged down: the parking path is up, or the ticket or its driver have come after it. (The
+    // bus leaving the car's volume takes the path down and the flag with it.)
+    steps[0].is_done = [path = Ref<>(parts.stop->parkingpath.get()), driver] {
+        const SceneObject* shown = path.get();
+        const PassengerBoarding* found = driver.get();
+        return (shown && shown->is_shown()) || !found || found->has_boarded() || found->object().is_shown_self();
+    };
+    steps[2].is_done = [driver] {
+        const PassengerBoarding* found = driver.get();
+        return !found || found->has_boarded();
     };
     return steps;
 }
@@ -88,6 +100,7 @@ void build_stop(PieceContext& ctx, const PoliceStopPlan& plan) {
     drive.obeys_stop_zones = plan.obeys_lights;
     const PoliceStopParts parts = build_police_stop(ctx.engine, ctx.level_root, plan.model, drive, ctx.next_mission);
     ctx.mission_root = parts.root;
+    ctx.add_checklist_step("Flag down the car at the police stop", *parts.root);
     if (plan.start_line_m >= 0.0f) build_start_line(ctx, *parts.root, *parts.car, plan.start_line_m);
     const std::vector<RouteStep> steps = stop_steps(parts);
     for (size_t i = 0; i < steps.size(); ++i) ctx.add_route_step(plan.from_m + 0.01f * static_cast<float>(i), steps[i]);

@@ -21,18 +21,19 @@ void ticket_row(Engine& engine, SceneObject& ticket, const char* name, const cha
 }
 }  // namespace
 
-UiImage& build_stop_car_button(Engine& engine, SceneObject& parent, TrafficStop& stop) {
-    const UiRect rect = ui_rect(0.5f, 0.3f, 0.0f, 0.0f, 320.0f, 90.0f);
-    UiButton& button = ui_button(engine, &parent, police_stop::kStopCarButton, "Stop Car", rect,
+UiImage& build_stop_car_button(Engine& engine, SceneObject& parent, TrafficStop& stop, const std::string& name) {
+    // Below the hint line, which names it, and the guide arrow.
+    const UiRect rect = ui_rect(0.5f, 0.0f, 0.0f, kActionButtonY_px, 320.0f, 90.0f);
+    UiButton& button = ui_button(engine, &parent, name, "Stop Car", rect,
                                  {bind_operation(stop, "StopCarClicked")}, kPoliceBlue);
     UiImage& icon = ui_image(engine, &button.object(), "StopCarIcon", "circle",
-                             ui_rect(0.5f, 0.3f, -122.0f, 0.0f, 40.0f, 40.0f), palette::kStop);
+                             ui_rect(0.5f, 0.0f, -122.0f, kActionButtonY_px, 40.0f, 40.0f), palette::kStop);
     button.object().hide();
     return icon;
 }
 
 SceneObject& build_ticket_dialog(Engine& engine, SceneObject& parent, ChallanPositionScript& challan) {
-    SceneObject& ticket = covering_panel(engine, &parent, police_stop::kTicketDialog);
+    SceneObject& ticket = mission_dialog_panel(engine, parent, police_stop::kTicketDialog);
     ticket.get<UiImage>()->colour = kPaper;
     ui_image(engine, &ticket, "TicketBand", "panel", ui_centre(0, -180, 640, 80), kBand);
     ui_text(engine, &ticket, "TicketHeading", "TRAFFIC CHALLAN", ui_centre(0, -180, 600, 60), 44.0f, palette::kWhite);
@@ -41,7 +42,7 @@ SceneObject& build_ticket_dialog(Engine& engine, SceneObject& parent, ChallanPos
     ticket_row(engine, ticket, "TicketOffence", "Offence", "Overspeeding", -65);
     ticket_row(engine, ticket, "TicketPlace", "Place", "City road", -20);
     ticket_row(engine, ticket, "TicketFine", "Fine", "500", 25, kBand);
-    ui_text(engine, &ticket, "TicketNote", "The driver rides with you to the terminal.", ui_centre(0, 80, 600, 36), 22.0f,
+    ui_text(engine, &ticket, "TicketNote", "The driver rides on with you.", ui_centre(0, 80, 600, 36), 22.0f,
             kFaintInk);
     ui_button(engine, &ticket, police_stop::kTicketCloseButton, "Close", ui_centre(0, 160, 200, 70),
               {bind_operation(challan, "DialougeBoxFalse")}, palette::kStop);

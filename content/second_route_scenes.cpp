@@ -6,6 +6,7 @@
 #include "frontend/back_key_script.h"
 #include "frontend/environment_handler.h"
 #include "frontend/game_constant.h"
+#include "frontend/game_constants.h"
 #include "frontend/level_manager_script.h"
 #include "frontend/level_selection_script_scroll.h"
 #include "frontend/mode_selection_script.h"
@@ -67,6 +68,7 @@ void build_environments(Engine& engine) {
     SceneObject& holder = engine.create("Environment Selection");
     auto& handler = holder.add<EnvironmentHandler>();
     holder.add<GameConstant>();
+    holder.add<GameConstants>();  // holds the place chosen here
     struct Place {
         const char* name;
         Colour colour;

@@ -13,3 +13,15 @@ SceneObject& visual_part(Engine& engine, SceneObject& parent, std::string name, 
     visual.emission = emission;
     return part;
 }
+
+SceneObject& hidden_effect(Engine& engine, SceneObject& parent, std::string name, ParticleEffect::Style style,
+                           Colour colour, float radius_m, float duration_s) {
+    SceneObject& holder = engine.create(std::move(name), &parent);
+    auto& effect = holder.add<ParticleEffect>();
+    effect.style = style;
+    effect.colour = colour;
+    effect.radius_m = radius_m;
+    effect.duration_s = duration_s;
+    holder.hide();
+    return holder;
+}

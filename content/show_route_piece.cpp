@@ -32,7 +32,7 @@ void build_button(PieceContext& ctx, SceneObject& path) {
     SceneObject& holder = ctx.engine.create("ShowRoute", &ctx.level_root);
     auto& reveal = holder.add<TestScript>();
     reveal.path = path;
-    UiButton& button = ui_button(ctx.engine, &holder, "ShowRouteButton", "Route", ui_rect(0, 0, 130, 360, 180, 64),
+    UiButton& button = ui_button(ctx.engine, &holder, "ShowRouteButton", "Route", ui_rect(1, 0, -130, 260, 180, 64),
                                  {bind_operation(reveal, "buttonClicked")}, palette::kButton);
     button.sprite = "arrow_up";
     if (auto* controller = ctx.engine.find_first_quiet<GameplayScript>()) {

@@ -5,10 +5,16 @@
 //   end = "restart" (default: one way, then from the start again) or "loop" (up one lane and back
 //   down the other; keep both ends clear of where the bus starts)
 //   model = "mixed" (default) or one car model; obeys_lights = true
+//   flaggable = false (true, oncoming one-way traffic only: the bus passing a car comes up to it
+//   and may flag it down with a Stop Car button of the car's own; the button acts on the last car
+//   the bus came up to, so a police stop further on still stops its own car; the stretch must be
+//   straight)
 #include <string>
 #include <vector>
 
 #include "content/level_piece.h"
+#include "content/police_stop.h"
+#include "content/police_stop_ui.h"
 #include "content/traffic_cars.h"
 #include "content/traffic_lanes.h"
 #include "missions/enable_traffic_colliders.h"
@@ -25,6 +31,7 @@ struct TrafficPlan {
     bool loop;
     std::string model;
     bool obeys_lights;
+    bool flaggable;
 };
 
 std::vector<Vec3> traffic_path(const Road& road, float from_m, float to_m, bool oncoming, bool loop) {
@@ -51,8 +58,15 @@ void build_traffic(PieceContext& ctx, const TrafficPlan& plan) {
         drive.restart = !plan.loop;
         drive.obeys_stop_zones = plan.obeys_lights;
         const CarModel model = plan.model == "mixed" ? kMixed[i % std::size(kMixed)] : car_model_named(plan.model);
-        SceneObject& car = build_traffic_car(ctx.engine, group, "TrafficCar " + std::to_string(i + 1), model, drive,
-                                             static_cast<int>(ctx.site.along_m) + i);
+        const std::string name = "TrafficCar " + std::to_string(i + 1);
+        const int colour_seed = static_cast<int>(ctx.site.along_m) + i;
+        SceneObject& car = plan.flaggable
+                               ? build_flaggable_car(ctx.engine, group, name, model, drive, colour_seed, FlagFrom::other_lane)
+                               : build_traffic_car(ctx.engine, group, name, model, drive, colour_seed);
+        if (auto* stop = car.get<TrafficStop>()) {
+            stop->stopcarbuttonimage = &build_stop_car_button(ctx.engine, car, *stop, name + " StopCarButton");
+            stop->stopcarButton = car.child(name + " StopCarButton");
+        }
         colliders.trafficCars.emplace_back(&car_box_collider(car));
     }
 }
@@ -69,6 +83,14 @@ PiecePlan parse_traffic(PieceSettings& settings, const PieceSite& site, const Ro
     plan.obeys_lights = settings.flag("obeys_lights", true);
     plan.loop = end == "loop";
     const float to_m = settings.number("to_m", road.length_m() - kEndMargin_m, 0.0f, road.length_m());
+    plan.flaggable = settings.flag("flaggable", false);
+    if (plan.flaggable && (direction != "oncoming" || plan.loop))
+        settings.error("flaggable", "only oncoming traffic that restarts can be flagged down as it passes the bus");
+    // A flaggable car halts while the bus is beside it; on a bend the bus turning across its lane
+    // would wait for it, and it for the bus.
+    for (size_t i = 1; plan.flaggable && i + 1 < road.points().size(); ++i)
+        if (road.along_of_point(i) > site.along_m && road.along_of_point(i) < to_m)
+            settings.error("to_m", "flaggable traffic keeps to a straight stretch: a bend lies between at_m and to_m");
     if (to_m < site.along_m + 2.0f * kEndMargin_m) settings.error("to_m", "must lie at least 20 m past at_m");
     plan.path = traffic_path(road, site.along_m, to_m, direction == "oncoming", plan.loop);
     return {[plan](PieceContext& ctx) { build_traffic(ctx, plan); }, 0.0f, false};

@@ -31,6 +31,9 @@ private:
     void pick_coin(SceneObject& coin);
     void hit_mine(SceneObject& mine);
     void coinanim();
+    // Release the vehicle's rigid body. The hotel's Enter Car button is bound to enablecar: getting
+    // back in releases the bus the hand-over froze. enablenextcar is its twin for moving on to a
+    // next vehicle; no level gives the player a second vehicle, so nothing binds it.
     void enablecar();
     void enablenextcar();
 

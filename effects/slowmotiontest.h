@@ -1,7 +1,8 @@
 #pragma once
 // Slow motion for the whole scene it is in: from its second frame on the game runs at half speed,
 // and any return to full speed (a resume, say) is turned back into half speed on the next frame.
-// A pause (time scale 0) is left alone. Put it only where the whole scene should be slow.
+// A pause (time scale 0) is left alone. Leaving the scene brings back normal speed for good.
+// Put it only where the whole scene should be slow.
 #include "platform/behaviour.h"
 
 class slowmotiontest final : public Behaviour {

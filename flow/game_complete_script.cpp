@@ -5,7 +5,9 @@
 #include "game/field_steps.h"
 #include "game/game_keys.h"
 #include "game/scene_lookup.h"
+#include "game/shared_values.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/settings_store.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GameCompleteScript);
@@ -16,6 +18,7 @@ void GameCompleteScript::describe(Kind<GameCompleteScript>& kind) {
     kind.op("HomeButtonClicked", &GameCompleteScript::HomeButtonClicked);
     kind.shared("currentLevel", &currentLevel);
     kind.field("stars", &GameCompleteScript::stars);
+    kind.field("unplayable_levels", &GameCompleteScript::unplayable_levels);
 }
 
 // "CurrentLevel" has already been advanced, so it is the number of the level just completed.
@@ -33,7 +36,18 @@ void GameCompleteScript::NextButtonClicked() {
     play_click_sound(engine());
     engine().set_time_scale(1.0f);
     currentLevel = engine().store().get_int(keys::kCurrentLevel, 0);
-    engine().load_scene(currentLevel >= kLevelCount ? scenes::kMainMenu1 : scenes::kLevel1);
+    if (currentLevel >= kLevelCount) {
+        engine().load_scene(scenes::kMainMenu1);
+        return;
+    }
+    if (std::find(unplayable_levels.begin(), unplayable_levels.end(), currentLevel) != unplayable_levels.end()) {
+        log_error("level " + std::to_string(currentLevel + 1) + " cannot be played; back to the level list");
+        engine().store().set_int(keys::kMain, 1);
+        SharedValues::openLevelList = true;
+        engine().load_scene(scenes::kMainMenu1);
+        return;
+    }
+    engine().load_scene(scenes::kLevel1);
 }
 
 void GameCompleteScript::HomeButtonClicked() {

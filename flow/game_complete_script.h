@@ -2,6 +2,7 @@
 // The complete dialog: shows the best star count stored for the level just completed and offers
 // the next level or the main menu. It sits on the dialog itself, hidden until completion, so its
 // start runs only after the level controller has stored the new "CurrentLevel" and the stars.
+// Next never opens a level that cannot be played: it goes to the level list, which shows why.
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -17,6 +18,7 @@ public:
     void HomeButtonClicked();
 
     std::vector<Ref<>> stars;  // three star objects in order, hidden in the scene content
+    std::vector<int> unplayable_levels;  // level indices whose files cannot be played
 
     static inline int currentLevel = 0;  // copy of "CurrentLevel"
 };

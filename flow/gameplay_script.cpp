@@ -10,6 +10,7 @@
 #include "game/clock_text.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/mission_dialog.h"
 #include "game/scene_lookup.h"
 #include "game/selected_bus.h"
 #include "game/shared_values.h"
@@ -132,6 +133,7 @@ SceneObject* GameplayScript::driven_bus() const {
 
 void GameplayScript::on_frame() {
     engine().store().set_float(keys::kTime, static_cast<float>(engine().time().physics_time));
+    engine().services().level_running = isGameStarted && !isGameComplete;
     if (!isGameStarted) return;
     // A finished level's clock stands still for good: the complete and fail dialogs show the time
     // the level ended with. A timed ending has not finished the level yet, so its clock still runs.
@@ -159,12 +161,22 @@ void GameplayScript::ShowGameButtons() {
     engine().services().driving_controls_up = true;
 }
 
+// A level ends once: a timed ending asked for while one runs, or after the level is over (a
+// hazard met behind the fail dialog), does nothing.
+bool GameplayScript::starts_ending() {
+    if (is_ending_ || isGameComplete) return false;
+    is_ending_ = true;
+    return true;
+}
+
 void GameplayScript::complete() {
     HideGameButtons();
     GameCompleteForAdsCalling();
 }
 
+// A failure met once the level is ending or over keeps the first one's reason.
 void GameplayScript::fail(FailReason why) {
+    if (is_ending_ || isGameComplete) return;
     fail_reason_ = why;
     HideGameButtons();
     GameFailForAdsCalling();
@@ -176,6 +188,7 @@ void GameplayScript::fail_now(FailReason why) {
 }
 
 void GameplayScript::GameCompleteForAdsCalling() {
+    if (!starts_ending()) return;
     engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelEnd, true);
     if (SceneObject* bus = driven_bus()) set_bus_frozen(*bus, true);
@@ -185,6 +198,7 @@ void GameplayScript::GameCompleteForAdsCalling() {
 }
 
 void GameplayScript::GameFailForAdsCalling() {
+    if (!starts_ending()) return;
     engine().services().play_over = true;
     set_named_text_enabled(engine(), names::kLevelFailed, true);
     invoke("AdsCalling", kAdsDelay_s);
@@ -208,9 +222,15 @@ void GameplayScript::set_please_wait_shown(bool shown) {
     if (SceneObject* indicator = image->object().child(0)) indicator->set_shown(shown);
 }
 
+// A mission's dialog left open (the time ran out under it) would stand beside the result dialog.
+void GameplayScript::close_mission_dialogs() {
+    for (MissionDialog* dialog : engine().find_all<MissionDialog>()) dialog->object().hide();
+}
+
 void GameplayScript::ShowGameComplete() {
     engine().services().play_over = true;
     set_please_wait_shown(false);
+    close_mission_dialogs();
     record_completion();
     isGameComplete = true;
     HideGameButtons();
@@ -245,6 +265,7 @@ void GameplayScript::record_completion() {
 void GameplayScript::ShowGameOver() {
     engine().services().play_over = true;
     set_please_wait_shown(false);
+    close_mission_dialogs();
     isGameComplete = true;
     HideGameButtons();
     stop_named_sound(engine(), names::kGPSound);

@@ -31,6 +31,7 @@ public:
     FailReason fail_reason() const override { return fail_reason_; }
     float points_target() const override { return CoinsTarget; }
     bool is_over() const override { return isGameComplete; }
+    bool is_running() const override { return isGameStarted; }
 
     void HideGameButtons();
     void ShowGameButtons();
@@ -71,13 +72,16 @@ public:
     static inline float CoinsTarget = 0.0f;
 
 private:
+    bool starts_ending();
     void apply_level_row(int level_index);
     void place_bike(int level_index);
     SceneObject* driven_bus() const;
     void set_please_wait_shown(bool shown);
     void record_completion();
+    void close_mission_dialogs();
 
     float currentTime = 0.0f;  // seconds left on the level clock
+    bool is_ending_ = false;   // a timed ending has started: a level ends one way, once
     FailReason fail_reason_ = FailReason::none;
     int selectedball = 0;      // the bus number read from "SelectedBus"
 };

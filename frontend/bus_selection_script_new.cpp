@@ -46,6 +46,9 @@ void BusSelectionScriptNew::describe(Kind<BusSelectionScriptNew>& kind) {
     kind.field("camvalz", &BusSelectionScriptNew::camvalz);
     kind.field("busPrices", &BusSelectionScriptNew::busPrices);
     kind.field("Bus5", &BusSelectionScriptNew::Bus5);
+    kind.field("busNames", &BusSelectionScriptNew::busNames);
+    kind.field("BuyDialogText", &BusSelectionScriptNew::BuyDialogText).may_be_unset();
+    kind.field("NotEnoughCashText", &BusSelectionScriptNew::NotEnoughCashText).may_be_unset();
 }
 
 // A leading space on entry; the texts written after a purchase or a video have none.
@@ -61,6 +64,18 @@ void BusSelectionScriptNew::on_start() {
     currentBus = 1;
     check_field(camvalx.size() >= size_t{kBusCount} && camvalz.size() >= size_t{kBusCount},
                 "BusSelectionScriptNew.camvalx/camvalz (a stop per bus)");
+    show_selected_bus();
+}
+
+// The garage opens on the bus the player drives, and the camera glides to its stop; a stored
+// number that is no owned bus leaves it on bus 1.
+void BusSelectionScriptNew::show_selected_bus() {
+    const int selected = engine().store().get_int(keys::kSelectedBus, 1);
+    if (selected < 2 || selected > kBusCount || engine().store().get_int(keys::bus_status(selected), 0) != 1) return;
+    HideAllBuses();
+    set_showcase_shown(selected, true);
+    currentBus = selected;
+    BusStatus(currentBus);
 }
 
 void BusSelectionScriptNew::glide_camera() {
@@ -153,16 +168,33 @@ void BusSelectionScriptNew::set_locked_buttons_shown(bool shown) {
 
 void BusSelectionScriptNew::BuyButtonClicked() {
     play_click_sound(engine());
+    open_purchase(false);
+}
+
+std::string BusSelectionScriptNew::bus_name(int bus) const {
+    const size_t entry = static_cast<size_t>(bus - 1);
+    return entry < busNames.size() ? busNames[entry] : "bus " + std::to_string(bus);
+}
+
+// The purchase or the not-enough-cash dialog, its line naming the bus, its price and the cash;
+// asked for on the way to driving a locked bus, the line says to buy it first.
+void BusSelectionScriptNew::open_purchase(bool to_drive) {
     int price = 0;
     if (!price_of(currentBus, price)) return;
-    const bool can_pay = engine().store().get_int(keys::kUserCash, 0) >= price;
+    const int cash = engine().store().get_int(keys::kUserCash, 0);
+    const bool can_pay = cash >= price;
+    const std::string bus = "The " + bus_name(currentBus) + " costs " + std::to_string(price) + " $";
+    const std::string first = to_drive ? "Buy it first to drive it.\n" : "";
+    if (UiText* line = (can_pay ? BuyDialogText : NotEnoughCashText).get())
+        line->text = can_pay ? first + bus + "; you have " + std::to_string(cash) + " $."
+                             : first + bus + " and you have " + std::to_string(cash) + " $.\nWatch a video to earn " +
+                                   std::to_string(kVideoReward) + " $.";
     show_field(can_pay ? BuyDialog : NotEnoughCashDialog,
                can_pay ? field_label(*this, &BusSelectionScriptNew::BuyDialog) : field_label(*this, &BusSelectionScriptNew::NotEnoughCashDialog));
     set_locked_buttons_shown(false);
 }
 
-// Cash is not checked again: Yes buys the bus current now, at its price. The status display is
-// not rerun, so the price text stays until the next browse step.
+// Cash is not checked again: Yes buys the bus current now, at its price.
 void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
     play_click_sound(engine());
     hide_field(BuyDialog, field_label(*this, &BusSelectionScriptNew::BuyDialog));
@@ -176,6 +208,8 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
     const int cash = saturating_add(store.get_int(keys::kUserCash, 0), -price);
     store.set_int(keys::kUserCash, cash);
     set_field_text(cashText, std::to_string(cash), field_label(*this, &BusSelectionScriptNew::cashText));
+    // Owned now: no price under it any more.
+    if (UiText* price_text = BusPriceText.get()) price_text->text.clear();
 }
 
 void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
@@ -194,7 +228,8 @@ void BusSelectionScriptNew::OkButtonNotEnoughCash() {
 void BusSelectionScriptNew::SelectButtonClicked() {
     play_click_sound(engine());
     if (currentBus != 1 && engine().store().get_int(keys::bus_status(currentBus), 0) != 1) {
-        BuyButtonClicked();
+        play_click_sound(engine());  // as the buy button's own press would
+        open_purchase(true);
         return;
     }
     engine().store().set_int(keys::kSelectedBus, currentBus);
@@ -232,6 +267,8 @@ void BusSelectionScriptNew::CompleteMethod(bool completed) {
     const int cash = saturating_add(store.get_int(keys::kUserCash, 0), kVideoReward);
     store.set_int(keys::kUserCash, cash);
     set_field_text(cashText, std::to_string(cash), field_label(*this, &BusSelectionScriptNew::cashText));
+    // Owned now: no price under it any more.
+    if (UiText* price_text = BusPriceText.get()) price_text->text.clear();
 }
 
 void BusSelectionScriptNew::BackButtonClicked() {

@@ -2,6 +2,7 @@
 // The bus garage: browse the five buses while the camera glides to each one's stop, buy locked
 // buses with cash, earn cash with rewarded videos, and choose the bus to drive, which stores
 // "SelectedBus" and hands over to the gameplay scene. The only place where cash changes.
+#include <string>
 #include <vector>
 
 #include "frontend/loading_screen.h"
@@ -54,6 +55,11 @@ public:
     Ref<> mycamera;
     std::vector<float> camvalx;  // entry n - 1: the camera's local x for bus n
     std::vector<float> camvalz;  // entry n - 1: the camera's local z for bus n
+    // The bus names (entry n - 1 for bus n; a missing one reads "bus n") and the two dialogs'
+    // lines that name the bus, its price and the cash, filled in as a dialog opens (optional).
+    std::vector<std::string> busNames;
+    Ref<UiText> BuyDialogText;
+    Ref<UiText> NotEnoughCashText;
 
     int current_bus() const { return currentBus; }
 
@@ -67,6 +73,9 @@ private:
     void glide_camera();
     // False (with one error line) when the content gave no price for `bus`.
     bool price_of(int bus, int& price) const;
+    std::string bus_name(int bus) const;
+    void open_purchase(bool to_drive);
+    void show_selected_bus();
 
     int currentBus = 1;
 };

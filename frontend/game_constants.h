@@ -1,6 +1,7 @@
 #pragma once
-// Values the second route's screens hold for the whole run. Nothing reads them yet. Never placed
-// on an object; it is a behaviour class only so that its values are listed with the others.
+// Values the second route's screens hold for the whole run. Nothing reads them yet. The
+// environment choice screen, whose choice it holds, carries it; it does nothing on an object and
+// is a behaviour class so that its values are listed with the others.
 #include "platform/behaviour.h"
 
 class GameConstants final : public Behaviour {

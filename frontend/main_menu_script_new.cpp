@@ -33,9 +33,11 @@ void MainMenuScriptNew::describe(Kind<MainMenuScriptNew>& kind) {
     kind.op("SettingButtonClicked", &MainMenuScriptNew::SettingButtonClicked);
     kind.op("ONButtonClicked", &MainMenuScriptNew::ONButtonClicked);
     kind.op("OFFButtonClicked", &MainMenuScriptNew::OFFButtonClicked);
+    kind.op("SoundCloseButtonClicked", &MainMenuScriptNew::SoundCloseButtonClicked);
     kind.op("LogoDisabled", &MainMenuScriptNew::LogoDisabled);
     kind.op("mainbtnenabled", &MainMenuScriptNew::mainbtnenabled);
     kind.shared("isSoundOn", &isSoundOn);
+    kind.shared("openLevelList", &openLevelList);
     kind.field("MainMenuButtons", &MainMenuScriptNew::MainMenuButtons);
     kind.field("RateUsDialog", &MainMenuScriptNew::RateUsDialog);
     kind.field("ExitDialog", &MainMenuScriptNew::ExitDialog);
@@ -70,6 +72,11 @@ void MainMenuScriptNew::on_start() {
 
     // Last on purpose: the buttons end up shown also under the logo or the prompt.
     show_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
+    if (openLevelList) {
+        openLevelList = false;
+        hide_field(MainMenuButtons, field_label(*this, &MainMenuScriptNew::MainMenuButtons));
+        show_field(LevelSelection, field_label(*this, &MainMenuScriptNew::LevelSelection));
+    }
 }
 
 void MainMenuScriptNew::on_frame() {
@@ -155,6 +162,15 @@ void MainMenuScriptNew::OFFButtonClicked() {
     hide_field(SoundDialog, field_label(*this, &MainMenuScriptNew::SoundDialog));
     hide_field(tick[0], "MainMenuScriptNew.tick[0]");
     show_field(tick[1], "MainMenuScriptNew.tick[1]");
+}
+
+// Closed without a choice, the setting stays as its tick shows it (opening the dialog counted as
+// sound off, so the matching choice is made again).
+void MainMenuScriptNew::SoundCloseButtonClicked() {
+    play_click_sound(engine());
+    const SceneObject* on_tick = tick[0].get();
+    if (on_tick && on_tick->is_shown_self()) ONButtonClicked();
+    else OFFButtonClicked();
 }
 
 void MainMenuScriptNew::LogoDisabled() {

@@ -31,6 +31,7 @@ public:
     void SettingButtonClicked();
     void ONButtonClicked();
     void OFFButtonClicked();
+    void SoundCloseButtonClicked();
     void LogoDisabled();
     void mainbtnenabled();
 
@@ -43,6 +44,9 @@ public:
     Ref<> mainmenuesound;
     // True means sound OFF, despite the name. Never stored: every launch starts with sound on.
     static inline bool& isSoundOn = SharedValues::isSoundOn;
+    // Set by a screen that sends the player to the level list (a next level that cannot be
+    // played); the next start opens the list and clears it.
+    static inline bool& openLevelList = SharedValues::openLevelList;
     Ref<> logo;
 
 private:

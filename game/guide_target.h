@@ -3,6 +3,8 @@
 // it is the goal (a bay, the hotel, the next checkpoint). The on-screen arrow points at the nearest
 // shown goal and the hint line says what to do there: `far_hint` on the way, `near_hint` within
 // `near_m`, and `action_hint` while the button named `action_button` is up (for example "OpenDoor").
+// While the mission works on its own (passengers walking on or off), it sets `busy` and the hint
+// line says `busy_hint` instead, with the arrow hidden: there is nowhere to drive.
 #include <string>
 
 #include "platform/components.h"
@@ -15,4 +17,6 @@ public:
     float near_m = 35.0f;
     std::string action_button;
     std::string action_hint;
+    std::string busy_hint;
+    bool busy = false;
 };

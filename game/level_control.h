@@ -23,6 +23,8 @@ public:
     virtual float points_target() const = 0;
     // The level has ended, either way.
     virtual bool is_over() const = 0;
+    // The player has confirmed the objective: the level is under way (and may since have ended).
+    virtual bool is_running() const = 0;
 
 protected:
     ~LevelControl() = default;

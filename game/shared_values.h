@@ -7,6 +7,9 @@ struct SharedValues {
     static inline bool isSoundOn = false;
     // playercontroller.coinscore: the points of the current level.
     static inline float coinscore = 0.0f;
+    // MainMenuScriptNew.openLevelList: the next main menu opens straight on the level list (a
+    // level after the one completed cannot be played).
+    static inline bool openLevelList = false;
 };
 
 inline bool is_sound_on() { return SharedValues::isSoundOn; }

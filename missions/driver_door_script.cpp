@@ -18,7 +18,6 @@ BUSDRIVE_REGISTER_BEHAVIOUR(DriverDoorScript);
 void DriverDoorScript::describe(Kind<DriverDoorScript>& kind) {
     kind.wants(Callback::scene_start | Callback::frame);
     kind.op("ExitCarButtonClicked", &DriverDoorScript::ExitCarButtonClicked);
-    kind.op("EnterCarButtonClicked", &DriverDoorScript::EnterCarButtonClicked);
     kind.field("cars", &DriverDoorScript::cars);
     kind.field("driver", &DriverDoorScript::driver);
     kind.field("valet", &DriverDoorScript::valet);
@@ -70,7 +69,3 @@ void DriverDoorScript::ExitCarButtonClicked() {
         hide_field(exit_buttons[i], "DriverDoorScript.exit_buttons[" + std::to_string(i) + "]");
 }
 
-// Bound after PlayerSitInCar's own step on the enter-car button, which hides the walker.
-void DriverDoorScript::EnterCarButtonClicked() {
-    if (SceneObject* bus = selected_bus()) set_bus_frozen(*bus, false);
-}

@@ -2,8 +2,8 @@
 // The hotel's wiring around the driver's door, which the four hotel classes leave to the level:
 // the exit-car button gets the driver out beside the door (the bus, frozen in the hotel bay,
 // stays frozen; the joystick shows), the valet takes the driver's place once he appears after the
-// hand-over (the camera follows him and the bus waits for him), and the enter-car button releases
-// the bus. The walking joystick shows while someone is on foot. Out of the hotel bay, the driver
+// hand-over (the camera follows him and the bus waits for him); the enter-car button releases
+// the bus through the bus's own playercontroller (the level binds it). The walking joystick shows while someone is on foot. Out of the hotel bay, the driver
 // may only get out of a standing bus, which is then held until someone gets back in.
 #include <vector>
 
@@ -17,7 +17,6 @@ public:
     void on_frame() override;
 
     void ExitCarButtonClicked();
-    void EnterCarButtonClicked();
 
     // Filled in by the level template.
     Ref<> cars;           // the bus parent: child n - 1 is bus n

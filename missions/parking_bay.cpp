@@ -1,8 +1,10 @@
 #include "missions/parking_bay.h"
 
+
 #include "game/bus_freeze.h"
 #include "game/field_steps.h"
 #include "game/game_keys.h"
+#include "game/guide_target.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/path_mover.h"
@@ -89,6 +91,7 @@ void ParkingBay::hide_markers() {
 }
 
 void ParkingBay::start_passenger_walk() {
+    if (auto* goal = object().get<GuideTarget>()) goal->busy = true;
     SceneObject* characters = object().child(child_names::kCharacters);
     SceneObject* passenger = characters ? characters->child(0) : nullptr;
     if (!passenger) return;

@@ -41,17 +41,54 @@ bool Autopilot::is_route_done() const {
     return found && step_ >= found->steps.size();
 }
 
-// The first route in the scene; a different route (a new level) starts from its first step.
+// The first route in the scene; a different route (a new level, a rebuilt one) is taken over
+// afresh.
 AutopilotRoute* Autopilot::route() {
     if (!route_) route_ = Ref<AutopilotRoute>(engine().find_first_quiet<AutopilotRoute>());
     AutopilotRoute* found = route_.get();
     const ObjectId id = found ? found->object().id() : ObjectId{};
     if (!(id == route_object_)) {
         route_object_ = id;
-        step_ = 0;
-        progress_ = {};
+        has_driven_ = false;
     }
     return found;
+}
+
+bool Autopilot::is_button_shown(const RouteStep& step) const {
+    return !step.press.empty() && engine().find_by_name_quiet(step.press) != nullptr;
+}
+
+// A step the game says is done is skipped; one it says is not is where the autopilot goes on. A
+// step without that word is skipped when it lies more than a few metres behind the bus along the
+// road (closer, driving to it costs nothing: it counts as reached from there). So a bus driven by
+// hand past the bends and the coins, or stopped half way through a police stop, carries on from
+// its own place and the mission's own step. A route that cannot say how far along a point is
+// goes on from the step it was at.
+size_t Autopilot::pending_step(const AutopilotRoute& found) const {
+    constexpr float kBehindBy_m = 3.0f;
+    const float bus_along_m = found.along_m ? found.along_m(object().position()) : 0.0f;
+    const size_t first = found.along_m || !has_driven_ ? 0 : std::min(step_, found.steps.size());
+    for (size_t i = first; i < found.steps.size(); ++i) {
+        const RouteStep& step = found.steps[i];
+        if (step.is_done) {
+            if (step.is_done()) continue;
+            return i;
+        }
+        if (!found.along_m || found.along_m(world_point(step)) >= bus_along_m - kBehindBy_m) return i;
+    }
+    return found.steps.size();
+}
+
+// A frame it did not drive in before this one (switched off, the bus not driven, a new route)
+// means taking over from wherever the bus and the missions are now.
+void Autopilot::take_over_after_a_gap(const AutopilotRoute& found) {
+    const uint64_t frame = engine().time().frame;
+    if (!has_driven_ || frame != last_frame_ + 1) {
+        step_ = pending_step(found);
+        progress_ = {};
+    }
+    has_driven_ = true;
+    last_frame_ = frame;
 }
 
 // Runs in the per-frame step; the controller gets the input in the next frame's physics steps.
@@ -59,21 +96,28 @@ void Autopilot::on_frame() {
     if (!engine().services().autopilot_on) return;
     VehicleController* controller = object().get<VehicleController>();
     if (!controller || !controller->is_driven()) return;
+    if (controller->is_lever_in_reverse()) controller->ShiftGear();  // the route is driven in D
     input_ = hold(*controller);  // unless the route says otherwise
     AutopilotRoute* found = route();
-    if (!found || step_ >= found->steps.size()) return;
+    if (!found) return;
+    take_over_after_a_gap(*found);
+    if (step_ >= found->steps.size()) return;
     const RouteStep& step = found->steps[step_];
     const Vec3 point = world_point(step);
     const Vec3 local = object().inverse_transform_point(point);
     const float distance_m = glm::length(Vec2(local.x, local.z));
     const bool standing = std::abs(controller->forward_speed_mps()) < kStanding_mps;
+    const bool behind = local.z < 0.0f;
+    // Its button already up with the point behind: the bus came here another way (by hand), and
+    // the game counts it in place, so it stops where it is rather than turn back.
+    const bool in_place = is_stop(step) && is_button_shown(step);
     if (!is_stop(step) || progress_.reached) press_if_shown(step);
-    if (step_is_done(step, distance_m, local.z < 0.0f, standing)) {
+    if (step_is_done(step, {distance_m, behind, standing, in_place})) {
         ++step_;
         progress_ = {};
         return;
     }
-    if (!progress_.reached) steer_and_pace(*controller, step, point);
+    if (!progress_.reached && !(in_place && behind)) steer_and_pace(*controller, step, point);
 }
 
 // Brakes to a standstill; at a standstill the controller's own standing brake holds the bus
@@ -99,12 +143,15 @@ void Autopilot::press_if_shown(const RouteStep& step) {
 
 // A point driven through is done once reached (or just passed). A stop, and the route's last
 // point, is done once the bus has stood at it for its time and its button, if it names one, has
-// been pressed.
-bool Autopilot::step_is_done(const RouteStep& step, float distance_m, bool behind, bool standing) {
+// been pressed. Either is done at once when the game says so.
+bool Autopilot::step_is_done(const RouteStep& step, const Whereabouts& at) {
+    if (step.is_done && step.is_done()) return true;
     const AutopilotRoute& found = *route_.get();
-    if (!is_stop(step)) return distance_m < found.pass_radius_m || (behind && distance_m < 2.0f * found.pass_radius_m);
+    const float distance_m = at.distance_m;
+    if (!is_stop(step)) return distance_m < found.pass_radius_m || (at.behind && distance_m < 2.0f * found.pass_radius_m);
     if (!progress_.reached)
-        progress_.reached = standing && (distance_m < found.stop_radius_m || (behind && distance_m < 3.0f * found.stop_radius_m));
+        progress_.reached = at.standing && (at.in_place || distance_m < found.stop_radius_m ||
+                                            (at.behind && distance_m < 3.0f * found.stop_radius_m));
     if (!progress_.reached) return false;
     progress_.standing_s += engine().time().dt;
     if (progress_.standing_s < step.stop_s) return false;
@@ -129,12 +176,32 @@ void Autopilot::steer_and_pace(const VehicleController& controller, const RouteS
         const float room_m = std::max(0.0f, distance_m - 0.5f * route_.get()->stop_radius_m);
         target_mps = std::min(target_mps, std::sqrt(2.0f * braking_mps2 * room_m));
     }
-    const float room_ahead_m = clear_road_ahead_m() - follow_gap_m;
+    const float clear_m = clear_road_ahead_m();
+    if (backs_off(step, clear_m, controller)) return;
+    const float room_ahead_m = clear_m - follow_gap_m;
     target_mps = std::min(target_mps, std::sqrt(2.0f * follow_braking_mps2 * std::max(0.0f, room_ahead_m)));
     const float speed_mps = controller.forward_speed_mps();
     float throttle = std::clamp((target_mps - speed_mps) * speed_gain, -1.0f, 1.0f);
     if (throttle < 0.0f && speed_mps < kNoBrakeBelow_mps) throttle = 0.0f;
     input.throttle = throttle;
+}
+
+// Taken over with its nose right up against the car a step is about (driven up to it by hand),
+// the bus could never swing out round it: it backs off straight until it has the room it keeps
+// when it comes up itself, then goes on.
+bool Autopilot::backs_off(const RouteStep& step, float clear_m, const VehicleController& controller) {
+    constexpr float kTooClose_m = 3.0f;
+    constexpr float kBackingThrottle = -0.5f;
+    constexpr float kBackingSpeed_mps = 1.5f;
+    if (!step.frame) return false;
+    if (!progress_.backing_off)
+        progress_.backing_off = clear_m < kTooClose_m && std::abs(controller.forward_speed_mps()) < kStanding_mps;
+    else if (clear_m >= follow_gap_m + kTooClose_m)
+        progress_.backing_off = false;
+    if (!progress_.backing_off) return false;
+    input_.steer = 0.0f;
+    input_.throttle = controller.forward_speed_mps() > -kBackingSpeed_mps ? kBackingThrottle : 0.0f;
+    return true;
 }
 
 // The bus's own colliders' farthest reach forward of its origin, measured once.

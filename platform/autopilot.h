@@ -5,7 +5,10 @@
 //
 // A level template puts an AutopilotRoute on its root. The Autopilot sits on each bus beside the
 // VehicleController and works while PlatformServices::autopilot_on is set and its bus is driven:
-// each frame it decides `input()`, which whatever drives the bus hands to the controller.
+// each frame it decides `input()`, which whatever drives the bus hands to the controller. Switched
+// on in the middle of a level (or again after a while off), it takes over from where the bus
+// and the level's missions are: see pending_step().
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +31,11 @@ struct RouteStep {
     Ref<> frame;             // set: `point` is in this object's frame and moves with it (a car)
     std::function<bool()> hold_while;  // set and true: the step is a stop at its point and is not
                                        // done (a red light, a passenger still walking to the bus)
+    // Set: true once the game is past this step (its button has done its work, its mission has
+    // moved on), wherever the bus is. Such a step is done as soon as it comes true, and it is
+    // what tells an autopilot taking over mid-level whether to skip the step; a step without it
+    // is skipped then only when it lies behind the bus along the road.
+    std::function<bool()> is_done;
 };
 
 class AutopilotRoute : public Component {
@@ -35,6 +43,9 @@ public:
     std::vector<RouteStep> steps;
     float pass_radius_m = 5.0f;  // a point driven through counts as reached this close
     float stop_radius_m = 2.5f;  // a stop counts as reached when standing this close
+    // Set: metres along the level's road of a world point, for finding the bus's place on the
+    // route when the autopilot takes over mid-level.
+    std::function<float(Vec3)> along_m;
 };
 
 class Autopilot final : public Behaviour {
@@ -61,8 +72,13 @@ private:
         float standing_s = 0.0f;   // time at rest at a stop
         bool pressed = false;
         float shown_s = 0.0f;      // how long the step's button has been shown
+        bool backing_off = false;  // from a car it stands too close behind
     };
     AutopilotRoute* route();
+    // The first step that neither the game nor the bus is past: where a late start takes over.
+    size_t pending_step(const AutopilotRoute& found) const;
+    void take_over_after_a_gap(const AutopilotRoute& found);
+    bool is_button_shown(const RouteStep& step) const;
     bool is_stop(const RouteStep& step) const;
     Vec3 world_point(const RouteStep& step) const;
     // Metres of clear road ahead of the bus's nose up to the nearest rigid body, or look_ahead_m.
@@ -70,7 +86,14 @@ private:
     float nose_m();
     DriveInput hold(const VehicleController& controller) const;
     void press_if_shown(const RouteStep& step);
-    bool step_is_done(const RouteStep& step, float distance_m, bool behind, bool standing);
+    struct Whereabouts {          // of the bus, against the current step's point
+        float distance_m;
+        bool behind;               // the point lies behind the bus
+        bool standing;
+        bool in_place;             // a stop whose button is up: the game counts the bus there
+    };
+    bool step_is_done(const RouteStep& step, const Whereabouts& at);
+    bool backs_off(const RouteStep& step, float clear_m, const VehicleController& controller);
     void steer_and_pace(const VehicleController& controller, const RouteStep& step, Vec3 point_world);
 
     DriveInput input_;
@@ -78,5 +101,7 @@ private:
     ObjectId route_object_;
     size_t step_ = 0;
     Progress progress_;
+    uint64_t last_frame_ = 0;  // the last frame it drove in; a gap since means taking over anew
+    bool has_driven_ = false;
     float nose_m_ = -1.0f;  // from the origin to the front of its solid colliders; found once
 };

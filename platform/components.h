@@ -46,6 +46,7 @@ public:
     float font_px = 32.0f;
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
     TextAlign align = TextAlign::centre;
+    Colour backdrop{0.0f};  // drawn just round the letters when its alpha is above 0, for text over the world
 };
 
 enum class FillMethod { none, horizontal, vertical, radial };
@@ -106,13 +107,18 @@ public:
     std::vector<OpBinding> on_press;
     std::vector<OpBinding> on_release;
     bool is_held = false;  // between press and release, for hold-to-drive buttons
+    bool takes_focus_first = false;  // the keyboard focus starts here when its dialog comes up
 };
 
+// Words standing in the world, drawn over the scene but hidden where a solid collider stands
+// between them and the camera.
 class Text3D : public Component {
 public:
     std::string text;
     float size_m = 1.0f;
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+    bool drawn_in_world = true;  // false: kept for a widget on the screen to show instead
+    bool one_sided = false;  // painted on a face: seen only from the side its object's +Z points to
 };
 
 // A sound the window plays. `clip` names one of the game's synthesised sounds.

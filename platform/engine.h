@@ -103,6 +103,8 @@ public:
     // line and loads at the end of the frame instead.
     void load_scene_now(std::string_view name);
     const std::string& scene_name() const { return scene_name_; }
+    // A scene change is under way: a background load started, or a scene requested for this frame's end.
+    bool is_leaving_scene() const { return async_load_ != nullptr || !requested_scene_.empty(); }
     int scene_build_index() const;
 
     // --- the frame

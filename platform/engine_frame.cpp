@@ -263,6 +263,7 @@ void Engine::unload_scene() {
     destroy_marked();
     async_load_.reset();
     services_.driving_controls_up = false;  // the scene that put them up is gone
+    services_.level_running = false;
     services_.play_over = false;
     services_.on_foot = false;
     services_.driven_speed_mps = 0.0f;

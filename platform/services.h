@@ -37,6 +37,10 @@ public:
     // Set by the game while its driving controls are up; the window then gives the arrow keys
     // to driving rather than to the button focus. Cleared when a scene unloads.
     bool driving_controls_up = false;
+    // Set by the game from the objective's confirmation until the level ends, through every
+    // moment its driving controls are down (parked at a mission, on foot). Cleared when a scene
+    // unloads.
+    bool level_running = false;
     // Set by the game once play has ended, won or lost: the driven vehicle brakes to a stop and
     // stays there, and nothing more is picked up. Cleared when a scene unloads.
     bool play_over = false;

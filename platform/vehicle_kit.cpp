@@ -43,6 +43,7 @@ void VehicleController::describe(Kind<VehicleController>& kind) {
     kind.wants(Callback::scene_start | Callback::frame | Callback::physics_step);
     kind.op("GearUp", &VehicleController::GearUp);
     kind.op("GearDown", &VehicleController::GearDown);
+    kind.op("ShiftGear", &VehicleController::ShiftGear);
     kind.op("ResetVehicle", &VehicleController::ResetVehicle);
     kind.op("SwitchPoliceLight", &VehicleController::SwitchPoliceLight);
     kind.op("SwitchCamera", &VehicleController::SwitchCamera);
@@ -152,14 +153,20 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
     }
     const float accel = std::max(input.throttle, 0.0f);
     const float brake = std::max(-input.throttle, 0.0f);
-    if (!reversing_ && standing && brake > kPedalDeadZone) {
+    if (lever_reverse_) {
+        // The lever decides: no pedal changes direction on its own.
+    } else if (!reversing_ && standing && brake > kPedalDeadZone) {
         reversing_ = true;
     } else if (reversing_ && standing && accel > kPedalDeadZone) {
         reversing_ = false;
         gear_ = 0;
     }
     pedals.handbrake = input.handbrake;
-    if (reversing_) {
+    if (lever_reverse_) {  // the gear lever in R: the accelerator backs up, the brake brakes
+        reversing_ = true;
+        pedals.drive = -accel * speed_limiter(-speed, kmh_to_mps(tuning.reverse_top_speed_kmh));
+        pedals.brake = brake;
+    } else if (reversing_) {
         pedals.drive = -brake * speed_limiter(-speed, kmh_to_mps(tuning.reverse_top_speed_kmh));
         pedals.brake = accel;
     } else {
@@ -350,6 +357,14 @@ void VehicleController::GearUp() {
     manual_hold_s_ = kManualHold_s;
 }
 
+// The drive/reverse lever: R holds reverse whatever the pedals do, D hands back to the automatic.
+void VehicleController::ShiftGear() {
+    if (!is_driven()) return;
+    lever_reverse_ = !lever_reverse_;
+    reversing_ = lever_reverse_;
+    gear_ = 0;
+}
+
 void VehicleController::GearDown() {
     if (!is_driven() || reversing_) return;
     if (gear_ > 0) --gear_;
@@ -376,6 +391,7 @@ void VehicleController::put_at(Vec3 position, float heading_deg) {
     steer_deg_ = 0.0f;
     gear_ = 0;
     reversing_ = false;
+    lever_reverse_ = false;
     holding_ = false;
 }
 

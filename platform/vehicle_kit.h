@@ -8,7 +8,9 @@
 // physics step. Its other operations, bound by
 // name to on-screen buttons:
 //   "GearUp" / "GearDown"                     one gear up or down; the automatic waits a moment
-//   "ResetVehicle"                            stands the vehicle upright where it is
+//   "ShiftGear"                               the drive/reverse lever: in R the accelerator backs
+//                                             up and the brake brakes; D is the automatic again
+//   "ResetVehicle"                            stands the vehicle upright where it is (in D)
 //   "SwitchPoliceLight"                       toggles `police_light_on` and shows or hides `police_lamps`
 //   "SwitchCamera"                            chase -> cockpit -> top view
 //   "ExitVehicle"                             the driver steps out beside the door as `rider`
@@ -78,6 +80,7 @@ public:
 
     void GearUp();
     void GearDown();
+    void ShiftGear();
     void ResetVehicle();
     void SwitchPoliceLight();
     void SwitchCamera();
@@ -102,6 +105,8 @@ public:
     bool is_driver_out() const;
     float forward_speed_mps() const { return forward_speed_mps_; }
     float speed_kmh() const { return mps_to_kmh(forward_speed_mps_); }
+    // The drive/reverse lever is in R.
+    bool is_lever_in_reverse() const { return lever_reverse_; }
     // 1..gear count in drive, -1 in reverse.
     int gear() const { return reversing_ ? -1 : gear_ + 1; }
     // The steering lock allowed at the present speed, in degrees.
@@ -153,6 +158,7 @@ private:
     std::vector<WheelState> states_;
     int gear_ = 0;             // index into the gear ratios while in drive
     bool reversing_ = false;
+    bool lever_reverse_ = false;  // the lever in R (ShiftGear), until shifted back or reset
     float manual_hold_s_ = 0.0f;
     float steer_deg_ = 0.0f;
     float wheelbase_m_ = 1.0f;  // front to rear axle, from the wheels' places at the start

@@ -4,6 +4,7 @@
 
 #include "game/game_keys.h"
 #include "game/guide_target.h"
+#include "game/road.h"
 #include "game/selected_bus.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
@@ -29,10 +30,20 @@ void GuideArrowScript::describe(Kind<GuideArrowScript>& kind) {
     kind.field("HintText", &GuideArrowScript::HintText);
 }
 
-std::string GuideArrowScript::hint_for(const GuideTarget& goal, float distance_m, bool action_up) {
+// What the mission is doing comes first, then what the player must do there, then how to get there.
+std::string GuideArrowScript::hint_for(const GuideTarget& goal, float distance_m, bool action_up, bool off_road) {
+    if (goal.busy && !goal.busy_hint.empty()) return goal.busy_hint;
     if (action_up && !goal.action_hint.empty()) return goal.action_hint;
     if (distance_m <= goal.near_m && !goal.near_hint.empty()) return goal.near_hint;
+    if (off_road) return "Get back on the road";
     return goal.far_hint;
+}
+
+// Further from the road's centre line than its half width and a verge.
+bool GuideArrowScript::is_off_road(const SceneObject& bus) const {
+    constexpr float kVerge_m = 5.0f;
+    const LevelRoad* level = road_.get();
+    return level && level->road.distance_to(bus.position()) > level->road.width_m() * 0.5f + kVerge_m;
 }
 
 void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
@@ -53,20 +64,28 @@ void GuideArrowScript::look_for_goal() {
         const float distance_m = flat_distance(goal->object().position(), bus->position());
         if (distance_m < nearest_m) goal_ = goal, nearest_m = distance_m;
     }
+    if (!road_) road_ = engine().find_first_quiet<LevelRoad>();
     const GuideTarget* nearest = goal_.get();
     action_up_ = nearest && !nearest->action_button.empty() && engine().find_by_name_quiet(nearest->action_button);
 }
 
+// With the driving controls down there is nothing to steer, so no hint, unless the mission is busy
+// (passengers walking on) and says what is happening.
 void GuideArrowScript::on_frame() {
     const SceneObject* bus = bus_.get();
-    if (!bus || !engine().services().driving_controls_up) return show(false, "");
+    if (!bus) return show(false, "");
     if (frames_to_search_-- <= 0) {
         look_for_goal();
         frames_to_search_ = kFramesBetweenSearches;
     }
     const GuideTarget* goal = goal_.get();
-    if (!goal || !goal->object().is_shown()) return show(false, "");
-    show(!action_up_, hint_for(*goal, flat_distance(goal->object().position(), bus->position()), action_up_));
+    if (!goal || !goal->object().is_shown()) {
+        frames_to_search_ = 0;  // the goal is done: the next one is looked for at once
+        return show(false, "");
+    }
+    if (!engine().services().driving_controls_up && !goal->busy) return show(false, "");
+    const float distance_m = flat_distance(goal->object().position(), bus->position());
+    show(!action_up_ && !goal->busy, hint_for(*goal, distance_m, action_up_, is_off_road(*bus)));
     // The goal's bearing from the bus's heading: 0 straight ahead, positive to the right. The
     // arrow is drawn pointing up the screen, and an image turns clockwise on screen with a
     // negative roll.

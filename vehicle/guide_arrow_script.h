@@ -6,6 +6,7 @@
 #include "platform/components.h"
 
 class GuideTarget;
+class LevelRoad;
 
 class GuideArrowScript final : public Behaviour {
 public:
@@ -17,17 +18,20 @@ public:
     Ref<> Arrow;         // a UI image drawn pointing up the screen; turned by its roll
     Ref<UiText> HintText;
 
-    // The hint for a bus `distance_m` from `goal`, given whether the goal's action button is up.
-    static std::string hint_for(const GuideTarget& goal, float distance_m, bool action_up);
+    // The hint for a bus `distance_m` from `goal`, given whether the goal's action button is up and
+    // whether the bus is off the level's road.
+    static std::string hint_for(const GuideTarget& goal, float distance_m, bool action_up, bool off_road);
 
 private:
     void show(bool arrow_shown, const std::string& hint);
 
     void look_for_goal();
+    bool is_off_road(const SceneObject& bus) const;
 
     static constexpr int kFramesBetweenSearches = 10;
     Ref<> bus_;  // the driven bus
     Ref<GuideTarget> goal_;  // the nearest shown goal when last looked for
+    Ref<LevelRoad> road_;
     bool action_up_ = false;  // its action button was up then
     int frames_to_search_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "vehicle/walker_autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "vehicle/walking_player.h"
@@ -14,14 +15,27 @@ void WalkerAutopilot::describe(Kind<WalkerAutopilot>& kind) {
     kind.field("slow_within_m", &WalkerAutopilot::slow_within_m);
 }
 
-// Runs in the per-frame step; the walker may read the input in this frame or the next, as the
-// steps happen to be ordered: either way it walks the same path.
+// Runs in the per-frame step, while the character is out, whether the autopilot is on or not;
+// the walker may read the input in this frame or the next, as the steps happen to be ordered:
+// either way it walks the same path.
 void WalkerAutopilot::on_frame() {
-    if (!engine().services().autopilot_on) return;
-    WalkingPlayer* walker = object().get<WalkingPlayer>();
-    if (!walker) return;
-    walker->autopilot_axes = Vec2(0.0f);
     const Vec3 at = object().position();
+    const uint64_t frame = engine().time().frame;
+    if (!has_been_out_ || frame != out_frame_ + 1) {  // hidden last frame: the character came out
+        came_out_at_ = at;
+        is_walking_ = false;
+    }
+    has_been_out_ = true;
+    out_frame_ = frame;
+    WalkingPlayer* walker = object().get<WalkingPlayer>();
+    if (!engine().services().autopilot_on || !walker) {
+        is_walking_ = false;
+        return;
+    }
+    // A walk once finished stays finished: out again, the character is beside the bus.
+    if (!is_walking_ && !is_done()) next_ = nearest_way_on(at);
+    is_walking_ = true;
+    walker->autopilot_axes = Vec2(0.0f);
     while (!is_done()) {
         const Vec3 to = waypoints[next_] - at;
         const float distance_m = glm::length(Vec2(to.x, to.z));
@@ -34,4 +48,26 @@ void WalkerAutopilot::on_frame() {
         walker->autopilot_axes = walker->stick_towards(Vec3(to.x, 0.0f, to.z) / distance_m) * push;
         return;
     }
+}
+
+// The waypoint ending the leg of the walk nearest to `at`, the first leg starting where the
+// character came out: a walker found half way along a leg heads for its end, not back to its start.
+size_t WalkerAutopilot::nearest_way_on(Vec3 at) const {
+    const Vec2 here{at.x, at.z};
+    size_t best = 0;
+    float best_m = INFINITY;
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        const Vec2 to{waypoints[i].x, waypoints[i].z};
+        const Vec3 start = i == 0 ? came_out_at_ : waypoints[i - 1];
+        const Vec2 from{start.x, start.z};
+        const Vec2 leg = to - from;
+        const float length2 = glm::dot(leg, leg);
+        const float t = length2 > 0.0f ? std::clamp(glm::dot(here - from, leg) / length2, 0.0f, 1.0f) : 0.0f;
+        const float off_m = glm::length(here - (from + leg * t));
+        if (off_m < best_m) {
+            best_m = off_m;
+            best = i;
+        }
+    }
+    return best;
 }

@@ -2,7 +2,10 @@
 // The autopilot of a walking character, for tests and demos: while PlatformServices::autopilot_on
 // is set and the character is shown, it walks the character's WalkingPlayer through `waypoints`
 // in order (on the ground; heights are ignored) and stands at the last one. It only writes the
-// walker's stick input, as a player's thumb would.
+// walker's stick input, as a player's thumb would. Switched on while the character is already on
+// its way (walked by hand, or out again), it takes up the waypoint that leaves the shortest walk
+// to the last one from where the character stands.
+#include <cstdint>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -21,5 +24,11 @@ public:
     bool is_done() const { return next_ >= waypoints.size(); }
 
 private:
+    size_t nearest_way_on(Vec3 at) const;
+
     size_t next_ = 0;
+    Vec3 came_out_at_{0.0f};
+    uint64_t out_frame_ = 0;   // the last frame the character was out (shown)
+    bool has_been_out_ = false;
+    bool is_walking_ = false;  // the autopilot walked it last frame
 };

@@ -123,8 +123,17 @@ std::optional<size_t> ButtonFocus::current(const std::vector<FocusStop>& stops) 
     if (stops.empty()) return std::nullopt;
     for (size_t i = 0; i < stops.size(); ++i)
         if (focused_ && stops[i].button == focused_) return i;
-    focused_ = stops.front().button;
-    return 0;
+    size_t first = 0;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        const SceneObject* object = stops[i].button.get();
+        const UiButton* button = object ? object->get<UiButton>() : nullptr;
+        if (button && button->takes_focus_first) {
+            first = i;
+            break;
+        }
+    }
+    focused_ = stops[first].button;
+    return first;
 }
 
 void ButtonFocus::move(FocusMove move, const UiLayout& layout) {
@@ -143,7 +152,9 @@ void ButtonFocus::activate(const UiLayout& layout) {
     // A dialog with one button leaves nothing to choose: Enter presses it straight away.
     const bool obvious = stops.size() == 1 && is_dialog_up(engine_, layout, ads_);
     if (!ring_shown_ && !obvious) {
-        ring_shown_ = true;
+        // A stray Enter while driving (one more after closing a dialog) leaves the driving
+        // controls alone; Tab is the way to reach them.
+        if (!is_bus_driven(engine_)) ring_shown_ = true;
         return;
     }
     if (!at) return;

@@ -53,7 +53,8 @@ public:
     // A focus key. While the ring is hidden the first one only shows it, on the focused stop.
     void move(FocusMove move, const UiLayout& layout);
     // Enter: presses and releases the focused button (or the advert's). Shows a hidden ring
-    // instead, unless a dialog offers one button only, which it presses at once.
+    // instead, unless a dialog offers one button only, which it presses at once, or the bus is
+    // being driven, when it does nothing.
     void activate(const UiLayout& layout);
     // A pointer went down: the player is not using the keyboard for buttons now.
     void hide_ring() { ring_shown_ = false; }
@@ -66,7 +67,7 @@ public:
 
 private:
     // The focused stop in `stops`. A focused button that is no longer a stop hands the focus to
-    // the first stop.
+    // the first stop that takes focus first (UiButton::takes_focus_first), else the first stop.
     std::optional<size_t> current(const std::vector<FocusStop>& stops);
 
     Engine& engine_;

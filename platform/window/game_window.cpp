@@ -215,8 +215,10 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const UiLayout ui = layout();
     if (frame.camera) draw_world_images(list, frame.images, *frame.camera, window);
-    if (frame.camera) draw_world_text(list, fonts_, frame.texts, *frame.camera, window);
-    draw_ui(list, fonts_, ui, visible_ui_elements(engine));
+    const std::vector<UiElement*> elements = visible_ui_elements(engine);
+    if (frame.camera) draw_world_text(list, fonts_, frame.texts, *frame.camera, window, interface_footprint(ui, elements));
+    draw_ui(list, fonts_, ui, elements);
+    if (engine.services().autopilot_on) draw_autopilot_badge(list, fonts_, ui);
     if (ads) draw_house_ads(*ImGui::GetForegroundDrawList(), fonts_, ui, *ads, engine.time().real_time);
     if (focus_ring) draw_focus_ring(*ImGui::GetForegroundDrawList(), ui, *focus_ring);  // over an advert's button too
     if (!notice_.empty() && engine.time().real_time < notice_until_s_)

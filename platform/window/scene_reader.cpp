@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/window/particles.h"
 
 namespace {
@@ -93,12 +94,29 @@ SceneFrame SceneReader::read(Engine& engine) {
             } else if (auto* image = dynamic_cast<UiImage*>(c)) {
                 if (image->is_enabled() && image->world_height_m > 0.0f) read_world_image(object, *image, frame);
             } else if (auto* text = dynamic_cast<Text3D*>(c)) {
-                if (!text->text.empty()) frame.texts.push_back({object.position(), text->text, text->size_m, text->colour});
+                if (text->drawn_in_world && !text->text.empty())
+                    frame.texts.push_back({object.position(), text->text, text->size_m, text->colour,
+                                           text->one_sided ? object.forward() : Vec3(0.0f)});
             }
         }
     });
     frame.camera = active_camera(engine);
+    if (frame.camera) drop_hidden_texts(engine, *frame.camera, frame.texts);
     return frame;
+}
+
+// World text is drawn over the scene, so what should hide it is found here: a face turned away
+// from the eye, or a solid collider (a building, a bus) between the eye and the words.
+void SceneReader::drop_hidden_texts(Engine& engine, const CameraView& camera, std::vector<WorldText>& texts) {
+    constexpr float kClearance_m = 0.3f;  // the words' own board may stand this close in front of them
+    const PhysicsWorld& physics = engine.physics();
+    std::erase_if(texts, [&](const WorldText& text) {
+        const Vec3 to_eye = camera.eye - text.position;
+        if (glm::dot(text.facing, to_eye) < 0.0f) return true;
+        const float distance_m = glm::length(to_eye);
+        if (distance_m <= kClearance_m) return false;
+        return physics.raycast(camera.eye, -to_eye / distance_m, distance_m - kClearance_m).has_value();
+    });
 }
 
 bool SceneReader::is_moving(const SceneObject& object, uint64_t moved_after, uint64_t frame) {

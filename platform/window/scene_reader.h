@@ -46,6 +46,7 @@ struct WorldText {
     std::string text;
     float size_m = 1.0f;
     Colour colour{1.0f};
+    Vec3 facing{0.0f};  // a one-sided text's front; zero for text seen from everywhere
 };
 
 // An interface image standing in the world (a flame over a fire barrel).
@@ -80,6 +81,7 @@ public:
 private:
     std::optional<CameraView> active_camera(Engine& engine);
     Vec3 shake_offset(const Engine& engine, const SceneObject& camera_object);
+    static void drop_hidden_texts(Engine& engine, const CameraView& camera, std::vector<WorldText>& texts);
     bool is_moving(const SceneObject& object, uint64_t moved_after, uint64_t frame);
     std::map<uint64_t, double> shake_started_at_s_;
     uint64_t last_read_frame_ = ~0ull;

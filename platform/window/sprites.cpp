@@ -263,14 +263,28 @@ void steering_wheel(ImDrawList& l, const ScreenRect& r, ImU32 c) {
 }
 
 // A foot pedal: a rounded plate outline with ridges across it.
-void pedal(ImDrawList& l, const ScreenRect& r, ImU32 c) {
-    const float w = r.size().x, h = r.size().y;
-    const float line = std::max(2.0f, std::min(w, h) * 0.08f);
-    l.AddRect(v(r.min + Vec2(line * 0.5f)), v(r.max - Vec2(line * 0.5f)), c, std::min(w, h) * 0.2f, 0, line);
-    for (int i = 1; i <= 3; ++i) {
-        const float y = r.min.y + h * (0.08f + 0.21f * i);
-        l.AddRectFilled(v({r.min.x + w * 0.25f, y - line * 0.5f}), v({r.max.x - w * 0.25f, y + line * 0.5f}), c, line * 0.5f);
+// The two pedals told apart by shape: the accelerator a tall, narrow pad with ribs across it, the
+// brake a wide, squat pad with a solid bar. Both keep the lower fifth free for a caption under them.
+void ribbed_pad(ImDrawList& l, Vec2 min, Vec2 max, ImU32 c, int ribs, float rib_thickness) {
+    const Vec2 size = max - min;
+    const float line = std::max(2.0f, std::min(size.x, size.y) * 0.1f);
+    l.AddRect(v(min + Vec2(line * 0.5f)), v(max - Vec2(line * 0.5f)), c, std::min(size.x, size.y) * 0.25f, 0, line);
+    const float rib = line * rib_thickness;
+    for (int i = 1; i <= ribs; ++i) {
+        const float y = min.y + size.y * float(i) / float(ribs + 1);
+        l.AddRectFilled(v({min.x + size.x * 0.22f, y - rib * 0.5f}), v({max.x - size.x * 0.22f, y + rib * 0.5f}), c,
+                        line * 0.5f);
     }
+}
+
+void accelerator_pedal(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const Vec2 s = r.size();
+    ribbed_pad(l, r.min + Vec2(s.x * 0.25f, 0.0f), r.min + Vec2(s.x * 0.75f, s.y * 0.8f), c, 3, 1.0f);
+}
+
+void brake_pedal(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const Vec2 s = r.size();
+    ribbed_pad(l, r.min + Vec2(0.0f, s.y * 0.2f), r.min + Vec2(s.x, s.y * 0.72f), c, 1, 2.5f);
 }
 
 struct NamedDrawer {
@@ -300,7 +314,8 @@ const NamedDrawer kDrawers[] = {
     {"cross", cross},
     {"bus", bus},
     {"steering_wheel", steering_wheel},
-    {"pedal", pedal},
+    {"pedal_accelerator", accelerator_pedal},
+    {"pedal_brake", brake_pedal},
     {"flame1", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { flame(l, r, c, 0.92f, 0.05f); }},
     {"flame2", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { flame(l, r, c, 1.0f, -0.08f); }},
     {"flame3", [](ImDrawList& l, const ScreenRect& r, ImU32 c) { flame(l, r, c, 0.84f, 0.1f); }},

@@ -13,7 +13,7 @@ bool is_known_sprite(std::string_view name);
 
 inline constexpr std::string_view kSpriteNames[] = {
     "panel", "star", "lock", "meter", "needle", "arrow_left", "arrow_right", "arrow_up", "arrow_down", "logo",
-    "circle", "coin", "pause", "play", "home", "retry", "gear", "tick", "cross", "bus", "steering_wheel", "pedal",
+    "circle", "coin", "pause", "play", "home", "retry", "gear", "tick", "cross", "bus", "steering_wheel", "pedal_accelerator", "pedal_brake",
     "flame1", "flame2", "flame3", "flame4"};
 
 // Fills a polygon that is star-shaped around its first point (a pie, a star) as a fan from that

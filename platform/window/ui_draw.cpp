@@ -210,6 +210,17 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, co
     const std::vector<Line> lines = wrap_lines(*font, style.size, text, style.wrap ? rect.size().x : 0.0f);
     const float line_height = style.size * 1.12f;
     float y = rect.centre().y - line_height * float(lines.size()) * 0.5f + (line_height - style.size) * 0.5f;
+    if (style.backdrop & IM_COL32_A_MASK) {
+        float widest = 0.0f;
+        for (const Line& line : lines) widest = std::max(widest, font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, line.begin, line.end).x);
+        const float left = style.align == TextAlign::left    ? rect.min.x
+                           : style.align == TextAlign::right ? rect.max.x - widest
+                                                             : rect.centre().x - widest * 0.5f;
+        const Vec2 pad(style.size * 0.5f, style.size * 0.15f);
+        const float top = rect.centre().y - line_height * float(lines.size()) * 0.5f;
+        list.AddRectFilled(v(Vec2(left, top) - pad), v(Vec2(left + widest, top + line_height * float(lines.size())) + pad),
+                           style.backdrop, style.size * 0.45f);
+    }
     const ImU32 shadow = IM_COL32(0, 0, 0, int(90 * ImGui::ColorConvertU32ToFloat4(colour).w));
     const float drop = std::max(1.0f, style.size * 0.06f);
     for (const Line& line : lines) {
@@ -222,6 +233,25 @@ void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, co
         y += line_height;
     }
 }
+
+MapPointerShape map_pointer_shape(Vec2 at, Vec3 world_forward, float size) {
+    const Vec3 flat = normalised(Vec3(world_forward.x, -world_forward.z, 0.0f));  // north up the screen
+    const Vec2 ahead = glm::length(flat) > 0.0f ? Vec2(flat) : Vec2(0.0f, -1.0f);
+    const Vec2 right(-ahead.y, ahead.x);  // the screen's right of the heading (y runs down)
+    const Vec2 base = at + ahead * (size * 0.1f);
+    return {at, size * 0.55f, at + ahead * (size * 1.3f), base - right * (size * 0.5f), base + right * (size * 0.5f)};
+}
+
+namespace {
+// The nose under the body, both outlined dark so the marker stands out on road and grass alike.
+void draw_map_pointer(ImDrawList& list, const MapPointerShape& shape, Colour colour, float outline_px) {
+    const ImU32 edge = IM_COL32(20, 24, 40, 230), fill = to_imgui(colour);
+    list.AddTriangle(v(shape.tip), v(shape.base_right), v(shape.base_left), edge, outline_px * 2.0f);
+    list.AddCircleFilled(v(shape.centre), shape.body_radius + outline_px, edge);
+    list.AddTriangleFilled(v(shape.tip), v(shape.base_right), v(shape.base_left), fill);
+    list.AddCircleFilled(v(shape.centre), shape.body_radius, fill);
+}
+}  // namespace
 
 // North up: world +Z is up the screen, +X to the right.
 void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, const UiMap& map, const ScreenRect& rect) {
@@ -243,12 +273,8 @@ void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, co
         const MapMark* mark = object.is_shown() ? object.get<MapMark>() : nullptr;
         if (mark) list.AddCircleFilled(v(to_screen(object.position())), layout.px(mark->size_px) * 0.5f, to_imgui(mark->colour));
     });
-    const Vec3 ahead = pointer->forward();
-    const Vec2 tip = normalised(Vec3(ahead.x, -ahead.z, 0.0f));
-    const Vec2 side(-tip.y, tip.x), at = to_screen(centre);
-    const float size = layout.px(14.0f);
-    list.AddTriangleFilled(v(at + tip * size), v(at - tip * size * 0.7f + side * size * 0.7f),
-                           v(at - tip * size * 0.7f - side * size * 0.7f), to_imgui(map.pointer_colour));
+    draw_map_pointer(list, map_pointer_shape(to_screen(centre), pointer->forward(), layout.px(15.0f)), map.pointer_colour,
+                     std::max(1.0f, layout.px(1.5f)));
     list.PopClipRect();
     list.AddRect(v(rect.min), v(rect.max), IM_COL32(255, 255, 255, 160), radius, 0, std::max(1.5f, layout.px(3.0f)));
 }
@@ -262,7 +288,7 @@ void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, con
             draw_image(list, *image, rect);
         } else if (auto* text = dynamic_cast<const UiText*>(element)) {
             draw_text(list, fonts, text->text, rect, to_imgui(text->colour),
-                      {layout.px(text->font_px), text->font_px >= 30.0f, text->align, true});
+                      {layout.px(text->font_px), text->font_px >= 30.0f, text->align, true, true, to_imgui(text->backdrop)});
         } else if (auto* slider = dynamic_cast<const UiSlider*>(element)) {
             draw_slider(list, *slider, rect);
         } else if (auto* button = dynamic_cast<const UiButton*>(element)) {
@@ -306,8 +332,28 @@ void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, 
     }
 }
 
+std::vector<ScreenRect> interface_footprint(const UiLayout& layout, const std::vector<UiElement*>& elements) {
+    std::vector<ScreenRect> footprint;
+    const float screen_area = layout.window.x * layout.window.y;
+    for (const UiElement* element : elements) {
+        if (auto* text = dynamic_cast<const UiText*>(element); text && text->text.empty()) continue;
+        const ScreenRect rect = layout.place(element->rect);
+        if (rect.size().x * rect.size().y < screen_area * 0.5f) footprint.push_back(rect);
+    }
+    return footprint;
+}
+
+namespace {
+bool lands_on(const ScreenRect& label, const std::vector<ScreenRect>& footprint) {
+    return std::any_of(footprint.begin(), footprint.end(), [&](const ScreenRect& r) {
+        return label.min.x < r.max.x && r.min.x < label.max.x && label.min.y < r.max.y && r.min.y < label.max.y;
+    });
+}
+}  // namespace
+
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
-                     Vec2 window_size) {
+                     Vec2 window_size, const std::vector<ScreenRect>& footprint) {
+    constexpr float kFaint = 0.2f;
     const WorldToScreen projector(camera, window_size);
     for (const WorldText& text : texts) {
         const auto spot = projector.project(text.position);
@@ -316,7 +362,11 @@ void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<W
         const float size = std::min(160.0f, text.size_m * spot->px_per_m);
         if (size < 5.0f) continue;
         const ScreenRect rect{at - Vec2(window_size.x, size), at + Vec2(window_size.x, size)};
-        draw_text(list, fonts, text.text, rect, to_imgui(text.colour), {size, true, TextAlign::centre, true});
+        const float width = fonts.pick(size, true)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.text.c_str()).x;
+        const ScreenRect ink{at - Vec2(width * 0.5f, size * 0.5f), at + Vec2(width * 0.5f, size * 0.5f)};
+        Colour colour = text.colour;
+        if (lands_on(ink, footprint)) colour.a *= kFaint;
+        draw_text(list, fonts, text.text, rect, to_imgui(colour), {size, true, TextAlign::centre, true});
     }
 }
 
@@ -338,4 +388,16 @@ void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout,
     style.size = layout.px(28.0f);
     style.bold = true;
     draw_text(list, fonts, text, rect, IM_COL32(255, 255, 255, 255), style);
+}
+
+void draw_autopilot_badge(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout) {
+    constexpr Vec2 kSize_ref{140.0f, 40.0f};
+    // Top middle, between the points pop-ups on the left and the level clock.
+    const ScreenRect rect = layout.place({{0.5f, 0.0f}, {-158.0f, 47.0f}, kSize_ref});
+    list.AddRectFilled(ImVec2(rect.min.x, rect.min.y), ImVec2(rect.max.x, rect.max.y), IM_COL32(200, 40, 30, 230),
+                       layout.px(kSize_ref.y * 0.5f));
+    TextStyle style;
+    style.size = layout.px(21.0f);
+    style.bold = true;
+    draw_text(list, fonts, "AUTOPILOT", rect, IM_COL32(255, 255, 255, 255), style);
 }

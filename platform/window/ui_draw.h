@@ -31,11 +31,23 @@ struct TextStyle {
     TextAlign align = TextAlign::centre;
     bool shadow = true;
     bool wrap = true;  // break lines at the rect's width; otherwise only at newlines
+    ImU32 backdrop = 0;  // a rounded band just around the lines, when not fully transparent
 };
 
 // Word-wrapped to the rect's width, each line aligned, the block centred on the rect vertically.
 void draw_text(ImDrawList& list, const UiFonts& fonts, std::string_view text, const ScreenRect& rect, ImU32 colour,
                const TextStyle& style);
+
+// The minimap's pointer: a round body on the bus with a nose sticking out ahead, so the heading
+// reads at every angle (a bare triangle near equilateral reads along whichever edge lies flat, and
+// looked as if it turned the wrong way through bends). `world_forward` is the pointer's heading in
+// the world (x east, z north); the map is drawn north up, so east is to the right.
+struct MapPointerShape {
+    Vec2 centre;
+    float body_radius;
+    Vec2 tip, base_left, base_right;  // the nose
+};
+MapPointerShape map_pointer_shape(Vec2 at, Vec3 world_forward, float size);
 
 void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements);
 
@@ -67,9 +79,17 @@ void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, 
 void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
 // The frames-per-second counter, in the bottom-right corner.
 void draw_frame_rate(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
+// "AUTOPILOT" on a red pill at the top of the screen, while the autopilot drives.
+void draw_autopilot_badge(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout);
 
-// World text at its projected place, sized by distance; nothing for text behind the camera.
+// Where the interface has something to read or press: the rects of the visible widgets, leaving out
+// empty texts and what covers most of the screen (a dialog's dimming, a waiting image).
+std::vector<ScreenRect> interface_footprint(const UiLayout& layout, const std::vector<UiElement*>& elements);
+
+// World text at its projected place, sized by distance; nothing for text behind the camera. A text
+// that lands on the interface's `footprint` is drawn faint, so a sign in the world never covers the
+// hint, the clocks or a button.
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
-                     Vec2 window_size);
+                     Vec2 window_size, const std::vector<ScreenRect>& footprint = {});
 
 ImU32 to_imgui(Colour colour);

@@ -3,8 +3,13 @@
 // name. Each scene must also build and run its first frames without a single error line.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "game/game_keys.h"
 #include "platform/behaviour.h"
+#include "platform/engine.h"
+#include "platform/scene_registry.h"
 #include "platform/settings_store.h"
 #include "tests/support/test_support.h"
 
@@ -74,7 +79,12 @@ const std::vector<const char*> kOtherKinds = {
     "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
     "PassengerBoarding", "StartLine", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin",
     "LensFlayerHandlerScript", "EmissionScript", "EmissionScriptRoad", "FlameAnimation", "rotate", "buttonRotate",
-    "testanimator", "slowmotiontest", "CollisionDetection"};
+    "testanimator", "slowmotiontest", "CollisionDetection", "CheckpointCourse", "Autopilot", "BackKeyScript",
+    "BusDriver", "DriverDoorScript", "GuideArrowScript", "LockedLevelHint", "MiniMapScript", "OnScreenJoystick",
+    "ParkingMeterDisplay", "PathMover", "PauseKeyScript", "ReverseIndicator", "RoadRecovery", "SoundButtonLabel",
+    "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker",
+    "LevelChecklistScript", "StarTimesText", "CourseClockReadout", "PointsTargetText", "WaterSplash",
+    "SettingsPanelScript"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {
@@ -139,6 +149,22 @@ TEST(Contract, EveryLevelIndexBuildsAWholeLevel) {
     }
 }
 
+// The classes of the behaviours on a scene's objects, shown or waiting to be shown.
+std::set<std::string> kinds_carried_in(Engine& engine) {
+    std::set<std::string> kinds;
+    engine.for_each_object([&](SceneObject& object) {
+        for (const auto& component : object.components())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) kinds.insert(behaviour->kind().name);
+    });
+    return kinds;
+}
+
+std::set<std::string> kinds_carried_in_scene(const std::string& scene, int level_index) {
+    Engine engine;
+    start_scene(engine, scene, level_index);
+    return kinds_carried_in(engine);
+}
+
 // Every effect class has a place a player meets: a shipped scene, or a level (built in "Level1"
 // with that level chosen), carries at least one object with it, shown or waiting to be shown.
 struct EffectCarrier {
@@ -161,25 +187,12 @@ const std::vector<EffectCarrier> kEffectCarriers = {
     {"rotate", scenes::kLevel1, 1},                    // a windmill
     {"RotatingPanel", scenes::kLevel1, 2},             // a swinging barrier
     {"EmissionScriptRoad", scenes::kLevel1, 3},        // a glowing stretch of the course
+    {"WaterSplash", scenes::kLevel1, 5},               // the lake beside the hazard course
 };
-
-bool scene_carries(Engine& engine, std::string_view kind_name) {
-    bool found = false;
-    engine.for_each_object([&](SceneObject& object) {
-        for (const auto& component : object.components())
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) found |= behaviour->kind().name == kind_name;
-    });
-    return found;
-}
 
 TEST(Contract, EveryEffectClassIsCarriedByAShippedSceneOrLevel) {
     for (const auto& carrier : kEffectCarriers) {
-        Engine engine;
-        engine.store().set_int(keys::kCurrentLevel, carrier.level_index);
-        engine.store().set_int(keys::kSelectedBus, 1);
-        engine.load_scene_now(carrier.scene);
-        step_frames(engine, 2);
-        EXPECT_TRUE(scene_carries(engine, carrier.kind))
+        EXPECT_TRUE(kinds_carried_in_scene(carrier.scene, carrier.level_index).count(carrier.kind))
             << carrier.kind << " in " << carrier.scene << " (level index " << carrier.level_index << ")";
     }
     for (const char* kind : {"LensFlayerHandlerScript", "EmissionScript", "EmissionScriptRoad", "FlameAnimation",
@@ -189,6 +202,24 @@ TEST(Contract, EveryEffectClassIsCarriedByAShippedSceneOrLevel) {
                                         [&](const EffectCarrier& c) { return std::string_view(c.kind) == kind; });
         EXPECT_TRUE(listed) << kind << " has no place in the game";
     }
+}
+
+// Every behaviour class has a place a player meets: some shipped scene, or some level (built in
+// "Level1" with that level chosen), carries at least one object with it. The lists above name
+// every class, so a class added without a place, or without a line there, fails here.
+TEST(Contract, EveryBehaviourClassIsCarriedByAShippedSceneOrLevel) {
+    std::set<std::string> carried;
+    for (const SceneInfo& scene : registered_scenes()) {
+        const int levels = scene.name == scenes::kLevel1 ? kLevelCount : 1;
+        for (int level = 0; level < levels; ++level) carried.merge(kinds_carried_in_scene(scene.name, level));
+    }
+    std::set<std::string> listed(kOtherKinds.begin(), kOtherKinds.end());
+    for (const auto& contract : kKinds) listed.insert(contract.kind);
+    for (const auto& [name, kind] : kind_table()) {
+        EXPECT_TRUE(listed.count(name)) << name << " is missing from this test's list of classes";
+        EXPECT_TRUE(carried.count(name)) << name << " has no place in the game";
+    }
+    for (const std::string& name : listed) EXPECT_TRUE(kind_table().count(name)) << name << " is not registered";
 }
 
 }  // namespace

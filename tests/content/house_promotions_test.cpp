@@ -25,4 +25,30 @@ TEST(HousePromotions, NameRealBusesAtTheirPricesAndNothingElse) {
             EXPECT_EQ(text.find(never), std::string::npos) << text;
     }
 }
+
+// Each level's advert names what its file holds: a parked police car prop (levels 1 and 3) is no
+// police stop, and a level with a police stop says so.
+TEST(HousePromotions, LevelAdvertsNameOnlyTheMissionsTheLevelHas) {
+    struct Case {
+        const char* level;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {"Level 1: ", "pick passengers up at the stop", "police"},
+        {"Level 3: ", "flag down a car at the police stop", "hotel"},
+        {"Level 5: ", "hand the bus to the hotel valet", "police"},
+        {"Level 10: ", "race the clock through the checkpoints", "hotel"},
+    };
+    const std::vector<Promotion> promotions = house_promotions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const Promotion* found = nullptr;
+        for (const Promotion& promotion : promotions)
+            if (promotion.headline.rfind(c.level, 0) == 0) found = &promotion;
+        ASSERT_NE(found, nullptr);
+        EXPECT_NE(found->headline.find(c.says), std::string::npos) << found->headline;
+        EXPECT_EQ(found->headline.find(c.never), std::string::npos) << found->headline;
+    }
+}
 }  // namespace

@@ -2,12 +2,22 @@
 // a real engine without one, starts the bus on its road and keeps every piece on its ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "content/buses.h"
 #include "content/level_route.h"
 #include "content/shipped_levels.h"
+#include "courses/playercontroller.h"
+#include "flow/gameplay_script.h"
+#include "frontend/main_menu_script_new.h"
 #include "game/game_keys.h"
+#include "game/road.h"
+#include "missions/challan_position_script.h"
+#include "missions/parking_bay.h"
 #include "platform/autopilot.h"
 #include "platform/components.h"
 #include "platform/physics.h"
+#include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
 #include "tests/support/test_support.h"
 
@@ -17,6 +27,28 @@ bool on_ground(const GroundArea& ground, Vec3 point) {
     return point.x >= ground.low.x && point.x <= ground.high.x && point.z >= ground.low.z && point.z <= ground.high.z;
 }
 
+// The passenger bays and the pull-over box behind a flagged car: on the road, not the grass or
+// the kerb, and painted a bus and a half long for the longest bus.
+void every_box_is_on_the_road_and_fits_a_bus(Engine& engine, const Road& road) {
+    float longest_bus_m = 0.0f;
+    for (int number = 1; number <= kBusCount; ++number) longest_bus_m = std::max(longest_bus_m, bus_spec(number).size_m.z);
+    int boxes = 0;
+    engine.for_each_object([&](SceneObject& object) {
+        const bool box = object.get<ParkingBay>() || object.get<ChallanPositionScript>();
+        if (!box) return;
+        ++boxes;
+        const float box_half_width_m = 2.0f;
+        EXPECT_LE(road.distance_to(object.position()), road.width_m() * 0.5f - box_half_width_m) << object.name();
+    });
+    int long_lines = 0;
+    engine.for_each_object([&](SceneObject& object) {
+        const Visual* paint = object.get<Visual>();
+        if (paint && (object.name() == "Line" || object.name() == "BayLine") && paint->size.z >= 1.5f * longest_bus_m)
+            ++long_lines;
+    });
+    EXPECT_GE(long_lines, 2 * boxes) << "each box's two long sides";
+}
+
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
@@ -24,6 +56,8 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     ASSERT_TRUE(load.plan) << ::testing::PrintToString(load.error_lines());
     const LevelPlan& plan = *load.plan;
     EXPECT_LE(plan.road.distance_to(plan.start.position), plan.road.width_m() * 0.5f) << "the start is on the road";
+    const float start_m = plan.road.along_nearest(plan.start.position);
+    EXPECT_LT(glm::length(plan.start.position - plan.road.lane_point(start_m)), 0.01f) << "in the right-hand lane";
 
     LogCapture log;
     Engine engine;
@@ -46,6 +80,7 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
             EXPECT_TRUE(on_ground(ground, object.position())) << object.name();
         }
     });
+    every_box_is_on_the_road_and_fits_a_bus(engine, plan.road);
     // The autopilot's route ends standing at the end of the road.
     const AutopilotRoute* route = root.get<AutopilotRoute>();
     ASSERT_TRUE(route && !route->steps.empty());
@@ -62,3 +97,43 @@ TEST(ShippedLevels, AreFoundInTheFolderBesideTheBinary) {
 }
 
 }  // namespace
+
+// Next on the complete dialog never opens a level whose file cannot be played: the player lands
+// on the level list, where that level shows why it cannot be chosen. Here no file can be played
+// (an empty level stands in for each), so the level after the first is one of them.
+TEST(UnplayableLevel, NextGoesToTheLevelListInsteadOfLoadingIt) {
+    play_level_file(nullptr);
+    struct ShippedLevelsAfter {
+        ~ShippedLevelsAfter() { play_shipped_levels(); }
+    } restore;
+    LogCapture log;
+    Engine engine;
+    start_scene(engine, scenes::kLevel1);
+    ASSERT_TRUE(engine.press_button(*engine.find_by_name_quiet("OkButton")));
+    step_frames(engine, 2);
+    engine.find_first<GameplayScript>()->ShowGameComplete();
+    step_frames(engine, 2);
+    ASSERT_TRUE(engine.press_button(*engine.find_by_name_quiet("NextButton")));
+    step_frames(engine, 3);
+
+    EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
+    EXPECT_NE(engine.find_by_name_quiet("Level Title"), nullptr) << "the level list is open";
+    EXPECT_NE(engine.find_by_name_quiet("Level 2 Unplayable"), nullptr) << "and shows why level 2 cannot be chosen";
+    EXPECT_TRUE(log.has_error("level 2 cannot be played; back to the level list"));
+    EXPECT_FALSE(MainMenuScriptNew::openLevelList) << "the next menu start opens as usual";
+}
+
+// Behind the briefing the bus stands at the start: nothing may be under it or touching it, so the
+// player meets the level with no points yet, whichever bus (they differ in length) they chose.
+TEST(ShippedLevels, NothingIsCollectedWhileTheBusWaitsAtTheStart) {
+    for (int level = 0; level < kLevelCount; ++level) {
+        for (int bus = 1; bus <= kBusCount; ++bus) {
+            SCOPED_TRACE("level " + std::to_string(level + 1) + " bus " + std::to_string(bus));
+            LogCapture log;
+            Engine engine;
+            start_scene(engine, scenes::kLevel1, level, bus);
+            step_seconds(engine, 2.0f, 1.0f / 60.0f);
+            EXPECT_EQ(playercontroller::coinscore, 0.0f);
+        }
+    }
+}

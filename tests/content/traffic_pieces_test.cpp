@@ -46,6 +46,10 @@ const BadPiece kBadPieces[] = {
     {"traffic the wrong way", piece("traffic", "at_m = 100\ndirection = \"sideways\"\n"),
      "t.toml:7:13: piece[0].direction: \"sideways\" is not one of oncoming, ahead"},
     {"too many cars", piece("traffic", "at_m = 100\ncars = 50\n"), "t.toml:7:8: piece[0].cars: 50 is out of range (1 to 20)"},
+    {"flaggable traffic in the bus's lane", piece("traffic", "at_m = 100\nto_m = 300\ndirection = \"ahead\"\nflaggable = true\n"),
+     "t.toml:9:13: piece[0].flaggable: only oncoming traffic that restarts can be flagged down as it passes the bus"},
+    {"flaggable traffic round a bend", piece("traffic", "at_m = 300\nto_m = 500\nflaggable = true\n"),
+     "t.toml:7:8: piece[0].to_m: flaggable traffic keeps to a straight stretch: a bend lies between at_m and to_m"},
     {"a junction at a bend", piece("traffic_light", "at_m = 390\n"),
      "t.toml:6:8: piece[0].at_m: a junction needs a straight road 32 m either side; a bend is closer"},
     {"a light with no green", piece("traffic_light", "at_m = 100\ngreen_s = 0\n"),
@@ -93,7 +97,8 @@ TEST(ShippedTraffic, LevelThreeBuildsItsCarsLightsAndOneFlaggableCar) {
     EXPECT_EQ(count_of<TrafficLight>(root), 2);
     EXPECT_EQ(count_of<TrafficStop>(root), 1);
     EXPECT_EQ(count_of<ChallanPositionScript>(root), 1);
-    EXPECT_EQ(count_of<GuideTarget>(root), 3) << "the flagged car, the pull-over spot and the terminal: no goal at the stop's root";
+    EXPECT_EQ(count_of<GuideTarget>(root), 4)
+        << "the flagged car, the pull-over spot, the walking driver and the terminal: no goal at the stop's root";
     int listed = 0;
     std::vector<const SceneObject*> stack{&root};
     while (!stack.empty()) {

@@ -1,6 +1,8 @@
 // The checkpoint course and the time-trial clock in the real gameplay scene, with the real bus
 // driven through the gates by placement.
+#include "content/course_ui.h"
 #include "courses/check_point_script.h"
+#include "courses/checkpoint_course.h"
 #include "courses/time_lord.h"
 #include "courses/time_trial_script.h"
 #include "tests/courses/course_fixture.h"
@@ -27,6 +29,7 @@ TEST_F(CheckpointTest, EachGateAddsFifteenSecondsShowsTheNextAndLeavesTheCourse)
     EXPECT_TRUE(gate('A').is_shown());
     EXPECT_FALSE(gate('B').is_shown());
     EXPECT_FALSE(gate('C').is_shown());
+    frame();  // the course shows its clock in its first frame; the clock starts in the next
 
     TimeTrialScript::currenttime = 10.0f;
     put_bus_on(gate('A'));
@@ -50,6 +53,22 @@ TEST_F(CheckpointTest, EachGateAddsFifteenSecondsShowsTheNextAndLeavesTheCourse)
     EXPECT_EQ(checkpoints().child_count(), 0u);
     EXPECT_EQ(CheckPointScript::checkpointcount, 0);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+// The time a gate adds shows on the gameplay screen as "+15 s" for two seconds.
+TEST_F(CheckpointTest, PassingAGateShowsTheFifteenSecondsGainedForTwoSeconds) {
+    build_piece("checkpoints", "next_gates_at_m = [80.0]", 40.0f);
+    SceneObject& pop_up = object(course_ui::kCheckPointPopUp);
+    UiText& pop_up_text = *pop_up.get<UiText>();
+    EXPECT_EQ(pop_up_text.text, "+15 s");
+    EXPECT_FALSE(pop_up_text.is_enabled());
+    drive_through('A');
+    EXPECT_TRUE(pop_up.get<Animator>()->get_bool(anim_flags::kIsCoin));
+    EXPECT_TRUE(pop_up_text.is_enabled());
+    run_s(CheckpointCourse::kPopUpShown_s - 0.1f);
+    EXPECT_TRUE(pop_up_text.is_enabled());
+    run_s(0.2f);
+    EXPECT_FALSE(pop_up_text.is_enabled());
 }
 
 TEST_F(CheckpointTest, OnlyTheBusSeatColliderPassesAGate) {

@@ -73,6 +73,23 @@ TEST_F(PickupHazardTest, TwoCoinsHalfASecondApartCountAtOneAndOneAndAHalfSeconds
     EXPECT_EQ(points(), "200");
 }
 
+// A mine is hard to miss: something bright and glowing wider than the lane's half, and a part
+// standing up off the road, not only a dark disc.
+TEST_F(PickupHazardTest, AMineStandsOutOnTheRoad) {
+    build_piece("mine", "", 40.0f);
+    float widest_bright_m = 0.0f, tallest_m = 0.0f;
+    for (const SceneObject* part : object("Mine").children()) {
+        const Visual* look = part->get<Visual>();
+        if (!look) continue;
+        const float brightness = look->colour.r + look->colour.g + look->colour.b;
+        const float glow = look->emission.r + look->emission.g + look->emission.b;
+        if (brightness > 1.2f && glow > 0.3f) widest_bright_m = std::max(widest_bright_m, std::max(look->size.x, look->size.z));
+        tallest_m = std::max(tallest_m, part->local_position().y + look->size.y * 0.5f);
+    }
+    EXPECT_GE(widest_bright_m, 2.5f);
+    EXPECT_GE(tallest_m, 0.8f);
+}
+
 TEST_F(PickupHazardTest, TheSecondMineEmptiesTheHealthBarAndFailsTheLevel) {
     build_piece("mine", "", 40.0f);
     build_piece("mine", "", 80.0f);
@@ -137,12 +154,49 @@ TEST_P(FailingPlaceTest, DrivingInFailsTheLevelThroughTheTimedEnding) {
     EXPECT_FALSE(complete_dialog());
 }
 
+// Met again while the failed ending runs, and once more after the fail dialog is up: one ending,
+// one fail dialog, and the first reason stays.
+TEST_P(FailingPlaceTest, MetAgainAfterTheLevelFailedItStartsNoSecondEnding) {
+    build_piece(GetParam().kind, GetParam().settings, 60.0f, GetParam().offset_m);
+    SceneObject& place = object(GetParam().object_name);
+    controller().fail(FailReason::mine);
+    put_bus_on(place);
+    until_physics_step();
+    park_bus(kParked);
+    run_s(2.7f);
+    EXPECT_TRUE(fail_dialog());
+    EXPECT_EQ(plays_of(names::kLevelFailsound), 1);
+
+    put_bus_on(place);
+    until_physics_step();
+    EXPECT_FALSE(level_failing()) << "no second \"Level Failed!\" banner";
+    park_bus(kParked);
+    run_s(3.0f);
+    EXPECT_EQ(plays_of(names::kLevelFailsound), 1) << "no second failed ending";
+    EXPECT_EQ(controller().fail_reason(), FailReason::mine);
+}
+
 INSTANTIATE_TEST_SUITE_P(Places, FailingPlaceTest,
                          ::testing::Values(FailingPlace{"water", "across_m = 20.0", "Water", 20.0f, "The bus drove into the water"},
                                            FailingPlace{"fail_zone", "style = \"drop\"", "Drop", 14.0f, "The bus left the course"},
                                            FailingPlace{"fail_zone", "style = \"barrier\"", "Barrier", -9.0f,
                                                         "The bus left the course"}),
                          [](const auto& info) { return std::string(info.param.object_name); });
+
+// The bus drops in with a splash where it came in, on the surface.
+TEST_F(PickupHazardTest, TheBusDrivingIntoTheWaterThrowsUpASplashWhereItCameIn) {
+    build_piece("water", "across_m = 20.0\nalong_m = 40.0", 60.0f, 20.0f);
+    SceneObject& water = object("Water");
+    SceneObject& splash = object("Splash");
+    EXPECT_FALSE(splash.is_shown_self()) << "no spray before the bus comes";
+    const Vec3 entry = water.transform_point({-6.0f, 0.0f, 10.0f});
+    park_bus(entry);
+    until_physics_step();
+    ASSERT_TRUE(splash.is_shown_self());
+    EXPECT_LT(flat_distance(splash.position(), entry), 1.0f);
+    EXPECT_LT(std::abs(splash.position().y - water.position().y), 0.5f) << "on the surface";
+    EXPECT_EQ(splash.get<ParticleEffect>()->style, ParticleEffect::Style::splash);
+}
 
 TEST_F(PickupHazardTest, AHammerHitShakesTheCameraFromTheNextFrameForTwoSeconds) {
     build_piece("hammer", "", 60.0f);
@@ -251,6 +305,30 @@ TEST_F(PickupHazardTest, ASelfScoringCoinShowsFiveHundredAndHides) {
     EXPECT_EQ(points(), "500");
     EXPECT_FALSE(coin.is_shown_self());
     EXPECT_EQ(playercontroller::coinscore, 0.0f);
+}
+
+// Two bonus coins off the racing line, built last to first as a level builds them: each its own
+// line on the screen, the first on the road on the upper line, each showing its own 500 once
+// taken, none of it in the level's points.
+TEST_F(PickupHazardTest, EachBonusCoinShowsItsOwnFiveHundred) {
+    build_piece("bonus_coin", "", 120.0f, -4.0f);
+    build_piece("bonus_coin", "", 50.0f, -4.0f);
+    std::vector<SceneObject*> coins;  // in road order
+    for (SceneObject* child : level_root().children())
+        if (child->name() == "BonusCoin") coins.insert(coins.begin(), child);
+    ASSERT_EQ(coins.size(), 2u);
+    auto line = [&](int k) -> UiText& { return *coins[k]->get<CoinScript>()->coinstext.get(); };
+    EXPECT_LT(line(0).rect.offset.y, line(1).rect.offset.y) << "the first coin on the road has the upper line";
+    EXPECT_EQ(line(0).text, "0");
+    touch(*coins[0]);
+    EXPECT_EQ(line(0).text, "500");
+    EXPECT_EQ(line(1).text, "0");
+    EXPECT_FALSE(coins[0]->is_shown_self());
+    touch(*coins[1]);
+    EXPECT_EQ(line(1).text, "500") << "each coin counts its own, not a running total";
+    run_s(1.5f);
+    EXPECT_EQ(playercontroller::coinscore, 0.0f);
+    EXPECT_EQ(points(), "0");
 }
 
 TEST_F(PickupHazardTest, TheRewindButtonComesAndGoesWithTheDrivingControlsAndRewindsTheDrivenBus) {

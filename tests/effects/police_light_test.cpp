@@ -126,10 +126,7 @@ namespace {
 TEST(PoliceLight, TheFirstLevelsPoliceCarBlinks) {
     LogCapture log;
     Engine engine;
-    engine.store().set_int(keys::kCurrentLevel, 0);
-    engine.store().set_int(keys::kSelectedBus, 1);
-    engine.load_scene_now(scenes::kLevel1);
-    step_frames(engine, 2);
+    start_scene(engine, scenes::kLevel1);
     SceneObject* car = engine.find_by_name("PoliceCar");
     ASSERT_NE(car, nullptr);
     SceneObject* lamps = car->child("PoliceLightBar")->child("PoliceLamps");

@@ -6,6 +6,7 @@
 
 #include "flow/gameplay_script.h"
 #include "game/road.h"
+#include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "tests/flow/level1_fixture.h"
 
@@ -26,7 +27,14 @@ TEST_P(LevelEndHold, StopsTheBusForGoodAndCountsNothingMore) {
     engine.services().held_drive = {1.0f, 0.0f, false};
     for (int frame = 0; frame < 60 * 20 && kit.speed_kmh() < 35.0f; ++frame) engine.step(kDt_s);
     ASSERT_GT(kit.speed_kmh(), 35.0f);
-    const float points = playercontroller::coinscore;
+    // A coin counts a moment after it is touched, so the score the end must keep is that of every
+    // coin touched so far (their colliders go off at the touch).
+    int touched_coins = 0;
+    engine.for_each_object([&](SceneObject& o) {
+        const Collider* box = o.tag() == tags::kCoins ? o.get<Collider>() : nullptr;
+        if (box && !box->is_enabled()) ++touched_coins;
+    });
+    const float points = 100.0f * static_cast<float>(touched_coins);
 
     (controller().*GetParam().end)();
     run_s(4.0f);  // the player still holds the accelerator

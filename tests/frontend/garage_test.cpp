@@ -71,7 +71,7 @@ TEST_F(Garage, BuyOpensThePurchaseDialogFromExactlyThePrice) {
     }
 }
 
-// Yes does not rerun the status display: the price stays up until the player browses.
+// An owned bus shows no price, from the moment it is bought.
 TEST_F(Garage, BuyingWithExactlyThePriceLeavesNoCashAndOwnsTheBus) {
     open(1000);
     browse_right(1);
@@ -83,9 +83,9 @@ TEST_F(Garage, BuyingWithExactlyThePriceLeavesNoCashAndOwnsTheBus) {
     EXPECT_FALSE(is_shown(engine, "Buy Dialog"));
     EXPECT_FALSE(is_shown(engine, "Locked"));
     EXPECT_FALSE(is_shown(engine, "Buy"));
-    EXPECT_EQ(price_text(), "1000 $");
+    EXPECT_EQ(price_text(), "");
     step_frames(engine, 1);
-    EXPECT_EQ(price_text(), "1000 $");
+    EXPECT_EQ(price_text(), "");
 
     ASSERT_TRUE(press(engine, "Left Arrow"));
     step_frames(engine, 1);
@@ -109,6 +109,57 @@ TEST_F(Garage, SelectOnALockedBusActsAsBuy) {
     step_frames(engine, 5);
     EXPECT_EQ(engine.scene_name(), scenes::kBusSelection);
     EXPECT_FALSE(is_shown(engine, "Loading Overlay"));
+}
+
+// The dialogs name the bus, its price and the cash; on the way to driving a locked bus they say to
+// buy it first.
+TEST_F(Garage, PurchaseDialogsNameTheBusItsPriceAndTheCash) {
+    struct Case {
+        const char* press;
+        int cash;
+        const char* dialog;
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Buy", 5000, "Buy Dialog", "Buy Text", "The School costs 1000 $; you have 5000 $."},
+        {"Select", 5000, "Buy Dialog", "Buy Text", "Buy it first to drive it.\nThe School costs 1000 $; you have 5000 $."},
+        {"Buy", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
+         "The School costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
+        {"Select", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
+         "Buy it first to drive it.\nThe School costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + " with " + std::to_string(c.cash));
+        open(c.cash);
+        browse_right(1);
+        ASSERT_TRUE(press(engine, c.press));
+        EXPECT_TRUE(is_shown(engine, c.dialog));
+        EXPECT_EQ(text_of(engine, c.line), c.expected);
+    }
+}
+
+// It opens on the bus being driven when that is an owned one, and the camera glides to its stop.
+TEST_F(Garage, OpensOnTheSelectedOwnedBus) {
+    struct Case {
+        int selected;
+        bool owned;
+        int opens_on;
+    };
+    for (const Case c : {Case{3, true, 3}, Case{5, true, 5}, Case{4, false, 1}, Case{1, true, 1}, Case{9, true, 1}}) {
+        SCOPED_TRACE("bus " + std::to_string(c.selected));
+        engine.store().set_int(keys::kSelectedBus, c.selected);
+        if (c.selected >= 2 && c.selected <= kBusCount) engine.store().set_int(keys::bus_status(c.selected), c.owned ? 1 : 0);
+        open();
+        EXPECT_EQ(garage().current_bus(), c.opens_on);
+        for (int bus = 1; bus <= kBusCount; ++bus)
+            EXPECT_EQ(is_shown(engine, "Showcase Bus " + std::to_string(bus)), bus == c.opens_on) << bus;
+        EXPECT_EQ(is_shown(engine, "Left Arrow"), c.opens_on != 1);
+        EXPECT_FALSE(is_shown(engine, "Locked"));
+        EXPECT_EQ(price_text(), "");
+        step_frames(engine, 300);
+        EXPECT_NEAR(object_named(engine, "Garage Camera")->local_position().x, garage().camvalx[c.opens_on - 1], 0.01f);
+    }
 }
 
 // At either end the arrow disappears within a frame; a step that still arrives there wraps the
@@ -209,6 +260,7 @@ TEST_F(Garage, SelectingAnOwnedBusHandsOverWithOrWithoutAnInterstitial) {
     for (bool advert : {false, true}) {
         SCOPED_TRACE(advert ? "interstitial ready" : "no interstitial");
         engine.store().set_int(keys::bus_status(3), 1);
+        engine.store().set_int(keys::kSelectedBus, 1);  // the garage opens on bus 1
         open();
         engine.scripted_ads()->interstitial_available = advert;
         const int shown_before = engine.scripted_ads()->interstitials_shown;

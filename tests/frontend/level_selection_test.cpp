@@ -192,6 +192,16 @@ TEST(LevelListDisplay, PressingALockedLevelSaysWhichLevelOpensIt) {
     EXPECT_EQ(text_of(engine, "Locked Hint"), "Finish Level 3 to open Level 4");
     step_seconds(engine, 2.6f);
     EXPECT_FALSE(is_shown(engine, "Locked Hint"));
+
+    // The tile under the lock says the same, over all of the tile's own button.
+    ASSERT_TRUE(press(engine, "Level 5 Locked Tile"));
+    step_frames(engine, 1);
+    EXPECT_EQ(text_of(engine, "Locked Hint"), "Finish Level 4 to open Level 5");
+    const UiRect tile = object_named(engine, "Level 5 Button")->get<UiButton>()->rect;
+    const UiRect catcher = object_named(engine, "Level 5 Locked Tile")->get<UiButton>()->rect;
+    EXPECT_EQ(catcher.offset, tile.offset);
+    EXPECT_EQ(catcher.size, tile.size);
+    EXPECT_FALSE(is_shown(engine, "Level 3 Locked Tile")) << "an open level's tile plays it";
 }
 
 // The Sound button says which way the sound is, after the dialog changes it too.

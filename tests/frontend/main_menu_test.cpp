@@ -46,6 +46,7 @@ TEST(MainMenuStart, EachStartShowsStoresAndPromptsAsItsStoreSays) {
         step_frames(engine, 1);
 
         EXPECT_EQ(is_shown(engine, "Logo"), c.logo_shown);
+        EXPECT_TRUE(is_shown(engine, "Menu Title")) << "the game's name stays, under the logo when it shows";
         EXPECT_EQ(is_shown(engine, "Rate Us Dialog"), c.prompt_shown);
         EXPECT_TRUE(is_shown(engine, "MainMenuButtons")) << "the buttons are shown last in every case";
         EXPECT_FALSE(is_shown(engine, "Exit Dialog"));
@@ -164,6 +165,25 @@ TEST_F(MainMenu, SoundSettingSwitchesTheFlagTheTicksAndTheMenuSound) {
     EXPECT_TRUE(is_shown(engine, "Music Player"));
     EXPECT_TRUE(object_named(engine, "Tick On")->is_shown_self());
     EXPECT_FALSE(object_named(engine, "Tick Off")->is_shown_self());
+}
+
+// Closing the dialog without a choice keeps the setting either way, ticks and music included.
+TEST_F(MainMenu, SoundDialogsCloseButtonKeepsTheSetting) {
+    start(scenes::kMainMenu1);
+    for (const char* setting : {"OFF", "ON"}) {
+        SCOPED_TRACE(setting);
+        const bool off = std::string_view(setting) == "OFF";
+        ASSERT_TRUE(press(engine, "Sound"));
+        ASSERT_TRUE(press(engine, setting));
+        ASSERT_TRUE(press(engine, "Sound"));
+        const uint64_t clicks_before = clicks(engine);
+        ASSERT_TRUE(press(engine, "Sound Close"));
+        EXPECT_EQ(clicks(engine), clicks_before + 1);
+        EXPECT_FALSE(is_shown(engine, "Sound Dialog"));
+        EXPECT_EQ(MainMenuScriptNew::isSoundOn, off);
+        EXPECT_EQ(is_shown(engine, "Music Player"), !off);
+        EXPECT_EQ(object_named(engine, "Tick Off")->is_shown_self(), off);
+    }
 }
 
 TEST_F(MainMenu, LevelListShowsItsSoundObjectOnlyWhileSoundIsOn) {

@@ -65,7 +65,7 @@ TEST(SettingsPanel, EverySettingMadeOnThePanelSurvivesARestart) {
     TempDir dir;
     const std::string store = dir.file("settings.db");
     {
-        Engine engine{EngineOptions{store}};
+        Engine engine{EngineOptions{store, nullptr}};
         open_menu_panel(engine);
         for (const PanelCase& c : cases) press(engine, c.button, c.presses);
         press(engine, "Key Drive forward");
@@ -73,7 +73,7 @@ TEST(SettingsPanel, EverySettingMadeOnThePanelSurvivesARestart) {
         ASSERT_EQ(settings.awaiting_key, Action::drive_forward) << "the key button waits for a key";
         ASSERT_EQ(settings.bind(*settings.awaiting_key, kKeyI), BindResult::bound);
     }
-    Engine engine{EngineOptions{store}};
+    Engine engine{EngineOptions{store, nullptr}};
     for (const PanelCase& c : cases) EXPECT_EQ(engine.services().settings.get(c.setting), c.expected) << c.button;
     EXPECT_EQ(engine.services().settings.key_for(Action::drive_forward), kKeyI);
     open_menu_panel(engine);
@@ -124,7 +124,7 @@ TEST(SettingsPanel, HostileStoredSettingsAreBroughtIntoRange) {
     for (const HostileCase& c : cases) {
         TempDir dir;
         { SettingsStore(dir.file("s.db")).set_int(c.key, c.stored); }
-        Engine engine{EngineOptions{dir.file("s.db")}};
+        Engine engine{EngineOptions{dir.file("s.db"), nullptr}};
         EXPECT_EQ(engine.services().settings.get(c.setting), c.read) << c.key << " = " << c.stored;
     }
 }
@@ -147,7 +147,7 @@ TEST(SettingsPanel, HostileStoredKeysFallBackToTheDefaults) {
             store.set_int("SettingsKeyDriveBack", kKeyI);  // a good rebinding beside the bad one
             store.set_int(key, stored);
         }
-        Engine engine{EngineOptions{dir.file("s.db")}};
+        Engine engine{EngineOptions{dir.file("s.db"), nullptr}};
         for (int i = 0; i < PlayerSettings::kActions; ++i)
             EXPECT_EQ(engine.services().settings.key_for(Action(i)), PlayerSettings::default_key(Action(i))) << key << " = " << stored;
     }

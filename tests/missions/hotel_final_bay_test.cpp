@@ -31,32 +31,25 @@ TEST_F(HotelRunTest, TheValetTouchingTheBusOffersTheEnterButtonWhichHandsBackThe
     EXPECT_FALSE(shown("WalkJoystick"));
     EXPECT_FALSE(shown("Valet"));
     EXPECT_FALSE(shown(kEnterCarButton));
-    EXPECT_TRUE(shown(kExitCarOnTheWayButton));
     EXPECT_FALSE(is_frozen()) << "the bus frozen at the hotel drives again";
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
-// On the way to the car park the valet may get out only while the bus stands, which then waits.
-TEST_F(HotelRunTest, OnTheWayTheValetGetsOutOnlyOfAStandingBus) {
+// On the way to the car park the valet has no button to get out, standing or moving; the bus
+// drives until it is parked.
+TEST_F(HotelRunTest, OnTheWayTheValetHasNoWayOut) {
     start_run();
     hand_over();
     valet_gets_in();
-    bus().get<RigidBody>()->set_velocity(bus().forward() * 8.0f);
-    run_s(0.1f);
-    press(kExitCarOnTheWayButton);
-    EXPECT_FALSE(shown("Valet")) << "no getting out at speed";
-    bus().get<RigidBody>()->set_velocity(Vec3(0.0f));
-    run_s(1.0f);
-    press(kExitCarOnTheWayButton);
-    run_s(0.1f);
-    EXPECT_TRUE(shown("Valet"));
-    EXPECT_TRUE(is_frozen());
-    EXPECT_TRUE(shown("WalkJoystick"));
-    EXPECT_FALSE(shown(kExitCarOnTheWayButton));
-    EXPECT_FALSE(game_buttons_shown());
-    valet_gets_in();
-    EXPECT_FALSE(is_frozen());
-    EXPECT_TRUE(game_buttons_shown());
+    for (const float speed_mps : {8.0f, 0.0f}) {
+        bus().get<RigidBody>()->set_velocity(bus().forward() * speed_mps);
+        run_s(1.0f);
+        for (const UiButton* button : engine.find_all<UiButton>())
+            EXPECT_NE(button->label, "Get Out") << button->object().name();
+        EXPECT_FALSE(shown("Valet"));
+        EXPECT_FALSE(is_frozen());
+        EXPECT_TRUE(game_buttons_shown());
+    }
 }
 
 // The level ends 6 s after the first parked frame, once, however long the bus stays or if it
@@ -77,7 +70,6 @@ TEST_F(HotelRunTest, TheFinalBayCompletesTheLevelOnceSixSecondsAfterParking) {
         ASSERT_TRUE(is_frozen());
         EXPECT_FALSE(game_buttons_shown());
         EXPECT_FALSE(final_bay().object().child(child_names::kParkingPath)->is_shown_self());
-        EXPECT_FALSE(shown(kExitCarOnTheWayButton)) << "the exit-car button goes with the bay's guide";
         if (leaves) {
             bus().get<RigidBody>()->set_kinematic(false);
             move_bus_away();

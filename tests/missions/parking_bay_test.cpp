@@ -161,3 +161,41 @@ TEST_F(BayTest, TheTerminalOpensItsDoorByItselfAndItsPassengersWalkOff) {
 }
 
 }  // namespace
+
+// The bay's outline tells the driver when the bus is in: green while its middle is in the box
+// (anywhere along a box a bus and a half long, a little off to either side), yellow again once
+// it has left, and yellow for a bus only alongside or just short of the box.
+TEST_F(BayTest, TheOutlineTurnsGreenWhileTheBusIsInTheBox) {
+    struct Spot {
+        const char* where;
+        Vec3 offset_m;  // in the bay's frame
+        bool green;
+    };
+    const Spot spots[] = {
+        {"in the middle", {0.0f, 0.0f, 0.0f}, true},
+        {"near the front of the box", {0.0f, 0.0f, 3.0f}, true},
+        {"near the back of the box", {0.0f, 0.0f, -3.0f}, true},
+        {"a little towards the kerb", {1.0f, 0.0f, 0.0f}, true},
+        {"alongside in the next lane", {-4.5f, 0.0f, 0.0f}, false},
+        {"short of the box", {0.0f, 0.0f, -16.0f}, false},
+    };
+    const auto outline_colours = [&](const SceneObject& bay) {
+        std::vector<Colour> colours;
+        for (const SceneObject* line : bay.child(0)->children()) colours.push_back(line->get<Visual>()->colour);
+        return colours;
+    };
+    const std::vector<Colour> yellow = outline_colours(stop->object());
+    bus(1).set_rotation(stop->object().rotation());  // facing along the road, as a bus in a lane does
+    run_s(0.1f);
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.where);
+        drive_bus_into(stop->object(), 1, spot.offset_m);
+        run_s(0.2f);
+        const std::vector<Colour> now = outline_colours(stop->object());
+        EXPECT_EQ(now.size(), 4u) << "four painted lines";
+        for (const Colour& colour : now) EXPECT_EQ(colour.g > colour.r, spot.green) << "green is more green than red";
+        drive_bus_away();
+        run_s(0.2f);
+        EXPECT_EQ(outline_colours(stop->object()), yellow) << "yellow again once the bus has gone";
+    }
+}

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "game/game_keys.h"
+#include "platform/settings_store.h"
 #include "platform/temp_dir.h"
 
 LogCapture::LogCapture() {
@@ -70,6 +72,13 @@ void step_frames(Engine& engine, int frames, float dt_s) {
 
 void step_seconds(Engine& engine, float seconds, float dt_s) {
     step_frames(engine, static_cast<int>(std::ceil(seconds / dt_s - 1e-4f)), dt_s);
+}
+
+void start_scene(Engine& engine, const std::string& scene, int level_index, int bus) {
+    engine.store().set_int(keys::kCurrentLevel, level_index);
+    engine.store().set_int(keys::kSelectedBus, bus);
+    engine.load_scene_now(scene);
+    step_frames(engine, 2);
 }
 
 TempDir::TempDir() {

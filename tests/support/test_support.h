@@ -39,6 +39,8 @@ float flat_distance(Vec3 a, Vec3 b);
 
 void step_frames(Engine& engine, int frames, float dt_s = 1.0f / 60.0f);
 void step_seconds(Engine& engine, float seconds, float dt_s = 1.0f / 60.0f);
+// `scene` as play reaches it with level index `level_index` and bus `bus` chosen, two frames in.
+void start_scene(Engine& engine, const std::string& scene, int level_index = 0, int bus = 1);
 
 // A fresh temporary directory for one test, removed with it.
 class TempDir {

@@ -2,6 +2,8 @@
 // stops where the route says, and presses a route button once it is shown.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/buses.h"
 #include "platform/autopilot.h"
 #include "platform/components.h"
@@ -169,6 +171,70 @@ TEST_F(AutopilotTest, AStepInAMovingFrameIsReachedWhereThatObjectHasGone) {
     run_until([&] { return pilot.step_index() >= 1; }, 40.0f);
     EXPECT_EQ(pilot.step_index(), 1u);
     EXPECT_GT(bus->position().z, 75.0f) << "it went on to where the marker's frame put the point";
+}
+
+// Switched on with the bus already 50 m up the road, it takes over at the first step neither the
+// bus nor the game is past: steps a few metres behind still count as ahead, and a step's own
+// word (is_done) beats where its point lies.
+TEST_F(AutopilotTest, TakingOverLateStartsAtTheFirstStepNeitherTheBusNorTheGameIsPast) {
+    struct Case {
+        const char* name;
+        int not_done_behind;  // index of a step behind the bus the game says is not done; -1: none
+        int done_ahead;       // index of a step ahead the game says is done; -1: none
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"by position alone", -1, -1, 2},
+        {"a step behind the game is not past", 1, -1, 1},
+        {"a step ahead the game is past", -1, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RouteStep> steps(5);
+        const float z_m[] = {20.0f, 30.0f, 48.0f, 80.0f, 150.0f};
+        for (size_t i = 0; i < steps.size(); ++i) steps[i].point = {0.0f, 0.0f, z_m[i]};
+        steps[2].stop_s = 10.0f;  // so it is still the current step a frame later
+        if (c.not_done_behind >= 0) steps[c.not_done_behind].is_done = [] { return false; };
+        if (c.done_ahead >= 0) steps[c.done_ahead].is_done = [] { return true; };
+        route->steps = steps;
+        route->along_m = [](Vec3 world) { return world.z; };
+        engine.services().autopilot_on = false;
+        bus->set_position({0.0f, 0.5f, 50.0f});
+        step_frames(engine, 2);
+        engine.services().autopilot_on = true;
+        step_frames(engine, 1);
+        EXPECT_EQ(bus->get<Autopilot>()->step_index(), c.expected);
+    }
+}
+
+// A route that cannot say how far along the road a point lies goes on, after a pause, from the
+// step it was at rather than from its first.
+TEST_F(AutopilotTest, WithoutDistancesAlongTheRoadItResumesAtItsOwnStep) {
+    Autopilot& pilot = *bus->get<Autopilot>();
+    run_until([&] { return pilot.step_index() >= 1; }, 40.0f);
+    ASSERT_EQ(pilot.step_index(), 1u);
+    engine.services().autopilot_on = false;
+    step_seconds(engine, 1.0f);
+    engine.services().autopilot_on = true;
+    step_frames(engine, 1);
+    EXPECT_EQ(pilot.step_index(), 1u);
+}
+
+// Taken over past a stop whose button is already up (the player drove there), the bus stops where
+// it is, rather than turning back for the point, and presses the button.
+TEST_F(AutopilotTest, AStopWhoseButtonIsUpCountsAsReachedWhereTheBusStands) {
+    route->steps[1].point = {0.0f, 0.0f, 40.0f};
+    route->steps.erase(route->steps.begin());
+    engine.services().autopilot_on = false;
+    bus->set_position({0.0f, 0.5f, 52.0f});  // 12 m past the point
+    door_button->object().show();
+    step_seconds(engine, 1.0f);
+    engine.services().autopilot_on = true;
+    Autopilot& pilot = *bus->get<Autopilot>();
+    run_until([&] { return pilot.step_index() >= 1; }, 5.0f);
+    EXPECT_EQ(doors->presses, 1);
+    EXPECT_EQ(pilot.step_index(), 1u);
+    EXPECT_GT(bus->position().z, 50.0f) << "it did not drive back to the point";
 }
 
 }  // namespace

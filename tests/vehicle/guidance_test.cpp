@@ -38,8 +38,27 @@ TEST_F(GuidanceTest, HintsFollowThePassengerStopStepByStep) {
     EXPECT_EQ(hint(), "Press Open Door to let the passengers on");
     EXPECT_FALSE(arrow_shown()) << "the button is the goal now";
     press("OpenDoor");
-    run_s(8.0f);
+    run_s(0.3f);
+    EXPECT_EQ(hint(), "The passengers are getting on: wait for them") << "not still the parking hint";
+    EXPECT_FALSE(arrow_shown()) << "nowhere to drive while they board";
+    run_s(7.0f);
     EXPECT_EQ(hint(), "Drive to the terminal") << "the stop is done; the terminal is next";
+}
+
+// Far from the goal and well off the road, the hint sends the player back to it; near the goal
+// (a bay or forecourt may lie beside the road) the goal's own hint stays.
+TEST_F(GuidanceTest, OffTheRoadTheHintSaysGetBackOnIt) {
+    confirm_objective();
+    SceneObject& bus = object("Bus 1");
+    const SceneObject& stop = engine.find_first<ParkingPositionScript>()->object();
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float along_m = road.along_nearest(stop.position()) - 60.0f;
+    const Vec3 on_road = road.point_at(along_m), across = road.right_at(along_m);
+    for (const auto& [aside_m, expected] : {std::pair{0.0f, "Drive to the bus stop"}, std::pair{30.0f, "Get back on the road"}}) {
+        bus.set_position(on_road + across * aside_m + Vec3(0.0f, 0.3f, 0.0f));
+        run_s(0.3f);
+        EXPECT_EQ(hint(), expected) << aside_m << " m aside";
+    }
 }
 
 // The arrow turns towards the goal: a goal to the bus's right turns it clockwise on screen.
@@ -64,5 +83,21 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
     const Vec3 bus = object("Bus 1").position(), pointer = map->pointer->position();
     EXPECT_NEAR(pointer.x, bus.x, 1e-3f);
     EXPECT_NEAR(pointer.z, bus.z, 1e-3f);
+}
+}  // namespace
+
+namespace {
+class PoliceStopGuidance : public Level1Test {};
+
+// Level 3, played by the autopilot: once the ticket is closed and the driver walks to the bus, the
+// hint says why the bus waits instead of going blank.
+TEST_F(PoliceStopGuidance, TheHintSaysTheDriverIsGettingOn) {
+    start_level(2);
+    engine.services().autopilot_on = true;
+    confirm_objective();
+    for (int frame = 0; frame < 60 * 150 && !is_shown("CarDriver"); ++frame) step_frames(engine, 1, kDt_s);
+    ASSERT_TRUE(is_shown("CarDriver")) << "the autopilot closes the ticket";
+    step_frames(engine, 12, kDt_s);
+    EXPECT_EQ(text_of("HintText"), "The driver is getting on the bus: wait for them");
 }
 }  // namespace

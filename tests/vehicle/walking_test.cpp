@@ -7,6 +7,7 @@
 #include "platform/physics.h"
 #include "platform/settings_store.h"
 #include "tests/support/test_support.h"
+#include "vehicle/walker_autopilot.h"
 #include "vehicle/walking_player.h"
 
 namespace {
@@ -78,6 +79,46 @@ TEST_F(WalkingTest, DriverWalksWhereTheStickPointsSeenFromTheCameraOnTheGround) 
     joystick->release_touch();
     step_frames(engine, 1);
     EXPECT_FALSE(animator.get_bool("walk"));
+}
+
+// The walker's autopilot switched on part way along a walk heads for the end of the leg the
+// walker is on, never back to the waypoints already behind it; switched on where it came out, it
+// walks the waypoints from the first.
+TEST_F(WalkingTest, WalkerAutopilotTakesUpTheLegTheWalkerIsOn) {
+    struct Case {
+        const char* name;
+        Vec3 walked_to;     // by hand, before the autopilot comes on
+        float least_x_m;    // it never goes back west of this
+        Vec3 first_goal;    // the waypoint it heads for first
+    };
+    const Case cases[] = {
+        {"where it came out", {-5.0f, 0.0f, 0.0f}, -5.1f, {0.0f, 0.0f, 0.0f}},
+        {"half way along the first leg", {6.0f, 0.0f, 0.3f}, 5.9f, {10.0f, 0.0f, 0.0f}},
+        {"on the last leg", {10.4f, 0.0f, 6.0f}, 9.5f, {10.0f, 0.0f, 12.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine world;
+        SceneObject& walker_object = world.create("Walker");
+        walker_object.set_position({-5.0f, 0.0f, 0.0f});
+        walker_object.add<WalkingPlayer>();
+        auto& pilot = walker_object.add<WalkerAutopilot>();
+        pilot.waypoints = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 12.0f}};
+        step_frames(world, 1);  // out, on the stick
+        walker_object.set_position(c.walked_to);
+        world.services().autopilot_on = true;
+        const Vec3 from = walker_object.position();
+        step_frames(world, 20);
+        const Vec3 moved = walker_object.position() - from;
+        EXPECT_GT(glm::dot(normalised(moved), normalised(c.first_goal - from)), 0.9f);
+        float least_x_m = walker_object.position().x;
+        for (int frame = 0; frame < 60 * 20 && !pilot.is_done(); ++frame) {
+            step_frames(world, 1);
+            least_x_m = std::min(least_x_m, walker_object.position().x);
+        }
+        EXPECT_TRUE(pilot.is_done());
+        EXPECT_GE(least_x_m, c.least_x_m);
+    }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(InputKeys, F8SwitchesTheQualityAndTheMenuStillDraws) {
 TEST_F(InputKeys, OnlyF9TogglesTheAutopilot) {
     key(SDL_SCANCODE_TAB);
     EXPECT_FALSE(game->engine().services().autopilot_on);
-    game->engine().services().driving_controls_up = true;  // a running level
+    game->engine().services().level_running = true;  // a running level
     key(SDL_SCANCODE_F9);
     EXPECT_TRUE(game->engine().services().autopilot_on);
     key(SDL_SCANCODE_F9);

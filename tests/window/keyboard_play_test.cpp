@@ -92,15 +92,19 @@ TEST_F(KeyboardPlay, FromTheSplashToALevelAndThroughItsDialogs) {
     tab_and_enter("ResumeButton");
     EXPECT_FALSE(PauseMenuScript::isGamePaused);
     EXPECT_FALSE(focus.ring(layout).has_value()) << "the ring left with the pause dialog";
-    focus.activate(layout);  // shows the ring again, presses nothing
+    focus.activate(layout);  // a stray Enter while driving: no ring, nothing pressed
     step_frames(engine, 1);
-    EXPECT_TRUE(focus.is_ring_shown());
+    EXPECT_FALSE(focus.is_ring_shown()) << "the ring does not come back onto the driving controls";
+    focus.activate(layout);
+    step_frames(engine, 1);
     EXPECT_FALSE(PauseMenuScript::isGamePaused);
     for (const VehicleController* vehicle : engine.find_all<VehicleController>())
         EXPECT_FALSE(vehicle->police_light_on) << "the siren was not toggled by surprise";
 
     engine.find_first<GameplayScript>()->ShowGameComplete();
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"ShineButton", "CompleteHomeButton", "NextButton"}));
+    focus.move(FocusMove::next, layout);  // the ring is hidden: the first key shows it where focus starts
+    EXPECT_EQ(focused(), "NextButton") << "the focus starts on Next";
     tab_and_enter("NextButton");
     run_until_scene(scenes::kLevel1);
     EXPECT_EQ(engine.store().get_int(keys::kCurrentLevel, -1), 1);
@@ -116,6 +120,8 @@ TEST_F(KeyboardPlay, ALevelThatRunsOutOfTimeEndsOnDialogsTheKeyboardReaches) {
     step_seconds(engine, engine.find_first<GameplayScript>()->LevelTime + 1.0f);
     ASSERT_TRUE(GameplayScript::isGameComplete) << "the clock ran out";
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"FailHomeButton", "FailRestartButton"}));
+    focus.ring(layout);  // the ring is still up from the objective dialog, and moves into this one
+    EXPECT_EQ(focused(), "FailRestartButton") << "the focus starts on Restart";
     tab_and_enter("FailHomeButton");
     run_until_scene(scenes::kMainMenu1);
     close_advert();  // the menu offers one on the way back
@@ -131,7 +137,7 @@ TEST_F(KeyboardPlay, MenuDialogsKeepTheFocusToThemselves) {
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"Yes", "No"}));
     tab_and_enter("No");
     tab_and_enter("Sound");
-    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ON", "OFF"}));
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"Sound Close", "ON", "OFF"}));
     tab_and_enter("ON");
     EXPECT_TRUE(focus.ring(layout).has_value());
     EXPECT_EQ(focused(), "Play") << "the dialog closed with its button: focus falls to the first";

@@ -3,6 +3,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/window/scene_reader.h"
 #include "platform/window/ui_layout.h"
 #include "tests/support/test_support.h"
@@ -156,6 +157,49 @@ TEST(SceneReader, WorldTextAndLensFlaresAreCollectedWherePlaced) {
     EXPECT_EQ(frame.texts[0].position, Vec3(1, 2, 3));
     ASSERT_FALSE(frame.glows.empty());
     for (const Sprite& glow : frame.glows) EXPECT_EQ(glow.centre, Vec3(4, 5, 6));
+}
+
+// World text is drawn over the scene, so the reader leaves out what the eye could not see: words
+// behind a solid collider, and one-sided words seen from behind; their own board in front of them
+// and a trigger volume hide nothing.
+TEST(SceneReader, WorldTextBehindASolidOrFacingAwayIsLeftOut) {
+    struct Case {
+        const char* name;
+        float wall_z;        // a 4 m box between the eye (z = -10) and the words (z = 0); 0: none
+        bool wall_is_trigger;
+        bool one_sided;
+        float facing_yaw_deg;  // of the words' object; 0 faces +Z, away from the eye
+        bool seen;
+    };
+    const Case cases[] = {
+        {"in the open", 0.0f, false, false, 0.0f, true},
+        {"behind a wall", -5.0f, false, false, 0.0f, false},
+        {"behind a trigger volume", -5.0f, true, false, 0.0f, true},
+        {"on its own board", -0.15f, false, false, 0.0f, true},
+        {"one-sided, turned to the eye", 0.0f, false, true, 180.0f, true},
+        {"one-sided, turned away", 0.0f, false, true, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        add_camera(engine, "Eye", 0).object().set_position({0, 1, -10});
+        SceneObject& words = engine.create("Words");
+        words.set_position({0, 1, 0});
+        words.set_euler_deg({0, c.facing_yaw_deg, 0});
+        Text3D& text = words.add<Text3D>();
+        text.text = "VALET";
+        text.one_sided = c.one_sided;
+        if (c.wall_z != 0.0f) {
+            SceneObject& wall = engine.create("Wall");
+            wall.set_position({0, 1, c.wall_z});
+            Collider& box = wall.add<Collider>();
+            box.size = {4, 4, 0.1f};
+            box.is_trigger = c.wall_is_trigger;
+        }
+        step_frames(engine, 3);  // the physics world learns of the wall
+        SceneReader reader;
+        EXPECT_EQ(reader.read(engine).texts.size(), c.seen ? 1u : 0u);
+    }
 }
 
 // The animator's speed reaches the clip it plays: a slowed flag sways at its slowed pace, and a

@@ -7,6 +7,7 @@
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
+#include "platform/window/ui_draw.h"
 #include "platform/window/ui_layout.h"
 #include "tests/support/test_support.h"
 
@@ -201,3 +202,20 @@ TEST(MainMenuDialogs, TheExitPromptOpensAboveTheSoundDialog) {
     EXPECT_NE(hit->object().name(), "ON") << "the sound dialog's buttons are under the prompt";
 }
 }  // namespace
+
+// What a sign in the world must not cover: every widget with something on it, not an empty text
+// and not a dialog's full-screen dimming.
+TEST(InterfaceFootprint, HoldsTheWidgetsToReadOrPressOnly) {
+    Engine engine;
+    UiText& hint = engine.create("Hint").add<UiText>();
+    hint.rect = {{0.5f, 0}, {0, 165}, {760, 40}};
+    hint.text = "Get back on the road";
+    engine.create("Empty").add<UiText>().rect = {{0.5f, 0.5f}, {0, 0}, {400, 40}};
+    engine.create("Dimming").add<UiImage>().rect = {{0.5f, 0.5f}, {0, 0}, {1280, 720}};
+    engine.create("Button").add<UiButton>().rect = {{1, 0}, {-60, 50}, {80, 80}};
+    const UiLayout layout = UiLayout::for_window({1280, 720});
+    const std::vector<ScreenRect> footprint = interface_footprint(layout, visible_ui_elements(engine));
+    ASSERT_EQ(footprint.size(), 2u);
+    EXPECT_NEAR(footprint[0].min.x, 260.0f, 0.01f);   // the hint
+    EXPECT_NEAR(footprint[1].min.x, 1180.0f, 0.01f);  // the button
+}

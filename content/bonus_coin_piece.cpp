@@ -1,0 +1,47 @@
+// The piece "bonus_coin": one large coin off the racing line (by default on the far side of the
+// road) that counts its own 500 points on a line of the gameplay screen, "Bonus coin" and the
+// coin's score, and vanishes when the bus takes it. Its points are its own: they do not count
+// toward the level's points target, so the autopilot leaves it where it is.
+#include <string>
+
+#include "content/course_kit.h"
+#include "content/ui_kit.h"
+#include "courses/coin_script.h"
+#include "platform/engine.h"
+
+namespace {
+// No sparkle: the coin hides itself when taken, and an effect on it would go with it.
+constexpr CoinLook kBonusLook{{3.4f, 4.0f, 3.4f}, 2.2f, {2.1f, 0.3f, 2.1f}, {1.0f, 0.55f, 0.1f, 1.0f}, {0.55f, 0.2f, 0.0f, 1.0f}, false};
+constexpr float kRowHeight_px = 44.0f;
+constexpr float kLowestLine_px = 380.0f;
+
+// The level builds its pieces last to first, so the k-th bonus coin built (from 0) is the k-th
+// from the end of the road: its line goes k lines up from the lowest, and the lines read in road
+// order from the top, under the health bar on the right.
+UiText& build_bonus_line(Engine& engine, SceneObject& level_root, int k) {
+    const float y = kLowestLine_px - kRowHeight_px * static_cast<float>(k);
+    SceneObject& line = ui_panel(engine, &level_root, "BonusCoinLine " + std::to_string(k + 1), ui_rect(1, 0, -130, y, 220, 40));
+    ui_text(engine, &line, "BonusCoinLabel", "Bonus coin", ui_rect(1, 0, -165, y, 150, 34), 22.0f, palette::kGrey);
+    return ui_text(engine, &line, "BonusCoinText", "0", ui_rect(1, 0, -60, y, 80, 34), 28.0f, palette::kGold);
+}
+
+int bonus_coins_in(const SceneObject& level_root) {
+    int count = 0;
+    for (const SceneObject* child : level_root.children()) count += child->name() == "BonusCoin" ? 1 : 0;
+    return count;
+}
+
+PiecePlan parse_bonus_coin(PieceSettings&, const PieceSite&, const Road&) {
+    return {[](PieceContext& ctx) {
+                const int k = bonus_coins_in(ctx.level_root);
+                SceneObject& coin = ctx.engine.create("BonusCoin", &ctx.level_root);
+                coin.set_local_position(ctx.site.position);
+                coin.set_local_euler_deg({0.0f, ctx.site.heading_deg, 0.0f});
+                build_coin_parts(ctx.engine, coin, kBonusLook);
+                coin.add<CoinScript>().coinstext = &build_bonus_line(ctx.engine, ctx.level_root, k);
+            },
+            4.0f, false};
+}
+}  // namespace
+
+BUSDRIVE_REGISTER_PIECE("bonus_coin", parse_bonus_coin);

@@ -1,0 +1,90 @@
+#include "flow/level_checklist_script.h"
+
+#include <string>
+
+#include "flow/gameplay_script.h"
+#include "game/game_keys.h"
+#include "game/level_checklist.h"
+#include "platform/engine.h"
+
+BUSDRIVE_REGISTER_BEHAVIOUR(LevelChecklistScript);
+
+namespace {
+constexpr Colour kDoneColour{0.55f, 0.6f, 0.68f, 1.0f};
+constexpr Colour kUnderWayColour{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr Colour kLaterColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Colour kTickColour{0.2f, 0.72f, 0.3f, 1.0f};
+}  // namespace
+
+void LevelChecklistScript::describe(Kind<LevelChecklistScript>& kind) {
+    kind.wants(Callback::frame);
+    kind.field("DialogSteps", &LevelChecklistScript::DialogSteps);
+    kind.field("HudList", &LevelChecklistScript::HudList);
+}
+
+void LevelChecklistScript::fill_texts(const LevelChecklist& checklist) {
+    std::string lines;
+    for (size_t i = 0; i < checklist.steps.size(); ++i) {
+        const std::string text = checklist_step_text(checklist.steps[i], GameplayScript::CoinsTarget);
+        lines += (i ? "\n" : "") + std::to_string(i + 1) + "  " + text;
+        if (i < HudRows.size())
+            if (UiText* row = HudRows[i].get()) row->text = text;
+    }
+    // A row's text sits in the row's strip; a row with no step goes with its strip.
+    for (size_t i = checklist.steps.size(); i < HudRows.size(); ++i)
+        if (UiText* row = HudRows[i].get(); row && row->object().parent()) row->object().parent()->hide();
+    if (UiText* dialog = DialogSteps.get()) dialog->text = lines;
+    seen_.assign(checklist.steps.size(), false);
+    done_.assign(checklist.steps.size(), false);
+}
+
+// The complete dialog, or the banner of a timed successful ending, is up. Both are found once.
+bool LevelChecklistScript::is_level_won() {
+    if (!controller_) controller_ = engine().find_first_quiet<GameplayScript>();
+    if (!banner_)
+        if (const SceneObject* banner = engine().find_by_name_quiet(names::kLevelEnd)) banner_ = banner->get<UiText>();
+    const GameplayScript* controller = controller_.get();
+    if (controller && controller->GameCompleteDialog && controller->GameCompleteDialog->is_shown()) return true;
+    const UiText* banner = banner_.get();
+    return banner && banner->is_enabled();
+}
+
+void LevelChecklistScript::follow_progress(const LevelChecklist& checklist) {
+    const bool won = is_level_won();
+    bool under_way_marked = false;
+    for (size_t i = 0; i < checklist.steps.size(); ++i) {
+        const ChecklistStep& step = checklist.steps[i];
+        const SceneObject* marker = step.marker.get();
+        const bool marker_shown = marker && marker->is_shown();
+        seen_[i] = seen_[i] || marker_shown;
+        const SceneObject* next = step.finished_by.get();
+        done_[i] = done_[i] || won || (seen_[i] && !marker_shown) || (next && next->is_shown());
+        const bool under_way = !done_[i] && !under_way_marked;
+        under_way_marked = under_way_marked || under_way;
+        if (i >= HudRows.size()) continue;
+        if (UiText* row = HudRows[i].get()) {
+            row->colour = done_[i] ? kDoneColour : under_way ? kUnderWayColour : kLaterColour;
+            const std::string parts = done_[i] ? "" : checklist_parts_text(step);
+            row->text = checklist_step_text(step, GameplayScript::CoinsTarget) + (parts.empty() ? "" : ": " + parts);
+        }
+        if (UiImage* tick = HudTicks[i].get()) {
+            tick->sprite = done_[i] ? "tick" : "circle";
+            tick->colour = done_[i] ? kTickColour : (under_way ? kUnderWayColour : kLaterColour);
+        }
+    }
+}
+
+void LevelChecklistScript::on_frame() {
+    if (!looked_) {
+        looked_ = true;
+        if (const LevelChecklist* found = engine().find_first_quiet<LevelChecklist>()) {
+            checklist_ = found;
+            fill_texts(*found);
+        }
+    }
+    const LevelChecklist* checklist = checklist_.get();
+    if (!checklist) return;
+    follow_progress(*checklist);
+    if (SceneObject* list = HudList.get())
+        list->set_shown(engine().services().driving_controls_up && !checklist->steps.empty());
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The level's checklist on screen: the numbered steps under the objective on the objective dialog,
+// and, once the level runs, a small list beside the minimap that ticks each step off as it is done
+// and marks the one under way. The steps come from the level root's LevelChecklist, which the
+// controller builds while the scene starts, so both lists are filled on the first frame.
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/components.h"
+
+class GameplayScript;
+class LevelChecklist;
+
+class LevelChecklistScript final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "LevelChecklistScript";
+    static void describe(Kind<LevelChecklistScript>& kind);
+    void on_frame() override;
+
+    // Filled in by the scene content.
+    Ref<UiText> DialogSteps;   // on the objective dialog
+    Ref<> HudList;             // shown with the driving controls (not over the walking stick)
+    std::vector<Ref<UiText>> HudRows;   // one per step, the rest left empty
+    std::vector<Ref<UiImage>> HudTicks; // beside each row
+
+    // Which steps are done, as the HUD last showed them.
+    const std::vector<bool>& done() const { return done_; }
+
+private:
+    void fill_texts(const LevelChecklist& checklist);
+    void follow_progress(const LevelChecklist& checklist);
+    bool is_level_won();
+
+    bool looked_ = false;
+    Ref<LevelChecklist> checklist_;
+    Ref<GameplayScript> controller_;
+    Ref<UiText> banner_;  // the "Level Complete!" banner of a timed ending
+    std::vector<bool> seen_;  // each step's marker has been shown
+    std::vector<bool> done_;
+};

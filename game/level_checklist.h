@@ -1,0 +1,34 @@
+#pragma once
+// What a level asks of the player, one step per goal in the order the level file gives its
+// missions, for the objective dialog's list and the HUD's list that ticks the steps off. Each
+// mission piece adds its steps when it is built; the level root carries the list.
+//
+// A step is done once its `marker` (shown while the step is under way) has been shown and is gone
+// again, once `finished_by` (what the step leads on to) shows, or when the level is complete.
+#include <string>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/scene_object.h"
+
+struct ChecklistStep {
+    std::string text;
+    Ref<> marker;
+    Ref<> finished_by;
+    bool names_points_target = false;  // the text goes on with the level's points target
+    // A step of several like parts (a course's gates): the parts are `parts`' children, and each
+    // leaves it once done, so the HUD can say how many of `part_count` are done.
+    Ref<> parts;
+    size_t part_count = 0;
+};
+
+class LevelChecklist final : public Component {
+public:
+    std::vector<ChecklistStep> steps;
+};
+
+// The step's line as the player reads it: "Reach the finish with 1700 points" when it names the
+// level's points target (shown as a whole number).
+std::string checklist_step_text(const ChecklistStep& step, float points_target);
+// How many of the step's parts are done: "2 of 4 done", or nothing for a step of one part.
+std::string checklist_parts_text(const ChecklistStep& step);

@@ -1,0 +1,94 @@
+// The autopilot switched on at any moment of a level finishes it: each case plays a shipped level
+// on the autopilot up to a moment, takes over by hand there (the autopilot off, the pedals, the
+// walking stick or a button pressed as a player would), then switches the autopilot on again and
+// expects the level complete inside its time limit. The moments are the awkward ones: half way
+// through a police stop (Stop Car up or pressed, the ticket open, its driver walking, the bus
+// driven right up to the car's bumper), on foot at the hotel, and a bus driven by hand past the
+// first route steps.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "flow/level_table.h"
+#include "platform/autopilot.h"
+#include "tests/flow/level1_fixture.h"
+
+namespace {
+
+struct Takeover {
+    const char* name;
+    int level;                  // index
+    const char* autopilot_until;  // drives on the autopilot until this object shows; empty: not at all
+    float hand_drive_s;         // then this long by hand with `hand` held (pedals or walking stick)
+    DriveInput hand;
+    const char* hand_press;     // and this button pressed by hand first, if set
+};
+
+void PrintTo(const Takeover& takeover, std::ostream* out) { *out << takeover.name; }
+
+class AutopilotTakeover : public Level1Test, public ::testing::WithParamInterface<Takeover> {
+protected:
+    bool run_until(const std::function<bool()>& done, float max_s) {
+        for (float t = 0.0f; t < max_s; t += kDt_s) {
+            if (done()) return true;
+            step_frames(engine, 1, kDt_s);
+        }
+        return done();
+    }
+    void set_autopilot(bool on) { engine.services().autopilot_on = on; }
+};
+
+TEST_P(AutopilotTakeover, FinishesTheLevel) {
+    const Takeover& takeover = GetParam();
+    start_level(takeover.level);
+    const float limit_s = level_table()[takeover.level].level_time_s;
+    float used_s = 0.0f;
+    auto timed = [&](const std::function<bool()>& done, float max_s) {
+        const uint64_t before = engine.time().frame;
+        const bool reached = run_until(done, max_s);
+        used_s += static_cast<float>(engine.time().frame - before) * kDt_s;
+        return reached;
+    };
+    if (*takeover.autopilot_until) {
+        set_autopilot(true);
+        timed([] { return false; }, 1.0f);  // some levels' routes confirm the objective themselves
+        ASSERT_TRUE(timed([&] { return is_shown(takeover.autopilot_until); }, limit_s))
+            << takeover.autopilot_until << " never showed on the autopilot";
+        set_autopilot(false);
+    }
+    if (is_shown("OkButton")) confirm_objective();
+    if (takeover.hand_press) press(takeover.hand_press);
+    engine.services().held_drive = takeover.hand;
+    timed([] { return false; }, takeover.hand_drive_s);
+    engine.services().held_drive = {};
+
+    set_autopilot(true);
+    EXPECT_TRUE(timed([&] { return is_shown("GameCompleteDialog"); }, limit_s - used_s))
+        << "taken over after " << used_s << " s; still at step "
+        << engine.find_first<Autopilot>()->step_index() << ", errors: " << ::testing::PrintToString(log.errors);
+    EXPECT_EQ(stored(keys::kCurrentLevel), takeover.level + 1);
+}
+
+constexpr DriveInput kCoast{};
+constexpr DriveInput kCreepOn{0.3f, 0.0f, false};
+constexpr DriveInput kAhead{0.7f, 0.0f, false};
+constexpr DriveInput kWalkAway{0.6f, 0.8f, false};  // the stick: to the right and ahead
+
+const Takeover kTakeovers[] = {
+    {"Level7StopCarUpNotPressed", 6, "StopCarButton", 3.0f, kCoast, nullptr},
+    {"Level7StopCarPressedByHand", 6, "StopCarButton", 2.0f, kCreepOn, "StopCarButton"},
+    {"Level7TicketDriverWalking", 6, "CarDriver", 1.0f, kCoast, nullptr},
+    {"Level10TicketOpen", 9, "ChallanDialog", 1.0f, kCoast, nullptr},
+    {"Level10CreptUpToTheCarByHand", 9, "StopCarButton", 2.5f, kCreepOn, nullptr},
+    {"Level10DrivenNoseToTailWithTheCar", 9, "StopCarButton", 10.0f, kCreepOn, nullptr},
+    {"Level5HotelDialogUp", 4, "HotelOkButton", 0.5f, kCoast, nullptr},
+    {"Level5DriverOnFootWalkedAway", 4, "Driver", 2.0f, kWalkAway, nullptr},
+    {"Level9ValetOnFoot", 8, "Valet", 1.5f, kWalkAway, nullptr},
+    {"Level7DrivenByHandFromTheStart", 6, "", 8.0f, kAhead, nullptr},
+    {"Level9DrivenByHandFromTheStart", 8, "", 7.0f, kAhead, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotTakeover, ::testing::ValuesIn(kTakeovers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

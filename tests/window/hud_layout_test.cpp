@@ -1,0 +1,148 @@
+// The gameplay screen as the window lays it out, sampled through every shipped level while the
+// autopilot plays it from the objective to the end, with and without the advert banner: no two
+// widgets of the running level cover each other at any moment (a dialog covers the level on
+// purpose, so what lies under a dialog is left out), no speed gauge stays up while walking, and
+// the checklist ticks each step off in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "flow/level_checklist_script.h"
+#include "flow/level_table.h"
+#include "platform/window/ui_layout.h"
+#include "tests/flow/level1_fixture.h"
+
+namespace {
+constexpr float kBanner_px = 56.0f;
+constexpr int kDialogLayer = 9;  // dialogs, their dimming and their press blockers
+constexpr float kGlyphWidth = 0.56f;  // of the font size, a little over the typeface's average
+
+// The object carrying the outermost element that `element` is part of: a panel and what is drawn
+// on it are one widget, a lone text or button is its own.
+const SceneObject* widget_of(const UiElement& element) {
+    const SceneObject* widget = &element.object();
+    for (const SceneObject* above = widget->parent(); above; above = above->parent())
+        for (const auto& component : above->components())
+            if (dynamic_cast<const UiElement*>(component.get())) widget = above;
+    return widget;
+}
+
+int layer_of(const UiElement& element) {
+    for (const SceneObject* at = &element.object(); at; at = at->parent())
+        for (const auto& component : at->components())
+            if (auto* e = dynamic_cast<const UiElement*>(component.get()); e && e->layer != 0) return e->layer;
+    return 0;
+}
+
+// Where a text's letters land (wrapped to its rect's width as the window wraps it), not its whole
+// rect; nothing for an empty text.
+std::optional<ScreenRect> inked_rect(const UiElement& element, const UiLayout& layout) {
+    const ScreenRect rect = layout.place(element.rect);
+    const auto* text = dynamic_cast<const UiText*>(&element);
+    if (!text) return rect;
+    if (text->text.find_first_not_of(" \n") == std::string::npos) return std::nullopt;
+    size_t longest = 0, lines = 0;
+    for (size_t start = 0; start <= text->text.size(); ++lines) {
+        const size_t end = std::min(text->text.find('\n', start), text->text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    const float font = layout.px(text->font_px);
+    const float one_line = float(longest) * font * kGlyphWidth;
+    const float width = std::min(one_line, rect.size().x);
+    const float height = float(lines) * std::ceil(one_line / std::max(rect.size().x, 1.0f)) * font * 1.12f;
+    const float left = text->align == TextAlign::left    ? rect.min.x
+                       : text->align == TextAlign::right ? rect.max.x - width
+                                                         : rect.centre().x - width * 0.5f;
+    const float middle = rect.centre().y;
+    return ScreenRect{{left, middle - height * 0.5f}, {left + width, middle + height * 0.5f}};
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    constexpr float kTouch_px = 1.0f;  // edges that meet do not cover each other
+    return a.min.x + kTouch_px < b.max.x && b.min.x + kTouch_px < a.max.x && a.min.y + kTouch_px < b.max.y &&
+           b.min.y + kTouch_px < a.max.y;
+}
+
+struct Placed {
+    std::string name;
+    const SceneObject* widget;
+    ScreenRect rect;
+};
+
+// The widgets of the running level a player sees, each with where it is drawn.
+std::vector<Placed> hud_widgets(const Engine& engine, const UiLayout& layout) {
+    std::vector<Placed> placed;
+    const Vec2 canvas = layout.canvas() * layout.scale;
+    for (const UiElement* element : visible_ui_elements(engine)) {
+        if (layer_of(*element) >= kDialogLayer) continue;
+        const std::optional<ScreenRect> rect = inked_rect(*element, layout);
+        if (!rect) continue;
+        const bool fills_screen = rect->size().x >= canvas.x - 1.0f && rect->size().y >= canvas.y * 0.9f;
+        if (fills_screen) continue;  // the waiting image dims everything at a level's end
+        placed.push_back({element->object().name(), widget_of(*element), *rect});
+    }
+    return placed;
+}
+
+class HudLayout : public Level1Test, public ::testing::WithParamInterface<int> {
+protected:
+    // "A / B" for each pair of widgets that cover each other now.
+    // With the banner over the top and without it (an advert that failed to load).
+    void note_overlaps(std::set<std::string>& found) {
+        for (const float banner_px : {kBanner_px, 0.0f}) {
+            const std::vector<Placed> widgets = hud_widgets(engine, UiLayout::for_window({1280, 720}, banner_px));
+            for (size_t i = 0; i < widgets.size(); ++i)
+                for (size_t j = i + 1; j < widgets.size(); ++j)
+                    if (widgets[i].widget != widgets[j].widget && overlap(widgets[i].rect, widgets[j].rect))
+                        found.insert(widgets[i].name + " / " + widgets[j].name);
+        }
+    }
+    bool level_over() { return GameplayScript::isGameComplete; }
+};
+
+TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
+    const int level = GetParam();
+    start_level(level);
+    std::set<std::string> overlaps;
+    note_overlaps(overlaps);  // the objective dialog is a dialog: only what is not under it counts
+    engine.services().autopilot_on = true;
+    confirm_objective();
+    const auto* checklist = engine.find_first<LevelChecklistScript>();
+    ASSERT_NE(checklist, nullptr);
+    std::vector<int> done_at;  // the sample each step was first seen done
+    auto note_done = [&](int sample) {
+        const std::vector<bool>& done = checklist->done();
+        done_at.resize(done.size(), -1);
+        for (size_t i = 0; i < done.size(); ++i)
+            if (done[i] && done_at[i] < 0) done_at[i] = sample;
+    };
+    const int samples = static_cast<int>(level_table()[level].level_time_s * 8.0f) + 40;
+    int sample = 0;
+    for (; sample < samples && !level_over(); ++sample) {
+        step_frames(engine, 8, kDt_s);
+        note_overlaps(overlaps);
+        if (is_shown("WalkJoystick") && is_shown("SpeedGauge")) overlaps.insert("the speed gauge while walking");
+        note_done(sample);
+    }
+    for (const std::string& pair : overlaps) ADD_FAILURE() << "covered: " << pair;
+    ASSERT_TRUE(level_over()) << "the autopilot finishes the level";
+    step_frames(engine, 2, kDt_s);  // the checklist sees the complete dialog on the next frame
+    note_done(sample);
+    ASSERT_TRUE(is_shown("GameCompleteDialog")) << "completed, not failed";
+    ASSERT_FALSE(done_at.empty()) << "every level has steps";
+    for (size_t i = 0; i < done_at.size(); ++i) {
+        EXPECT_GE(done_at[i], 0) << "step " << i + 1 << " ticked off";
+        if (i > 0) {
+            EXPECT_LE(done_at[i - 1], done_at[i]) << "step " << i << " before step " << i + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, HudLayout, ::testing::Range(0, 10),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+}  // namespace
