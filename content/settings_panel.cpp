@@ -38,11 +38,11 @@ void build_setting_row(Engine& engine, SceneObject& panel, SettingsPanelScript& 
 
 // One action to a row: its name and a button showing its key, pressed to bind another.
 void build_key_row(Engine& engine, SceneObject& panel, SettingsPanelScript& script, int index) {
-    const float y = -190.0f + 38.0f * index;
+    const float y = -192.0f + 39.0f * index;
     const std::string name(PlayerSettings::action_name(Action(index)));
-    UiText& label = ui_text(engine, &panel, "Action " + name, name, ui_centre(kKeysX - 110, y, 260, 34), 24.0f);
+    UiText& label = ui_text(engine, &panel, "Action " + name, name, ui_centre(kKeysX - 110, y, 260, 36), 24.0f);
     label.align = TextAlign::left;
-    script.keyButtons[index] = &ui_button(engine, &panel, "Key " + name, "", ui_centre(kKeysX + 140, y, 190, 34),
+    script.keyButtons[index] = &ui_button(engine, &panel, "Key " + name, "", ui_centre(kKeysX + 140, y, 190, 37),
                                           {bind_operation(script, "BindKeyClicked", index)}, palette::kGrey);
 }
 }  // namespace
