@@ -96,7 +96,8 @@ std::string starting_scene(const Engine& engine, const std::string& wanted) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, Mode mode) {
     auto parts = std::make_unique<Parts>();
     parts->mode = mode;
-    const QualityChoice quality = options.quality.value_or(quality_from_environment().value_or(QualityChoice::automatic));
+    const std::optional<QualityChoice> asked = options.quality ? options.quality : quality_from_environment();
+    const QualityChoice quality = asked.value_or(QualityChoice::automatic);
     parts->window = GameWindow::open({{options.width, options.height}, options.fullscreen, mode == Mode::off_screen, quality});
     if (!parts->window) return nullptr;
     auto ads = std::make_unique<HouseAds>();
@@ -110,7 +111,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     parts->engine->services().autopilot_on = options.autopilot;
     parts->before_frame = options.before_frame;
     const PlayerSettings& settings = parts->engine->services().settings;
-    if (options.quality || quality_from_environment()) parts->applied_quality = settings.get(Setting::quality);
+    if (asked) parts->applied_quality = settings.get(Setting::quality);
     if (options.fullscreen) parts->applied_fullscreen = settings.get(Setting::full_screen);
     if (options.on_engine_ready) options.on_engine_ready(*parts->engine);
     const std::string scene = starting_scene(*parts->engine, options.first_scene);
