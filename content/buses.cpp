@@ -223,7 +223,7 @@ SceneObject& build_speed_gauge(Engine& engine, SceneObject* canvas) {
     meter.needle = needle.object();
     UiText& readout = ui_text(engine, &gauge, "SpeedText", "0", ui_rect(0.0f, 1.0f, kGaugeX_px, -55.0f, 120.0f, 40.0f), 30.0f);
     meter.busSpeedText = readout.object();
-    ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.0f, 1.0f, kGaugeX_px, -30.0f, 120.0f, 24.0f), 18.0f);
+    meter.unitText = &ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.0f, 1.0f, kGaugeX_px, -30.0f, 120.0f, 24.0f), 18.0f);
     UiText& reverse = ui_text(engine, &gauge, "ReverseSign", "R", ui_rect(0.0f, 1.0f, kGaugeX_px + 52.0f, -62.0f, 40.0f, 40.0f), 30.0f,
                               palette::kStop);
     reverse.object().hide();

@@ -131,7 +131,7 @@ void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
     entry.probe.setWorldTransform(shape_placement(*entry.collider, entry.key));
     entry.probe_version = version;
     set_sleeping(entry.probe, false);
-    if (entry.probe_in_world) return;
+    if (entry.probe_in_world || !has_room(probes)) return;
     const bool trigger = entry.key.trigger;
     probes.addCollisionObject(&entry.probe, trigger ? kTriggerGroup : kSolidGroup,
                               trigger ? kTriggerGroup | kSolidGroup : kTriggerGroup);
