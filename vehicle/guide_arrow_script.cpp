@@ -46,6 +46,22 @@ bool GuideArrowScript::is_off_road(const SceneObject& bus) const {
     return level && level->road.distance_to(bus.position()) > level->road.width_m() * 0.5f + kVerge_m;
 }
 
+// Far from a goal beside the road, ahead along it, the arrow points along the road, the way the
+// bus must go: on a winding road the goal as the crow flies lies across the grass. Near the goal,
+// with the goal behind or away from the road, or with the bus off it, the arrow points at the goal.
+Vec3 GuideArrowScript::arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m) const {
+    constexpr float kAimAhead_m = 25.0f;
+    constexpr float kBesideRoad_m = 15.0f;  // a forecourt or car park off the road's edge
+    const Vec3 at_goal = goal.object().position();
+    const LevelRoad* level = road_.get();
+    if (!level || distance_m <= goal.near_m || is_off_road(bus)) return at_goal;
+    const Road& road = level->road;
+    if (road.distance_to(at_goal) > road.width_m() * 0.5f + kBesideRoad_m) return at_goal;
+    const float bus_m = road.along_nearest(bus.position());
+    if (road.along_nearest(at_goal) - bus_m <= kAimAhead_m) return at_goal;
+    return road.lane_point(bus_m + kAimAhead_m);
+}
+
 void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
     if (SceneObject* arrow = Arrow.get()) arrow->set_shown(arrow_shown);
     if (UiText* text = HintText.get()) text->text = hint;
@@ -86,10 +102,10 @@ void GuideArrowScript::on_frame() {
     if (!engine().services().driving_controls_up && !goal->busy) return show(false, "");
     const float distance_m = flat_distance(goal->object().position(), bus->position());
     show(!action_up_ && !goal->busy, hint_for(*goal, distance_m, action_up_, is_off_road(*bus)));
-    // The goal's bearing from the bus's heading: 0 straight ahead, positive to the right. The
-    // arrow is drawn pointing up the screen, and an image turns clockwise on screen with a
-    // negative roll.
-    const Vec3 to_goal = bus->inverse_transform_point(goal->object().position());
+    // The bearing of where the arrow aims from the bus's heading: 0 straight ahead, positive to
+    // the right. The arrow is drawn pointing up the screen, and an image turns clockwise on screen
+    // with a negative roll.
+    const Vec3 to_goal = bus->inverse_transform_point(arrow_aim(*bus, *goal, distance_m));
     const float bearing_deg = glm::degrees(std::atan2(to_goal.x, to_goal.z));
     if (SceneObject* arrow = Arrow.get()) arrow->set_local_euler_deg({0.0f, 0.0f, -bearing_deg});
 }
