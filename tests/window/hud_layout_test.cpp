@@ -136,7 +136,7 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     ASSERT_TRUE(level_over()) << "the autopilot finishes the level";
     step_frames(engine, 2, kDt_s);  // the checklist sees the complete dialog on the next frame
     note_done(sample);
-    ASSERT_TRUE(is_shown("GameCompleteDialog")) << "completed, not failed";
+    ASSERT_TRUE(is_shown("GameCompleteDialog")) << "completed, not failed: " << (is_shown("FailMessage") ? text_of("FailMessage") : "");
     ASSERT_FALSE(done_at.empty()) << "every level has steps";
     for (size_t i = 0; i < done_at.size(); ++i) {
         EXPECT_GE(done_at[i], 0) << "step " << i + 1 << " ticked off";
