@@ -3,6 +3,8 @@
 // shown goal (a GuideTarget), along the road while the goal is far along it, and a hint line
 // saying what to do next. Both show only while the
 // driving controls are up; with no goal left the arrow hides and the hint clears.
+#include <vector>
+
 #include "platform/behaviour.h"
 #include "platform/components.h"
 
@@ -34,6 +36,7 @@ private:
     Ref<> bus_;  // the driven bus
     Ref<GuideTarget> goal_;  // the nearest shown goal when last looked for
     Ref<LevelRoad> road_;
+    std::vector<Vec3> lane_line_;  // the road's right-hand lane, bends rounded
     bool action_up_ = false;  // its action button was up then
     int frames_to_search_ = 0;
 };
