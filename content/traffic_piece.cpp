@@ -7,8 +7,8 @@
 //   model = "mixed" (default) or one car model; obeys_lights = true
 //   flaggable = false (true, oncoming one-way traffic only: the bus passing a car comes up to it
 //   and may flag it down with a Stop Car button of the car's own; the button acts on the last car
-//   the bus came up to, so a police stop further on still stops its own car; the stretch must keep
-//   clear of every bend and its arc)
+//   the bus came up to, so a police stop further on still stops its own car; the button shows only
+//   while a police stop is under way; the stretch must keep clear of every bend and its arc)
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -68,6 +68,7 @@ void build_traffic(PieceContext& ctx, const TrafficPlan& plan) {
         if (auto* stop = car.get<TrafficStop>()) {
             stop->stopcarbuttonimage = &build_stop_car_button(ctx.engine, car, *stop, name + " StopCarButton");
             stop->stopcarButton = car.child(name + " StopCarButton");
+            stop->onlyDuringPoliceStop = true;
         }
         colliders.trafficCars.emplace_back(&car_box_collider(car));
     }

@@ -4,6 +4,7 @@
 #include "game/game_keys.h"
 #include "game/traffic_steps.h"
 #include "missions/wheelrotation.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 
@@ -19,12 +20,13 @@ void TrafficStop::describe(Kind<TrafficStop>& kind) {
     kind.field("stopcarbuttonimage", &TrafficStop::stopcarbuttonimage);
     kind.field("parkingpath", &TrafficStop::parkingpath);
     kind.field("car", &TrafficStop::car);
+    kind.field("onlyDuringPoliceStop", &TrafficStop::onlyDuringPoliceStop);
 }
 
 void TrafficStop::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
     pause_mover(object());
-    show_field(stopcarButton, field_label(*this, &TrafficStop::stopcarButton));
+    if (is_button_wanted()) show_field(stopcarButton, field_label(*this, &TrafficStop::stopcarButton));
     TrafficCar = object();
     log_debug("traffice is stop by car");
     car = object();
@@ -56,6 +58,17 @@ void TrafficStop::StopCarClicked() {
     if (UiImage* image = stopcarbuttonimage.get()) image->set_enabled(false);
     else check_field(false, field_label(*this, &TrafficStop::stopcarbuttonimage));
     log_debug("Working");
+}
+
+// A police stop is under way while its car is shown (its mission has begun) and its button's image
+// is on (its car not yet flagged down).
+bool TrafficStop::is_button_wanted() const {
+    if (!onlyDuringPoliceStop) return true;
+    for (const TrafficStop* stop : engine().find_all<TrafficStop>()) {
+        const UiImage* image = stop->stopcarbuttonimage.get();
+        if (!stop->onlyDuringPoliceStop && image && image->is_enabled()) return true;
+    }
+    return false;
 }
 
 void TrafficStop::WheelRotationFalse() { set_wheels_spinning(false); }

@@ -4,6 +4,9 @@
 // button acts on; pressing it shows that car's parking path and keeps it halted. When the bus
 // leaves, the car drives on; if the parking path was still showing, the stop is abandoned: the
 // path goes, the flagged car drives on and the button's image comes back for the next car.
+// A car met on the way (`onlyDuringPoliceStop`) still becomes the one the button acts on, but
+// shows its button only while a police stop is under way with its car not yet flagged down: on
+// any other step the button would halt a car nothing asks for.
 //
 // Lives on the car's own object, beside its path mover and its trigger volume.
 #include "platform/behaviour.h"
@@ -27,10 +30,12 @@ public:
     Ref<UiImage> stopcarbuttonimage; // off once the button has been used
     Ref<> parkingpath;               // the path StopCarClicked shows for this car
     Ref<> car;                       // this stop's own car, whose wheels it switches
+    bool onlyDuringPoliceStop = false;  // a passing car's: its button waits for a police stop
 
     // The car the bus came up to last; never cleared.
     static inline Ref<> TrafficCar;
 
 private:
     void set_wheels_spinning(bool spinning);
+    bool is_button_wanted() const;
 };
