@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -142,6 +143,28 @@ public:
     bool has_first_scene() const { return engine_.scene_info(options_.first_scene) != nullptr; }
 
 private:
+    // A script line split up: its words (the command first) and the text after the command.
+    struct Line {
+        std::vector<std::string> words;
+        std::string rest;
+    };
+    using Command = void (Runner::*)(const Line&);
+    // Each command's step, by its name.
+    static const std::map<std::string, Command, std::less<>>& commands();
+    void frames(const Line& line);
+    void seconds(const Line& line);
+    void until_scene(const Line& line);
+    void until_log(const Line& line);
+    void call(const Line& line) { call(line.words); }
+    void press(const Line& line);
+    void key(const Line& line);
+    void set_int(const Line& line);
+    void set_float(const Line& line);
+    void ads(const Line& line) { ads(line.words); }
+    void drive(const Line& line);
+    void autopilot(const Line& line);
+    void print(const Line& line);
+
     void ensure_started();
     void advance_frames(long count);
     void step();
@@ -311,71 +334,104 @@ void Runner::print(const std::string& what) {
     std::cout.flush();
 }
 
+const std::map<std::string, Runner::Command, std::less<>>& Runner::commands() {
+    static const std::map<std::string, Command, std::less<>> kCommands = {
+        {"frames", &Runner::frames},       {"seconds", &Runner::seconds},     {"until-scene", &Runner::until_scene},
+        {"until-log", &Runner::until_log}, {"call", &Runner::call},           {"press", &Runner::press},
+        {"release", &Runner::press},       {"key", &Runner::key},             {"set-int", &Runner::set_int},
+        {"set-float", &Runner::set_float}, {"ads", &Runner::ads},             {"drive", &Runner::drive},
+        {"autopilot", &Runner::autopilot}, {"print", &Runner::print},
+    };
+    return kCommands;
+}
+
 void Runner::run_line(const std::string& raw_line) {
     if (const auto byte = control_byte(raw_line)) {
         throw ScriptError{"the line holds the control byte " + escape_text(std::string(1, static_cast<char>(*byte)))};
     }
     const size_t first = raw_line.find_first_not_of(" \t\r");
     if (first == std::string::npos || raw_line[first] == '#') return;
-    const std::string line = without_comment(raw_line);
-    const auto words = split_words(line);
-    if (words.empty()) return;
-    const std::string& command = words[0];
-    const std::string trimmed_rest = trim(line.substr(line.find(command) + command.size()));
-    float number = 0.0f;
-    if (command == "frames") {
-        if (words.size() != 2) throw ScriptError{"usage: frames N"};
-        advance_frames(parse_int_or_throw(words[1], "usage: frames N", 0));
-    } else if (command == "seconds") {
-        if (words.size() != 2) throw ScriptError{"usage: seconds S (0 to 86400)"};
-        number = parse_float_or_throw(words[1], "usage: seconds S (0 to 86400)");
-        if (number < 0 || number > kLongestWait_s) throw ScriptError{"usage: seconds S (0 to 86400)"};
-        advance_frames(frames_for(number, options_.dt_s));
-    } else if (command == "until-scene") {
-        std::string name;
-        parse_target(trimmed_rest, name, number);
-        advance_until([&] { return started_ && engine_.scene_name() == name; }, number, "scene \"" + escape_text(name) + "\"");
-    } else if (command == "until-log") {
-        std::string text;
-        parse_target(trimmed_rest, text, number);
-        recent_log_.clear();
-        const WatchingLog watching(watching_log_);
-        advance_until([&] {
-            for (const auto& logged : recent_log_)
-                if (logged.find(text) != std::string::npos) return true;
-            return false;
-        }, number, "a log line containing \"" + escape_text(text) + "\"");
-    } else if (command == "call") {
-        call(words);
-    } else if (command == "press" || command == "release") {
-        if (trimmed_rest.empty()) throw ScriptError{"usage: " + command + " NAME"};
-        press(trimmed_rest, command == "press");
-    } else if (command == "key") {
-        if (words.size() != 2 || words[1] != "escape") throw ScriptError{"usage: key escape"};
-        engine_.services().press_key(Key::escape);
-    } else if (command == "set-int") {
-        if (words.size() != 3) throw ScriptError{"usage: set-int KEY V"};
-        engine_.store().set_int(words[1], parse_int_or_throw(words[2], "usage: set-int KEY V"));
-    } else if (command == "set-float") {
-        if (words.size() != 3) throw ScriptError{"usage: set-float KEY V"};
-        engine_.store().set_float(words[1], parse_float_or_throw(words[2], "usage: set-float KEY V"));
-    } else if (command == "ads") {
-        ads(words);
-    } else if (command == "drive") {
-        const std::string usage = "usage: drive THROTTLE STEER (each -1 to 1)";
-        if (words.size() != 3) throw ScriptError{usage};
-        number = parse_axis_or_throw(words[1], usage);
-        engine_.services().held_drive.steer = parse_axis_or_throw(words[2], usage);
-        engine_.services().held_drive.throttle = number;
-    } else if (command == "autopilot") {
-        if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) throw ScriptError{"usage: autopilot on|off"};
-        engine_.services().autopilot_on = words[1] == "on";
-    } else if (command == "print") {
-        if (words.size() != 2) throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree|fields"};
-        print(words[1]);
-    } else {
-        throw ScriptError{"unknown command \"" + escape_text(command) + "\""};
-    }
+    const std::string text = without_comment(raw_line);
+    Line line{split_words(text), ""};
+    if (line.words.empty()) return;
+    const std::string& command = line.words[0];
+    line.rest = trim(text.substr(text.find(command) + command.size()));
+    const auto found = commands().find(command);
+    if (found == commands().end()) throw ScriptError{"unknown command \"" + escape_text(command) + "\""};
+    (this->*found->second)(line);
+}
+
+void Runner::frames(const Line& line) {
+    if (line.words.size() != 2) throw ScriptError{"usage: frames N"};
+    advance_frames(parse_int_or_throw(line.words[1], "usage: frames N", 0));
+}
+
+void Runner::seconds(const Line& line) {
+    const char* usage = "usage: seconds S (0 to 86400)";
+    if (line.words.size() != 2) throw ScriptError{usage};
+    const float seconds = parse_float_or_throw(line.words[1], usage);
+    if (seconds < 0 || seconds > kLongestWait_s) throw ScriptError{usage};
+    advance_frames(frames_for(seconds, options_.dt_s));
+}
+
+void Runner::until_scene(const Line& line) {
+    std::string name;
+    float limit_s = 0.0f;
+    parse_target(line.rest, name, limit_s);
+    advance_until([&] { return started_ && engine_.scene_name() == name; }, limit_s, "scene \"" + escape_text(name) + "\"");
+}
+
+void Runner::until_log(const Line& line) {
+    std::string text;
+    float limit_s = 0.0f;
+    parse_target(line.rest, text, limit_s);
+    recent_log_.clear();
+    const WatchingLog watching(watching_log_);
+    advance_until([&] {
+        for (const auto& logged : recent_log_)
+            if (logged.find(text) != std::string::npos) return true;
+        return false;
+    }, limit_s, "a log line containing \"" + escape_text(text) + "\"");
+}
+
+// `press NAME` and `release NAME`.
+void Runner::press(const Line& line) {
+    const std::string& command = line.words[0];
+    if (line.rest.empty()) throw ScriptError{"usage: " + command + " NAME"};
+    press(line.rest, command == "press");
+}
+
+void Runner::key(const Line& line) {
+    if (line.words.size() != 2 || line.words[1] != "escape") throw ScriptError{"usage: key escape"};
+    engine_.services().press_key(Key::escape);
+}
+
+void Runner::set_int(const Line& line) {
+    if (line.words.size() != 3) throw ScriptError{"usage: set-int KEY V"};
+    engine_.store().set_int(line.words[1], parse_int_or_throw(line.words[2], "usage: set-int KEY V"));
+}
+
+void Runner::set_float(const Line& line) {
+    if (line.words.size() != 3) throw ScriptError{"usage: set-float KEY V"};
+    engine_.store().set_float(line.words[1], parse_float_or_throw(line.words[2], "usage: set-float KEY V"));
+}
+
+void Runner::drive(const Line& line) {
+    const std::string usage = "usage: drive THROTTLE STEER (each -1 to 1)";
+    if (line.words.size() != 3) throw ScriptError{usage};
+    const float throttle = parse_axis_or_throw(line.words[1], usage);
+    engine_.services().held_drive.steer = parse_axis_or_throw(line.words[2], usage);
+    engine_.services().held_drive.throttle = throttle;
+}
+
+void Runner::autopilot(const Line& line) {
+    if (line.words.size() != 2 || (line.words[1] != "on" && line.words[1] != "off")) throw ScriptError{"usage: autopilot on|off"};
+    engine_.services().autopilot_on = line.words[1] == "on";
+}
+
+void Runner::print(const Line& line) {
+    if (line.words.size() != 2) throw ScriptError{"usage: print store|statics|scene|timescale|texts|tree|fields"};
+    print(line.words[1]);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ constexpr const char* kUsage =
     "  --fullscreen            start in full screen\n"
     "  --quality low|high|auto rendering quality (default: $BUSDRIVE_QUALITY, else auto: low on a\n"
     "                          software renderer, high on a GPU; F8 switches while playing)\n"
+    "  --version               the game's version\n"
     "  --help                  this text\n";
 
 constexpr float kShortestFrame_s = 0.0001f;  // below this, a day of script time overflows frame counts
@@ -92,6 +93,9 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::cout << "busdrive " BUSDRIVE_VERSION "\n";
             std::exit(0);
         } else if (arg == "--headless") {
             out.headless = true;

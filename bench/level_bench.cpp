@@ -6,7 +6,10 @@
 // uses), 1 a file in /dev/shm, which takes the disk out of the store's writes. Either way the keys
 // the game rewrites every frame are written behind, as the game marks them.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <string>
@@ -70,7 +73,15 @@ BENCHMARK(level1_frame_loop)->ArgName("shm_store")->Arg(0)->Arg(1)->MinTime(3.0)
 
 // Levels on the autopilot as a player would see them played: each from its start until its
 // complete dialog opens (or its time limit runs out), only the frame loop timed. Arg -1 plays all
-// ten back to back; 0 to 9 one level. "ms_per_sim_s" is the frame loop's cost per simulated second.
+// ten back to back; 0 to 9 one level. "ms_per_sim_s" is the frame loop's cost per simulated second
+// by the clock, "cpu_ms_per_sim_s" by the processor time this process spent, which a busy
+// machine moves far less; "completed" counts the levels that ended complete.
+double process_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 void levels_on_autopilot(benchmark::State& state) {
     bool completed = false;
     const LogSink previous = set_debug_sink([&](std::string_view line) {
@@ -79,7 +90,8 @@ void levels_on_autopilot(benchmark::State& state) {
     Engine engine(EngineOptions{std::string(), nullptr});
     mark_per_frame_keys(engine.store());
     const int only = int(state.range(0));
-    double simulated_s = 0.0;
+    double simulated_s = 0.0, wall_ms = 0.0, cpu_ms = 0.0;
+    int completions = 0;
     for (auto _ : state) {
         for (int level = 0; level < kLevelCount; ++level) {
             if (only >= 0 && level != only) continue;
@@ -88,14 +100,19 @@ void levels_on_autopilot(benchmark::State& state) {
             completed = false;
             const int max_frames = int(level_table()[level].level_time_s * kFramesPerSecond);
             state.ResumeTiming();
+            const auto wall_start = std::chrono::steady_clock::now();
+            const double cpu_start_ms = process_cpu_ms();
             int frames = 0;
             for (; frames < max_frames && !completed; ++frames) engine.step(kFrame_s);
+            cpu_ms += process_cpu_ms() - cpu_start_ms;
+            wall_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start).count();
             simulated_s += frames * double(kFrame_s);
+            completions += completed ? 1 : 0;
         }
     }
-    // Inverted rate: timed seconds per unit given, so a unit of a thousand simulated seconds gives ms per second.
-    state.counters["ms_per_sim_s"] =
-        benchmark::Counter(simulated_s / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_sim_s"] = wall_ms / simulated_s;
+    state.counters["cpu_ms_per_sim_s"] = cpu_ms / simulated_s;
+    state.counters["completed"] = completions;
     set_debug_sink(previous);
 }
 BENCHMARK(levels_on_autopilot)->ArgName("level")->DenseRange(-1, kLevelCount - 1)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);

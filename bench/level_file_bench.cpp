@@ -46,6 +46,15 @@ void level_file_load_and_build(benchmark::State& state) {
 }
 BENCHMARK(level_file_load_and_build)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
+// Parsing a level of one hammer, with (1) or without (0) a [piece.fields] entry: what checking the
+// entry costs, the piece's trial build in a scratch engine included.
+void level_file_fields_check(benchmark::State& state) {
+    std::string text = "theme = \"grass\"\n[road]\npoints = [[0, 0], [0, 300]]\n[[piece]]\nkind = \"hammer\"\nat_m = 100\n";
+    if (state.range(0)) text += "[piece.fields]\n\"HammerSwing.period_s\" = 20\n";
+    for (auto _ : state) benchmark::DoNotOptimize(parse_level(text, "hammer.toml").plan);
+}
+BENCHMARK(level_file_fields_check)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 constexpr int kCoinsPerGroup = 180;
 
 std::string generated_level(float road_km, int coin_groups) {

@@ -160,6 +160,15 @@ SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_num
     return bus;
 }
 
+SceneObject& build_placed_bus(Engine& engine, SceneObject* parent, std::string name, int bus_number) {
+    SceneObject& bus = engine.create(std::move(name), parent);
+    add_colliders(engine, bus, bus_spec(bus_number));
+    auto& body = bus.add<RigidBody>();
+    body.set_kinematic(true);
+    body.use_gravity = false;
+    return bus;
+}
+
 SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number) {
     const BusSpec& model = bus_spec(bus_number);
     SceneObject& bus = engine.create("Bus " + std::to_string(bus_number), parent);
@@ -174,7 +183,7 @@ SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_nu
     // The cockpit view looks from here: at the driver's side, just ahead of the windscreen, so
     // the view is the road ahead and not the inside of the body.
     seat.set_local_position({-0.6f, model.size_m.y - 0.9f, model.size_m.z * 0.5f + 0.35f});
-    bus.add<BusDriver>();  // before the controller: it fills the controller's input each physics step
+    bus.add<BusDriver>();  // the controller's input source, from its scene start
     auto& controller = bus.add<VehicleController>();
     controller.tuning = model.tuning;
     controller.wheels = add_wheels(engine, bus, model);
@@ -214,7 +223,7 @@ SceneObject& build_speed_gauge(Engine& engine, SceneObject* canvas) {
     meter.needle = needle.object();
     UiText& readout = ui_text(engine, &gauge, "SpeedText", "0", ui_rect(0.0f, 1.0f, kGaugeX_px, -55.0f, 120.0f, 40.0f), 30.0f);
     meter.busSpeedText = readout.object();
-    ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.0f, 1.0f, kGaugeX_px, -30.0f, 120.0f, 24.0f), 18.0f);
+    meter.unitText = &ui_text(engine, &gauge, "SpeedUnit", "km/h", ui_rect(0.0f, 1.0f, kGaugeX_px, -30.0f, 120.0f, 24.0f), 18.0f);
     UiText& reverse = ui_text(engine, &gauge, "ReverseSign", "R", ui_rect(0.0f, 1.0f, kGaugeX_px + 52.0f, -62.0f, 40.0f, 40.0f), 30.0f,
                               palette::kStop);
     reverse.object().hide();

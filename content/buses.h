@@ -35,6 +35,9 @@ const std::vector<int>& bus_prices();
 
 SceneObject& build_driveable_bus(Engine& engine, SceneObject* parent, int bus_number);
 SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_number);
+// Bus `bus_number` as placement moves it (a scene without driving, a test): its "Shell", "SitCar"
+// and "Challan" colliders on a kinematic body that gravity leaves alone; no wheels, driver or looks.
+SceneObject& build_placed_bus(Engine& engine, SceneObject* parent, std::string name, int bus_number);
 
 // The object named "Cars" holding the five driveable buses, bus n as child n - 1, all hidden,
 // with the VehicleManagerScript that shows the selected one.

@@ -28,7 +28,7 @@ PiecePlan parse_camera_drone(PieceSettings& settings, const PieceSite&, const Ro
                 build_camera_body(ctx.engine, gimbal, 0.6f);
                 drone.add<OffRoundAngle>();  // the drone films from beside the bus, off its own angle
                 auto& rig = drone.add<Cameracontroller>();
-                if (SceneObject* bus = driven_bus(ctx.engine)) rig.player = *bus;
+                if (SceneObject* bus = ctx.driven_bus()) rig.player = *bus;
             },
             0.0f, false};
 }

@@ -25,7 +25,7 @@ PiecePlan parse_camera_post(PieceSettings& settings, const PieceSite&, const Roa
                 build_camera_body(ctx.engine, head, 1.0f);
                 head.add<CameraAngleScript>();  // the head is the camera's angle
                 auto& rig = head.add<smoothcamera>();
-                if (SceneObject* bus = driven_bus(ctx.engine)) rig.target = *bus;
+                if (SceneObject* bus = ctx.driven_bus()) rig.target = *bus;
                 rig.smooth = smooth;
                 rig.damping = damping;
             },

@@ -64,9 +64,8 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
                 steps.gates = checkpoints;
                 if (ctx.next_mission) steps.nextMission = *ctx.next_mission;
                 // The gameplay screen's pop-up and course clock, when the level is built in one.
-                if (SceneObject* pop_up = ctx.engine.find_by_name_quiet(course_ui::kCheckPointPopUp)) steps.popUp = *pop_up;
-                if (auto* readout = ctx.engine.find_first_quiet<CourseClockReadout>())
-                    readout->Source = clock.get<Text3D>();
+                if (SceneObject* pop_up = ctx.checkpoint_pop_up()) steps.popUp = *pop_up;
+                if (CourseClockReadout* readout = ctx.course_clock()) readout->Source = clock.get<Text3D>();
                 ctx.mission_root = &course;
                 // Done once the last gate, shown when every other one is passed, is passed too.
                 ChecklistStep& step = ctx.add_checklist_step(

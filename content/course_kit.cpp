@@ -19,15 +19,6 @@ constexpr float kBannerDepth_m = 0.6f;
 constexpr float kBannerHeight_m = 1.4f;
 }  // namespace
 
-SceneObject* driven_bus(Engine& engine) {
-    if (const ChaseCamera* camera = engine.find_first_quiet<ChaseCamera>(); camera && camera->target)
-        return camera->target.get();
-    if (SceneObject* cars = engine.find_by_name_quiet(names::kCars))
-        for (SceneObject* bus : cars->children())
-            if (bus->is_shown()) return bus;
-    return nullptr;
-}
-
 Collider& trigger_box(SceneObject& object, Vec3 size_m) {
     auto& collider = object.add<Collider>();
     collider.is_trigger = true;

@@ -1,16 +1,11 @@
 #pragma once
-// What the challenge-course pieces share: the bus being driven, trigger volumes, the arch that
-// spans the road (checkpoint gates, the finish line) and the lateral place of a piece on the road.
+// What the challenge-course pieces share: trigger volumes, the arch that spans the road
+// (checkpoint gates, the finish line) and the lateral place of a piece on the road.
 #include <string>
 
 #include "content/level_piece.h"
 #include "platform/components.h"
 #include "platform/physics.h"
-
-// The bus the player drives: the chase camera's target once the level controller has set it,
-// otherwise the first shown bus of "Cars"; nullptr when the level is built outside the gameplay
-// scene (the map tool), where no bus is driven.
-SceneObject* driven_bus(Engine& engine);
 
 // A trigger box on `object`, its bottom on the object's ground.
 Collider& trigger_box(SceneObject& object, Vec3 size_m);

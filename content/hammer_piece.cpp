@@ -57,7 +57,8 @@ void build_gantry(Engine& engine, SceneObject& hammer, float road_width_m) {
                 {2.0f * half_span + 0.7f, 0.6f, 0.8f}, kSteel);
 }
 
-HammerSwing& build_swinging_hammer(Engine& engine, SceneObject& hammer, const Swing& swing) {
+// The camera the head's hit shakes: `chase_camera`, when the scene has one.
+HammerSwing& build_swinging_hammer(Engine& engine, SceneObject& hammer, const Swing& swing, SceneObject* chase_camera) {
     SceneObject& pivot = engine.create("HammerPivot", &hammer);
     pivot.set_local_position({0.0f, kPivotHeight_m, 0.0f});
     auto& motion = pivot.add<HammerSwing>();
@@ -72,9 +73,9 @@ HammerSwing& build_swinging_hammer(Engine& engine, SceneObject& hammer, const Sw
     volume.is_trigger = true;
     volume.size = kHead_m;
     auto& script = head.add<HammerScript>();
-    if (ChaseCamera* camera = engine.find_first_quiet<ChaseCamera>()) {
-        if (!camera->object().get<CameraShake>()) camera->object().add<CameraShake>();
-        script.cam = camera->object();
+    if (chase_camera) {
+        if (!chase_camera->get<CameraShake>()) chase_camera->add<CameraShake>();
+        script.cam = chase_camera;
     }
     return motion;
 }
@@ -104,13 +105,14 @@ void wait_for_the_swing(PieceContext& ctx, HammerSwing& motion) {
 PiecePlan parse_hammer(PieceSettings& settings, const PieceSite& site, const Road& road) {
     check_clear_of_bends(settings, road, site.along_m - kWaitBefore_m, site.along_m + kAfter_m, "at_m");
     Swing swing;
-    swing.period_s = settings.number("period_s", 14.0f, 12.0f, 40.0f);
-    swing.amplitude_deg = settings.number("amplitude_deg", 75.0f, 40.0f, 85.0f);
-    swing.phase_s = settings.number("phase_s", 0.0f, 0.0f, 40.0f);
+    swing.period_s = settings.number("period_s", 14.0f, HammerSwing::kMinPeriod_s, HammerSwing::kMaxPeriod_s);
+    swing.amplitude_deg =
+        settings.number("amplitude_deg", 75.0f, HammerSwing::kMinAmplitude_deg, HammerSwing::kMaxAmplitude_deg);
+    swing.phase_s = settings.number("phase_s", 0.0f, 0.0f, HammerSwing::kMaxPhase_s);
     return {[swing](PieceContext& ctx) {
                 SceneObject& hammer = across_road(ctx.engine, ctx.level_root, "Hammer", ctx.road, ctx.site.along_m);
                 build_gantry(ctx.engine, hammer, ctx.road.width_m());
-                HammerSwing& motion = build_swinging_hammer(ctx.engine, hammer, swing);
+                HammerSwing& motion = build_swinging_hammer(ctx.engine, hammer, swing, ctx.chase_camera());
                 ctx.keep_clear(hammer.position(), ctx.road.width_m());
                 wait_for_the_swing(ctx, motion);
             },

@@ -95,7 +95,7 @@ UiImage& build_bay_meter(Engine& engine, SceneObject& bay, const char* name) {
 }  // namespace
 
 HotelParkingScript& build_hotel(Engine& engine, SceneObject& level_root, const SiteFrame& frame,
-                                const HotelLayout& layout) {
+                                const HotelLayout& layout, SceneObject* buses) {
     SceneObject& hotel = place(engine, level_root, "Hotel", frame, Vec3(0.0f));
     const float forecourt_from_x = layout.lay_by_x_m - 4.2f;  // just off the road's edge
     const float forecourt_mid_z = (kForecourtFrom_z + kForecourtTo_z) * 0.5f;
@@ -126,10 +126,10 @@ HotelParkingScript& build_hotel(Engine& engine, SceneObject& level_root, const S
         {0.45f, 0.45f});
     valet_path.hide();
     script.parkingboypath = valet_path;
-    if (SceneObject* cars = engine.find_by_name_quiet(names::kCars)) {
+    if (buses) {
         Ref<RigidBody>* fields[] = {&script.car1, &script.car2, &script.car3, &script.car4, &script.car5};
-        for (size_t i = 0; i < std::size(fields) && i < cars->child_count(); ++i)
-            *fields[i] = cars->children()[i]->get_in_children<RigidBody>();
+        for (size_t i = 0; i < std::size(fields) && i < buses->child_count(); ++i)
+            *fields[i] = buses->children()[i]->get_in_children<RigidBody>();
     }
     return script;
 }

@@ -68,8 +68,7 @@ void build_shelter(Engine& engine, SceneObject& park, float road_half_m) {
 }
 
 // On every bus, a gold "VALET" board on a short post above the roof: the final bay turns it.
-void build_roof_signs(Engine& engine, Hotelfinallparking& bay) {
-    SceneObject* cars = engine.find_by_name_quiet(names::kCars);
+void build_roof_signs(Engine& engine, Hotelfinallparking& bay, SceneObject* cars) {
     if (!cars) return;
     std::array<Ref<>*, 5> buses{&bay.car1, &bay.car2, &bay.car3, &bay.car4, &bay.car5};
     std::array<Ref<>*, 5> turned{&bay.car1com, &bay.car2com, &bay.car3com, &bay.car4com, &bay.car5com};
@@ -100,7 +99,7 @@ void build_roof_signs(Engine& engine, Hotelfinallparking& bay) {
 Vec3 final_bay_spot(float road_width_m) { return {road_width_m * 0.5f + kBayOffRoad_m, 0.0f, 0.0f}; }
 
 SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFrame& frame, float road_width_m,
-                          SceneObject& final_path) {
+                          SceneObject& final_path, SceneObject* buses) {
     SceneObject& park = place(engine, level_root, "ValetCarPark", frame, Vec3(0.0f));
     build_shelter(engine, park, road_width_m * 0.5f);
     const Vec3 spot = final_bay_spot(road_width_m);
@@ -124,6 +123,6 @@ SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const
                                      {1.6f, 2.2f, 1.6f}, kSignGold, kSignGlow);
     arrow.set_local_euler_deg({180.0f, 0.0f, 0.0f});
     mark_bay_goal(guide, "Drive to the valet car park", "white");  // a goal from the hand-over until parked
-    build_roof_signs(engine, script);
+    build_roof_signs(engine, script, buses);
     return guide;
 }

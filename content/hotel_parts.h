@@ -64,8 +64,9 @@ Collider& add_bay_trigger(SceneObject& bay);
 
 // The hotel building, its canopy and doorman area, the forecourt and the hotel bay with its meter,
 // markings, guide path and valet path. Returns the bay's script, fields filled but the dialog.
+// `buses` holds every bus, each frozen in the bay.
 HotelParkingScript& build_hotel(Engine& engine, SceneObject& level_root, const SiteFrame& frame,
-                                const HotelLayout& layout);
+                                const HotelLayout& layout, SceneObject* buses);
 
 // The widgets of the run, under the level root: the hotel and valet dialogs, the exit-car and
 // enter-car buttons and the walking joystick, all hidden.
@@ -100,13 +101,15 @@ inline constexpr const char* kEnterCarButton = "EnterCarButton";
 
 // The valet zone with the standing valet and his arrow, the walking driver and the walking valet,
 // the hand-over scene with its camera, wired into a ParkingboyScript. `final_path` is shown when
-// the hand-over ends.
+// the hand-over ends; the hand-over camera gives the view back to `chase_camera`.
 ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const SiteFrame& frame,
-                              const HotelLayout& layout, const HotelWidgets& widgets, SceneObject& final_path);
+                              const HotelLayout& layout, const HotelWidgets& widgets, SceneObject& final_path,
+                              SceneObject* chase_camera);
 
 // The valet car park at `frame` with the final bay (hidden under `final_path`), its meter, its
-// child "parking path" and a turning roof sign on every bus. Returns the bay's "parking path".
+// child "parking path" and a turning roof sign on every bus of `buses`. Returns the bay's
+// "parking path".
 SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const SiteFrame& frame, float road_width_m,
-                          SceneObject& final_path);
+                          SceneObject& final_path, SceneObject* buses);
 // Where the final bay's centre lies in the car park's site frame.
 Vec3 final_bay_spot(float road_width_m);

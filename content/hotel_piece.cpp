@@ -123,9 +123,9 @@ void build_way_out(Engine& engine, SceneObject& final_path, const SiteFrame& fra
 }
 
 DriverDoorScript& build_driver_door(Engine& engine, SceneObject& run, const ParkingboyScript& valet,
-                                    const HotelWidgets& widgets) {
+                                    const HotelWidgets& widgets, SceneObject* buses) {
     auto& door = engine.create("DriverDoor", &run).add<DriverDoorScript>();
-    door.cars = engine.find_by_name_quiet(names::kCars);
+    door.cars = buses;
     door.driver = valet.myplayer;
     door.valet = valet.parkingboyoriginal;
     door.joystick = widgets.joystick;
@@ -161,20 +161,21 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     const SiteFrame park_frame = site_frame_on(ctx.road, plan.car_park_along_m);
     const HotelLayout layout(ctx.road.width_m());
 
+    SceneObject* buses = ctx.buses();
     HotelWidgets widgets = build_hotel_widgets(engine, run);
-    HotelParkingScript& bay = build_hotel(engine, run, hotel_frame, layout);
+    HotelParkingScript& bay = build_hotel(engine, run, hotel_frame, layout, buses);
     SceneObject& final_path = engine.create("FinalParkingPath", &run);
     build_way_out(engine, final_path, hotel_frame, layout);
-    SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path);
+    SceneObject& final_guide = build_valet_car_park(engine, run, park_frame, ctx.road.width_m(), final_path, buses);
     // The valet drives straight to the car park: getting in shows him its bay's guide, and no
     // button to get out on the way.
     widgets.valet_at_the_wheel = &final_guide;
     final_path.hide();
-    ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path);
+    ParkingboyScript& valet = build_valet(engine, run, hotel_frame, layout, widgets, final_path, ctx.chase_camera());
     valet.parkingboypath = bay.parkingboypath;
     bay.exitcarbutton = widgets.exit_button;
     bay.hotelparkingobjectivedialouge = widgets.hotel_dialog;
-    DriverDoorScript& door = build_driver_door(engine, run, valet, widgets);
+    DriverDoorScript& door = build_driver_door(engine, run, valet, widgets, buses);
     build_bus_marker(engine, run, valet, door);
 
     bind(widgets.hotel_dialog->child(kHotelOkButton), bay, "OKhotelparkingobjectivedialougeclicked");
@@ -182,7 +183,7 @@ void build_hotel_run(PieceContext& ctx, float hotel_along_m, float car_park_alon
     bind(widgets.exit_button, door, "ExitCarButtonClicked");
     bind(widgets.enter_button, *valet.parkingboyoriginal->get<PlayerSitInCar>(), "EnterButtonClicked");
     // Whoever gets back in (the driver, or the valet after the hand-over) releases the bus.
-    if (SceneObject* bus = driven_bus(ctx.engine))
+    if (SceneObject* bus = ctx.driven_bus())
         if (auto* vehicle = bus->get<playercontroller>()) bind(widgets.enter_button, *vehicle, "enablecar");
 
     ctx.keep_clear(hotel_frame.point(layout.facade_x_m, 0.0f), kHotelClearing_m);

@@ -88,7 +88,8 @@ void wire_enter_volume(SceneObject& valet, const HotelWidgets& widgets) {
 }  // namespace
 
 ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const SiteFrame& frame,
-                              const HotelLayout& layout, const HotelWidgets& widgets, SceneObject& final_path) {
+                              const HotelLayout& layout, const HotelWidgets& widgets, SceneObject& final_path,
+                              SceneObject* chase_camera) {
     SceneObject& zone = place(engine, level_root, "ValetZone", frame, layout.valet_stand);
     add_lifted_trigger(zone, kZoneSize_m, kTriggerLift_m).set_enabled(false);
     // A trigger pair needs a body on one side. The zone carries it, not the driver: he has no
@@ -126,7 +127,7 @@ ParkingboyScript& build_valet(Engine& engine, SceneObject& level_root, const Sit
 
     script.finalparkingpath = final_path;
     script.parkingboydialouge = widgets.valet_dialog;
-    if (ChaseCamera* driving = engine.find_first_quiet<ChaseCamera>()) script.maincamerahandle = driving->object();
+    script.maincamerahandle = chase_camera;
     build_hand_over_scene(engine, level_root, frame, layout, script);
     return script;
 }

@@ -1,6 +1,7 @@
 #include "content/level1_dialogs.h"
 
 #include "content/frontend_kit.h"
+#include "content/settings_panel.h"
 #include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "effects/button_rotate.h"
@@ -10,6 +11,7 @@
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
 #include "flow/star_times_text.h"
+#include "frontend/settings_panel_script.h"
 #include "game/game_keys.h"
 #include "game/mission_dialog.h"
 
@@ -133,6 +135,10 @@ SceneObject& build_pause_dialog(Engine& engine, SceneObject* canvas, PauseMenuSc
               {bind_operation(pause_menu, "RestartButtonClicked")});
     ui_button(engine, &dialog, "PauseHomeButton", "Home", button_at(0, 150),
               {bind_operation(pause_menu, "HomeButtonClicked")});
+    SettingsPanelScript& settings = build_settings_panel(engine, dialog);
+    ui_button(engine, &dialog, "PauseSettingsButton", "", ui_centre(250, 150, 90, 80),
+              {bind_operation(settings, "SettingsButtonClicked")})
+        .sprite = "gear";
     pause_menu.PauseDialog = dialog;
     dialog.hide();
     return dialog;

@@ -58,12 +58,13 @@ void build_sounds(Engine& engine, GameplayScript& controller) {
     sound_object(engine, nullptr, names::kLevelFailsound, "fail", false, 2.0f);
 }
 
-void build_camera(Engine& engine) {
+SceneObject& build_camera(Engine& engine) {
     SceneObject& rig = engine.create("Main Camera");
     rig.set_position({0.0f, 6.0f, -14.0f});
     rig.add<Camera>();
     rig.add<ChaseCamera>().bus_number_key = keys::kSelectedBus;
     rig.add<CameraSettingScript>();  // marks the driving camera; its views are the chase camera's
+    return rig;
 }
 
 // Held pedals and steering go to each bus's driver; the one-press actions to its controller.
@@ -164,11 +165,13 @@ void build_level1(Engine& engine) {
 
     SceneObject& cars = build_bus_container(engine);
     controller.Bike = cars;
-    LevelSet levels = playable_levels();
+    SceneObject& camera = build_camera(engine);
+    LevelSet levels = playable_levels([controller = Ref<GameplayScript>(&controller), camera = Ref<>(&camera)] {
+        return controller && camera ? played_level_scene(*controller.get(), *camera.get()) : LevelScene{.is_played = true};
+    });
     controller.Levelballposition = std::move(levels.start_positions);
     controller.Levelballrotation = std::move(levels.start_rotations);
     controller.LevelsPrefab = std::move(levels.templates);
-    build_camera(engine);
 
     SceneObject& canvas = ui_group(engine, nullptr, "Canvas");
     build_hud(engine, canvas, controller);

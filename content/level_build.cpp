@@ -32,11 +32,14 @@ void mark_as_goal(SceneObject& mission_root) {
 }
 
 // The file's "Class.field" values, on every behaviour of that class in what the piece just built
-// (the level root's children from `first_child` on). A value that does not take, or a class the
-// piece did not build, is one error line.
-void set_piece_fields(SceneObject& root, size_t first_child, const LevelPiece& piece, const std::string& where) {
+// (the level root's children from `first_child` on). Loading checked each value and that the piece
+// builds its class, so a problem here (a builder that builds differently from its trial at load)
+// is one line at the value's place in the file.
+void set_piece_fields(SceneObject& root, size_t first_child, const LevelPiece& piece, const std::string& file) {
     for (const FieldSetting& setting : piece.fields) {
-        int set = 0;
+        const std::string where = file + ":" + std::to_string(setting.line) + ":" + std::to_string(setting.column) + ": " +
+                                  setting.kind + "." + setting.field + ": ";
+        int found = 0;
         std::vector<SceneObject*> stack;
         for (size_t child = first_child; child < root.child_count(); ++child) stack.push_back(root.child(child));
         while (!stack.empty()) {
@@ -46,12 +49,12 @@ void set_piece_fields(SceneObject& root, size_t first_child, const LevelPiece& p
             for (const auto& component : object->components()) {
                 auto* behaviour = dynamic_cast<Behaviour*>(component.get());
                 if (!behaviour || behaviour->kind().name != setting.kind) continue;
-                const std::string problem = set_field_by_name(*behaviour, setting.field, setting.value);
-                if (problem.empty()) ++set;
-                else log_error(where + setting.kind + "." + setting.field + ": " + problem);
+                ++found;
+                if (const std::string problem = set_field_by_name(*behaviour, setting.field, setting.value); !problem.empty())
+                    log_error(where + problem);
             }
         }
-        if (set == 0) log_error(where + setting.kind + "." + setting.field + ": the " + piece.kind + " piece has no " + setting.kind);
+        if (found == 0) log_error(where + "the " + piece.kind + " piece built no " + setting.kind);
     }
 }
 
@@ -61,8 +64,6 @@ struct BuiltPieces {
     std::vector<ChecklistStep> checklist;         // in file order
 };
 
-// Last to first, so each mission piece can be handed the mission that follows it. A mission with
-// an earlier one before it starts hidden; the earlier one shows it when done.
 void build_roads(Engine& engine, SceneObject& root, const LevelPlan& plan) {
     build_road(engine, &root, plan.road.rounded_line(), plan.road.width_m());
     for (const SideRoad& side_road : plan.side_roads) {
@@ -84,7 +85,9 @@ void plant_scenery(Engine& engine, SceneObject& root, const LevelPlan& plan, con
     }
 }
 
-BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& plan) {
+// Last to first, so each mission piece can be handed the mission that follows it. A mission with
+// an earlier one before it starts hidden; the earlier one shows it when done.
+BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& plan, const LevelScene& scene) {
     std::vector<std::vector<PieceContext::PlacedStep>> steps(plan.pieces.size());
     std::vector<std::vector<ChecklistStep>> checklist(plan.pieces.size());
     BuiltPieces built;
@@ -94,12 +97,13 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
     for (size_t i = plan.pieces.size(); i-- > 0;) {
         const LevelPiece& piece = plan.pieces[i];
         if (!piece.plan.build) continue;
-        PieceContext ctx(engine, root, plan.road, piece.site);
+        PieceContext ctx(engine, root, plan.road, piece.site, scene,
+                         plan.file + ": piece[" + std::to_string(i) + "] (" + piece.kind + ")");
         ctx.set_side_roads(&plan.side_roads);
         if (piece.plan.is_mission) ctx.next_mission = next_mission;
         const size_t children_before = root.child_count();
         piece.plan.build(ctx);
-        set_piece_fields(root, children_before, piece, plan.file + ": piece[" + std::to_string(i) + "].fields.");
+        set_piece_fields(root, children_before, piece, plan.file);
         if (piece.plan.is_mission) {
             // The first mission is under way from the start, even one whose builder left it hidden.
             if (ctx.mission_root) {
@@ -122,11 +126,12 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
 }
 }  // namespace
 
-SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& plan, const std::string& root_name) {
+SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& plan, const std::string& root_name,
+                         const LevelScene& scene) {
     SceneObject& root = engine.create(root_name, parent);
     build_ground_under(engine, root, plan);
     build_roads(engine, root, plan);
-    const BuiltPieces pieces = build_pieces(engine, root, plan);
+    const BuiltPieces pieces = build_pieces(engine, root, plan, scene);
     plant_scenery(engine, root, plan, pieces.clearings);
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
     // As it is drawn, bends and all: for putting a lost bus back on it and for the minimap.
@@ -138,9 +143,9 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     return root;
 }
 
-Template level_template(std::shared_ptr<const LevelPlan> plan, std::string root_name) {
-    return {root_name, [plan = std::move(plan), root_name](Engine& engine, SceneObject* parent) -> SceneObject& {
-                return build_level(engine, parent, *plan, root_name);
+Template level_template(std::shared_ptr<const LevelPlan> plan, std::string root_name, std::function<LevelScene()> scene) {
+    return {root_name, [plan = std::move(plan), root_name, scene = std::move(scene)](Engine& engine, SceneObject* parent) -> SceneObject& {
+                return build_level(engine, parent, *plan, root_name, scene ? scene() : LevelScene{});
             }};
 }
 

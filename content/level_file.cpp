@@ -11,6 +11,8 @@
 #include "content/level_file_limits.h"
 #include "content/level_kit.h"
 #include "content/level_route.h"
+#include "platform/behaviour.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace {
@@ -167,6 +169,31 @@ void read_side_roads(Reader& reader, const toml::table& root) {
     }
 }
 
+// The behaviour classes the piece builds under the level root: what its [piece.fields] may name.
+// Found by building it once on its own, in a scratch engine that leaves the game's shared values
+// alone, with the lines it logs dropped.
+ClassSet classes_built(const LevelPiece& piece, const LevelPlan& plan) {
+    ClassSet classes;
+    if (!piece.plan.build) return classes;
+    QuietLog quiet;
+    EngineOptions options;
+    options.keeps_shared_values = true;
+    Engine scratch(std::move(options));
+    SceneObject& root = scratch.create("Trial");
+    PieceContext ctx(scratch, root, plan.road, piece.site);
+    ctx.set_side_roads(&plan.side_roads);
+    piece.plan.build(ctx);
+    std::vector<SceneObject*> stack(root.children().begin(), root.children().end());
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        stack.insert(stack.end(), object->children().begin(), object->children().end());
+        for (const auto& component : object->components())
+            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get())) classes.insert(behaviour->kind().name);
+    }
+    return classes;
+}
+
 std::string known_kinds() {
     std::string known;
     for (const std::string& name : piece_kind_names()) known += (known.empty() ? "" : ", ") + name;
@@ -229,7 +256,7 @@ void read_pieces(Reader& reader, const toml::table& root) {
         check_on_ground(settings, piece.site, reader.plan);
         if (!parse) continue;  // its other keys belong to a kind nobody knows: not reported one by one
         piece.plan = (*parse)(settings, piece.site, road);
-        piece.fields = settings.field_settings("fields");
+        piece.fields = settings.field_settings("fields", piece.kind, [&] { return classes_built(piece, reader.plan); });
         settings.report_unread();
         reader.plan.pieces.push_back(std::move(piece));
         kept_tables.push_back(&settings);

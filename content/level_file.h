@@ -17,6 +17,7 @@
 //     kind = "stop_bay"
 //     at_m = 125                            # metres along the road; or position = [x, z]
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,9 +64,13 @@ LevelLoad parse_level(std::string_view text, const std::string& file_name);
 LevelLoad load_level_file(const std::filesystem::path& path);
 
 // The level's root object `root_name` under `parent`, at the origin, holding the ground, the road,
-// the pieces, the scenery and the autopilot's route.
-SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& plan, const std::string& root_name);
-Template level_template(std::shared_ptr<const LevelPlan> plan, std::string root_name);
+// the pieces, the scenery and the autopilot's route. The pieces use the parts of `scene`.
+SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& plan, const std::string& root_name,
+                         const LevelScene& scene = {});
+// Builds the level when instantiated, into the scene parts `scene` gives at that moment (none
+// when empty).
+Template level_template(std::shared_ptr<const LevelPlan> plan, std::string root_name,
+                        std::function<LevelScene()> scene = {});
 
 // The bus container's start placement: a little above the ground, so it settles on its wheels.
 Vec3 level_start_position(const LevelPlan& plan);

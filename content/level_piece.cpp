@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include <toml++/toml.h>
@@ -35,6 +36,10 @@ std::string LevelFileError::text() const {
     // Names and texts from the file are the file's own: a control byte in one never reaches a terminal raw.
     return escape_controls(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + escape_controls(path) +
            ": " + escape_controls(message);
+}
+
+void PieceContext::report_missing(const char* what) const {
+    log_error(where_ + " needs " + what + ", which the scene building the level lacks; built without it");
 }
 
 PieceSettings::PieceSettings(const void* table, std::string file, std::string path, std::vector<LevelFileError>& errors)
@@ -183,7 +188,7 @@ std::vector<float> PieceSettings::numbers(std::string_view key, float low, float
 
 namespace {
 // What a value of the file must be for a field of `type`, or nullptr when it fits.
-const char* field_value_problem(FieldType type, const toml::node& value) {
+const char* toml_type_problem(FieldType type, const toml::node& value) {
     switch (type) {
         case FieldType::number: return value.is_number() ? nullptr : "expected a number";
         case FieldType::whole_number: return value.is_integer() ? nullptr : "expected a whole number";
@@ -200,30 +205,52 @@ std::string value_text(const toml::node& value) {
     if (const auto* number = value.as_floating_point()) return shortest(number->get());
     return {};
 }
+
+std::string listed(const ClassSet& classes) {
+    std::string list;
+    for (const std::string& name : classes) list += (list.empty() ? "" : ", ") + name;
+    return list.empty() ? "nothing with fields" : list;
+}
 }  // namespace
 
-std::vector<FieldSetting> PieceSettings::field_settings(std::string_view key) {
+std::vector<FieldSetting> PieceSettings::field_settings(std::string_view key, std::string_view piece_kind,
+                                                        const std::function<ClassSet()>& classes_built) {
     std::vector<FieldSetting> settings;
     PieceSettings fields = table(key);
     if (!fields.present()) return settings;
+    std::optional<ClassSet> built;
     for (auto&& [name, value] : *as_table(fields.table_)) {
         const std::string full(name.str());
         fields.mark_read(full);
         const size_t dot = full.find('.');
         const KindInfo* kind = dot == std::string::npos ? nullptr : find_kind(full.substr(0, dot));
         const FieldInfo* field = kind ? kind->find_field(full.substr(dot + 1)) : nullptr;
-        if (!kind || !field) {  // a problem of the key itself, reported where the key stands
-            const toml::source_region& where = name.source();
+        // A problem of the key itself, reported where the key stands.
+        const toml::source_region& where = name.source();
+        const auto key_error = [&](std::string message) {
             errors_->push_back({file_, static_cast<int>(where.begin.line), static_cast<int>(where.begin.column),
-                                fields.path_ + "." + full,
-                                !kind ? "expected \"Class.field\" naming a behaviour class" : "no such field of the class"});
+                                fields.path_ + "." + full, std::move(message)});
+        };
+        if (!kind || !field) {
+            key_error(!kind ? "expected \"Class.field\" naming a behaviour class" : "no such field of the class");
             continue;
         }
-        if (const char* problem = field_value_problem(field->type, value)) {
-            fields.error_at(&value, full, problem);
+        if (!built) built = classes_built();
+        if (!built->count(kind->name)) {
+            key_error("class not built by this piece: the " + std::string(piece_kind) + " piece builds " + listed(*built));
             continue;
         }
-        settings.push_back({kind->name, field->name, value_text(value)});
+        if (const char* problem = toml_type_problem(field->type, value)) {
+            fields.error_at(&value, full, std::string("value rejected: ") + problem);
+            continue;
+        }
+        const std::string text = value_text(value);
+        if (const std::string problem = field_value_problem(*field, text); !problem.empty()) {
+            fields.error_at(&value, full, "value rejected: " + problem);
+            continue;
+        }
+        const toml::source_position& at = value.source().begin;
+        settings.push_back({kind->name, field->name, text, static_cast<int>(at.line), static_cast<int>(at.column)});
     }
     return settings;
 }

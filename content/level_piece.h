@@ -24,7 +24,9 @@
 #include "platform/autopilot.h"
 #include "platform/scene_object.h"
 
+class CourseClockReadout;
 class Engine;
+class GameplayScript;
 
 // A side road: its own polyline, leaving the level's road at a junction `junction_m` along it
 // (its first point is the road's centre line there). Traffic lights and turning traffic meet it
@@ -45,11 +47,16 @@ struct LevelFileError {
 };
 
 // A field of a behaviour class set from a level file: `[piece.fields]` holds "Class.field" = value.
+// Checked when the file loads, so setting it when the level is built cannot fail.
 struct FieldSetting {
     std::string kind;   // the behaviour class
     std::string field;
     std::string value;  // as text, the way the field reads it
+    int line = 0;       // where the value stands in the file
+    int column = 0;
 };
+
+using ClassSet = std::set<std::string, std::less<>>;
 
 // A table of the level file (a piece, the road, the start) as its reader sees it. Every read names
 // its key, checks type and range, and records a problem with the value's line and column; a read
@@ -70,9 +77,11 @@ public:
     std::string required_text(std::string_view key, const std::vector<std::string>& allowed = {});
     // [[x, z], ...] on the ground; an absent key gives an empty list. `min_count` is checked when present.
     std::vector<Vec3> ground_points(std::string_view key, size_t min_count = 1);
-    // The sub-table `key` of "Class.field" = value entries; each class must exist and each field
-    // be a number, whole number, flag or text of it, with a value of that type.
-    std::vector<FieldSetting> field_settings(std::string_view key);
+    // The sub-table `key` of "Class.field" = value entries; each class must exist, be one the
+    // `piece_kind` piece builds (`classes_built`, asked only when there are entries) and each
+    // field be a number, whole number, flag or text of it, with a value the field takes.
+    std::vector<FieldSetting> field_settings(std::string_view key, std::string_view piece_kind,
+                                             const std::function<ClassSet()>& classes_built);
     // A list of numbers.
     std::vector<float> numbers(std::string_view key, float low, float high);
     // A sub-table (e.g. `[piece.route]`), with its own path; nullopt-like: `present()` false when absent.
@@ -108,16 +117,41 @@ struct PieceSite {
     float along_m = 0.0f;
 };
 
-// What a piece's builder gets when the level is built, and what it tells the level back.
+// The parts of the scene building a level that its pieces may use. The gameplay scene hands them
+// all over (`is_played`); a level built only to be looked at (the map tool, a test of a layout)
+// has none, and its pieces leave unwired what would use them.
+struct LevelScene {
+    SceneObject* driven_bus = nullptr;
+    SceneObject* buses = nullptr;         // "Cars": every bus, the driven one among them
+    SceneObject* chase_camera = nullptr;  // the object carrying the chase camera
+    GameplayScript* level_controller = nullptr;
+    SceneObject* checkpoint_pop_up = nullptr;    // the course screen's "+15 s"
+    CourseClockReadout* course_clock = nullptr;  // the course screen's clock beside the level's
+    bool is_played = false;
+};
+
+// What a piece's builder gets when the level is built, and what it tells the level back. A
+// builder takes the scene's parts from here and never searches the scene for them.
 class PieceContext {
 public:
-    PieceContext(Engine& engine, SceneObject& level_root, const Road& road, PieceSite site)
-        : engine(engine), level_root(level_root), road(road), site(site) {}
+    // `where` names the piece in the error lines ("level03.toml: piece[2] (mine)").
+    PieceContext(Engine& engine, SceneObject& level_root, const Road& road, PieceSite site, LevelScene scene = {},
+                 std::string where = "a piece")
+        : engine(engine), level_root(level_root), road(road), site(site), scene_(scene), where_(std::move(where)) {}
 
     Engine& engine;
     SceneObject& level_root;
     const Road& road;
     const PieceSite site;
+
+    // The scene's parts, or nullptr; a part a played level lacks is one error line naming the piece.
+    SceneObject* driven_bus() const { return need(scene_.driven_bus, "the driven bus"); }
+    SceneObject* buses() const { return need(scene_.buses, "the buses"); }
+    SceneObject* chase_camera() const { return need(scene_.chase_camera, "the chase camera"); }
+    GameplayScript* level_controller() const { return need(scene_.level_controller, "the level controller"); }
+    SceneObject* checkpoint_pop_up() const { return need(scene_.checkpoint_pop_up, "the checkpoint pop-up"); }
+    CourseClockReadout* course_clock() const { return need(scene_.course_clock, "the course clock"); }
+
     // The mission piece after this one in the file (built before this one), which this piece shows
     // when its mission is done; null for the level's last mission. Only mission pieces get one.
     SceneObject* next_mission = nullptr;
@@ -159,11 +193,19 @@ public:
     std::vector<ChecklistStep> checklist;
 
 private:
+    template <class T>
+    T* need(T* part, const char* what) const {
+        if (!part && scene_.is_played) report_missing(what);
+        return part;
+    }
+    void report_missing(const char* what) const;
     static const std::vector<SideRoad>& no_side_roads() {
         static const std::vector<SideRoad> kNone;
         return kNone;
     }
     const std::vector<SideRoad>* side_roads_ = nullptr;
+    LevelScene scene_;
+    std::string where_;
 };
 
 using PieceBuild = std::function<void(PieceContext&)>;

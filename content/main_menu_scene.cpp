@@ -4,9 +4,11 @@
 
 #include "content/frontend_kit.h"
 #include "content/level_list_panel.h"
+#include "content/settings_panel.h"
 #include "frontend/back_ground_music.h"
 #include "frontend/main_menu_animation_script.h"
 #include "frontend/main_menu_script_new.h"
+#include "frontend/settings_panel_script.h"
 #include "frontend/sound_button_label.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
@@ -136,6 +138,10 @@ void build_main_menu(Engine& engine) {
     menu.RateUsDialog = build_rate_dialog(engine, menu);
     menu.ExitDialog = build_exit_dialog(engine, menu);
     menu.SoundDialog = build_sound_dialog(engine, menu);
+    SettingsPanelScript& settings = build_settings_panel(engine, *menu.MainMenuButtons.object());
+    ui_button(engine, menu.MainMenuButtons.object(), "Settings", "Settings", ui_rect(1.0f, 1.0f, -180, -60, 280, 80),
+              {bind_operation(settings, "SettingsButtonClicked")}, frontend_colours::kPurple)
+        .sprite = "gear";
     list.loadingscreenscript = &build_loading_screen(engine, "Opening the garage...");
 }
 }  // namespace

@@ -23,8 +23,7 @@ constexpr float kSwerveSpeed_kmh = 24.0f;
 // The bus in the right-hand lane keeps clear of a mine this far right of the centre line or less.
 constexpr float kLaneIsClearBelow_m = 0.2f;
 
-void show_health_bar(Engine& engine) {
-    SceneObject* bus = driven_bus(engine);
+void show_health_bar(SceneObject* bus) {
     auto* score = bus ? bus->get<playercontroller>() : nullptr;
     SceneObject* bar = score ? score->healthbar.get() : nullptr;
     if (bar && bar->parent()) bar->parent()->show();
@@ -71,7 +70,7 @@ PiecePlan parse_mine(PieceSettings& settings, const PieceSite& site, const Road&
                 mine.set_tag(tags::kMine);
                 trigger_box(mine, kMineVolume_m);
                 build_mine_look(ctx.engine, mine);
-                show_health_bar(ctx.engine);
+                show_health_bar(ctx.driven_bus());
                 if (avoid) swerve_around(ctx, site_offset_m(ctx.site, ctx.road));
             },
             6.0f, false};

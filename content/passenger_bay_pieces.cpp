@@ -15,7 +15,9 @@ constexpr float kBayApproach_kmh = 24.0f;
 constexpr float kStopStand_s = 0.5f;         // then it waits for the door button
 constexpr float kTerminalStand_s = 30.0f;    // longer than the terminal takes to end the level
 
-BaySite bay_site(const PieceContext& ctx) { return {ctx.site.position, ctx.site.heading_deg}; }
+BaySite bay_site(const PieceContext& ctx) {
+    return {ctx.site.position, ctx.site.heading_deg, ctx.buses(), ctx.chase_camera()};
+}
 
 // The autopilot comes to rest in the bay and stands there for `stand_s`, and until `press` is
 // pressed; `is_done`, when given, says the bay's work is over.
@@ -42,10 +44,11 @@ PiecePlan parse_stop_bay(PieceSettings& settings, const PieceSite& site, const R
     return {[](PieceContext& ctx) {
                 if (!ctx.next_mission)
                     log_error("stop_bay: no mission follows it in the level file, so finishing the stop leads nowhere");
-                ParkingPositionScript& bay = build_stop_bay(ctx.engine, ctx.level_root, bay_site(ctx), ctx.next_mission);
+                const BaySite site = bay_site(ctx);
+                ParkingPositionScript& bay = build_stop_bay(ctx.engine, ctx.level_root, site, ctx.next_mission);
                 ctx.mission_root = &bay.object();
                 ctx.add_checklist_step("Pick up passengers at the bus stop", bay.object());
-                keep_bay_clear(ctx, bay_site(ctx));
+                keep_bay_clear(ctx, site);
                 // The stop's bay goes once its passenger is aboard.
                 stand_in_bay(ctx, kStopStand_s, kDoorButtonName, [left = Ref<>(bay.object())] { return !left.get(); });
             },
@@ -55,10 +58,11 @@ PiecePlan parse_stop_bay(PieceSettings& settings, const PieceSite& site, const R
 PiecePlan parse_terminal_bay(PieceSettings& settings, const PieceSite& site, const Road& road) {
     check_on_road(settings, site, road);
     return {[](PieceContext& ctx) {
-                FinalPositionScript& bay = build_terminal_bay(ctx.engine, ctx.level_root, bay_site(ctx));
+                const BaySite site = bay_site(ctx);
+                FinalPositionScript& bay = build_terminal_bay(ctx.engine, ctx.level_root, site);
                 ctx.mission_root = &bay.object();
                 ctx.add_checklist_step("Park at the terminal to let the passengers off", bay.object());
-                keep_bay_clear(ctx, bay_site(ctx));
+                keep_bay_clear(ctx, site);
                 stand_in_bay(ctx, kTerminalStand_s, "");
             },
             kBayFootprint_m, true};

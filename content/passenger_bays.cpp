@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/shape_kit.h"
 #include "content/ui_kit.h"
 #include "game/guide_target.h"
 #include "game/game_keys.h"
@@ -49,15 +50,6 @@ constexpr Colour kShirts[] = {{0.85f, 0.25f, 0.25f, 1.0f}, {0.25f, 0.45f, 0.85f,
 constexpr Colour kShelterColour{0.55f, 0.62f, 0.7f, 1.0f};
 
 Vec3 ground_at(float x_m, float z_m) { return {x_m, 0.0f, z_m}; }
-
-Visual& add_visual(SceneObject& object, Shape shape, Vec3 size, Vec3 offset, Colour colour) {
-    auto& visual = object.add<Visual>();
-    visual.shape = shape;
-    visual.size = size;
-    visual.offset = offset;
-    visual.colour = colour;
-    return visual;
-}
 
 // Child 0 of a bay: the painted outline, hidden once the bus is parked.
 SceneObject& build_bay_lines(Engine& engine, SceneObject& bay) {
@@ -192,12 +184,12 @@ GuideTarget& mark_goal(SceneObject& bay, std::string far_hint, std::string actio
 
 // The fields both bays fill the same way. Every bus of "Cars" is listed, so whichever bus is
 // driven is snapped and frozen.
-void wire_bay(Engine& engine, ParkingBay& script, SceneObject& bay) {
+void wire_bay(Engine& engine, ParkingBay& script, SceneObject& bay, const BaySite& site) {
     script.parkingImage = &build_meter(engine, bay);
     script.ParkingCamera = build_parking_camera(engine, bay);
-    if (ChaseCamera* driving = engine.find_first_quiet<ChaseCamera>()) script.MainCamera = driving->object();
-    if (SceneObject* cars = engine.find_by_name_quiet(names::kCars))
-        for (SceneObject* bus : cars->children()) script.Buses.emplace_back(bus);
+    script.MainCamera = site.chase_camera;
+    if (site.buses)
+        for (SceneObject* bus : site.buses->children()) script.Buses.emplace_back(bus);
 }
 }  // namespace
 
@@ -206,7 +198,7 @@ FinalPositionScript& build_terminal_bay(Engine& engine, SceneObject& level_root,
     const Vec3 kerb = ground_at(kTerminalKerbX_m, kDoorZ_m + 1.5f);
     SceneObject& bay = build_bay_object(engine, level_root, "TerminalBay", site, beside_door, kerb);
     auto& script = bay.add<FinalPositionScript>();
-    wire_bay(engine, script, bay);
+    wire_bay(engine, script, bay, site);
     SceneObject* characters = bay.child(child_names::kCharacters);
     characters->hide();
     script.Characters = characters;
@@ -224,7 +216,7 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     const Vec3 beside_door = ground_at(kBesideDoorX_m, kDoorZ_m);
     SceneObject& bay = build_bay_object(engine, level_root, "StopBay", site, kerb, beside_door);
     auto& script = bay.add<ParkingPositionScript>();
-    wire_bay(engine, script, bay);
+    wire_bay(engine, script, bay, site);
     UiButton& door = ui_button(engine, &bay, kDoorButtonName, "Open Door",
                                ui_rect(0.5f, 0.0f, 0.0f, kActionButtonY_px, 260.0f, 90.0f),
                                {bind_operation(script, "DoorOpenButtonClicked")}, palette::kGo);

@@ -14,6 +14,8 @@ class Engine;
 struct BaySite {
     Vec3 centre{0.0f};
     float heading_deg = 0.0f;
+    SceneObject* buses = nullptr;         // every bus is snapped and frozen in the bay
+    SceneObject* chase_camera = nullptr;  // given back the view when the parking camera is done
 };
 
 // The stop bay's door button, found by name by the autopilot's route.

@@ -126,7 +126,7 @@ float next_bend_m(const Road& road, float along_m) {
 PiecePlan parse_police_stop(PieceSettings& settings, const PieceSite& site, const Road& road) {
     PoliceStopPlan plan;
     plan.model = car_model_named(settings.text("model", "sedan", car_model_names()));
-    plan.speed_mps = settings.number("speed_kmh", 18.0f, 5.0f, 30.0f) / 3.6f;
+    plan.speed_mps = kmh_to_mps(settings.number("speed_kmh", 18.0f, 5.0f, 30.0f));
     plan.obeys_lights = settings.flag("obeys_lights", false);
     plan.from_m = site.along_m;
     const float drive_m = settings.number("drive_m", 150.0f, 20.0f, 400.0f);

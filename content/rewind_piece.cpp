@@ -14,7 +14,7 @@ PiecePlan parse_rewind(PieceSettings&, const PieceSite&, const Road&) {
     return {[](PieceContext& ctx) {
                 SceneObject& recorder_object = ctx.engine.create("TimeLord", &ctx.level_root);
                 auto& recorder = recorder_object.add<TimeLord>();
-                recorder.target = driven_bus(ctx.engine);
+                recorder.target = ctx.driven_bus();
                 // On the right under the health bar, clear of the level clock and the minimap.
                 UiButton& button = ui_button(ctx.engine, &ctx.level_root, kRewindButton, "Rewind",
                                              ui_rect(1, 0, -130, 260, 180, 64), {bind_operation(recorder, "startReverse")},
@@ -28,7 +28,7 @@ PiecePlan parse_rewind(PieceSettings&, const PieceSite&, const Road&) {
                 // Shown by the objective's confirmation and hidden at the level's end, with the
                 // other controls.
                 button.object().hide();
-                if (auto* controller = ctx.engine.find_first_quiet<GameplayScript>())
+                if (GameplayScript* controller = ctx.level_controller())
                     controller->GameButtons.push_back(button.object());
             },
             0.0f, false};

@@ -6,12 +6,17 @@ SceneObject& visual_part(Engine& engine, SceneObject& parent, std::string name, 
                          Colour colour, Colour emission) {
     SceneObject& part = engine.create(std::move(name), &parent);
     part.set_local_position(centre);
-    auto& visual = part.add<Visual>();
+    add_visual(part, shape, size, Vec3(0.0f), colour).emission = emission;
+    return part;
+}
+
+Visual& add_visual(SceneObject& object, Shape shape, Vec3 size, Vec3 offset, Colour colour) {
+    auto& visual = object.add<Visual>();
     visual.shape = shape;
     visual.size = size;
+    visual.offset = offset;
     visual.colour = colour;
-    visual.emission = emission;
-    return part;
+    return visual;
 }
 
 SceneObject& hidden_effect(Engine& engine, SceneObject& parent, std::string name, ParticleEffect::Style style,

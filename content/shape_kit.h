@@ -9,6 +9,8 @@ class Engine;
 
 inline constexpr Colour kNoEmission{0.0f, 0.0f, 0.0f, 1.0f};
 
+// A visual of `shape` on `object` itself, `size` full extents, its centre `offset` from the object's.
+Visual& add_visual(SceneObject& object, Shape shape, Vec3 size, Vec3 offset, Colour colour);
 // A child of `parent` at `centre` (parent space) with one visual of `shape`, `size` full extents.
 SceneObject& visual_part(Engine& engine, SceneObject& parent, std::string name, Shape shape, Vec3 centre, Vec3 size,
                          Colour colour, Colour emission = kNoEmission);

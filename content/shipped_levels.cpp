@@ -4,9 +4,13 @@
 #include <string>
 #include <system_error>
 
+#include "content/course_ui.h"
+#include "courses/course_clock_readout.h"
+#include "flow/gameplay_script.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/vehicle_kit.h"
 
 namespace {
 // The designer's file played in place of the shipped levels, while `active`.
@@ -78,7 +82,7 @@ void play_level_file(std::shared_ptr<const LevelPlan> plan) { played_file() = {t
 
 void play_shipped_levels() { played_file() = {}; }
 
-LevelSet playable_levels() {
+LevelSet playable_levels(std::function<LevelScene()> scene) {
     LevelSet set;
     for (int i = 0; i < kLevelCount; ++i) {
         const PlayedFile& played = played_file();
@@ -91,7 +95,19 @@ LevelSet playable_levels() {
         }
         set.start_positions.push_back(level_start_position(*plan));
         set.start_rotations.push_back(level_start_rotation(*plan));
-        set.templates.push_back(level_template(std::move(plan), root_name(i)));
+        set.templates.push_back(level_template(std::move(plan), root_name(i), scene));
     }
     return set;
+}
+
+LevelScene played_level_scene(GameplayScript& controller, SceneObject& camera) {
+    const ChaseCamera* chase = camera.get<ChaseCamera>();
+    Engine& engine = controller.engine();
+    return {.driven_bus = chase ? chase->target.get() : nullptr,
+            .buses = controller.Bike.get(),
+            .chase_camera = &camera,
+            .level_controller = &controller,
+            .checkpoint_pop_up = engine.find_by_name_quiet(course_ui::kCheckPointPopUp),
+            .course_clock = engine.find_first_quiet<CourseClockReadout>(),
+            .is_played = true};
 }

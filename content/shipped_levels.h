@@ -27,9 +27,15 @@ void play_shipped_levels();
 
 // What the gameplay scene's controller needs per level index: its template and start placement.
 // A level that cannot be played builds an empty root named like the others and logs one line.
+// Each level's pieces are built into the parts `scene` gives when the level is instantiated.
 struct LevelSet {
     std::vector<Template> templates;
     std::vector<Vec3> start_positions;
     std::vector<Vec3> start_rotations;
 };
-LevelSet playable_levels();
+LevelSet playable_levels(std::function<LevelScene()> scene);
+
+// What the pieces of a level may use of the gameplay scene of `controller`, whose chase camera
+// is on `camera`: read when the level is built, after the controller has chosen the bus and put
+// the camera on it.
+LevelScene played_level_scene(GameplayScript& controller, SceneObject& camera);

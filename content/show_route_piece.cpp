@@ -35,7 +35,7 @@ void build_button(PieceContext& ctx, SceneObject& path) {
     UiButton& button = ui_button(ctx.engine, &holder, "ShowRouteButton", "Route", ui_rect(1, 0, -130, 260, 180, 64),
                                  {bind_operation(reveal, "buttonClicked")}, palette::kButton);
     button.sprite = "arrow_up";
-    if (auto* controller = ctx.engine.find_first_quiet<GameplayScript>()) {
+    if (GameplayScript* controller = ctx.level_controller()) {
         button.object().hide();
         controller->GameButtons.push_back(button.object());
     }

@@ -46,7 +46,7 @@ PiecePlan parse_traffic_light(PieceSettings& settings, const PieceSite& site, co
     layout.crossing = settings.flag("crossing", true);
     layout.crossing_length_m = settings.number("crossing_length_m", 70.0f, 20.0f, 150.0f);
     layout.cross_cars = settings.integer("cross_cars", 2, 0, 8);
-    layout.cross_speed_mps = settings.number("cross_speed_kmh", 30.0f, 5.0f, 60.0f) / 3.6f;
+    layout.cross_speed_mps = kmh_to_mps(settings.number("cross_speed_kmh", 30.0f, 5.0f, 60.0f));
     layout.green_s = settings.number("green_s", 9.0f, 2.0f, 60.0f);
     layout.amber_s = settings.number("amber_s", 2.0f, 0.5f, 10.0f);
     layout.all_red_s = settings.number("all_red_s", 1.5f, 0.0f, 10.0f);

@@ -78,7 +78,7 @@ PiecePlan parse_traffic(PieceSettings& settings, const PieceSite& site, const Ro
     const std::string end = settings.text("end", "restart", {"restart", "loop"});
     TrafficPlan plan;
     plan.cars = settings.integer("cars", 3, 1, 20);
-    plan.speed_mps = settings.number("speed_kmh", 30.0f, 5.0f, 70.0f) / 3.6f;
+    plan.speed_mps = kmh_to_mps(settings.number("speed_kmh", 30.0f, 5.0f, 70.0f));
     plan.model = settings.text("model", "mixed", models);
     plan.obeys_lights = settings.flag("obeys_lights", true);
     plan.loop = end == "loop";

@@ -8,9 +8,9 @@ BUSDRIVE_REGISTER_BEHAVIOUR(HammerSwing);
 
 void HammerSwing::describe(Kind<HammerSwing>& kind) {
     kind.wants(Callback::scene_start | Callback::frame);
-    kind.field("amplitude_deg", &HammerSwing::amplitude_deg);
-    kind.field("period_s", &HammerSwing::period_s);
-    kind.field("phase_s", &HammerSwing::phase_s);
+    kind.field("amplitude_deg", &HammerSwing::amplitude_deg).range(kMinAmplitude_deg, kMaxAmplitude_deg);
+    kind.field("period_s", &HammerSwing::period_s).range(kMinPeriod_s, kMaxPeriod_s);
+    kind.field("phase_s", &HammerSwing::phase_s).range(0.0f, kMaxPhase_s);
 }
 
 void HammerSwing::on_start() {
@@ -19,9 +19,8 @@ void HammerSwing::on_start() {
 }
 
 float HammerSwing::angle_at(double time_s) const {
-    constexpr double kTwoPi = 6.283185307179586;
     const double cycles = (time_s + phase_s) / std::max(period_s, 0.1f);
-    return amplitude_deg * static_cast<float>(std::sin(kTwoPi * cycles));
+    return amplitude_deg * static_cast<float>(std::sin(glm::two_pi<double>() * cycles));
 }
 
 void HammerSwing::on_frame() {

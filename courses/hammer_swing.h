@@ -14,6 +14,14 @@ public:
     // The swing's angle at game-clock time `time_s`, degrees.
     float angle_at(double time_s) const;
 
+    // What a swing may be, however it is set (a level file's piece keys or its fields): slow
+    // enough to time, wide enough to cross the lane.
+    static constexpr float kMinPeriod_s = 12.0f;
+    static constexpr float kMaxPeriod_s = 40.0f;
+    static constexpr float kMinAmplitude_deg = 40.0f;
+    static constexpr float kMaxAmplitude_deg = 85.0f;
+    static constexpr float kMaxPhase_s = 40.0f;
+
     float amplitude_deg = 75.0f;
     float period_s = 10.0f;
     float phase_s = 0.0f;

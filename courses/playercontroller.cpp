@@ -53,22 +53,22 @@ void playercontroller::pick_coin(SceneObject& coin) {
         if (auto* visual = mesh->get<Visual>()) visual->set_enabled(false);
     if (auto* box = coin.get<Collider>()) box->set_enabled(false);
     if (SceneObject* effect = coin.child(0)) effect->show();
-    set_pop_up(CoinsPopUpText, true, "playercontroller.CoinsPopUpText");
+    set_pop_up(CoinsPopUpText, true, field_label(*this, &playercontroller::CoinsPopUpText));
     start(CoinTextPopReturn());
     invoke("coinanim", kCoinDelay_s);
 }
 
 Routine playercontroller::CoinTextPopReturn() {
     co_await wait_seconds(kPopUpShown_s);
-    set_pop_up(CoinsPopUpText, false, "playercontroller.CoinsPopUpText");
-    set_pop_up(CheckPointPopUpText, false, "playercontroller.CheckPointPopUpText");
+    set_pop_up(CoinsPopUpText, false, field_label(*this, &playercontroller::CoinsPopUpText));
+    set_pop_up(CheckPointPopUpText, false, field_label(*this, &playercontroller::CheckPointPopUpText));
 }
 
-void playercontroller::set_pop_up(const Ref<>& pop_up, bool shown, const char* field) {
+void playercontroller::set_pop_up(const Ref<>& pop_up, bool shown, const std::string& field) {
     SceneObject* object = pop_up.get();
     Animator* animator = object ? object->get<Animator>() : nullptr;
     if (!animator) {
-        log_missing(std::string(field) + " has no animator");
+        log_missing(field + " has no animator");
         return;
     }
     animator->set_bool(anim_flags::kIsCoin, shown);

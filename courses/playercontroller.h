@@ -37,5 +37,5 @@ private:
     void enablecar();
     void enablenextcar();
 
-    void set_pop_up(const Ref<>& pop_up, bool shown, const char* field);
+    void set_pop_up(const Ref<>& pop_up, bool shown, const std::string& field);
 };

@@ -25,7 +25,7 @@ void BallMoveScript::on_start() {
 void BallMoveScript::on_physics_step() {
     if (!forward && !right) return;
     RigidBody* body = ball.get();
-    if (!check_field(body != nullptr, "BallMoveScript.ball")) return;
+    if (!check_field(body != nullptr, field_label(*this, &BallMoveScript::ball))) return;
     const float dt = Time::kPhysicsStep;
     if (forward) body->add_force({0.0f, 0.0f, dt * speed});
     if (right) {

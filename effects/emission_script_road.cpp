@@ -17,7 +17,7 @@ void EmissionScriptRoad::describe(Kind<EmissionScriptRoad>& kind) {
 void EmissionScriptRoad::on_start() {
     targetcolor = effect_colours::kYellow;
     counter = 0;
-    check_field(static_cast<bool>(BallMat), "EmissionScriptRoad.BallMat");
+    check_field(static_cast<bool>(BallMat), field_label(*this, &EmissionScriptRoad::BallMat));
     start(colour_routine());
 }
 

@@ -16,7 +16,7 @@ void FlameAnimation::describe(Kind<FlameAnimation>& kind) {
 
 void FlameAnimation::on_start() {
     time = 0.03f;
-    check_field(static_cast<bool>(Flame), "FlameAnimation.Flame");
+    check_field(static_cast<bool>(Flame), field_label(*this, &FlameAnimation::Flame));
     start(flame_routine());
 }
 

@@ -9,8 +9,6 @@ void set_flare(const Ref<LensFlare>& flare, bool lit) {
     if (LensFlare* lamp = flare.get()) lamp->enabled = lit;
 }
 
-constexpr const char* kBlueField = "LensFlayerHandlerScript.car1BL";
-constexpr const char* kRedField = "LensFlayerHandlerScript.car1RL";
 }  // namespace
 
 void LensFlayerHandlerScript::describe(Kind<LensFlayerHandlerScript>& kind) {
@@ -20,8 +18,8 @@ void LensFlayerHandlerScript::describe(Kind<LensFlayerHandlerScript>& kind) {
 }
 
 void LensFlayerHandlerScript::on_start() {
-    check_field(static_cast<bool>(car1BL), kBlueField);
-    check_field(static_cast<bool>(car1RL), kRedField);
+    check_field(static_cast<bool>(car1BL), field_label(*this, &LensFlayerHandlerScript::car1BL));
+    check_field(static_cast<bool>(car1RL), field_label(*this, &LensFlayerHandlerScript::car1RL));
     start(blink(true));
 }
 

@@ -9,4 +9,4 @@ void TestScript::describe(Kind<TestScript>& kind) {
     kind.field("path", &TestScript::path);
 }
 
-void TestScript::buttonClicked() { show_field(path, "TestScript.path"); }
+void TestScript::buttonClicked() { show_field(path, field_label(*this, &TestScript::path)); }

@@ -21,8 +21,8 @@ std::string LockedLevelHint::hint_for(int level) {
 
 void LockedLevelHint::LockPressed(int level) {
     play_click_sound(engine());
-    set_field_text(HintText, hint_for(level), "LockedLevelHint.HintText");
-    show_field(HintText.object(), "LockedLevelHint.HintText");
+    set_field_text(HintText, hint_for(level), field_label(*this, &LockedLevelHint::HintText));
+    show_field(HintText.object(), field_label(*this, &LockedLevelHint::HintText));
     shown_for_s_ = 0.0f;
 }
 

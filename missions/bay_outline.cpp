@@ -33,7 +33,7 @@ void BayOutline::on_trigger_leave(Collider& other) {
 
 void BayOutline::paint() {
     SceneObject* lines = Lines.get();
-    if (!check_field(lines != nullptr, "BayOutline.Lines")) return;
+    if (!check_field(lines != nullptr, field_label(*this, &BayOutline::Lines))) return;
     const Colour colour = is_bus_inside() ? InsideColour : OutsideColour;
     std::vector<SceneObject*> stack{lines};
     while (!stack.empty()) {

@@ -24,7 +24,7 @@ void ChallanPositionScript::describe(Kind<ChallanPositionScript>& kind) {
 void ChallanPositionScript::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kChallan) return;
     SceneObject* dialog = challandialouge.get();
-    if (!check_field(dialog != nullptr, "ChallanPositionScript.challandialouge") || dialog->is_shown()) return;
+    if (!check_field(dialog != nullptr, field_label(*this, &ChallanPositionScript::challandialouge)) || dialog->is_shown()) return;
     SettingsStore& store = engine().store();
     store.set_float(keys::kJoyStickValX, 0.0f);
     store.set_float(keys::kJoyStickValY, 0.0f);
@@ -33,9 +33,9 @@ void ChallanPositionScript::on_trigger_enter(Collider& other) {
 }
 
 void ChallanPositionScript::DialougeBoxFalse() {
-    hide_field(challandialouge, "ChallanPositionScript.challandialouge");
-    hide_field(parkingpath, "ChallanPositionScript.parkingpath");
-    show_field(passengercharacter, "ChallanPositionScript.passengercharacter");
+    hide_field(challandialouge, field_label(*this, &ChallanPositionScript::challandialouge));
+    hide_field(parkingpath, field_label(*this, &ChallanPositionScript::parkingpath));
+    show_field(passengercharacter, field_label(*this, &ChallanPositionScript::passengercharacter));
     SceneObject* passenger = passengercharacter.get();
     if (!passenger) return;
     if (Animator* animator = passenger->get<Animator>()) animator->enabled = true;

@@ -41,14 +41,14 @@ void DriverDoorScript::on_frame() {
 
 void DriverDoorScript::give_buses_rider(const Ref<>& rider) {
     const SceneObject* parent = cars.get();
-    if (!check_field(parent != nullptr, "DriverDoorScript.cars")) return;
+    if (!check_field(parent != nullptr, field_label(*this, &DriverDoorScript::cars))) return;
     for (SceneObject* bus : parent->children())
         if (auto* controller = bus->get<VehicleController>()) controller->rider = rider;
 }
 
 SceneObject* DriverDoorScript::selected_bus() const {
     const SceneObject* parent = cars.get();
-    if (!check_field(parent != nullptr && parent->child_count() > 0, "DriverDoorScript.cars")) return nullptr;
+    if (!check_field(parent != nullptr && parent->child_count() > 0, field_label(*this, &DriverDoorScript::cars))) return nullptr;
     const int number = engine().store().get_int(keys::kSelectedBus, 1);
     return parent->children()[selected_bus_index(number, parent->child_count(), kKindName)];
 }
@@ -64,7 +64,7 @@ void DriverDoorScript::ExitCarButtonClicked() {
     if (!controller->is_driver_out()) return;
     set_bus_frozen(*bus, true);
     if (LevelControl* level = level_control(engine())) level->hide_driving_controls();
-    show_field(joystick, "DriverDoorScript.joystick");
+    show_field(joystick, field_label(*this, &DriverDoorScript::joystick));
     for (size_t i = 0; i < exit_buttons.size(); ++i)
         hide_field(exit_buttons[i], "DriverDoorScript.exit_buttons[" + std::to_string(i) + "]");
 }

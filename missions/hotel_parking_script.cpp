@@ -30,7 +30,7 @@ void HotelParkingScript::describe(Kind<HotelParkingScript>& kind) {
 
 void HotelParkingScript::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
-    set_meter_on(parkingimage, true, "HotelParkingScript.parkingimage");
+    set_meter_on(parkingimage, true, field_label(*this, &HotelParkingScript::parkingimage));
     isparkingtrue = true;
 }
 
@@ -38,10 +38,10 @@ void HotelParkingScript::on_trigger_enter(Collider& other) {
 // button and the objective dialog stay as they are.
 void HotelParkingScript::on_trigger_leave(Collider&) {
     isparkingtrue = false;
-    reset_meter(parkingimage, "HotelParkingScript.parkingimage");
-    show_field(parkingimageobject, "HotelParkingScript.parkingimageobject");
-    show_field(hotelparkingpath, "HotelParkingScript.hotelparkingpath");
-    hide_field(parkingboypath, "HotelParkingScript.parkingboypath");
+    reset_meter(parkingimage, field_label(*this, &HotelParkingScript::parkingimage));
+    show_field(parkingimageobject, field_label(*this, &HotelParkingScript::parkingimageobject));
+    show_field(hotelparkingpath, field_label(*this, &HotelParkingScript::hotelparkingpath));
+    hide_field(parkingboypath, field_label(*this, &HotelParkingScript::parkingboypath));
 }
 
 // Frames that start with a full meter do nothing, so parking happens once per fill.
@@ -54,13 +54,13 @@ void HotelParkingScript::on_frame() {
 void HotelParkingScript::PlayerParkingPostionTransform() {
     if (meter_fill(parkingimage) != 1.0f) return;
     if (LevelControl* level = level_control(engine())) level->hide_driving_controls();
-    set_meter_on(parkingimage, false, "HotelParkingScript.parkingimage");
+    set_meter_on(parkingimage, false, field_label(*this, &HotelParkingScript::parkingimage));
     freeze_selected_bus();
-    hide_field(parkingimageobject, "HotelParkingScript.parkingimageobject");
-    show_field(exitcarbutton, "HotelParkingScript.exitcarbutton");
-    hide_field(hotelparkingpath, "HotelParkingScript.hotelparkingpath");
-    show_field(parkingboypath, "HotelParkingScript.parkingboypath");
-    show_field(hotelparkingobjectivedialouge, "HotelParkingScript.hotelparkingobjectivedialouge");
+    hide_field(parkingimageobject, field_label(*this, &HotelParkingScript::parkingimageobject));
+    show_field(exitcarbutton, field_label(*this, &HotelParkingScript::exitcarbutton));
+    hide_field(hotelparkingpath, field_label(*this, &HotelParkingScript::hotelparkingpath));
+    show_field(parkingboypath, field_label(*this, &HotelParkingScript::parkingboypath));
+    show_field(hotelparkingobjectivedialouge, field_label(*this, &HotelParkingScript::hotelparkingobjectivedialouge));
 }
 
 // A stored number outside 1..5 freezes no bus; the rest of the parked step still happens.
@@ -75,7 +75,7 @@ void HotelParkingScript::freeze_selected_bus() {
 void HotelParkingScript::OKhotelparkingobjectivedialougeclicked() {
     ParkingboyScript* valet = engine().find_first<ParkingboyScript>();
     if (valet) show_field(valet->arrow, "ParkingboyScript.arrow");
-    hide_field(hotelparkingobjectivedialouge, "HotelParkingScript.hotelparkingobjectivedialouge");
+    hide_field(hotelparkingobjectivedialouge, field_label(*this, &HotelParkingScript::hotelparkingobjectivedialouge));
     if (!valet) return;
     if (Collider* zone = valet->object().get<Collider>()) zone->set_enabled(true);
     else check_field(false, "ParkingboyScript's box collider");

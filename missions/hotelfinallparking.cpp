@@ -14,7 +14,6 @@ BUSDRIVE_REGISTER_BEHAVIOUR(Hotelfinallparking);
 
 namespace {
 constexpr float kCompleteAfter_s = 6.0f;
-constexpr const char* kMeterField = "Hotelfinallparking.parkingimage";
 }  // namespace
 
 void Hotelfinallparking::describe(Kind<Hotelfinallparking>& kind) {
@@ -35,13 +34,13 @@ void Hotelfinallparking::describe(Kind<Hotelfinallparking>& kind) {
 
 void Hotelfinallparking::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
-    set_meter_on(parkingimage, true, kMeterField);
+    set_meter_on(parkingimage, true, field_label(*this, &Hotelfinallparking::parkingimage));
     Isfinalparking = true;
 }
 
 void Hotelfinallparking::on_trigger_leave(Collider&) {
     Isfinalparking = false;
-    reset_meter(parkingimage, kMeterField);
+    reset_meter(parkingimage, field_label(*this, &Hotelfinallparking::parkingimage));
 }
 
 void Hotelfinallparking::on_frame() {
@@ -49,7 +48,7 @@ void Hotelfinallparking::on_frame() {
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
     if (LevelControl* level = level_control(engine())) level->hide_driving_controls();
-    set_meter_on(parkingimage, false, kMeterField);
+    set_meter_on(parkingimage, false, field_label(*this, &Hotelfinallparking::parkingimage));
     if (SceneObject* path = object().child(child_names::kParkingPath)) path->hide();
     if (!completion_scheduled_) {
         completion_scheduled_ = true;

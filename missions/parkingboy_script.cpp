@@ -42,37 +42,37 @@ void ParkingboyScript::describe(Kind<ParkingboyScript>& kind) {
 // Every new entry opens the dialog again, until the zone's collider is switched off.
 void ParkingboyScript::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kParkingboy) return;
-    show_field(parkingboydialouge, "ParkingboyScript.parkingboydialouge");
+    show_field(parkingboydialouge, field_label(*this, &ParkingboyScript::parkingboydialouge));
     log_debug("parking boy is here");
 }
 
 void ParkingboyScript::parkingboyokbuttonclicked() {
-    show_field(parkingcharacters, "ParkingboyScript.parkingcharacters");
+    show_field(parkingcharacters, field_label(*this, &ParkingboyScript::parkingcharacters));
     start(keychange());
-    show_field(parkingcamera, "ParkingboyScript.parkingcamera");
-    hide_field(parkingboydialouge, "ParkingboyScript.parkingboydialouge");
-    hide_field(fakeparkingboy, "ParkingboyScript.fakeparkingboy");
-    hide_field(myplayer, "ParkingboyScript.myplayer");
-    hide_field(parkingboypath, "ParkingboyScript.parkingboypath");
-    hide_field(arrow, "ParkingboyScript.arrow");
+    show_field(parkingcamera, field_label(*this, &ParkingboyScript::parkingcamera));
+    hide_field(parkingboydialouge, field_label(*this, &ParkingboyScript::parkingboydialouge));
+    hide_field(fakeparkingboy, field_label(*this, &ParkingboyScript::fakeparkingboy));
+    hide_field(myplayer, field_label(*this, &ParkingboyScript::myplayer));
+    hide_field(parkingboypath, field_label(*this, &ParkingboyScript::parkingboypath));
+    hide_field(arrow, field_label(*this, &ParkingboyScript::arrow));
     switch_off_box_collider(object(), "ParkingboyScript's box collider");
     if (HotelParkingScript* bay = engine().find_first<HotelParkingScript>())
         switch_off_box_collider(bay->object(), "HotelParkingScript's box collider");
-    hide_field(maincamerahandle, "ParkingboyScript.maincamerahandle");
+    hide_field(maincamerahandle, field_label(*this, &ParkingboyScript::maincamerahandle));
     invoke("parkingboyscripthandler", kHandOverLasts_s);
 }
 
 Routine ParkingboyScript::keychange() {
-    show_field(businessmankey, "ParkingboyScript.businessmankey");
+    show_field(businessmankey, field_label(*this, &ParkingboyScript::businessmankey));
     co_await wait_seconds(kKeyPassesAfter_s);
-    hide_field(businessmankey, "ParkingboyScript.businessmankey");
-    show_field(valletboykey, "ParkingboyScript.valletboykey");
+    hide_field(businessmankey, field_label(*this, &ParkingboyScript::businessmankey));
+    show_field(valletboykey, field_label(*this, &ParkingboyScript::valletboykey));
 }
 
 void ParkingboyScript::parkingboyscripthandler() {
-    hide_field(parkingcamera, "ParkingboyScript.parkingcamera");
-    show_field(maincamerahandle, "ParkingboyScript.maincamerahandle");
-    hide_field(parkingcharacters, "ParkingboyScript.parkingcharacters");
-    show_field(parkingboyoriginal, "ParkingboyScript.parkingboyoriginal");
-    show_field(finalparkingpath, "ParkingboyScript.finalparkingpath");
+    hide_field(parkingcamera, field_label(*this, &ParkingboyScript::parkingcamera));
+    show_field(maincamerahandle, field_label(*this, &ParkingboyScript::maincamerahandle));
+    hide_field(parkingcharacters, field_label(*this, &ParkingboyScript::parkingcharacters));
+    show_field(parkingboyoriginal, field_label(*this, &ParkingboyScript::parkingboyoriginal));
+    show_field(finalparkingpath, field_label(*this, &ParkingboyScript::finalparkingpath));
 }

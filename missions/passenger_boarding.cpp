@@ -19,7 +19,7 @@ void PassengerBoarding::describe(Kind<PassengerBoarding>& kind) {
 // Scene start runs when the character is first shown, so the markers stand where the halted car
 // and the pull-over spot are now.
 void PassengerBoarding::on_start() {
-    if (carGoal) hide_field(carGoal, "PassengerBoarding.carGoal");
+    if (carGoal) hide_field(carGoal, field_label(*this, &PassengerBoarding::carGoal));
     SceneObject& self = object();
     PathMover* mover = self.get<PathMover>();
     if (!check_field(mover != nullptr, "PassengerBoarding: the character's path mover")) return;
@@ -37,6 +37,6 @@ void PassengerBoarding::on_frame() {
     if (boarded_ || !mover || !mover->is_enabled() || !mover->is_finished()) return;
     boarded_ = true;
     if (Animator* animator = object().get<Animator>()) animator->set_bool(anim_flags::kWalk, false);
-    if (nextMission) show_field(nextMission, "PassengerBoarding.nextMission");
+    if (nextMission) show_field(nextMission, field_label(*this, &PassengerBoarding::nextMission));
     object().hide();
 }

@@ -25,19 +25,19 @@ void PlayerSitInCar::describe(Kind<PlayerSitInCar>& kind) {
 
 void PlayerSitInCar::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
-    show_field(enterCarButton, "PlayerSitInCar.enterCarButton");
+    show_field(enterCarButton, field_label(*this, &PlayerSitInCar::enterCarButton));
     log_debug("here");
 }
 
 // Any collider, every physics step: the volume must stay clear of the ground and of other volumes.
-void PlayerSitInCar::on_trigger_stay(Collider&) { show_field(enterCarButton, "PlayerSitInCar.enterCarButton"); }
+void PlayerSitInCar::on_trigger_stay(Collider&) { show_field(enterCarButton, field_label(*this, &PlayerSitInCar::enterCarButton)); }
 
-void PlayerSitInCar::on_trigger_leave(Collider&) { hide_field(enterCarButton, "PlayerSitInCar.enterCarButton"); }
+void PlayerSitInCar::on_trigger_leave(Collider&) { hide_field(enterCarButton, field_label(*this, &PlayerSitInCar::enterCarButton)); }
 
 void PlayerSitInCar::EnterButtonClicked() {
     if (LevelControl* level = level_control(engine())) level->show_driving_controls();
-    hide_field(joystick, "PlayerSitInCar.joystick");
-    hide_field(player, "PlayerSitInCar.player");
-    hide_field(enterCarButton, "PlayerSitInCar.enterCarButton");
-    show_field(exitButton, "PlayerSitInCar.exitButton");
+    hide_field(joystick, field_label(*this, &PlayerSitInCar::joystick));
+    hide_field(player, field_label(*this, &PlayerSitInCar::player));
+    hide_field(enterCarButton, field_label(*this, &PlayerSitInCar::enterCarButton));
+    show_field(exitButton, field_label(*this, &PlayerSitInCar::exitButton));
 }

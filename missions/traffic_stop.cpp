@@ -24,7 +24,7 @@ void TrafficStop::describe(Kind<TrafficStop>& kind) {
 void TrafficStop::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
     pause_mover(object());
-    show_field(stopcarButton, "TrafficStop.stopcarButton");
+    show_field(stopcarButton, field_label(*this, &TrafficStop::stopcarButton));
     TrafficCar = object();
     log_debug("traffice is stop by car");
     car = object();
@@ -34,14 +34,14 @@ void TrafficStop::on_trigger_enter(Collider& other) {
 void TrafficStop::on_trigger_leave(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
     resume_mover(object());
-    hide_field(stopcarButton, "TrafficStop.stopcarButton");
+    hide_field(stopcarButton, field_label(*this, &TrafficStop::stopcarButton));
     WheelRotationTrue();
     SceneObject* path = parkingpath.get();
     if (!path || !path->is_shown()) return;
     path->hide();
     if (SceneObject* flagged = TrafficCar.get()) resume_mover(*flagged);
     if (UiImage* image = stopcarbuttonimage.get()) image->set_enabled(true);
-    else check_field(false, "TrafficStop.stopcarbuttonimage");
+    else check_field(false, field_label(*this, &TrafficStop::stopcarbuttonimage));
 }
 
 void TrafficStop::StopCarClicked() {
@@ -52,9 +52,9 @@ void TrafficStop::StopCarClicked() {
     } else {
         log_error("TrafficStop.TrafficCar: no car has been come up to; the stop-car button does nothing to a car");
     }
-    hide_field(stopcarButton, "TrafficStop.stopcarButton");
+    hide_field(stopcarButton, field_label(*this, &TrafficStop::stopcarButton));
     if (UiImage* image = stopcarbuttonimage.get()) image->set_enabled(false);
-    else check_field(false, "TrafficStop.stopcarbuttonimage");
+    else check_field(false, field_label(*this, &TrafficStop::stopcarbuttonimage));
     log_debug("Working");
 }
 
@@ -63,7 +63,7 @@ void TrafficStop::WheelRotationTrue() { set_wheels_spinning(true); }
 
 void TrafficStop::set_wheels_spinning(bool spinning) {
     SceneObject* own_car = car.get();
-    if (!check_field(own_car != nullptr, "TrafficStop.car")) return;
+    if (!check_field(own_car != nullptr, field_label(*this, &TrafficStop::car))) return;
     if (wheelrotation* spinner = own_car->get<wheelrotation>()) spinner->set_enabled(spinning);
     else log_error("scene content: car \"" + own_car->name() + "\" has no wheelrotation");
 }

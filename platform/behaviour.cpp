@@ -110,17 +110,63 @@ OpBinding bind_operation(Behaviour& behaviour, std::string_view op_name, int arg
     return {Ref<>(behaviour.object()), &behaviour, op, argument};
 }
 
+namespace {
+// Whether the whole text reads as a number of any size (a double, possibly infinite), and whether
+// it names a non-finite one ("nan", "inf", "-infinity"), which a number field never holds.
+struct WideRead {
+    bool is_number = false;
+    bool names_non_finite = false;
+};
+WideRead read_wide(std::string_view text) {
+    const std::string held(text);
+    char* end = nullptr;
+    const double value = std::strtod(held.c_str(), &end);
+    const bool is_number = !held.empty() && end == held.c_str() + held.size();
+    return {is_number, is_number && !std::isfinite(value) && held.find_first_of("nNiI") != std::string::npos};
+}
+
+std::string range_text(const FieldInfo& field) { return format_float(float(field.low)) + " to " + format_float(float(field.high)); }
+}  // namespace
+
+std::string field_value_problem(const FieldInfo& field, std::string_view value) {
+    const std::string quoted = "\"" + std::string(value) + "\"";
+    double read = 0.0;
+    switch (field.type) {
+        case FieldType::number: {
+            float number = 0.0f;
+            if (!field_detail::parse_number(value, number)) {
+                const WideRead wide = read_wide(value);
+                if (wide.names_non_finite) return quoted + " is not a finite number";
+                return quoted + (wide.is_number ? " is too large for a number" : " is not a number");
+            }
+            read = number;
+            break;
+        }
+        case FieldType::whole_number: {
+            int whole = 0;
+            if (!field_detail::parse_whole_number(value, whole)) return quoted + " is not a whole number";
+            read = whole;
+            break;
+        }
+        case FieldType::flag: {
+            bool flag = false;
+            return field_detail::parse_flag(value, flag) ? "" : quoted + " is not true or false";
+        }
+        case FieldType::text: return "";
+        default: return "cannot be set by name";
+    }
+    if (read < field.low || read > field.high) return quoted + " is outside " + range_text(field);
+    return "";
+}
+
 std::string set_field_by_name(Behaviour& behaviour, std::string_view field_name, std::string_view value) {
     const KindInfo& kind = behaviour.kind();
     const FieldInfo* field = kind.find_field(field_name);
     const std::string label = kind.name + "." + std::string(field_name);
     if (!field) return kind.name + " has no field \"" + std::string(field_name) + "\"";
     if (!field->set) return label + " cannot be set by name";
-    if (!field->set(behaviour, value)) {
-        static const char* const kWanted[] = {"a number", "a whole number", "true or false"};
-        const size_t type = static_cast<size_t>(field->type);
-        return label + ": \"" + std::string(value) + "\" is not " + (type < std::size(kWanted) ? kWanted[type] : "readable");
-    }
+    if (std::string problem = field_value_problem(*field, value); !problem.empty()) return label + ": " + problem;
+    field->set(behaviour, value);
     return "";
 }
 

@@ -34,8 +34,9 @@ const std::vector<SceneInfo>& registered_scenes() { return mutable_registered_sc
 
 Engine::Engine(EngineOptions options) {
     g_live_engines.push_back(this);
-    reset_shared_values();  // the game starts afresh with every engine
+    if (!options.keeps_shared_values) reset_shared_values();  // the game starts afresh with every engine
     store_ = std::make_unique<SettingsStore>(options.store_path.empty() ? SettingsStore::kInMemory : options.store_path);
+    services_.settings.load(*store_);
     ads_ = options.ads ? std::move(options.ads) : std::make_unique<ScriptedAds>();
     ads_->attach(*this);
     physics_ = std::make_unique<PhysicsWorld>();

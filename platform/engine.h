@@ -46,6 +46,9 @@ struct PhysicsEvent;
 struct EngineOptions {
     std::string store_path;             // empty: a throw-away store in memory
     std::unique_ptr<AdService> ads;     // empty: a ScriptedAds
+    // A scratch engine beside the running game (trying out a level piece) leaves the classes'
+    // shared values as the game has them; any other engine starts the game afresh.
+    bool keeps_shared_values = false;
 };
 
 class Engine {

@@ -1,9 +1,12 @@
 #pragma once
 // A behaviour class's public fields by name, registered beside its operations: printed by the
 // runner, set by name from level files (numbers, whole numbers, flags and texts), and, for
-// references, checked once at scene start so an unset one is reported with its name.
+// references, checked once at scene start so an unset one is reported with its name. A number or
+// whole number may declare the range its values must lie in; every value set by name is read by
+// one parser (field_value_problem), which refuses non-finite numbers and values out of range.
 #include <any>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,6 +23,9 @@ struct FieldInfo {
     std::string name;
     FieldType type = FieldType::other;
     bool optional = false;  // a reference that may stay unset
+    // Numbers and whole numbers: the range a value set by name must lie in, ends included.
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
     std::function<std::string(const Behaviour&)> print;
     // Number, whole number, flag and text fields: parses `value` into the field; false if it does not read.
     std::function<bool(Behaviour&, std::string_view value)> set;
@@ -32,7 +38,18 @@ struct FieldInfo {
         optional = true;
         return *this;
     }
+    FieldInfo& range(double low_value, double high_value) {
+        low = low_value;
+        high = high_value;
+        return *this;
+    }
+    bool has_range() const { return low > -std::numeric_limits<double>::infinity() || high < std::numeric_limits<double>::infinity(); }
 };
+
+// What is wrong with `value` (as text) for `field`, or "" when it may be set: a field that cannot
+// be set by name, a value that does not read as the field's type, a number that is not finite or
+// does not fit, or one outside the field's range.
+std::string field_value_problem(const FieldInfo& field, std::string_view value);
 
 namespace field_detail {
 
@@ -49,7 +66,7 @@ struct is_list : std::false_type {};
 template <class X, class A>
 struct is_list<std::vector<X, A>> : std::true_type {};
 
-bool parse_number(std::string_view text, float& out);
+bool parse_number(std::string_view text, float& out);  // finite and fitting a float
 bool parse_whole_number(std::string_view text, int& out);
 bool parse_flag(std::string_view text, bool& out);
 std::string print_number(float value);

@@ -14,6 +14,8 @@ LogSink& error_sink() {
     static LogSink sink;
     return sink;
 }
+thread_local bool t_quiet = false;
+
 void write_line(std::FILE* stream, std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stream);
     std::fputc('\n', stream);
@@ -22,17 +24,22 @@ void write_line(std::FILE* stream, std::string_view line) {
 }  // namespace
 
 void log_debug(std::string_view line) {
+    if (t_quiet) return;
     if (debug_sink()) debug_sink()(line);
     else write_line(stdout, line);
 }
 
 void log_error(std::string_view line) {
+    if (t_quiet) return;
     if (error_sink()) error_sink()(line);
     else write_line(stderr, line);
 }
 
 LogSink set_debug_sink(LogSink sink) { return std::exchange(debug_sink(), std::move(sink)); }
 LogSink set_error_sink(LogSink sink) { return std::exchange(error_sink(), std::move(sink)); }
+
+QuietLog::QuietLog() : was_quiet_(std::exchange(t_quiet, true)) {}
+QuietLog::~QuietLog() { t_quiet = was_quiet_; }
 
 std::string format_float(float value) {
     if (std::isnan(value)) return "NaN";

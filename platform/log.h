@@ -16,6 +16,19 @@ void log_error(std::string_view line);
 LogSink set_debug_sink(LogSink sink);
 LogSink set_error_sink(LogSink sink);
 
+// While one lives, lines logged on this thread are dropped: a trial run whose lines mean nothing
+// to the player. Other threads (the store's writer) log as ever.
+class QuietLog {
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    bool was_quiet_;
+};
+
 // The shortest text that reads back as exactly this float ("1000", "0.5", "-12.5", "nan").
 std::string format_float(float value);
 

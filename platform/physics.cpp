@@ -152,6 +152,16 @@ BodyEntry* PhysicsWorld::Impl::find_body(const RigidBody* body) const {
     return found == body_entries.end() ? nullptr : found->second;
 }
 
+// A full world leaves the newcomer out, with one line the first time.
+bool PhysicsWorld::Impl::has_room(const btCollisionWorld& world) {
+    if (world.getNumCollisionObjects() < static_cast<int>(kMaxObjectsPerWorld) - 1) return true;
+    if (!told_full)
+        log_error("physics: more than " + std::to_string(kMaxObjectsPerWorld - 1) +
+                  " colliders or bodies in the world; the rest are left out");
+    told_full = true;
+    return false;
+}
+
 void PhysicsWorld::Impl::set_owner(ColliderEntry& entry, BodyEntry* owner) {
     entry.owner_known = true;
     if (owner == entry.owner) return;
@@ -234,6 +244,7 @@ void PhysicsWorld::Impl::sync_fixed(ColliderEntry& entry, bool moved) {
         dynamics.updateSingleAabb(&entry.fixed);
         return;
     }
+    if (!has_room(dynamics)) return;
     dynamics.addCollisionObject(&entry.fixed, btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     entry.fixed_in_world = true;
@@ -354,6 +365,7 @@ void PhysicsWorld::Impl::configure(BodyEntry& body, bool was_kinematic) {
     rigid.setDeactivationTime(0.0f);
     const int no_gravity = rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY;
     rigid.setFlags(body.gravity ? no_gravity ^ BT_DISABLE_WORLD_GRAVITY : no_gravity);
+    if (!has_room(dynamics)) return;
     dynamics.addRigidBody(&rigid);  // picks its broadphase group from the kinematic flag
     if (!body.gravity) rigid.setGravity(btVector3(0.0f, 0.0f, 0.0f));
 }
@@ -391,14 +403,22 @@ void PhysicsWorld::Impl::write_back(BodyEntry& body) {
     body.version = object.placement_version();
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-    impl_->dynamics.setGravity(to_bt(gravity));
-    impl_->applied_gravity = gravity;
-}
+PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+// Bullet's worlds are made with the first collider or body: the menus never need them, and making
+// them is a good part of starting the program.
+PhysicsWorld::Impl& PhysicsWorld::world() {
+    if (impl_) return *impl_;
+    impl_ = std::make_unique<Impl>();
+    impl_->dynamics.setGravity(to_bt(gravity));
+    impl_->applied_gravity = gravity;
+    return *impl_;
+}
+
 void PhysicsWorld::add(Collider& collider) {
+    world();
     if (impl_->collider_entries.count(&collider)) return;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
@@ -414,6 +434,7 @@ void PhysicsWorld::add(Collider& collider) {
 }
 
 void PhysicsWorld::add(RigidBody& body) {
+    world();
     if (impl_->body_entries.count(&body)) return;
     auto entry = std::make_unique<BodyEntry>();
     entry->body = &body;
@@ -426,6 +447,7 @@ void PhysicsWorld::add(RigidBody& body) {
 // The entry itself goes at the start of the next step; its pairs end silently, as the
 // collider's object is gone by then.
 void PhysicsWorld::remove(Collider& collider) {
+    if (!impl_) return;
     auto found = impl_->collider_entries.find(&collider);
     if (found == impl_->collider_entries.end()) return;
     ColliderEntry& entry = *found->second;
@@ -437,6 +459,7 @@ void PhysicsWorld::remove(Collider& collider) {
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
+    if (!impl_) return;
     auto found = impl_->body_entries.find(&body);
     if (found == impl_->body_entries.end()) return;
     BodyEntry* entry = found->second;
@@ -451,6 +474,7 @@ void PhysicsWorld::remove(RigidBody& body) {
 }
 
 void PhysicsWorld::step(float dt_s, std::vector<PhysicsEvent>& events) {
+    if (!impl_) return;
     Impl& world = *impl_;
     if (world.has_removed) {
         std::erase_if(world.colliders, [](const auto& entry) { return entry->collider == nullptr; });

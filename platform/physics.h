@@ -127,5 +127,6 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    Impl& world();
+    std::unique_ptr<Impl> impl_;  // made with the first collider or body
 };

@@ -86,6 +86,19 @@ void sort_unique(std::vector<Overlap>& heard) {
                 heard.end());
 }
 
+// Bullet keeps a pair's contact points from step to step and drops one only once it drifts apart
+// along its normal or off sideways, trusting the broadphase to end pairs whose bounds part. But
+// that broadphase ends parted pairs a few at a time, and only in a step where something moved, and
+// a collider put elsewhere by placement can pass right through a volume along a point's normal,
+// leaving points that read ever deeper inside. A pair with a side awake is therefore tested afresh
+// each step; one where both sides sleep keeps the answer of its last test.
+void forget_awake_points(btCollisionDispatcher& dispatcher) {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        if (manifold.getBody0()->isActive() || manifold.getBody1()->isActive()) manifold.clearManifold();
+    }
+}
+
 bool is_known(const std::vector<Contact>& contacts, const SerialPair& key) {
     return std::binary_search(contacts.begin(), contacts.end(), Contact{key},
                               [](const Contact& a, const Contact& b) { return a.key < b.key; });
@@ -118,7 +131,7 @@ void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
     entry.probe.setWorldTransform(shape_placement(*entry.collider, entry.key));
     entry.probe_version = version;
     set_sleeping(entry.probe, false);
-    if (entry.probe_in_world) return;
+    if (entry.probe_in_world || !has_room(probes)) return;
     const bool trigger = entry.key.trigger;
     probes.addCollisionObject(&entry.probe, trigger ? kTriggerGroup : kSolidGroup,
                               trigger ? kTriggerGroup | kSolidGroup : kTriggerGroup);
@@ -126,6 +139,7 @@ void PhysicsWorld::Impl::sync_probe(ColliderEntry& entry) {
 }
 
 void PhysicsWorld::Impl::collect_overlaps(std::vector<PhysicsEvent>& events) {
+    forget_awake_points(probe_dispatcher);
     probes.performDiscreteCollisionDetection();
     std::vector<Overlap> volume_now, other_now;
     const auto add_pair = [&](const ColliderEntry& volume, const ColliderEntry& other) {

@@ -15,10 +15,11 @@
 
 namespace physics_detail {
 
-// Both worlds keep their objects' bounds in trees (Bullet's dynamic bounding-volume broadphase):
-// one for what stands still, one for what moved lately, so a mostly static scene pays for what
-// moves; adding an object costs the tree's depth, and the worlds hold any number of objects
-// without making room for them up front.
+// Both worlds sort bounds along the axes (sweep and prune): a scene is mostly static, and only the
+// few objects that move pay. That broadphase has a fixed size: a world of 20 km and, per world,
+// this many objects (16 times a full scene).
+inline constexpr float kWorldHalfSize_m = 10000.0f;
+inline constexpr unsigned kMaxObjectsPerWorld = 16384;
 // A Bullet object's user index says what its user pointer is.
 inline constexpr int kColliderObject = 1;
 inline constexpr int kBodyObject = 2;
@@ -111,6 +112,15 @@ struct ProbePairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Bullet keeps contact records and pair algorithms in pools it fills in full when the world is
+// made; a level touches a few hundred at most, and past the pool Bullet takes them from the heap.
+inline btDefaultCollisionConstructionInfo collision_pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 using SerialPair = std::pair<uint64_t, uint64_t>;
 
 struct Contact {
@@ -125,17 +135,21 @@ using Touch = std::pair<SerialPair, std::pair<Collider*, Collider*>>;
 struct PhysicsWorld::Impl {
     using BodyEntry = physics_detail::BodyEntry;
     using ColliderEntry = physics_detail::ColliderEntry;
+    static constexpr float kWorldHalf_m = physics_detail::kWorldHalfSize_m;
 
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{physics_detail::collision_pools()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalf_m, -kWorldHalf_m, -kWorldHalf_m), btVector3(kWorldHalf_m, kWorldHalf_m, kWorldHalf_m),
+                                 physics_detail::kMaxObjectsPerWorld};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     btCollisionDispatcher probe_dispatcher{&config};
-    btDbvtBroadphase probe_broadphase;
+    // No ray accelerator: rays are only cast in the dynamics world.
+    bt32BitAxisSweep3 probe_broadphase{btVector3(-kWorldHalf_m, -kWorldHalf_m, -kWorldHalf_m), btVector3(kWorldHalf_m, kWorldHalf_m, kWorldHalf_m),
+                                       physics_detail::kMaxObjectsPerWorld, nullptr, true};
     btCollisionWorld probes{&probe_dispatcher, &probe_broadphase, &config};
     physics_detail::ProbePairFilter probe_filter;
     btEmptyShape empty_shape;  // for a body with no active solid collider
@@ -147,6 +161,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const RigidBody*, BodyEntry*> body_entries;
     bool owners_stale = false;  // a body came or went, so any collider may have a new owner
     bool has_removed = false;
+    bool told_full = false;
     Vec3 applied_gravity{0.0f};
     // What each side heard of the touching trigger pairs in the last step, sorted.
     std::vector<physics_detail::Overlap> volume_heard;
@@ -155,6 +170,7 @@ struct PhysicsWorld::Impl {
 
     // physics.cpp
     BodyEntry* find_body(const RigidBody* body) const;
+    bool has_room(const btCollisionWorld& world);
     void set_owner(ColliderEntry& entry, BodyEntry* owner);
     void take_out(ColliderEntry& entry);
     void sync_collider(ColliderEntry& entry);

@@ -120,7 +120,7 @@ struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from, Vec3 direction, float max_distance_m,
                                                 const RigidBody* ignore_body) const {
     const float length = glm::length(direction);
-    if (length <= 1e-6f || !(max_distance_m > 0.0f)) return std::nullopt;
+    if (!impl_ || length <= 1e-6f || !(max_distance_m > 0.0f)) return std::nullopt;
     const Vec3 unit = direction / length;
     const btVector3 start = to_bt(from);
     const btVector3 end = to_bt(from + unit * max_distance_m);

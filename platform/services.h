@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/player_settings.h"
+
 enum class Key { escape, camera, reset, handbrake, police_light, pause, autopilot, count };
 
 struct DriveInput {
@@ -30,6 +32,7 @@ public:
     void clear_keys() { keys_down_ = {}; }
 
     DriveInput held_drive;       // keyboard, gamepad or runner `drive`
+    PlayerSettings settings;     // read from the store when the engine opens it
     bool autopilot_on = false;   // runner `autopilot` or the demo key
     // Set by the game while its driving controls are up; the window then gives the arrow keys
     // to driving rather than to the button focus. Cleared when a scene unloads.

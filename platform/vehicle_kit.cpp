@@ -193,6 +193,7 @@ void VehicleController::update_steering(float steer_input, float dt_s) {
 
 // Runs before the solver, so the forces act in this very step.
 void VehicleController::on_physics_step() {
+    if (input_source) input = input_source(*this);
     if (!body_) return;
     forward_speed_mps_ = glm::dot(body_->velocity(), object().forward());
     const float dt_s = Time::kPhysicsStep;

@@ -4,8 +4,10 @@
 //
 // The controller drives from its `input` alone (throttle above 0 the accelerator, below 0 the
 // brake, which held at rest engages reverse and backs up; steer; hand brake locking the rear
-// wheels; stop, brakes held without ever reversing), filled by whatever drives it before each
-// physics step. Its other operations, bound by
+// wheels; stop, brakes held without ever reversing). Whatever drives it is its `input_source`,
+// which the controller asks first thing in each of its physics steps: the input always belongs to
+// the step that uses it, whatever order the vehicle's behaviours were added in. Its other
+// operations, bound by
 // name to on-screen buttons:
 //   "GearUp" / "GearDown"                     one gear up or down; the automatic waits a moment
 //   "ShiftGear"                               the drive/reverse lever: in R the accelerator backs
@@ -15,6 +17,7 @@
 //   "SwitchCamera"                            chase -> cockpit -> top view
 //   "ExitVehicle"                             the driver steps out beside the door as `rider`
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,8 @@ public:
     Ref<> rider;                  // the walking driver; while it is shown the bus takes no input
     Vec3 rider_exit_local{-2.0f, 0.0f, 3.5f};  // beside the door, in the bus's own frame
     DriveInput input;             // what drives it, read at each physics step
+    // Asked for `input` at the start of each physics step; without one, `input` stays as written.
+    std::function<DriveInput(const VehicleController&)> input_source;
     bool police_light_on = false;
     // Shown while the police light is on: the lamps themselves. Whatever blinks them must sit
     // outside this object, since a hidden object's timed sequences end.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds busdrive into build/ (or $BUSDRIVE_BUILD_DIR).
+# Installs what is missing and builds busdrive into build/ (or $BUSDRIVE_BUILD_DIR): everything, or
+# only the targets named in $BUSDRIVE_TARGETS (space-separated).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUSDRIVE_BUILD_DIR:-$root/build}"
@@ -8,4 +9,6 @@ bash "$root/scripts/install-deps.sh"
 generator=()
 if command -v ninja >/dev/null && [ ! -f "$build/CMakeCache.txt" ]; then generator=(-G Ninja); fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+targets=()
+for target in ${BUSDRIVE_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

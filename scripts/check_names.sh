@@ -3,7 +3,9 @@
 # typed code, not through names at run time:
 #   - no operation of the level controller (flow/gameplay_script.cpp) is named outside flow/,
 #     except in a button binding of a scene in content/ (bind_operation), which is data;
-#   - no "Class.field" text names a behaviour class of another folder.
+#   - no "Class.field" text names a behaviour class of another folder;
+#   - no piece builder (content/: the pieces, their kits and the level build) searches the scene:
+#     what it may use comes in its PieceContext.
 # Prints one line per name, FILE:LINE: what is wrong, and exits 1 if any.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -54,4 +56,18 @@ while IFS= read -r hit; do
         bad=1
     fi
 done <<<"$(grep -rnoE --include='*.h' --include='*.cpp' '"[A-Za-z][A-Za-z0-9_]*\.[A-Za-z_][A-Za-z0-9_]*' "${folders[@]}" || true)"
+
+builders=()
+for pattern in '*_piece.cpp' '*_kit.cpp' 'hotel_*.cpp' 'passenger_bay*.cpp' 'police_stop*.cpp' 'traffic_*.cpp' 'level_build.cpp'; do
+    for file in content/$pattern; do [ -f "$file" ] && builders+=("$file"); done
+done
+if [ ${#builders[@]} -gt 0 ]; then
+    while IFS= read -r hit; do
+        [ -n "$hit" ] || continue
+        file=${hit%%:*}
+        rest=${hit#*:}
+        echo "$file:${rest%%:*}: a piece builder searches the scene; take the part from its PieceContext"
+        bad=1
+    done <<<"$(grep -HnE '\b(find_first|find_first_quiet|find_by_name|find_by_name_quiet|find_by_tag|find_all_by_tag|find_all|find_first_of_kind)\b' "${builders[@]}" | sed -E 's/^([^:]+:[0-9]+):.*/\1:/' || true)"
+fi
 exit "$bad"

@@ -20,7 +20,7 @@ bool takes_input(const VehicleController& vehicle) { return vehicle.is_driven() 
 }  // namespace
 
 void BusDriver::describe(Kind<BusDriver>& kind) {
-    kind.wants(Callback::frame | Callback::physics_step);
+    kind.wants(Callback::scene_start_first | Callback::frame);
     kind.op("AccelPressed", &BusDriver::AccelPressed);
     kind.op("AccelReleased", &BusDriver::AccelReleased);
     kind.op("BrakePressed", &BusDriver::BrakePressed);
@@ -34,8 +34,14 @@ void BusDriver::describe(Kind<BusDriver>& kind) {
     kind.field("publishes_speed", &BusDriver::publishes_speed);
 }
 
-void BusDriver::on_physics_step() {
-    if (VehicleController* vehicle = object().get<VehicleController>()) vehicle->input = chosen_input(*vehicle);
+// A disabled driver, or one gone, leaves the controller's input as it was.
+void BusDriver::on_start_first() {
+    VehicleController* vehicle = object().get<VehicleController>();
+    if (!vehicle) return;
+    vehicle->input_source = [driver = Ref<BusDriver>(this)](const VehicleController& controller) {
+        const BusDriver* self = driver.get();
+        return self && self->is_enabled() ? self->chosen_input(controller) : controller.input;
+    };
 }
 
 DriveInput BusDriver::chosen_input(const VehicleController& vehicle) const {

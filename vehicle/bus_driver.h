@@ -1,6 +1,7 @@
 #pragma once
-// The bus's driver: the one place its driving input comes from. Each physics step, before the
-// vehicle controller's, it fills the controller's DriveInput from the source the game has chosen:
+// The bus's driver: the one place its driving input comes from. Once started it is the vehicle
+// controller's input source, so the controller pulls its DriveInput from it at the start of each
+// physics step, from the source the game has chosen:
 // the autopilot while it is on (the demo key or the runner's `autopilot on`), otherwise the
 // player's controls, the held on-screen pedal and steering buttons added to the keyboard, gamepad
 // or runner `drive` input. A bus that is not driven, or whose driver has stepped out, gets none;
@@ -22,8 +23,9 @@ class BusDriver final : public Behaviour {
 public:
     static constexpr const char* kKindName = "BusDriver";
     static void describe(Kind<BusDriver>& kind);
+    // Scene start, first step: becomes the input source of the bus's controller.
+    void on_start_first() override;
     void on_frame() override;
-    void on_physics_step() override;
 
     void AccelPressed() { accel_held_ = true; }
     void AccelReleased() { accel_held_ = false; }

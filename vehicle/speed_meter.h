@@ -1,6 +1,6 @@
 #pragma once
 // The speed gauge: a numeric readout and a needle fed from the stored "BusSpeed", shown at three
-// times its magnitude.
+// times its magnitude, in km/h or, when the player chose them, in mph (readout, needle and unit).
 #include "platform/behaviour.h"
 #include "platform/components.h"
 
@@ -12,6 +12,8 @@ public:
 
     Ref<UiText> busSpeedText;
     Ref<> needle;  // only its local rotation is set
+    Ref<UiText> unitText;
+    static constexpr float kKilometresPerMile = 1.609344f;
 
 private:
     float BusSpeed = 0.0f;

@@ -94,7 +94,10 @@ std::vector<VoiceRequest> voice_requests(const Engine& engine) {
         if (object.components().empty() || !object.is_shown()) return;
         for (const AudioSource* source : object.get_all<AudioSource>()) {
             if (!source->is_playing()) continue;
-            VoiceRequest request{object.id(), source, source->clip, source->loop, std::max(0.0f, source->volume)};
+            const Setting level = source->clip == "music" ? Setting::music_volume : Setting::effects_volume;
+            const float player_volume = float(engine.services().settings.get(level)) / 100.0f;
+            VoiceRequest request{object.id(), source, source->clip, source->loop,
+                                 std::max(0.0f, source->volume) * player_volume};
             request.play_count = source->play_count();
             if (source->clip == "engine") {
                 if (engine_pitch < 0.0f)

@@ -56,6 +56,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSetup& setup) {
     if (!window->create_context(!off_screen)) return nullptr;
     window->off_screen_size_ = size;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    window->automatic_quality_ = resolve_quality(QualityChoice::automatic, renderer ? renderer : "");
     window->quality_ = resolve_quality(setup.quality, renderer ? renderer : "");
     const QualitySettings settings = settings_for(window->quality_);
     window->renderer_ = std::make_unique<Renderer>(settings.shadow_map_size);
@@ -180,10 +181,18 @@ glm::ivec2 GameWindow::drawable_size() const {
     return {std::max(1, w), std::max(1, h)};
 }
 
-void GameWindow::toggle_fullscreen() {
-    if (off_screen_) return;
-    const bool is_full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, is_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void GameWindow::toggle_fullscreen() { set_fullscreen(!is_fullscreen()); }
+
+bool GameWindow::is_fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
+void GameWindow::set_fullscreen(bool on) {
+    if (off_screen_ || on == is_fullscreen()) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GameWindow::set_quality_choice(QualityChoice choice) {
+    if (choice == QualityChoice::automatic) return set_quality(automatic_quality_);
+    set_quality(choice == QualityChoice::low ? RenderQuality::low : RenderQuality::high);
 }
 
 void GameWindow::draw(Engine& engine, const HouseAds* ads, const ScreenRect* focus_ring) {
@@ -214,6 +223,7 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     if (focus_ring) draw_focus_ring(*ImGui::GetForegroundDrawList(), ui, *focus_ring);  // over an advert's button too
     if (!notice_.empty() && engine.time().real_time < notice_until_s_)
         draw_notice(*ImGui::GetForegroundDrawList(), fonts_, ui, notice_);
+    if (!frame_rate_text_.empty()) draw_frame_rate(*ImGui::GetForegroundDrawList(), fonts_, ui, frame_rate_text_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     resolve();

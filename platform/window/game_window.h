@@ -41,6 +41,10 @@ public:
     Image capture() const;
     void finish_drawing() const { glFinish(); }
     void toggle_fullscreen();
+    bool is_fullscreen() const;
+    void set_fullscreen(bool on);
+    // Automatic is what the renderer was found to suit when the window opened.
+    void set_quality_choice(QualityChoice choice);
     RenderQuality quality() const { return quality_; }
     ShadowRedraws shadow_redraws() const { return renderer_->shadow_redraws(); }
     void set_quality(RenderQuality quality);
@@ -55,6 +59,8 @@ public:
         notice_ = std::move(text);
         notice_until_s_ = until_s;
     }
+    // Drawn in a corner of every frame while not empty.
+    void set_frame_rate_text(std::string text) { frame_rate_text_ = std::move(text); }
     // The strip along the top kept for the advert banner, in reference pixels (0: none).
     void set_top_inset(float reference_px) { top_inset_ref_ = reference_px; }
     SDL_Window* sdl_window() const { return window_; }
@@ -78,6 +84,8 @@ private:
     double notice_until_s_ = 0.0;
     glm::ivec2 off_screen_size_{0};
     RenderQuality quality_ = RenderQuality::high;
+    RenderQuality automatic_quality_ = RenderQuality::high;
+    std::string frame_rate_text_;
     // Frames are drawn into `framebuffer_` (0: the window itself). Multisampled, it is resolved
     // into the plain `resolved_framebuffer_`, which is read back and, on screen, copied to the window.
     glm::ivec2 target_size_{0};

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/components.h"
 #include "platform/engine.h"
@@ -42,15 +45,19 @@ bool pad_move(Uint8 button, FocusMove& move) {
 }
 }  // namespace
 
-bool key_for_scancode(SDL_Scancode scancode, Key& key) {
-    switch (scancode) {
-        case SDL_SCANCODE_R: key = Key::reset; return true;
-        case SDL_SCANCODE_C: key = Key::camera; return true;
-        case SDL_SCANCODE_L: key = Key::police_light; return true;
-        case SDL_SCANCODE_P: key = Key::pause; return true;
-        case SDL_SCANCODE_SPACE: key = Key::handbrake; return true;
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: key = Key::escape; return true;
+bool key_for_scancode(const PlayerSettings& settings, SDL_Scancode scancode, Key& key) {
+    if (scancode == SDL_SCANCODE_ESCAPE || scancode == SDL_SCANCODE_AC_BACK) {
+        key = Key::escape;
+        return true;
+    }
+    const std::optional<Action> action = settings.action_for_key(scancode);
+    if (!action) return false;
+    switch (*action) {
+        case Action::reset: key = Key::reset; return true;
+        case Action::camera: key = Key::camera; return true;
+        case Action::light: key = Key::police_light; return true;
+        case Action::pause: key = Key::pause; return true;
+        case Action::handbrake: key = Key::handbrake; return true;
         default: return false;
     }
 }
@@ -140,26 +147,44 @@ void InputRouter::pointer_down(int64_t pointer, Vec2 at) {
     pointers_.down(pointer, at, window_.layout());
 }
 
+// The settings panel asked for a key: Escape gives up, a key another action has or the menus
+// need is refused with a notice, anything else is bound.
+void InputRouter::bind_awaited_key(SDL_Scancode code) {
+    PlayerSettings& settings = engine_.services().settings;
+    const Action action = *std::exchange(settings.awaiting_key, std::nullopt);
+    if (code == SDL_SCANCODE_ESCAPE) return;
+    const BindResult result = settings.bind(action, code);
+    const std::string key_name = PlayerSettings::key_label(code);
+    if (result == BindResult::taken)
+        engine_.services().post_notice(key_name + " is already " + std::string(PlayerSettings::action_name(*settings.action_for_key(code))));
+    else if (result == BindResult::reserved)
+        engine_.services().post_notice(key_name + " is kept for the menus");
+}
+
 void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
-    if (code == SDL_SCANCODE_F11 && !key.repeat) return window_.toggle_fullscreen();
+    PlayerSettings& settings = engine_.services().settings;
+    if (settings.awaiting_key && !key.repeat) return bind_awaited_key(code);
+    if (code == SDL_SCANCODE_F11 && !key.repeat) return settings.step(Setting::full_screen, 1);
     if (code == SDL_SCANCODE_F8 && !key.repeat) {
-        window_.toggle_quality();
-        std::printf("window: quality %s\n", quality_name(window_.quality()));
+        const bool low = window_.quality() == RenderQuality::low;
+        settings.set(Setting::quality, int(low ? QualitySetting::high : QualitySetting::low));
+        std::printf("window: quality %s\n", quality_name(low ? RenderQuality::high : RenderQuality::low));
         return;
     }
-    if (code == SDL_SCANCODE_F12 && !key.repeat) {
+    const std::optional<Action> action = settings.action_for_key(code);
+    if (action == Action::screenshot && !key.repeat) {
         screenshot_requested_ = true;
         return;
     }
     if (handle_focus_key(key) || key.repeat) return;
     Key game_key;
-    const bool is_game_key = key_for_scancode(code, game_key);
+    const bool is_game_key = key_for_scancode(settings, code, game_key);
     if (advert_covers()) {
         if (is_game_key && game_key == Key::escape) ads_->back();
         return;
     }
-    if (code == SDL_SCANCODE_F9) return demo_autopilot_.toggle(engine_.services(), engine_.scene_name());
+    if (action == Action::autopilot) return demo_autopilot_.toggle(engine_.services(), engine_.scene_name());
     if (is_game_key) engine_.services().press_key(game_key);
 }
 
@@ -207,6 +232,15 @@ void InputRouter::release_all() {
     engine_.services().held_drive = {};
 }
 
+KeyDrive held_keys_drive(const PlayerSettings& settings, const Uint8* keys, bool arrows_drive) {
+    auto held = [&](SDL_Scancode arrow, Action action) {
+        return (arrows_drive && keys[arrow]) || keys[settings.key_for(action)] ? 1.0f : 0.0f;
+    };
+    return {held(SDL_SCANCODE_UP, Action::drive_forward) - held(SDL_SCANCODE_DOWN, Action::drive_back),
+            held(SDL_SCANCODE_RIGHT, Action::steer_right) - held(SDL_SCANCODE_LEFT, Action::steer_left),
+            keys[settings.key_for(Action::handbrake)] != 0};
+}
+
 float ramp_key_steer(float current, float wanted, float dt_s) {
     const float step = kKeySteer_per_s * std::max(dt_s, 0.0f);
     return current < wanted ? std::min(current + step, wanted) : std::max(current - step, wanted);
@@ -217,19 +251,20 @@ float ramp_key_steer(float current, float wanted, float dt_s) {
 void InputRouter::update_held_drive() {
     DriveInput drive;
     if (!advert_covers() && (SDL_GetWindowFlags(window_.sdl_window()) & SDL_WINDOW_INPUT_FOCUS)) {
-        const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        // While no bus is driven and nobody walks the arrows move the button focus; WASD still drive.
+        const PlayerSettings& settings = engine_.services().settings;
+        // While no bus is driven and nobody walks the arrows move the button focus; the bound
+        // keys (WASD unless rebound) still drive.
         const bool driving = !arrows_move_focus_;
-        auto held = [&](SDL_Scancode arrow, SDL_Scancode letter) {
-            return (driving && keys[arrow]) || keys[letter] ? 1.0f : 0.0f;
-        };
-        drive.throttle = held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
-        key_steer_ = ramp_key_steer(key_steer_, held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
-                                    engine_.time().unscaled_dt);
+        const KeyDrive keys = held_keys_drive(settings, SDL_GetKeyboardState(nullptr), driving);
+        drive.throttle = keys.throttle;
+        // Sensitivity speeds the keyboard's build-up of steering and scales the stick.
+        const float sensitivity = float(settings.get(Setting::steer_sensitivity)) / 100.0f;
+        key_steer_ = ramp_key_steer(key_steer_, keys.wanted_steer, engine_.time().unscaled_dt * sensitivity);
         drive.steer = key_steer_;
-        drive.handbrake = keys[SDL_SCANCODE_SPACE];
+        drive.handbrake = keys.handbrake;
         for (SDL_GameController* pad : gamepads_) {
-            drive.steer = stronger(drive.steer, stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)));
+            const float stick_steer = std::clamp(stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity, -1.0f, 1.0f);
+            drive.steer = stronger(drive.steer, stick_steer);
             const float triggers = float(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) -
                                          SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / 32767.0f;
             drive.throttle = stronger(drive.throttle, std::clamp(triggers, -1.0f, 1.0f));

@@ -36,6 +36,7 @@ public:
 private:
     void handle(const SDL_Event& event);
     void handle_key(const SDL_KeyboardEvent& key);
+    void bind_awaited_key(SDL_Scancode code);
     // Tab, Enter and (when `arrows_move_focus_`) the arrows; true when the key went to the focus.
     bool handle_focus_key(const SDL_KeyboardEvent& key);
     void pointer_down(int64_t pointer, Vec2 at);
@@ -60,8 +61,18 @@ private:
     float key_steer_ = 0.0f;  // the keyboard's share of the steering, ramped
 };
 
-// The engine key for a key on the keyboard or a phone's back key, if it is one the game uses.
-bool key_for_scancode(SDL_Scancode scancode, Key& key);
+// The engine key for a key on the keyboard (as the player has bound them) or a phone's back key,
+// if it is one the game uses.
+bool key_for_scancode(const PlayerSettings& settings, SDL_Scancode scancode, Key& key);
+
+// What the held keys ask of the bus: the bound keys always, the arrows too when `arrows_drive`.
+// `keys` is indexed by scancode, as the window library's keyboard state.
+struct KeyDrive {
+    float throttle = 0.0f;      // -1, 0 or 1
+    float wanted_steer = 0.0f;  // -1, 0 or 1, before the ramp
+    bool handbrake = false;
+};
+KeyDrive held_keys_drive(const PlayerSettings& settings, const Uint8* keys, bool arrows_drive);
 
 // Keyboard steering builds up while a key is held and settles back when it is let go, so a tap
 // nudges the bus and a held key reaches full lock in 0.4 s. It moves at one rate both ways, so a

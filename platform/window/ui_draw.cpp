@@ -370,6 +370,15 @@ void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<W
     }
 }
 
+void draw_frame_rate(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text) {
+    const ScreenRect rect = layout.place({{1.0f, 1.0f}, {-80.0f, -24.0f}, {140.0f, 36.0f}});
+    list.AddRectFilled(ImVec2(rect.min.x, rect.min.y), ImVec2(rect.max.x, rect.max.y), IM_COL32(10, 14, 24, 180),
+                       layout.px(8.0f));
+    TextStyle style;
+    style.size = layout.px(22.0f);
+    draw_text(list, fonts, text, rect, IM_COL32(255, 255, 255, 255), style);
+}
+
 void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text) {
     constexpr Vec2 kSize_ref{720.0f, 64.0f};
     const ScreenRect rect = layout.place({{0.5f, 0.0f}, {0.0f, 160.0f}, kSize_ref});

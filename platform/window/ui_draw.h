@@ -77,6 +77,8 @@ void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, 
 
 // A short notice for the player ("Screenshot saved") in a dark pill near the top of the canvas.
 void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
+// The frames-per-second counter, in the bottom-right corner.
+void draw_frame_rate(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
 // "AUTOPILOT" on a red pill at the top of the screen, while the autopilot drives.
 void draw_autopilot_badge(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout);
 

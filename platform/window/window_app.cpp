@@ -22,7 +22,9 @@ constexpr float kLongestFrame_s = 0.1f;  // a stall (dragging the window, a brea
 constexpr float kFixedFrame_s = 1.0f / 60.0f;
 
 constexpr double kNoticeShown_s = 2.5;
+constexpr float kFrameRateSmoothing = 0.05f;  // each frame's share of the shown frame rate
 
+static_assert(int(QualityChoice::low) == int(QualitySetting::low) && int(QualityChoice::high) == int(QualitySetting::high));
 }  // namespace
 
 std::filesystem::path screenshot_folder() {
@@ -63,6 +65,13 @@ struct WindowedGame::Parts {
     std::unique_ptr<ButtonFocus> focus;
     std::unique_ptr<InputRouter> input;
     std::function<void(Engine&)> before_frame;
+    // The stored quality and full-screen choices the window last took on; a choice on the
+    // command line holds until the player makes another.
+    int applied_quality = -1;
+    int applied_fullscreen = -1;
+    float frame_rate = 0.0f;
+
+    void apply_settings(float dt_s);
 
     ~Parts() {
         input.reset();
@@ -87,7 +96,8 @@ std::string starting_scene(const Engine& engine, const std::string& wanted) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, Mode mode) {
     auto parts = std::make_unique<Parts>();
     parts->mode = mode;
-    const QualityChoice quality = options.quality.value_or(quality_from_environment().value_or(QualityChoice::automatic));
+    const std::optional<QualityChoice> asked = options.quality ? options.quality : quality_from_environment();
+    const QualityChoice quality = asked.value_or(QualityChoice::automatic);
     parts->window = GameWindow::open({{options.width, options.height}, options.fullscreen, mode == Mode::off_screen, quality});
     if (!parts->window) return nullptr;
     auto ads = std::make_unique<HouseAds>();
@@ -100,6 +110,9 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
                                                  options.on_focus_lost);
     parts->engine->services().autopilot_on = options.autopilot;
     parts->before_frame = options.before_frame;
+    const PlayerSettings& settings = parts->engine->services().settings;
+    if (asked) parts->applied_quality = settings.get(Setting::quality);
+    if (options.fullscreen) parts->applied_fullscreen = settings.get(Setting::full_screen);
     if (options.on_engine_ready) options.on_engine_ready(*parts->engine);
     const std::string scene = starting_scene(*parts->engine, options.first_scene);
     if (options.banner) parts->ads->show_top_banner();
@@ -116,12 +129,28 @@ RenderQuality WindowedGame::quality() const { return parts_->window->quality(); 
 
 ShadowRedraws WindowedGame::shadow_redraws() const { return parts_->window->shadow_redraws(); }
 
+// The panel, F8 and F11 all change the stored settings; the window follows them here.
+void WindowedGame::Parts::apply_settings(float dt_s) {
+    const PlayerSettings& settings = engine->services().settings;
+    if (const int quality = settings.get(Setting::quality); quality != applied_quality) {
+        window->set_quality_choice(static_cast<QualityChoice>(quality));
+        applied_quality = quality;
+    }
+    if (const int fullscreen = settings.get(Setting::full_screen); fullscreen != applied_fullscreen) {
+        window->set_fullscreen(fullscreen != 0);
+        applied_fullscreen = fullscreen;
+    }
+    if (dt_s > 0.0f) frame_rate += ((1.0f / dt_s) - frame_rate) * (frame_rate > 0.0f ? kFrameRateSmoothing : 1.0f);
+    window->set_frame_rate_text(settings.is_on(Setting::fps_counter) ? std::to_string(int(frame_rate + 0.5f)) + " fps" : "");
+}
+
 // Input is read before the step and the engine clears the keys at the step's end; the frame
 // drawn is the scene as the step left it.
 bool WindowedGame::frame(float dt_s) {
     Parts& p = *parts_;
     p.input->poll();
     if (p.input->is_closing()) return false;
+    p.apply_settings(dt_s);
     if (p.before_frame) p.before_frame(*p.engine);
     p.ads->update();
     p.window->set_top_inset(p.ads->is_banner_shown() ? HouseAds::kBannerHeight_px : 0.0f);

@@ -258,6 +258,8 @@ const HostileValue kHostileValues[] = {
     {"SelectedBus", false, kMost, 0}, {"SelectedBus", false, -5, 0},     {"Bus2Status", false, kMost, 0},
     {"SelectedMode", false, kLeast, 0}, {"main", false, kMost, 0},       {"Time", true, 0, kNaN},
     {"Time", true, 0, kInf},          {"BusSpeed", true, 0, -kInf},      {"JoyStickValX", true, 0, kNaN},
+    {"SettingsQuality", false, kMost, 0}, {"SettingsSteerSensitivity", false, kLeast, 0},
+    {"SettingsKeyPause", false, kLeast, 0},
 };
 
 // Runs 300 frames of `scene` on a store holding `value` (or nothing), on a copy of its own.

@@ -6,6 +6,7 @@
 #include "content/level_file.h"
 #include "content/level_file_limits.h"
 #include "content/level_route.h"
+#include "courses/hammer_swing.h"
 #include "effects/rotate.h"
 #include "platform/autopilot.h"
 #include "tests/support/test_support.h"
@@ -261,7 +262,7 @@ TEST(LevelFile, SideRoadLeavesTheRoadAtItsJunction) {
 
 namespace {
 // A piece's `[piece.fields]` set behaviour fields by name on what the piece builds, with one line
-// for a class or field the game does not have and for a value of the wrong type.
+// at load for a class or field the game does not have and for a value of the wrong type.
 TEST(LevelFileFields, SetFieldsOfWhatAPieceBuildsByName) {
     const std::string windmill = "[[piece]]\nkind = \"windmill\"\nat_m = 60\nside = \"left\"\noffset_m = 12\n";
     const LevelLoad load = parse_level(std::string(kHead) + windmill + "[piece.fields]\n\"rotate.speed\" = 3.5\n", "t.toml");
@@ -280,13 +281,41 @@ TEST(LevelFileFields, SetFieldsOfWhatAPieceBuildsByName) {
     const std::pair<const char*, const char*> bad[] = {
         {"\"Nothing.speed\" = 1\n", "t.toml:10:1: piece[0].fields.Nothing.speed: expected \"Class.field\" naming a behaviour class"},
         {"\"rotate.nope\" = 1\n", "t.toml:10:1: piece[0].fields.rotate.nope: no such field of the class"},
-        {"\"rotate.speed\" = \"fast\"\n", "t.toml:10:18: piece[0].fields.rotate.speed: expected a number"},
+        {"\"rotate.speed\" = \"fast\"\n", "t.toml:10:18: piece[0].fields.rotate.speed: value rejected: expected a number"},
     };
     for (const auto& [entry, line] : bad) {
         const LevelLoad broken = parse_level(std::string(kHead) + windmill + "[piece.fields]\n" + entry, "t.toml");
         ASSERT_EQ(broken.error_lines().size(), 1u) << entry;
         EXPECT_EQ(broken.error_lines().front(), line);
     }
+}
+
+// Every value is read and range-checked when the file loads, by the parser that sets it, so a
+// level holding one that could not be set cannot be played; a class the piece does not build is a
+// line of its own.
+TEST(LevelFileFields, ValuesAreCheckedAtLoadWithTheirPlaceInTheFile) {
+    const std::string hammer = "[[piece]]\nkind = \"hammer\"\nat_m = 20\n[piece.fields]\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"HammerSwing.period_s\" = nan\n", "t.toml:8:26: piece[0].fields.HammerSwing.period_s: value rejected: \"nan\" is not a finite number"},
+        {"\"HammerSwing.period_s\" = -inf\n", "t.toml:8:26: piece[0].fields.HammerSwing.period_s: value rejected: \"-inf\" is not a finite number"},
+        {"\"HammerSwing.phase_s\" = 1e308\n", "t.toml:8:25: piece[0].fields.HammerSwing.phase_s: value rejected: \"1e+308\" is too large for a number"},
+        {"\"HammerSwing.amplitude_deg\" = -1e30\n", "t.toml:8:31: piece[0].fields.HammerSwing.amplitude_deg: value rejected: \"-1e+30\" is outside 40 to 85"},
+        {"\"HammerSwing.period_s\" = 11.5\n", "t.toml:8:26: piece[0].fields.HammerSwing.period_s: value rejected: \"11.5\" is outside 12 to 40"},
+        {"\"rotate.speed\" = 3.5\n", "t.toml:8:1: piece[0].fields.rotate.speed: class not built by this piece: the hammer piece builds HammerScript, HammerSwing"},
+    };
+    for (const auto& [entry, line] : cases) {
+        const LevelLoad broken = parse_level(std::string(kHead) + hammer + entry, "t.toml");
+        EXPECT_FALSE(broken.plan) << entry;
+        ASSERT_EQ(broken.error_lines().size(), 1u) << entry;
+        EXPECT_EQ(broken.error_lines().front(), line);
+    }
+    const LevelLoad fine = parse_level(std::string(kHead) + hammer + "\"HammerSwing.period_s\" = 40\n", "t.toml");
+    ASSERT_TRUE(fine.plan) << fine.error_lines().front();
+    Engine engine;
+    LogCapture log;
+    SceneObject& root = build_level(engine, nullptr, *fine.plan, "Level");
+    EXPECT_EQ(root.get_in_children<HammerSwing>()->period_s, 40.0f) << "the range's end is in it";
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 }  // namespace
 

@@ -63,13 +63,15 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     Engine engine;
     // The bays hand their parked bus to the bodies under "Cars" and swap with the driving camera,
     // as in the gameplay scene.
-    engine.create("Main Camera").add<ChaseCamera>();
+    SceneObject& camera = engine.create("Main Camera");
+    camera.add<ChaseCamera>();
     SceneObject& cars = engine.create(names::kCars);
     for (int number = 1; number <= kBusCount; ++number)
         engine.create("Bus " + std::to_string(number), &cars).add<RigidBody>().set_kinematic(true);
     // The points finish finds the gameplay scene's message when it starts.
     engine.create(names::kNotEnoughPoints).add<UiText>();
-    SceneObject& root = build_level(engine, nullptr, plan, "Level");
+    const LevelScene scene{.driven_bus = cars.child(0), .buses = &cars, .chase_camera = &camera};
+    SceneObject& root = build_level(engine, nullptr, plan, "Level", scene);
     step_frames(engine, 2);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 

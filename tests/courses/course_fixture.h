@@ -45,7 +45,7 @@ protected:
         PiecePlan plan = (*parse)(settings, site, road);
         settings.report_unread();
         for (const auto& error : errors) ADD_FAILURE() << error.text();
-        PieceContext ctx(engine, level_root(), road_, site);
+        PieceContext ctx(engine, level_root(), road_, site, played_level_scene(controller(), object("Main Camera")), kind);
         plan.build(ctx);
         step_frames(engine, 1, kDt_s);
         return ctx;

@@ -18,6 +18,11 @@ cases=(
     'flow/reward.cpp|check_field(false, "playercontroller.coinscore");|refuse'
     'courses/coin.cpp|check_field(false, "playercontroller.coinscore");|allow'
     'missions/bay.cpp|check_field(false, "ParkingBay.meter");|allow'
+    'content/mine_piece.cpp|SceneObject* cars = ctx.engine.find_by_name_quiet(names::kCars);|refuse'
+    'content/hotel_valet.cpp|if (auto* camera = engine.find_first_quiet<ChaseCamera>()) {}|refuse'
+    'content/course_kit.cpp|for (auto* bus : engine.find_all<BusDriver>()) {}|refuse'
+    'content/level1_scene.cpp|SceneObject* cars = engine.find_by_name_quiet(names::kCars);|allow'
+    'content/mine_piece.cpp|SceneObject* bus = ctx.driven_bus();|allow'
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file text expect <<<"$entry"

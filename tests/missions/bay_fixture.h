@@ -1,9 +1,10 @@
 #pragma once
-// A small scene for the passenger bays: five plain buses under "Cars" (kinematic boxes moved by
-// placement, each with a "Player" and a "sitcar" collider), a driving camera, and a level root
+// A small scene for the passenger bays: the five buses under "Cars" as placement moves them (their
+// own colliders on kinematic bodies, build_placed_bus), a driving camera, and a level root
 // holding a stop bay and a terminal bay built by the level content's own builders.
 #include <gtest/gtest.h>
 
+#include "content/buses.h"
 #include "content/passenger_bays.h"
 #include "game/game_keys.h"
 #include "platform/path_mover.h"
@@ -20,27 +21,25 @@ protected:
     void SetUp() override {
         SceneObject& cars = engine.create(names::kCars);
         for (int number = 1; number <= kBusCount; ++number) {
-            SceneObject& bus = engine.create("Bus " + std::to_string(number), &cars);
+            SceneObject& bus = build_placed_bus(engine, &cars, "Bus " + std::to_string(number), number);
             bus.set_position(kFarAway + Vec3(20.0f * number, 0.0f, 0.0f));
-            bus.add<RigidBody>().set_kinematic(true);
-            bus.get<RigidBody>()->use_gravity = false;
-            for (const char* tag : {tags::kPlayer, tags::kSitcar}) {
-                SceneObject& part = engine.create(std::string("Bus part ") + tag, &bus);
-                part.set_tag(tag);
-                auto& box = part.add<Collider>();
-                box.size = {2.5f, 2.5f, 11.0f};
-                box.centre = {0.0f, 1.8f, 0.0f};
-            }
             if (number != 1) bus.hide();
         }
         main_camera = &engine.create("Main Camera");
         main_camera->add<ChaseCamera>();
         root = &engine.create("Level");
-        terminal = &build_terminal_bay(engine, *root, kTerminalSite);
-        stop = &build_stop_bay(engine, *root, kStopSite, &terminal->object());
+        buses = &cars;
+        terminal = &build_terminal_bay(engine, *root, wired(kTerminalSite));
+        stop = &build_stop_bay(engine, *root, wired(kStopSite), &terminal->object());
         step_frames(engine, 2, kDt_s);
     }
 
+    // `site` with the scene's buses and driving camera, as the level build hands them to a bay.
+    BaySite wired(BaySite site) const {
+        site.buses = buses;
+        site.chase_camera = main_camera;
+        return site;
+    }
     SceneObject& bus(int number) { return *engine.find_by_name_quiet(names::kCars)->children()[number - 1]; }
     bool is_frozen(int number) { return bus(number).get<RigidBody>()->is_kinematic(); }
     // Moves the bus by placement: its centre to the bay's, or `offset_m` off it in the bay's frame.
@@ -77,6 +76,7 @@ protected:
 
     LogCapture log;
     Engine engine;
+    SceneObject* buses = nullptr;
     SceneObject* main_camera = nullptr;
     SceneObject* root = nullptr;
     FinalPositionScript* terminal = nullptr;

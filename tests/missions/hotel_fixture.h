@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "content/hotel_parts.h"
+#include "content/shipped_levels.h"
 #include "missions/hotel_parking_script.h"
 #include "missions/hotelfinallparking.h"
 #include "missions/parkingboy_script.h"
@@ -23,7 +24,8 @@ protected:
         confirm_objective();
         road = Road({{150.0f, 0.0f, -60.0f}, {150.0f, 0.0f, 200.0f}}, 12.0f);
         SceneObject& root = engine.create("HotelTestLevel");
-        PieceContext ctx(engine, root, road, PieceSite{road.point_at(kHotelAlong_m), 0.0f, kHotelAlong_m});
+        PieceContext ctx(engine, root, road, PieceSite{road.point_at(kHotelAlong_m), 0.0f, kHotelAlong_m},
+                         played_level_scene(controller(), object("Main Camera")), "hotel");
         build_hotel_run(ctx, kHotelAlong_m, kCarParkAlong_m);
         route_steps = ctx.route_steps;
         run_s(0.5f);

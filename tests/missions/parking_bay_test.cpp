@@ -132,7 +132,7 @@ TEST_F(BayTest, TheFirstArrivalSendsTheBusOnAndHandsOverToTheTerminal) {
 // One counter for the class: an arrival at one stop finishes a second stop that was never used.
 TEST_F(BayTest, EveryStopBayFinishesAtTheFirstArrivalAtAnyStop) {
     const BaySite second_site{{0.0f, 0.0f, 80.0f}, 0.0f};
-    Ref<ParkingPositionScript> second = &build_stop_bay(engine, *root, second_site, &terminal->object());
+    Ref<ParkingPositionScript> second = &build_stop_bay(engine, *root, wired(second_site), &terminal->object());
     run_s(0.1f);
     ASSERT_TRUE(second);
     finish_stop();
@@ -186,7 +186,6 @@ TEST_F(BayTest, TheOutlineTurnsGreenWhileTheBusIsInTheBox) {
     };
     const std::vector<Colour> yellow = outline_colours(stop->object());
     bus(1).set_rotation(stop->object().rotation());  // facing along the road, as a bus in a lane does
-    run_s(0.1f);
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.where);
         drive_bus_into(stop->object(), 1, spot.offset_m);

@@ -1,9 +1,10 @@
 #pragma once
-// A small scene for the traffic police stop: ground, plain buses (kinematic boxes moved by
-// placement, each with a "Player" and a "sitcar" box and a "challan" trigger at the middle), and
+// A small scene for the traffic police stop: ground, buses as placement moves them (their own
+// "Player", "sitcar" and "challan" colliders on kinematic bodies, build_placed_bus), and
 // traffic cars built by the level content's own builders, driving north on lanes of a straight road.
 #include <gtest/gtest.h>
 
+#include "content/buses.h"
 #include "content/police_stop.h"
 #include "content/traffic_cars.h"
 #include "missions/carsstop.h"
@@ -31,24 +32,8 @@ protected:
 
     // A plain bus far to the west, out of everything's way until moved.
     SceneObject& add_bus(const std::string& name) {
-        SceneObject& bus = engine.create(name);
+        SceneObject& bus = build_placed_bus(engine, nullptr, name, 1);
         bus.set_position({-150.0f, 0.0f, -50.0f * static_cast<float>(buses.size() + 1)});
-        auto& body = bus.add<RigidBody>();
-        body.set_kinematic(true);
-        body.use_gravity = false;
-        for (const char* tag : {tags::kPlayer, tags::kSitcar}) {
-            SceneObject& part = engine.create(std::string("Bus part ") + tag, &bus);
-            part.set_tag(tag);
-            auto& box = part.add<Collider>();
-            box.size = {2.5f, 2.5f, 11.0f};
-            box.centre = {0.0f, 1.8f, 0.0f};
-        }
-        SceneObject& middle = engine.create("Bus middle", &bus);
-        middle.set_tag(tags::kChallan);
-        auto& probe = middle.add<Collider>();
-        probe.is_trigger = true;
-        probe.size = {1.0f, 1.5f, 2.0f};
-        probe.centre = {0.0f, 1.2f, 0.0f};
         buses.push_back(&bus);
         return bus;
     }

@@ -15,7 +15,7 @@ public:
     static void describe(Kind<Wired>& kind) {
         kind.wants(Callback::scene_start);
         kind.field("speed", &Wired::speed);
-        kind.field("laps", &Wired::laps);
+        kind.field("laps", &Wired::laps).range(1, 99);
         kind.field("loop", &Wired::loop);
         kind.field("title", &Wired::title);
         kind.field("target", &Wired::target);
@@ -50,9 +50,14 @@ TEST(Fields, SetByNameFromTextOrSayWhatIsWrong) {
     const Case cases[] = {
         {"speed", "2.25", ""},
         {"speed", "fast", "Wired.speed: \"fast\" is not a number"},
-        {"speed", "nan", "Wired.speed: \"nan\" is not a number"},
+        {"speed", "nan", "Wired.speed: \"nan\" is not a finite number"},
+        {"speed", "-inf", "Wired.speed: \"-inf\" is not a finite number"},
+        {"speed", "1e39", "Wired.speed: \"1e39\" is too large for a number"},
+        {"speed", "-1e30", ""},
         {"laps", "7", ""},
         {"laps", "7.5", "Wired.laps: \"7.5\" is not a whole number"},
+        {"laps", "0", "Wired.laps: \"0\" is outside 1 to 99"},
+        {"laps", "100", "Wired.laps: \"100\" is outside 1 to 99"},
         {"loop", "true", ""},
         {"loop", "yes", "Wired.loop: \"yes\" is not true or false"},
         {"title", "terminal", ""},
@@ -62,7 +67,7 @@ TEST(Fields, SetByNameFromTextOrSayWhatIsWrong) {
     Engine engine;
     Wired& wired = engine.create("w").add<Wired>();
     for (const Case& c : cases) EXPECT_EQ(set_field_by_name(wired, c.field, c.value), c.error) << c.field << " " << c.value;
-    EXPECT_EQ(wired.speed, 2.25f);
+    EXPECT_EQ(wired.speed, -1e30f) << "a field without a range takes any finite number";
     EXPECT_EQ(wired.laps, 7);
     EXPECT_TRUE(wired.loop);
     EXPECT_EQ(wired.title, "terminal");

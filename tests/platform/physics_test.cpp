@@ -107,6 +107,19 @@ protected:
     Engine engine;
 };
 
+// A world that has held nothing yet (the menus) answers rays and steps as an empty one, and the
+// gravity set meanwhile holds for the first body.
+TEST_F(PhysicsTest, AWorldWithNothingInItYetIsEmptyAndKeepsItsGravity) {
+    engine.physics().gravity = {0.0f, -2.0f, 0.0f};
+    EXPECT_FALSE(engine.physics().raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f));
+    EXPECT_TRUE(step_world().empty());
+    SceneObject& ball = make_box("ball", {0.0f, 10.0f, 0.0f}, Vec3(1.0f));
+    RigidBody& body = make_body(ball, 1.0f);
+    for (int i = 0; i < 50; ++i) step_world();
+    EXPECT_NEAR(body.velocity().y, -2.0f * 50 * Time::kPhysicsStep, 0.05f);
+    EXPECT_TRUE(engine.physics().raycast({0.0f, 20.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 30.0f));
+}
+
 TEST_F(PhysicsTest, DroppedBodyComesToRestOnTheGroundWithOneContactStart) {
     struct Case {
         const char* name;

@@ -181,16 +181,30 @@ TEST_F(SettingsStoreTest, WhatIsNotAStoreFileIsLeftUntouched) {
 // The second game on one store says so, reads it and keeps its own changes in memory; the first
 // goes on saving as before.
 TEST_F(SettingsStoreTest, ASecondGameOnOneStoreReadsItAndKeepsItsChangesInMemory) {
-    SettingsStore first(path());
-    first.set_int("level1stars", 3);
-    const int code = in_child([&] {
+    // The second game is forked before the first opens its store: a process forked while the
+    // store's writer thread runs could inherit a lock that thread held and hang.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(go[1]);
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) _exit(4);
         errors_.clear();
         SettingsStore second(path());
-        if (second.get_int("level1stars") != 3) return 2;
+        if (second.get_int("level1stars") != 3) _exit(2);
         second.set_int("UserCash", 99);
-        return errors_.size() == 1 && errors_[0].find("in use by another running game") != std::string::npos ? 0 : 3;
-    });
-    EXPECT_EQ(code, 0);
+        _exit(errors_.size() == 1 && errors_[0].find("in use by another running game") != std::string::npos ? 0 : 3);
+    }
+    close(go[0]);
+    SettingsStore first(path());
+    first.set_int("level1stars", 3);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    close(go[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     first.set_int("level2stars", 2);
     EXPECT_EQ(ForeignConnection(path()).value("ints", "level2stars"), 2.0);
     EXPECT_EQ(ForeignConnection(path()).value("ints", "UserCash"), std::nullopt);

@@ -46,13 +46,13 @@ protected:
         return bus;
     }
 
-    SceneObject& make_volume(Vec3 at) {
+    SceneObject& make_volume(Vec3 at, Vec3 size = {6.0f, 4.0f, 14.0f}) {
         SceneObject& volume = engine.create("bay");
         volume.set_tag("bay");
         volume.set_position(at);
         auto& collider = volume.add<Collider>();
         collider.is_trigger = true;
-        collider.size = {6.0f, 4.0f, 14.0f};
+        collider.size = size;
         volume.add<Listener>();
         return volume;
     }
@@ -247,5 +247,55 @@ TEST_F(TriggerDelivery, EventBeforeStartNeverReachesABehaviour) {
     step_frames(engine, 3);
     for (const std::string& heard : g_heard) EXPECT_EQ(heard.find("before start"), std::string::npos) << heard;
     EXPECT_GT(engine.find_by_name_quiet("late bay")->get<Listener>()->stays, 0) << "it hears the pair once started";
+}
+}  // namespace
+
+namespace {
+// A bus put by placement into a box narrower than itself, turned the way the box is, then put
+// somewhere clear of it: just beside it on either long side, where their bounds still overlap on
+// a slant, or far off. Whichever way it went, and in whatever order its turn and its move came,
+// it leaves. (Gone past the far side, it has passed right through the volume.)
+TEST_F(TriggerDelivery, ABusPutInAndTakenAwayLeavesHoweverItWasTurned) {
+    const Quat slant = quat_from_euler_deg({0.0f, 45.0f, 0.0f});
+    enum class Order { turn_then_move, move_then_turn, turn_a_frame_before };
+    const std::pair<const char*, Order> orders[] = {
+        {"turned, then moved, in one frame", Order::turn_then_move},
+        {"moved, then turned, in one frame", Order::move_then_turn},
+        {"turned a frame before it moved", Order::turn_a_frame_before},
+    };
+    const Vec3 across = slant * Vec3(1.0f, 0.0f, 0.0f);  // the box's short side
+    const std::pair<const char*, Vec3> aways[] = {
+        {"just beside it on one side", 2.5f * across},
+        {"just beside it on the other side", -2.5f * across},
+        {"far off", {0.0f, 0.0f, -100.0f}},
+    };
+    make_volume({0, 0, 0}, {1.5f, 3.0f, 7.0f}).set_rotation(slant);
+    for (const auto& [how, order] : orders) {
+        for (const auto& [where, away] : aways) {
+            SCOPED_TRACE(std::string(how) + ", then put " + where);
+            SceneObject& bus = make_bus({40, 0, 40});
+            step_frames(engine, 2);
+            g_heard.clear();
+            if (order == Order::turn_a_frame_before) {
+                bus.set_rotation(slant);
+                step_frames(engine, 1);
+            }
+            if (order == Order::turn_then_move) bus.set_rotation(slant);
+            bus.set_position({0, 0, 0});
+            if (order == Order::move_then_turn) bus.set_rotation(slant);
+            step_frames(engine, 6);
+            EXPECT_EQ(count("bay enter Player"), 1);
+            EXPECT_EQ(count("bus enter bay"), 1);
+
+            bus.set_position(away);
+            step_frames(engine, 6);
+            EXPECT_EQ(count("bay leave Player"), 1);
+            EXPECT_EQ(count("bay leave sitcar"), 1);
+            EXPECT_EQ(count("bus leave bay"), 1);
+            EXPECT_EQ(g_heard.size(), 6u);
+            bus.destroy();
+            step_frames(engine, 1);
+        }
+    }
 }
 }  // namespace

@@ -77,6 +77,21 @@ TEST_F(VehicleKitTest, FullThrottleReachesEachBusTopSpeedAndStaysUpright) {
     }
 }
 
+// The driver's input drives the very physics step it was chosen for: whatever order the bus's
+// behaviours run in, the controller pulls it at the start of its own step. Held full throttle from
+// a standstill moves the bus in the first step already, and the speed after each of the first
+// steps is the same whether the bus's other physics-step behaviours run before or after.
+TEST_F(VehicleKitTest, DriverAndControllerOrderNeverDelaysTheInputByAStep) {
+    SceneObject& vehicle = bus(1);
+    step_seconds(engine, 1.0f);  // settled on its wheels
+    const float resting = controller(vehicle).forward_speed_mps();
+    drive(1.0f);
+    engine.step(Time::kPhysicsStep);
+    EXPECT_EQ(controller(vehicle).input.throttle, 1.0f);
+    step_frames(engine, 1, Time::kPhysicsStep);
+    EXPECT_GT(controller(vehicle).forward_speed_mps(), resting + 0.01f) << "the first step's throttle was not used";
+}
+
 // Let go at 50 km/h a bus rolls on for 60 to 120 m, slowed by its tyres, the air and its engine;
 // with the brake pedal held it stops within two of its own lengths, nose down on its springs.
 TEST_F(VehicleKitTest, EachBusLetGoAt50KmhCoastsToAStopAndBrakedStopsWithinTwoLengths) {

@@ -11,26 +11,13 @@
 #include "platform/window/button_focus.h"
 #include "platform/window/input.h"
 #include "platform/window/window_app.h"
+#include "tests/window/menu_window_fixture.h"
 
 namespace {
-void push_key(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = code;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
-}
-
 class InputKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.first_scene = scenes::kMainMenu1;
-        game = WindowedGame::open(options, WindowedGame::Mode::off_screen);
+        game = open_menu_window();
         if (!game) GTEST_SKIP() << "no display";
         game->frame(1.0f / 60.0f);
     }

@@ -86,7 +86,7 @@ TEST_F(KeyboardPlay, FromTheSplashToALevelAndThroughItsDialogs) {
 
     tab_and_enter("PauseButton");
     EXPECT_TRUE(PauseMenuScript::isGamePaused);
-    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ResumeButton", "PauseRestartButton", "PauseHomeButton"}));
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ResumeButton", "PauseRestartButton", "PauseHomeButton", "PauseSettingsButton"}));
     EXPECT_FALSE(is_bus_driven(engine)) << "paused: the arrows move the focus";
     EXPECT_TRUE(focus.ring(layout).has_value());
     tab_and_enter("ResumeButton");
@@ -132,7 +132,7 @@ TEST_F(KeyboardPlay, ALevelThatRunsOutOfTimeEndsOnDialogsTheKeyboardReaches) {
 TEST_F(KeyboardPlay, MenuDialogsKeepTheFocusToThemselves) {
     engine.load_scene_now(scenes::kMainMenu1);
     step_frames(engine, 1);
-    EXPECT_EQ(stop_names(), (std::vector<std::string>{"Play", "Rate Us", "More Apps", "Sound", "Exit"}));
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"Play", "Rate Us", "More Apps", "Sound", "Exit", "Settings"}));
     tab_and_enter("Exit");
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"Yes", "No"}));
     tab_and_enter("No");

@@ -1,0 +1,40 @@
+#pragma once
+// The settings panel, opened from the main menu and the pause menu: music and effects volume,
+// rendering quality, full screen, the frames-per-second counter, speed units, steering
+// sensitivity and the keyboard key of every action. Every change is stored at once (see
+// PlayerSettings) and the panel's texts follow the stored values, so F8 and F11 show here too.
+// A key button waits for the next key pressed (the window binds it; Escape gives up).
+#include <array>
+
+#include "platform/behaviour.h"
+#include "platform/components.h"
+#include "platform/player_settings.h"
+#include "platform/scene_object.h"
+
+class SettingsPanelScript final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "SettingsPanelScript";
+    static void describe(Kind<SettingsPanelScript>& kind);
+    void on_frame() override;
+
+    void SettingsButtonClicked();
+    void CloseSettingsClicked();
+    void LowerClicked(int setting);
+    void RaiseClicked(int setting);
+    void BindKeyClicked(int action);
+    void ResetSettingsClicked();
+
+    Ref<> Panel;
+    // What the panel was opened over; when it goes (the pause menu resumes), the panel goes too.
+    Ref<> Opener;
+    std::array<Ref<UiText>, PlayerSettings::kSettings> values;
+    std::array<Ref<UiSlider>, 2> volumeSliders;  // music, effects
+    std::array<Ref<UiButton>, PlayerSettings::kActions> keyButtons;
+
+    // The text shown for a setting's value ("80 %", "Auto", "On", "mph").
+    static std::string value_text(Setting setting, int value);
+
+private:
+    PlayerSettings& settings();
+    void step(int setting, int direction);
+};

@@ -1,0 +1,27 @@
+#pragma once
+// A small off-screen window on the main menu, and keys put into its event queue as the keyboard
+// would (nullptr without a display).
+#include <SDL.h>
+
+#include <memory>
+
+#include "game/game_keys.h"
+#include "platform/window/window_app.h"
+
+inline void push_key(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+inline std::unique_ptr<WindowedGame> open_menu_window() {
+    WindowOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.first_scene = scenes::kMainMenu1;
+    return WindowedGame::open(options, WindowedGame::Mode::off_screen);
+}
