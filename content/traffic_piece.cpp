@@ -7,8 +7,10 @@
 //   model = "mixed" (default) or one car model; obeys_lights = true
 //   flaggable = false (true, oncoming one-way traffic only: the bus passing a car comes up to it
 //   and may flag it down with a Stop Car button of the car's own; the button acts on the last car
-//   the bus came up to, so a police stop further on still stops its own car; the stretch must be
-//   straight)
+//   the bus came up to, so a police stop further on still stops its own car; the stretch must keep
+//   clear of every bend and its arc)
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,26 @@ void build_traffic(PieceContext& ctx, const TrafficPlan& plan) {
     }
 }
 
+// A flaggable car halts while the bus is beside it; in a bend (its arc as well as its corner) the
+// bus turning across the car's lane would wait for it, and it for the bus.
+void check_flaggable_stretch(PieceSettings& settings, const Road& road, float from_m, float to_m) {
+    const float half_width_m = road.width_m() * 0.5f;
+    for (size_t i = 1; i + 1 < road.points().size(); ++i) {
+        const float corner_m = road.along_of_point(i);
+        if (corner_m > from_m && corner_m < to_m) {
+            settings.error("to_m", "flaggable traffic keeps to a straight stretch: a bend lies between at_m and to_m");
+            continue;
+        }
+        const float reach_m = std::max(road.bend_reach_m(i, -half_width_m), road.bend_reach_m(i, half_width_m));
+        if (corner_m >= to_m && to_m > corner_m - reach_m)
+            settings.error("to_m", "flaggable traffic keeps to a straight stretch: the bend's arc begins at " +
+                                       std::to_string(static_cast<int>(std::floor(corner_m - reach_m))) + " m");
+        else if (corner_m <= from_m && from_m < corner_m + reach_m)
+            settings.error("at_m", "flaggable traffic keeps to a straight stretch: the bend's arc ends at " +
+                                       std::to_string(static_cast<int>(std::ceil(corner_m + reach_m))) + " m");
+    }
+}
+
 PiecePlan parse_traffic(PieceSettings& settings, const PieceSite& site, const Road& road) {
     std::vector<std::string> models = car_model_names();
     models.insert(models.begin(), "mixed");
@@ -86,11 +108,7 @@ PiecePlan parse_traffic(PieceSettings& settings, const PieceSite& site, const Ro
     plan.flaggable = settings.flag("flaggable", false);
     if (plan.flaggable && (direction != "oncoming" || plan.loop))
         settings.error("flaggable", "only oncoming traffic that restarts can be flagged down as it passes the bus");
-    // A flaggable car halts while the bus is beside it; on a bend the bus turning across its lane
-    // would wait for it, and it for the bus.
-    for (size_t i = 1; plan.flaggable && i + 1 < road.points().size(); ++i)
-        if (road.along_of_point(i) > site.along_m && road.along_of_point(i) < to_m)
-            settings.error("to_m", "flaggable traffic keeps to a straight stretch: a bend lies between at_m and to_m");
+    if (plan.flaggable) check_flaggable_stretch(settings, road, site.along_m, to_m);
     if (to_m < site.along_m + 2.0f * kEndMargin_m) settings.error("to_m", "must lie at least 20 m past at_m");
     plan.path = traffic_path(road, site.along_m, to_m, direction == "oncoming", plan.loop);
     return {[plan](PieceContext& ctx) { build_traffic(ctx, plan); }, 0.0f, false};

@@ -43,11 +43,11 @@ normalise() {
     normalised="${out[*]}"
 }
 
-# The root-relative path an include of SPEC (with its quotes or brackets) from FILE reaches.
+# The root-relative path an include of NAME (with its quotes or brackets) from FILE reaches.
 resolve() {
-    local file=$1 spec=$2 path=${2:1:-1} here=${1%/*}
+    local file=$1 name=$2 path=${2:1:-1} here=${1%/*}
     target=$path
-    if [ "${spec:0:1}" = '"' ]; then
+    if [ "${name:0:1}" = '"' ]; then
         case "$path" in
             ./* | ../* | */../*) target=$here/$path ;;
             *) if [ -e "$here/$path" ] || [[ "$path" != */* ]]; then target=$here/$path; fi ;;

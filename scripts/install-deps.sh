@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libimgui-dev libstb-dev libbullet-dev libglm-dev libsqlite3-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
-  help2man desktop-file-utils appstream dpkg-dev
+  help2man desktop-file-utils appstream dpkg-dev file
   xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
 )
 

@@ -1,6 +1,8 @@
 #include "vehicle/guide_arrow_script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/game_keys.h"
 #include "game/guide_target.h"
@@ -13,6 +15,28 @@ BUSDRIVE_REGISTER_BEHAVIOUR(GuideArrowScript);
 
 namespace {
 float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// The point `ahead_m` further along `line` (at least two points) than its point nearest to `from`.
+Vec3 point_ahead_on(const std::vector<Vec3>& line, Vec3 from, float ahead_m) {
+    size_t nearest = 0;
+    float nearest_t = 0.0f, nearest_m = INFINITY;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec3 leg = line[i + 1] - line[i];
+        const float length2 = glm::dot(Vec2(leg.x, leg.z), Vec2(leg.x, leg.z));
+        const Vec3 off = from - line[i];
+        const float t = length2 > 0.0f ? std::clamp((off.x * leg.x + off.z * leg.z) / length2, 0.0f, 1.0f) : 0.0f;
+        const float distance_m = flat_distance(from, line[i] + leg * t);
+        if (distance_m < nearest_m) nearest = i, nearest_t = t, nearest_m = distance_m;
+    }
+    Vec3 at = line[nearest] + (line[nearest + 1] - line[nearest]) * nearest_t;
+    for (size_t i = nearest + 1; i < line.size(); ++i) {
+        const float step_m = flat_distance(line[i], at);
+        if (step_m >= ahead_m) return at + (line[i] - at) * (ahead_m / step_m);
+        ahead_m -= step_m;
+        at = line[i];
+    }
+    return at;
+}
 }  // namespace
 
 // Child (SelectedBus - 1) of "Cars", bound once: the parking cameras take the chase camera's
@@ -52,6 +76,22 @@ bool GuideArrowScript::is_off_road(const SceneObject& bus) const {
     return level && level->road.distance_to(bus.position()) > level->road.width_m() * 0.5f + kVerge_m;
 }
 
+// Far from a goal beside the road, ahead along it, the arrow points along the road, the way the
+// bus must go: on a winding road the goal as the crow flies lies across the grass. Near the goal,
+// with the goal behind or away from the road, or with the bus off it, the arrow points at the goal.
+Vec3 GuideArrowScript::arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m) const {
+    constexpr float kAimAhead_m = 25.0f;
+    constexpr float kBesideRoad_m = 15.0f;  // a forecourt or car park off the road's edge
+    const Vec3 at_goal = goal.object().position();
+    const LevelRoad* level = road_.get();
+    if (!level || distance_m <= goal.near_m || is_off_road(bus)) return at_goal;
+    const Road& road = level->road;
+    if (road.distance_to(at_goal) > road.width_m() * 0.5f + kBesideRoad_m) return at_goal;
+    const float bus_m = road.along_nearest(bus.position());
+    if (road.along_nearest(at_goal) - bus_m <= kAimAhead_m || lane_line_.size() < 2) return at_goal;
+    return point_ahead_on(lane_line_, bus.position(), kAimAhead_m);  // round the bends as the lane does
+}
+
 void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
     if (SceneObject* arrow = Arrow.get()) arrow->set_shown(arrow_shown);
     if (UiText* text = HintText.get()) text->text = hint;
@@ -71,7 +111,10 @@ void GuideArrowScript::look_for_goal() {
         const float distance_m = flat_distance(goal->object().position(), bus->position());
         if (distance_m < nearest_m) goal_ = goal, nearest_m = distance_m;
     }
-    if (!road_) road_ = engine().find_first_quiet<LevelRoad>();
+    if (!road_) {
+        road_ = engine().find_first_quiet<LevelRoad>();
+        if (const LevelRoad* level = road_.get()) lane_line_ = level->road.rounded_line(Road::kLaneOffset_m);
+    }
     const GuideTarget* nearest = goal_.get();
     action_up_ = nearest && !nearest->action_button.empty() && engine().find_by_name_quiet(nearest->action_button);
 }
@@ -91,12 +134,13 @@ void GuideArrowScript::on_frame() {
         return show(false, "");
     }
     if (!engine().services().driving_controls_up && !goal->busy) return show(false, "");
-    const Vec3 to_goal = bus->inverse_transform_point(goal->object().position());
-    const GoalPlace place{flat_distance(goal->object().position(), bus->position()), to_goal.z};
+    const float distance_m = flat_distance(goal->object().position(), bus->position());
+    const GoalPlace place{distance_m, bus->inverse_transform_point(goal->object().position()).z};
     show(!action_up_ && !goal->busy, hint_for(*goal, place, action_up_, is_off_road(*bus)));
-    // The goal's bearing from the bus's heading: 0 straight ahead, positive to the right. The
-    // arrow is drawn pointing up the screen, and an image turns clockwise on screen with a
-    // negative roll.
+    // The bearing of where the arrow aims from the bus's heading: 0 straight ahead, positive to
+    // the right. The arrow is drawn pointing up the screen, and an image turns clockwise on screen
+    // with a negative roll.
+    const Vec3 to_goal = bus->inverse_transform_point(arrow_aim(*bus, *goal, distance_m));
     const float bearing_deg = glm::degrees(std::atan2(to_goal.x, to_goal.z));
     if (SceneObject* arrow = Arrow.get()) arrow->set_local_euler_deg({0.0f, 0.0f, -bearing_deg});
 }

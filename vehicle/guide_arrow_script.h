@@ -1,7 +1,10 @@
 #pragma once
 // Guidance while driving: an arrow on screen that points from the driven bus towards the nearest
-// shown goal (a GuideTarget), and a hint line saying what to do next. Both show only while the
+// shown goal (a GuideTarget), along the road while the goal is far along it, and a hint line
+// saying what to do next. Both show only while the
 // driving controls are up; with no goal left the arrow hides and the hint clears.
+#include <vector>
+
 #include "platform/behaviour.h"
 #include "platform/components.h"
 
@@ -33,11 +36,13 @@ private:
 
     void look_for_goal();
     bool is_off_road(const SceneObject& bus) const;
+    Vec3 arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m) const;
 
     static constexpr int kFramesBetweenSearches = 10;
     Ref<> bus_;  // the driven bus
     Ref<GuideTarget> goal_;  // the nearest shown goal when last looked for
     Ref<LevelRoad> road_;
+    std::vector<Vec3> lane_line_;  // the road's right-hand lane, bends rounded
     bool action_up_ = false;  // its action button was up then
     int frames_to_search_ = 0;
 };

@@ -390,12 +390,15 @@ void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout,
     draw_text(list, fonts, text, rect, IM_COL32(255, 255, 255, 255), style);
 }
 
+// Under the Camera button, clear of the clocks beside the points, the fill meters and mission hints
+// in the middle and the health bar further down.
+UiRect autopilot_badge_rect() { return {{1.0f, 0.0f}, {-180.0f, 108.0f}, {140.0f, 40.0f}}; }
+
 void draw_autopilot_badge(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout) {
-    constexpr Vec2 kSize_ref{140.0f, 40.0f};
-    // Top middle, between the points pop-ups on the left and the level clock.
-    const ScreenRect rect = layout.place({{0.5f, 0.0f}, {-158.0f, 47.0f}, kSize_ref});
+    const UiRect badge = autopilot_badge_rect();
+    const ScreenRect rect = layout.place(badge);
     list.AddRectFilled(ImVec2(rect.min.x, rect.min.y), ImVec2(rect.max.x, rect.max.y), IM_COL32(200, 40, 30, 230),
-                       layout.px(kSize_ref.y * 0.5f));
+                       layout.px(badge.size.y * 0.5f));
     TextStyle style;
     style.size = layout.px(21.0f);
     style.bold = true;

@@ -79,8 +79,10 @@ void draw_world_images(ImDrawList& list, const std::vector<WorldImage>& images, 
 void draw_notice(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
 // The frames-per-second counter, in the bottom-right corner.
 void draw_frame_rate(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, std::string_view text);
-// "AUTOPILOT" on a red pill at the top of the screen, while the autopilot drives.
+// "AUTOPILOT" on a red pill at the top right, under the buttons, while the autopilot drives; and
+// where it sits on the canvas.
 void draw_autopilot_badge(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout);
+UiRect autopilot_badge_rect();
 
 // Where the interface has something to read or press: the rects of the visible widgets, leaving out
 // empty texts and what covers most of the screen (a dialog's dimming, a waiting image).

@@ -1,12 +1,14 @@
 // Every shipped level that has a mission is finished by the autopilot alone, with every bus,
 // inside the level's time limit and with three stars and ten seconds to spare over the three-star
-// time, so a player following the same guidance has room: a runner script per level and bus
-// through the real binary. Levels that only have their road so far are left out until their
+// time, so a player following the same guidance has room, and with every mine still lying where
+// it was laid (a bus that hit one before the demo took over would not survive a second): a
+// runner script per level and bus through the real binary. Levels that only have their road so far are left out until their
 // pieces arrive.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "content/shipped_levels.h"
@@ -37,6 +39,18 @@ bool has_mission(int level_index) {
     return false;
 }
 
+int mines_laid(int level_index) {
+    int mines = 0;
+    for (const LevelPiece& piece : shipped_levels()[level_index].plan->pieces) mines += piece.kind == "mine" ? 1 : 0;
+    return mines;
+}
+
+// The mines still in the scene, from its "print tree" listing.
+int mines_left(const std::string& output) {
+    static const std::regex kMineLine("\n *Mine \\[mine\\]");
+    return static_cast<int>(std::distance(std::sregex_iterator(output.begin(), output.end(), kMineLine), std::sregex_iterator()));
+}
+
 std::vector<LevelAndBus> levels_with_missions() {
     std::vector<LevelAndBus> runs;
     for (int level = 0; level < kLevelCount; ++level)
@@ -53,7 +67,7 @@ TEST_P(AutopilotFinishes, WithThreeStarsAndTimeToSpare) {
     const std::string script = dir.file("script.txt");
     std::ofstream(script) << "set-int CurrentLevel " << level << "\nset-int SelectedBus " << bus
                           << "\nframes 2\nautopilot on\npress OkButton\nuntil-log \"here Web are current level\" "
-                          << level_table()[level].level_time_s << "\nframes 2\nprint texts\nprint store\n";
+                          << level_table()[level].level_time_s << "\nframes 2\nprint texts\nprint store\nprint tree\n";
     std::string output;
     FILE* pipe = popen((std::string(BUSDRIVE_BINARY) + " --headless --scene Level1 --script " + script + " 2>&1").c_str(), "r");
     char buffer[4096];
@@ -63,6 +77,7 @@ TEST_P(AutopilotFinishes, WithThreeStarsAndTimeToSpare) {
     const std::string stars = "store " + keys::level_stars(level + 1) + " int 3";
     EXPECT_NE(output.find(stars), std::string::npos) << "three stars";
     EXPECT_GE(time_left_s(output), level_table()[level].star1_s + kSpareOverThreeStars_s) << "time left at the end";
+    EXPECT_EQ(mines_left(output), mines_laid(level)) << "the autopilot passes every mine";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotFinishes, ::testing::ValuesIn(levels_with_missions()),

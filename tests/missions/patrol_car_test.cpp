@@ -11,7 +11,7 @@ class FlaggableTrafficTest : public CourseTest {};
 
 TEST_F(FlaggableTrafficTest, WaitsAtItsRedLightAndDrivesOnAtGreen) {
     build_piece("traffic_light", "crossing = false", 100.0f);
-    build_piece("traffic", "cars = 1\nmodel = \"police\"\nflaggable = true\nto_m = 200.0", 20.0f, 0.0f);
+    build_piece("traffic", "cars = 1\nmodel = \"police\"\nflaggable = true\nto_m = 190.0", 20.0f, 0.0f);
     TrafficStop* stop = engine.find_first<TrafficStop>();
     ASSERT_NE(stop, nullptr) << "the car can be flagged down";
     SceneObject& car = stop->object();

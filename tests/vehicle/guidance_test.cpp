@@ -94,6 +94,32 @@ TEST_F(GuidanceTest, TheArrowPointsFromTheBusTowardsTheGoal) {
     }
 }
 
+// Level 6 winds north, west, north, east and north to its finish line. On the westward leg the
+// finish lies far along the road behind the bus's right shoulder, across the grass: on the road
+// the arrow points along the lane ahead, the way to drive; off the road it points at the finish.
+TEST_F(GuidanceTest, FarAlongAWindingRoadTheArrowFollowsTheRoad) {
+    start_level(5);
+    confirm_objective();
+    SceneObject& bus = object("Bus 1");
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float along_m = road.along_of_point(1) + 45.0f;  // heading west
+    const struct {
+        float aside_m;
+        float min_roll_deg, max_roll_deg;
+        const char* where;
+    } cases[] = {
+        {0.0f, -10.0f, 10.0f, "in the lane: along the road"},
+        {-30.0f, -180.0f, -60.0f, "off the road: at the finish, behind to the right"},
+    };
+    for (const auto& c : cases) {
+        bus.set_position(road.lane_point(along_m, Road::kLaneOffset_m + c.aside_m) + Vec3(0.0f, 0.3f, 0.0f));
+        bus.set_rotation(glm::angleAxis(glm::radians(road.heading_deg_at(along_m)), Vec3(0.0f, 1.0f, 0.0f)));
+        run_s(0.3f);
+        EXPECT_GE(arrow_roll_deg(), c.min_roll_deg) << c.where;
+        EXPECT_LE(arrow_roll_deg(), c.max_roll_deg) << c.where;
+    }
+}
+
 TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
     confirm_objective();
     step_frames(engine, 2);

@@ -1,8 +1,8 @@
 // The gameplay screen as the window lays it out, sampled through every shipped level while the
 // autopilot plays it from the objective to the end, with and without the advert banner: no two
-// widgets of the running level cover each other at any moment (a dialog covers the level on
-// purpose, so what lies under a dialog is left out), no speed gauge stays up while walking, and
-// the checklist ticks each step off in order.
+// widgets of the running level (the window's autopilot badge among them) cover each other at any
+// moment (a dialog covers the level on purpose, so what lies under a dialog is left out), no speed
+// gauge stays up while walking, and the checklist ticks each step off in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "flow/level_checklist_script.h"
 #include "flow/level_table.h"
+#include "platform/window/ui_draw.h"
 #include "platform/window/ui_layout.h"
 #include "tests/flow/level1_fixture.h"
 
@@ -86,6 +87,8 @@ std::vector<Placed> hud_widgets(const Engine& engine, const UiLayout& layout) {
         if (fills_screen) continue;  // the waiting image dims everything at a level's end
         placed.push_back({element->object().name(), widget_of(*element), *rect});
     }
+    // The window draws its badge over the canvas while the autopilot drives.
+    if (engine.services().autopilot_on) placed.push_back({"AutopilotBadge", nullptr, layout.place(autopilot_badge_rect())});
     return placed;
 }
 
@@ -133,7 +136,7 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     ASSERT_TRUE(level_over()) << "the autopilot finishes the level";
     step_frames(engine, 2, kDt_s);  // the checklist sees the complete dialog on the next frame
     note_done(sample);
-    ASSERT_TRUE(is_shown("GameCompleteDialog")) << "completed, not failed";
+    ASSERT_TRUE(is_shown("GameCompleteDialog")) << "completed, not failed: " << (is_shown("FailMessage") ? text_of("FailMessage") : "");
     ASSERT_FALSE(done_at.empty()) << "every level has steps";
     for (size_t i = 0; i < done_at.size(); ++i) {
         EXPECT_GE(done_at[i], 0) << "step " << i + 1 << " ticked off";
