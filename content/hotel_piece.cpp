@@ -21,6 +21,7 @@
 #include "missions/parkingboy_script.h"
 #include "missions/player_sit_in_car.h"
 #include "vehicle/walk_goal_marker.h"
+#include "vehicle/walker_autopilot.h"
 
 namespace {
 constexpr float kMinCarParkGap_m = 90.0f;   // room to leave the forecourt and pull in again
@@ -145,6 +146,9 @@ void build_bus_marker(Engine& engine, SceneObject& run, const ParkingboyScript& 
     cone.set_local_euler_deg({180.0f, 0.0f, 0.0f});  // the tip points down at the bus
     cone.hide();
     marker.marker = cone;
+    // The valet's way ends beside a bus parked in the middle of the bay: on from there, he heads
+    // for the bus wherever in the bay it was parked, until he touches it.
+    if (auto* pilot = valet.parkingboyoriginal->get<WalkerAutopilot>()) pilot->goal = cone;
 }
 
 void bind(SceneObject* button, Behaviour& behaviour, const char* op) {

@@ -169,12 +169,15 @@ SceneObject& build_bay_object(Engine& engine, SceneObject& level_root, std::stri
 }
 
 // The bay as the player's next goal: its mark on the minimap and the guide's hints. Near the
-// bay the hint is the same for both: stand in the painted box until the meter is full.
+// bay the hint is the same for both: stand in the painted box until the meter is full, and short of
+// it or past it, move on into it.
 GuideTarget& mark_goal(SceneObject& bay, std::string far_hint, std::string action_hint) {
     bay.add<MapMark>();
     auto& goal = bay.add<GuideTarget>();
     goal.far_hint = std::move(far_hint);
     goal.near_hint = "Park inside the yellow box and wait for the meter";
+    goal.ahead_hint = "Park: drive on into the yellow box";
+    goal.behind_hint = "Park: back up into the yellow box";
     goal.action_hint = std::move(action_hint);
     return goal;
 }

@@ -148,6 +148,9 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     parts.challan->challanobjectivetext = build_pull_over_sign(engine, path);
     mark_goal(spot, kPullOverGoal, "Follow the markers and pull in behind the car", police_stop::kTicketCloseButton,
               "Read the ticket, then close it");
+    auto* pull_over = spot.get<GuideTarget>();
+    pull_over->ahead_hint = "Pull over: drive on into the yellow box";
+    pull_over->behind_hint = "Pull over: back up into the yellow box";
     parts.challan->challandialouge = build_ticket_dialog(engine, *parts.root, *parts.challan);
 
     SceneObject& car_door = marker(engine, *parts.car, "CarDoor", kCarDoor);
@@ -156,6 +159,7 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     SceneObject& car_goal = engine.create("CarGoal", parts.car);
     mark_goal(car_goal, kCarGoal, "Catch up with the car ahead", police_stop::kStopCarButton,
               "Press Stop Car to flag it down");
+    car_goal.get<GuideTarget>()->yields_to = spot;
     parts.driver->carGoal = car_goal;
     if (next_mission) parts.driver->nextMission = *next_mission;
     parts.challan->passengercharacter = parts.driver->object();

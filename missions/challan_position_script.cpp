@@ -29,6 +29,9 @@ void ChallanPositionScript::on_trigger_enter(Collider& other) {
     store.set_float(keys::kJoyStickValX, 0.0f);
     store.set_float(keys::kJoyStickValY, 0.0f);
     log_debug("joystick false");
+    // The "challan" collider is a child of the bus; the bus's body is its parent's.
+    if (SceneObject* bus = other.object().parent())
+        if (RigidBody* body = bus->get_in_children<RigidBody>()) body->set_velocity(Vec3(0.0f));
     dialog->show();
 }
 

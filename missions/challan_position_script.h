@@ -1,8 +1,9 @@
 #pragma once
 // The challan position: the spot where the bus pulls over behind a flagged-down car. A collider
-// tagged "challan" reaching it opens the challan (traffic ticket) dialog, once at a time, and zeroes
-// the joystick's stored axes; closing the dialog hides the parking path and brings out the
-// passenger character with its animation running.
+// tagged "challan" reaching it opens the challan (traffic ticket) dialog, once at a time, zeroes
+// the joystick's stored axes and stops the bus where it is, so a bus still rolling does not run on
+// into the car ahead while the player reads; closing the dialog hides the parking path and brings
+// out the passenger character with its animation running.
 #include "platform/behaviour.h"
 
 class ChallanPositionScript final : public Behaviour {

@@ -43,6 +43,7 @@ void ParkingBay::on_frame() {
 void ParkingBay::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kPlayer) return;
     isInParkingPosition = true;
+    if (auto* goal = object().get<GuideTarget>()) goal->arrived = true;
     if (UiImage* meter = parkingImage.get()) meter->object().show();
     else check_field(false, field_label(*this, &ParkingBay::parkingImage));
 }
@@ -50,6 +51,7 @@ void ParkingBay::on_trigger_enter(Collider& other) {
 void ParkingBay::on_trigger_leave(Collider& other) {
     if (other.object().tag() != tags::kPlayer) return;
     isInParkingPosition = false;
+    if (auto* goal = object().get<GuideTarget>()) goal->arrived = false;
     if (UiImage* meter = parkingImage.get()) {
         meter->set_fill_amount(0.0f);
         meter->object().hide();

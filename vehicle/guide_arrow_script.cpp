@@ -55,10 +55,16 @@ void GuideArrowScript::describe(Kind<GuideArrowScript>& kind) {
 }
 
 // What the mission is doing comes first, then what the player must do there, then how to get there.
-std::string GuideArrowScript::hint_for(const GuideTarget& goal, float distance_m, bool action_up, bool off_road) {
+// Near a goal the bus must stop in, short of it or past it, the hint says which way to move on.
+std::string GuideArrowScript::hint_for(const GuideTarget& goal, GoalPlace place, bool action_up, bool off_road) {
+    constexpr float kLevelWithGoal_m = 2.0f;  // beside the goal: neither ahead nor behind
     if (goal.busy && !goal.busy_hint.empty()) return goal.busy_hint;
     if (action_up && !goal.action_hint.empty()) return goal.action_hint;
-    if (distance_m <= goal.near_m && !goal.near_hint.empty()) return goal.near_hint;
+    if (place.distance_m <= goal.near_m && !goal.arrived) {
+        if (place.ahead_m > kLevelWithGoal_m && !goal.ahead_hint.empty()) return goal.ahead_hint;
+        if (place.ahead_m < -kLevelWithGoal_m && !goal.behind_hint.empty()) return goal.behind_hint;
+    }
+    if (place.distance_m <= goal.near_m && !goal.near_hint.empty()) return goal.near_hint;
     if (off_road) return "Get back on the road";
     return goal.far_hint;
 }
@@ -101,6 +107,7 @@ void GuideArrowScript::look_for_goal() {
     float nearest_m = INFINITY;
     for (GuideTarget* goal : engine().listed<GuideTarget>()) {
         if (!goal->object().is_shown()) continue;
+        if (const SceneObject* other = goal->yields_to.get(); other && other->is_shown()) continue;
         const float distance_m = flat_distance(goal->object().position(), bus->position());
         if (distance_m < nearest_m) goal_ = goal, nearest_m = distance_m;
     }
@@ -128,7 +135,8 @@ void GuideArrowScript::on_frame() {
     }
     if (!engine().services().driving_controls_up && !goal->busy) return show(false, "");
     const float distance_m = flat_distance(goal->object().position(), bus->position());
-    show(!action_up_ && !goal->busy, hint_for(*goal, distance_m, action_up_, is_off_road(*bus)));
+    const GoalPlace place{distance_m, bus->inverse_transform_point(goal->object().position()).z};
+    show(!action_up_ && !goal->busy, hint_for(*goal, place, action_up_, is_off_road(*bus)));
     // The bearing of where the arrow aims from the bus's heading: 0 straight ahead, positive to
     // the right. The arrow is drawn pointing up the screen, and an image turns clockwise on screen
     // with a negative roll.

@@ -21,9 +21,15 @@ public:
     Ref<> Arrow;         // a UI image drawn pointing up the screen; turned by its roll
     Ref<UiText> HintText;
 
-    // The hint for a bus `distance_m` from `goal`, given whether the goal's action button is up and
+    // Where the goal lies from the bus: `distance_m` on the ground, `ahead_m` along the bus's
+    // heading (negative once the bus is past it).
+    struct GoalPlace {
+        float distance_m = 0.0f;
+        float ahead_m = 0.0f;
+    };
+    // The hint for a bus at `place` from `goal`, given whether the goal's action button is up and
     // whether the bus is off the level's road.
-    static std::string hint_for(const GuideTarget& goal, float distance_m, bool action_up, bool off_road);
+    static std::string hint_for(const GuideTarget& goal, GoalPlace place, bool action_up, bool off_road);
 
 private:
     void show(bool arrow_shown, const std::string& hint);

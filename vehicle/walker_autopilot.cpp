@@ -13,6 +13,7 @@ void WalkerAutopilot::describe(Kind<WalkerAutopilot>& kind) {
     kind.field("waypoints", &WalkerAutopilot::waypoints);
     kind.field("reach_radius_m", &WalkerAutopilot::reach_radius_m);
     kind.field("slow_within_m", &WalkerAutopilot::slow_within_m);
+    kind.field("goal", &WalkerAutopilot::goal).may_be_unset();  // the waypoints alone
 }
 
 // Runs in the per-frame step, while the character is out, whether the autopilot is on or not;
@@ -43,11 +44,20 @@ void WalkerAutopilot::on_frame() {
             ++next_;
             continue;
         }
-        const bool last = next_ + 1 == waypoints.size();
-        const float push = last ? std::clamp(distance_m / slow_within_m, 0.3f, 1.0f) : 1.0f;
-        walker->autopilot_axes = walker->stick_towards(Vec3(to.x, 0.0f, to.z) / distance_m) * push;
+        walk_towards(*walker, to, next_ + 1 == waypoints.size() && !goal);
         return;
     }
+    // On into the goal: it is reached when something else takes the character in (or away).
+    const SceneObject* target = goal.get();
+    if (target && target->is_shown()) walk_towards(*walker, target->position() - at, false);
+}
+
+// Sets the stick towards `to` (its height ignored); `easing`, slower as it gets near.
+void WalkerAutopilot::walk_towards(WalkingPlayer& walker, Vec3 to, bool easing) const {
+    const float distance_m = glm::length(Vec2(to.x, to.z));
+    if (distance_m <= 0.0f) return;
+    const float push = easing ? std::clamp(distance_m / slow_within_m, 0.3f, 1.0f) : 1.0f;
+    walker.autopilot_axes = walker.stick_towards(Vec3(to.x, 0.0f, to.z) / distance_m) * push;
 }
 
 // The waypoint ending the leg of the walk nearest to `at`, the first leg starting where the

@@ -92,3 +92,37 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotTakeover, ::testing::ValuesIn(k
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The bus left off-centre in the hotel bay, as far across the side line away from the hotel door
+// as the bay still takes it, half way, and centred: the valet walks on to the bus where it
+// stands, gets in, and the autopilot finishes the level.
+class OffCentreHotelBay : public Level1Test, public ::testing::WithParamInterface<float> {};
+
+TEST_P(OffCentreHotelBay, TheValetStillReachesTheBus) {
+    start_level(8);
+    engine.services().autopilot_on = true;
+    const float limit_s = level_table()[8].level_time_s;
+    float used_s = 0.0f;
+    for (; used_s < limit_s && !is_shown("HotelOkButton"); used_s += kDt_s) step_frames(engine, 1, kDt_s);
+    ASSERT_TRUE(is_shown("HotelOkButton")) << "the bus never parked at the hotel";
+    SceneObject* bus = nullptr;
+    engine.for_each_object([&](SceneObject& o) {
+        if (!bus && o.is_shown() && o.get<playercontroller>()) bus = &o;
+    });
+    ASSERT_NE(bus, nullptr);
+    const Vec3 side = bus->rotation() * Vec3(1.0f, 0.0f, 0.0f);
+    bus->set_position(bus->position() + side * GetParam());
+    for (; used_s < limit_s && !is_shown("GameCompleteDialog"); used_s += kDt_s) step_frames(engine, 1, kDt_s);
+    EXPECT_TRUE(is_shown("GameCompleteDialog"))
+        << "still at step " << engine.find_first<Autopilot>()->step_index() << ", errors: "
+        << ::testing::PrintToString(log.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(SideLines, OffCentreHotelBay, ::testing::Values(-1.9f, -1.0f, 0.0f), [](const auto& info) {
+    const int cm = static_cast<int>(std::lround(-info.param * 100.0f));
+    return cm > 0 ? "Left" + std::to_string(cm) + "cm" : std::string("Centred");
+});
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the police stop's whole order from coming up to the car to the driver boarding the bus.
 #include "tests/missions/traffic_fixture.h"
 
+#include "game/bus_freeze.h"
 #include "missions/start_line.h"
 #include "platform/components.h"
 #include "platform/settings_store.h"
@@ -117,6 +118,22 @@ TEST_F(TrafficStopTest, TheTicketOpensOnceAtATimeAndWritesTheJoystickKeysOnlyThe
     EXPECT_EQ(count("joystick false"), 1) << "a second arrival while it is up changes nothing";
     EXPECT_EQ(engine.store().get_float(keys::kJoyStickValX, 9.0f), 0.7f);
     EXPECT_TRUE(is_paused(first())) << "still halted: the bus has not left the car";
+}
+
+// A bus still rolling when the ticket opens stops where it is instead of running on into the car
+// ahead while the player reads.
+TEST_F(TrafficStopTest, TheTicketStopsARollingBus) {
+    set_bus_frozen(*bus, false);  // a placed bus stands frozen until it is driven
+    bring_bus_behind(*bus, first());
+    run_s(0.1f);
+    ASSERT_TRUE(engine.press_button(button()));
+    bus->set_position(first().transform_point(police_stop::kPullOver) + Vec3(0.0f, 0.3f, 0.0f));
+    bus->get_in_children<RigidBody>()->set_velocity(first().forward() * 4.0f);
+    run_s(0.1f);
+    ASSERT_TRUE(ticket().is_shown());
+    const Vec3 held_at = bus->position();
+    run_s(2.0f);
+    EXPECT_LT(glm::distance(bus->position(), held_at), 0.2f) << "the bus rolled on under the ticket";
 }
 
 TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMission) {

@@ -45,6 +45,26 @@ TEST_F(GuidanceTest, HintsFollowThePassengerStopStepByStep) {
     EXPECT_EQ(hint(), "Drive to the terminal") << "the stop is done; the terminal is next";
 }
 
+// From the chase view the bus hides the box under and just ahead of it, so near the bay the hint
+// says which way the box lies until the bus is in it.
+TEST_F(GuidanceTest, NearTheBayTheHintSaysWhichWayTheBoxLies) {
+    confirm_objective();
+    SceneObject& bus = object("Bus 1");
+    const SceneObject& stop = engine.find_first<ParkingPositionScript>()->object();
+    const std::pair<float, const char*> cases[] = {
+        {-12.0f, "Park: drive on into the yellow box"},
+        {12.0f, "Park: back up into the yellow box"},
+        {0.0f, "Park inside the yellow box and wait for the meter"},
+        {-12.0f, "Park: drive on into the yellow box"},  // and again once it has left the box
+    };
+    for (const auto& [along_m, expected] : cases) {
+        bus.set_position(stop.position() + stop.forward() * along_m + Vec3(0.0f, 0.3f, 0.0f));
+        bus.set_rotation(stop.rotation());
+        run_s(0.3f);
+        EXPECT_EQ(hint(), expected) << along_m << " m along the bay";
+    }
+}
+
 // Far from the goal and well off the road, the hint sends the player back to it; near the goal
 // (a bay or forecourt may lie beside the road) the goal's own hint stays.
 TEST_F(GuidanceTest, OffTheRoadTheHintSaysGetBackOnIt) {
@@ -113,17 +133,44 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
 }  // namespace
 
 namespace {
-class PoliceStopGuidance : public Level1Test {};
+// Level 3, played by the autopilot until the object named `name` shows.
+class PoliceStopGuidance : public Level1Test {
+protected:
+    void autopilot_until_shown(const char* name) {
+        start_level(2);
+        engine.services().autopilot_on = true;
+        confirm_objective();
+        for (int frame = 0; frame < 60 * 150 && !is_shown(name); ++frame) step_frames(engine, 1, kDt_s);
+    }
+};
 
 // Level 3, played by the autopilot: once the ticket is closed and the driver walks to the bus, the
 // hint says why the bus waits instead of going blank.
 TEST_F(PoliceStopGuidance, TheHintSaysTheDriverIsGettingOn) {
-    start_level(2);
-    engine.services().autopilot_on = true;
-    confirm_objective();
-    for (int frame = 0; frame < 60 * 150 && !is_shown("CarDriver"); ++frame) step_frames(engine, 1, kDt_s);
+    autopilot_until_shown("CarDriver");
     ASSERT_TRUE(is_shown("CarDriver")) << "the autopilot closes the ticket";
     step_frames(engine, 12, kDt_s);
     EXPECT_EQ(text_of("HintText"), "The driver is getting on the bus: wait for them");
+}
+
+// Level 3 on the autopilot until the car has been flagged down; then, by hand, near the pull-over
+// box but short of it or past it (in the other lane, beside the flagged car), the hint says which
+// way: past it, not "Catch up with the car ahead" again.
+TEST_F(PoliceStopGuidance, NearThePullOverBoxTheHintSaysWhichWayItLies) {
+    autopilot_until_shown("ChallanPosition");
+    ASSERT_TRUE(is_shown("ChallanPosition")) << "the autopilot flags the car down";
+    engine.services().autopilot_on = false;
+    const SceneObject& spot = object("ChallanPosition");
+    SceneObject& bus = object("Bus 1");
+    const std::pair<float, const char*> cases[] = {
+        {-16.0f, "Pull over: drive on into the yellow box"},
+        {16.0f, "Pull over: back up into the yellow box"},
+    };
+    for (const auto& [along_m, expected] : cases) {
+        bus.set_position(spot.position() + spot.forward() * along_m - spot.right() * 4.0f + Vec3(0.0f, 0.3f, 0.0f));
+        bus.set_rotation(spot.rotation());
+        step_frames(engine, 12, kDt_s);
+        EXPECT_EQ(text_of("HintText"), expected) << along_m << " m along the box";
+    }
 }
 }  // namespace

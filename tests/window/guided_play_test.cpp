@@ -172,7 +172,8 @@ protected:
     void drive_one_frame() {
         passing_s = std::max(0.0f, passing_s - kDt_s);
         const std::string said = hint();
-        const bool goal_near = starts_with(said, "Park") || starts_with(said, "Follow the markers");
+        const bool goal_near =
+            starts_with(said, "Park") || starts_with(said, "Pull over") || starts_with(said, "Follow the markers");
         const bool stand = said.empty() || starts_with(said, "Press") || starts_with(said, "Read");
         const std::optional<Road> road = map_road();
         if (!road) return hold_keys(0.0f, 0.0f);
