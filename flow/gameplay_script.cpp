@@ -187,6 +187,10 @@ void GameplayScript::fail_now(FailReason why) {
     ShowGameOver();
 }
 
+// Over from the moment an ending starts, timed or not: the same flag that holds the bus's brakes
+// and stops anything more from counting.
+bool GameplayScript::is_over() const { return engine().services().play_over; }
+
 void GameplayScript::GameCompleteForAdsCalling() {
     if (!starts_ending()) return;
     engine().services().play_over = true;

@@ -30,7 +30,7 @@ public:
     void fail_now(FailReason why) override;
     FailReason fail_reason() const override { return fail_reason_; }
     float points_target() const override { return CoinsTarget; }
-    bool is_over() const override { return isGameComplete; }
+    bool is_over() const override;
     bool is_running() const override { return isGameStarted; }
 
     void HideGameButtons();

@@ -21,7 +21,7 @@ public:
     virtual FailReason fail_reason() const = 0;
     // The points the level asks for at the finish.
     virtual float points_target() const = 0;
-    // The level has ended, either way.
+    // The level has ended, either way, from the moment its ending starts.
     virtual bool is_over() const = 0;
     // The player has confirmed the objective: the level is under way (and may since have ended).
     virtual bool is_running() const = 0;
