@@ -8,6 +8,7 @@
 #include "effects/starcolor.h"
 #include "flow/game_complete_script.h"
 #include "flow/game_fail_script.h"
+#include "flow/ghost_switch.h"
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
 #include "flow/star_times_text.h"
@@ -135,6 +136,11 @@ SceneObject& build_pause_dialog(Engine& engine, SceneObject* canvas, PauseMenuSc
               {bind_operation(pause_menu, "RestartButtonClicked")});
     ui_button(engine, &dialog, "PauseHomeButton", "Home", button_at(0, 150),
               {bind_operation(pause_menu, "HomeButtonClicked")});
+    // Left of Home as the gear is right of it.
+    UiButton& ghost_button = ui_button(engine, &dialog, "GhostButton", "Ghost: On", ui_centre(-220, 150, 160, 80), {});
+    auto& ghost_switch = dialog.add<GhostSwitch>();
+    ghost_switch.Button = &ghost_button;
+    ghost_button.on_press.push_back(bind_operation(ghost_switch, "GhostButtonClicked"));
     SettingsPanelScript& settings = build_settings_panel(engine, dialog);
     ui_button(engine, &dialog, "PauseSettingsButton", "", ui_centre(250, 150, 90, 80),
               {bind_operation(settings, "SettingsButtonClicked")})

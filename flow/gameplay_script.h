@@ -32,6 +32,8 @@ public:
     float points_target() const override { return CoinsTarget; }
     bool is_over() const override;
     bool is_running() const override { return isGameStarted; }
+    // Seconds left on the level clock; once the level is over, what it ended with.
+    float seconds_left() const { return currentTime; }
 
     void HideGameButtons();
     void ShowGameButtons();
