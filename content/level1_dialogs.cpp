@@ -136,9 +136,10 @@ SceneObject& build_pause_dialog(Engine& engine, SceneObject* canvas, PauseMenuSc
               {bind_operation(pause_menu, "RestartButtonClicked")});
     ui_button(engine, &dialog, "PauseHomeButton", "Home", button_at(0, 150),
               {bind_operation(pause_menu, "HomeButtonClicked")});
-    // Left of Home as the gear is right of it.
-    UiButton& ghost_button = ui_button(engine, &dialog, "GhostButton", "Ghost: On", ui_centre(-220, 150, 160, 80), {});
-    auto& ghost_switch = dialog.add<GhostSwitch>();
+    // Left of Home as the gear is right of it. The switch sits beside the pause menu, so its label
+    // is set as the level starts, before the dialog first shows.
+    UiButton& ghost_button = ui_button(engine, &dialog, "GhostButton", "", ui_centre(-220, 150, 160, 80), {});
+    auto& ghost_switch = pause_menu.object().add<GhostSwitch>();
     ghost_switch.Button = &ghost_button;
     ghost_button.on_press.push_back(bind_operation(ghost_switch, "GhostButtonClicked"));
     SettingsPanelScript& settings = build_settings_panel(engine, dialog);

@@ -4,8 +4,11 @@
 #include "platform/engine.h"
 
 bool RunningTime::advance(Engine& engine) {
+    const double now_s = engine.time().physics_time;
+    const double stepped_s = physics_seen_s_ < 0.0 ? 0.0 : now_s - physics_seen_s_;
+    physics_seen_s_ = now_s;
     const LevelControl* level = engine.find_service<LevelControl>();
     if (!level || !level->is_running() || level->is_over()) return false;
-    seconds_ += engine.time().dt;
+    seconds_ += static_cast<float>(stepped_s);
     return true;
 }

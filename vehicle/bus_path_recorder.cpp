@@ -8,7 +8,7 @@
 BUSDRIVE_REGISTER_BEHAVIOUR(BusPathRecorder);
 
 void BusPathRecorder::describe(Kind<BusPathRecorder>& kind) {
-    kind.wants(Callback::scene_start_first | Callback::scene_start | Callback::frame);
+    kind.wants(Callback::scene_start_first | Callback::scene_start | Callback::after_frame);
     kind.field("Cars", &BusPathRecorder::Cars);
 }
 
@@ -21,20 +21,34 @@ void BusPathRecorder::on_start() {
 }
 
 // Samples on a grid of running time; the frame the level ends adds where the bus came to be.
-void BusPathRecorder::on_frame() {
-    if (has_ended_ || !bus_) return;
+void BusPathRecorder::on_after_frame() {
+    if (has_ended_ || !bus_.get()) return;
     if (!running_.advance(engine())) {
         if (path_.empty()) return;  // not started yet
         has_ended_ = engine().services().play_over;
-        if (has_ended_) sample();
+        if (has_ended_) path_.add(pose_now());
         return;
     }
-    if (running_.seconds() < next_sample_s_) return;
-    sample();
-    next_sample_s_ += kSampleStep_s;
+    const PoseSample now = pose_now();
+    if (was_placed(now)) {
+        path_.add(last_seen_);
+        path_.add(now);
+        next_sample_s_ = now.time_s + kSampleStep_s;
+    } else if (now.time_s >= next_sample_s_) {
+        path_.add(now);
+        next_sample_s_ += kSampleStep_s;
+    }
+    last_seen_ = now;
 }
 
-void BusPathRecorder::sample() {
-    const SceneObject* bus = bus_.get();
-    if (bus) path_.add({running_.seconds(), bus->position(), bus->rotation()});
+PoseSample BusPathRecorder::pose_now() const {
+    const SceneObject& bus = *bus_.get();
+    return {running_.seconds(), bus.position(), bus.rotation()};
+}
+
+bool BusPathRecorder::was_placed(const PoseSample& now) const {
+    if (path_.empty()) return false;
+    constexpr float kStill_m = 0.01f;  // what a settling bus moves on a frame without a step
+    const float driven_m = kPlacedSpeed_mps * (now.time_s - last_seen_.time_s) + kStill_m;
+    return glm::length(now.position - last_seen_.position) > driven_m;
 }

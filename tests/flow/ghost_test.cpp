@@ -1,0 +1,188 @@
+// The ghost of the kept best run: in the next run of the level with the same bus it drives the
+// kept run's path against the level's running time, is never met by anything (the bus, the
+// trigger volumes, the autopilot's and the traffic's rays), and the pause menu's switch hides it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+#include "content/buses.h"
+#include "platform/physics.h"
+#include "tests/flow/ghost_fixture.h"
+
+namespace {
+
+float angle_between(Quat a, Quat b) { return 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(a, b)))); }
+
+// Passenger stops, the police stop with its traffic, the hotel and its valet: three ways the bus
+// is driven, parked and handed over.
+class GhostOnLevel : public GhostTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GhostOnLevel, FollowsTheKeptRunAndChangesNothingOfTheRunBesideIt) {
+    const int level = GetParam();
+    KeptGhosts kept;
+    const std::vector<GhostFrame> first = fresh_autopilot_run(level, kept);
+    for (const GhostFrame& frame : first) ASSERT_FALSE(frame.ghost) << "no ghost before a best run is kept";
+    ASSERT_NE(kept.find(level + 1, 1), nullptr);
+    const KeptGhosts kept_first = kept;
+
+    // The next run drives the same line: the bus goes through its ghost the whole way.
+    const std::vector<GhostFrame> second = fresh_autopilot_run(level, kept);
+    ASSERT_EQ(second.size(), first.size()) << "the ghost held nothing up";
+    float worst_m = 0.0f, worst_rad = 0.0f;
+    for (size_t i = 0; i < first.size() && !first[i].is_over; ++i) {
+        ASSERT_TRUE(second[i].ghost) << "frame " << i;
+        worst_m = std::max(worst_m, glm::length(*second[i].ghost - first[i].bus));
+        worst_rad = std::max(worst_rad, angle_between(second[i].ghost_rotation, first[i].bus_rotation));
+        ASSERT_EQ(second[i].bus, first[i].bus) << "frame " << i << ": the run beside the ghost is the run without it";
+    }
+    // Blended between samples a tenth of a second apart, the ghost cuts a bend's arc by a hair.
+    EXPECT_LT(worst_m, 0.05f) << "the ghost stays within a few centimetres of the recorded bus";
+    EXPECT_LT(worst_rad, 0.01f);
+    // Once its run has ended the ghost waits where the bus came to a stop.
+    ASSERT_TRUE(second.back().ghost);
+    EXPECT_LT(glm::length(*second.back().ghost - first.back().bus), 0.05f);
+    EXPECT_EQ(kept.find(level + 1, 1)->samples().size(), kept_first.find(level + 1, 1)->samples().size())
+        << "a tie keeps the earlier run";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostOnLevel, ::testing::Values(0, 2, 4),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+
+TEST_F(GhostTest, AGhostAheadOnTheLineTriggersNothingAndTheAutopilotDrivesThroughIt) {
+    KeptGhosts kept;
+    const std::vector<GhostFrame> alone = fresh_autopilot_run(0, kept);
+    // Eight seconds ahead, the ghost stands in each bay before the bus comes, and waits in the
+    // terminal where its run ended as the bus drives into it.
+    PoseTrack ahead;
+    for (const PoseSample& sample : kept.find(1, 1)->samples())
+        if (sample.time_s > 8.0f) ahead.add({sample.time_s - 8.0f, sample.position, sample.rotation});
+    kept.keep(1, 1, ahead);
+    const std::vector<GhostFrame> beside = fresh_autopilot_run(0, kept);
+    ASSERT_EQ(beside.size(), alone.size());
+    bool drove_into_it = false;
+    for (size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_EQ(beside[i].bus, alone[i].bus) << "frame " << i;
+        const bool moving = i > 0 && beside[i].bus != beside[i - 1].bus;
+        drove_into_it |= moving && beside[i].ghost && glm::length(*beside[i].ghost - beside[i].bus) < 1.0f;
+    }
+    EXPECT_TRUE(drove_into_it) << "the bus drove into the waiting ghost";
+}
+
+// Each visual under `root` by where it sits on the bus and its shape and size.
+std::vector<std::tuple<Vec3, int, Vec3>> looks_of(const SceneObject& root) {
+    std::vector<std::tuple<Vec3, int, Vec3>> looks;
+    const glm::mat4 to_bus = glm::inverse(root.world_matrix());
+    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (auto* visual = dynamic_cast<const Visual*>(c.get()))
+                looks.emplace_back(Vec3(to_bus * o.world_matrix()[3]), static_cast<int>(visual->shape), visual->size);
+        for (const SceneObject* child : o.children()) visit(*child);
+    };
+    visit(root);
+    return looks;
+}
+
+TEST_F(GhostTest, TheGhostIsTheBusesLooksSeeThroughWithNothingSolidOrSensing) {
+    start_level(0);
+    const SceneObject& container = object("Ghost");
+    ASSERT_EQ(container.child_count(), static_cast<size_t>(kBusCount));
+    for (int number = 1; number <= kBusCount; ++number) {
+        SCOPED_TRACE("bus " + std::to_string(number));
+        const SceneObject& ghost_bus = *container.child(static_cast<size_t>(number - 1));
+        EXPECT_EQ(ghost_bus.name(), "Ghost Bus " + std::to_string(number));
+        EXPECT_EQ(looks_of(ghost_bus), looks_of(build_showcase_bus(engine, nullptr, number))) << "the garage's bus";
+        std::function<void(const SceneObject&)> check = [&](const SceneObject& o) {
+            EXPECT_EQ(o.get<Collider>(), nullptr) << o.name();
+            EXPECT_EQ(o.get<RigidBody>(), nullptr) << o.name();
+            for (const auto& c : o.components())
+                if (auto* visual = dynamic_cast<const Visual*>(c.get())) {
+                    EXPECT_LT(visual->colour.a, 0.5f) << o.name();
+                    EXPECT_FALSE(visual->casts_shadow) << o.name();
+                }
+            for (const SceneObject* child : o.children()) check(*child);
+        };
+        check(ghost_bus);
+        ASSERT_NE(ghost_bus.get<MapMark>(), nullptr);
+        EXPECT_TRUE(ghost_bus.get<MapMark>()->shows_heading) << "a second vehicle on the minimap";
+        EXPECT_FALSE(ghost_bus.is_shown_self());
+    }
+}
+
+TEST_F(GhostTest, TheGhostIsOfTheSameBusAndWaitsForTheObjective) {
+    autopilot_run(0, 2);
+    ASSERT_NE(kept_path(1, 2), nullptr);
+
+    start_level(0, 1);
+    run_s(2.0f);
+    EXPECT_EQ(ghost(), nullptr) << "bus 1 has no kept run of its own";
+    start_level(0, 2);
+    ASSERT_NE(ghost(), nullptr);
+    EXPECT_EQ(ghost()->name(), "Ghost Bus 2");
+    const Vec3 start = kept_path(1, 2)->samples().front().position;
+    run_s(3.0f);  // reading the objective
+    expect_near(ghost()->position(), start, 1e-4f);
+    confirm_objective();
+    run_s(1.0f);
+    expect_near(ghost()->position(), kept_path(1, 2)->at(1.0f).position, 1e-4f);
+    // Paused: the time scale stands still, and so does the ghost.
+    press("PauseButton");
+    const Vec3 paused_at = ghost()->position();
+    step_frames(engine, 30, kDt_s);
+    EXPECT_EQ(ghost()->position(), paused_at);
+}
+
+TEST_F(GhostTest, ThePauseMenusSwitchHidesTheGhostAndStaysAsSetThroughARestart) {
+    autopilot_run(0);
+    start_level(0);
+    confirm_objective();
+    run_s(1.0f);
+    EXPECT_TRUE(is_ghost_shown()) << "on until first switched off";
+    press("PauseButton");
+    EXPECT_EQ(object("GhostButton").get<UiButton>()->label, "Ghost: On");
+    const uint64_t clicks = static_cast<uint64_t>(plays_of("buttonclick"));
+    press("GhostButton");
+    step_frames(engine, 1, kDt_s);
+    EXPECT_EQ(object("GhostButton").get<UiButton>()->label, "Ghost: Off");
+    EXPECT_EQ(static_cast<uint64_t>(plays_of("buttonclick")), clicks + 1);
+    EXPECT_FALSE(is_ghost_shown()) << "hidden at once, behind the pause dialog";
+    EXPECT_EQ(stored(keys::kGhostShown), 0);
+
+    press("PauseRestartButton");
+    step_frames(engine, 2, kDt_s);
+    confirm_objective();
+    run_s(1.0f);
+    EXPECT_FALSE(is_ghost_shown()) << "still off after the restart";
+    press("PauseButton");
+    EXPECT_EQ(object("GhostButton").get<UiButton>()->label, "Ghost: Off");
+    press("GhostButton");
+    step_frames(engine, 1, kDt_s);
+    EXPECT_TRUE(is_ghost_shown());
+    EXPECT_EQ(stored(keys::kGhostShown), 1);
+}
+
+TEST(GhostSwitchStore, TheSwitchIsKeptForTheNextStartOfTheGame) {
+    TempDir dir;
+    const std::string store = dir.file("settings.db");
+    for (const bool switch_it : {true, false}) {
+        EngineOptions options;
+        options.store_path = store;
+        Engine engine(std::move(options));
+        engine.store().set_int(keys::kCurrentLevel, 0);
+        engine.load_scene_now(scenes::kLevel1);
+        step_frames(engine, 1);
+        ASSERT_TRUE(engine.press_button(*engine.find_by_name("OkButton")));
+        step_frames(engine, 1);
+        ASSERT_TRUE(engine.press_button(*engine.find_by_name("PauseButton")));
+        step_frames(engine, 1);
+        UiButton* button = engine.find_by_name("GhostButton")->get<UiButton>();
+        EXPECT_EQ(button->label, switch_it ? "Ghost: On" : "Ghost: Off");
+        if (switch_it) {
+            ASSERT_TRUE(engine.press_button(button->object()));
+        }
+    }
+}
+
+}  // namespace
