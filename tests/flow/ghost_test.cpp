@@ -48,19 +48,18 @@ TEST_P(GhostOnLevel, FollowsTheKeptRunAndChangesNothingOfTheRunBesideIt) {
         << "a tie keeps the earlier run";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostOnLevel, ::testing::Values(0, 2, 4),
-                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
-
-TEST_F(GhostTest, AGhostAheadOnTheLineTriggersNothingAndTheAutopilotDrivesThroughIt) {
+TEST_P(GhostOnLevel, AGhostAheadOnTheLineTriggersNothingAndNothingSeesIt) {
+    const int level = GetParam();
     KeptGhosts kept;
-    const std::vector<GhostFrame> alone = fresh_autopilot_run(0, kept);
-    // Eight seconds ahead, the ghost stands in each bay before the bus comes, and waits in the
-    // terminal where its run ended as the bus drives into it.
+    const std::vector<GhostFrame> alone = fresh_autopilot_run(level, kept);
+    // Eight seconds ahead, the ghost stands in each bay, at the police stop and before the hotel
+    // before the bus comes, in the traffic's and the autopilot's way, and waits where its run
+    // ended as the bus drives into it.
     PoseTrack ahead;
-    for (const PoseSample& sample : kept.find(1, 1)->samples())
+    for (const PoseSample& sample : kept.find(level + 1, 1)->samples())
         if (sample.time_s > 8.0f) ahead.add({sample.time_s - 8.0f, sample.position, sample.rotation});
-    kept.keep(1, 1, ahead);
-    const std::vector<GhostFrame> beside = fresh_autopilot_run(0, kept);
+    kept.keep(level + 1, 1, ahead);
+    const std::vector<GhostFrame> beside = fresh_autopilot_run(level, kept);
     ASSERT_EQ(beside.size(), alone.size());
     bool drove_into_it = false;
     for (size_t i = 0; i < alone.size(); ++i) {
@@ -70,6 +69,9 @@ TEST_F(GhostTest, AGhostAheadOnTheLineTriggersNothingAndTheAutopilotDrivesThroug
     }
     EXPECT_TRUE(drove_into_it) << "the bus drove into the waiting ghost";
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostOnLevel, ::testing::Values(0, 2, 4),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 
 // Each visual under `root` by where it sits on the bus and its shape and size.
 std::vector<std::tuple<Vec3, int, Vec3>> looks_of(const SceneObject& root) {
