@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pose_track.h"
 #include "platform/services.h"
 
 // Something the game acted on between two frames.
@@ -38,4 +39,15 @@ struct ReplayClock {
     double physics_owed_s = 0.0;  // scaled time not yet taken by a physics step
     float time_scale = 1.0f;
     uint64_t frame = 0;
+};
+
+// Where the replay written at a level's end finds the driven vehicle's path: whatever records that
+// path offers itself to the engine while its scene lives (Engine::provide<RunTrackSource>), and the
+// replay takes a copy of the track as it stands when the recording stops.
+class RunTrackSource {
+public:
+    virtual const PoseTrack& run_track() const = 0;
+
+protected:
+    ~RunTrackSource() = default;
 };
