@@ -12,7 +12,7 @@ void BusPathRecorder::describe(Kind<BusPathRecorder>& kind) {
     kind.field("Cars", &BusPathRecorder::Cars);
 }
 
-void BusPathRecorder::on_start_first() { engine().provide<DrivenPath>(*this, *this); }
+void BusPathRecorder::on_start_first() { engine().provide<RunTrackSource>(*this, *this); }
 
 void BusPathRecorder::on_start() {
     SceneObject* cars = Cars.get();

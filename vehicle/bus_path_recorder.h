@@ -1,17 +1,17 @@
 #pragma once
 // Records the driven bus's path through a run: its pose every kSampleStep_s of the level's running
-// time, and once more as the level ends, offered as the scene's DrivenPath. At a tenth of a
+// time, and once more as the level ends, offered as the scene's RunTrackSource. At a tenth of a
 // second a blend between samples stays within a centimetre or two of where the bus was at any
 // speed the buses reach on the levels' bends, and an hour of play is 36,000 samples. A bus put
 // somewhere (reset onto the road, settled into a bay) is kept as the jump it is: the pose before
 // and the pose after, a frame apart, so the ghost is not seen gliding between them.
-#include "game/driven_path.h"
 #include "game/running_time.h"
 #include "platform/behaviour.h"
 #include "platform/pose_track.h"
+#include "platform/replay_input.h"
 #include "platform/scene_object.h"
 
-class BusPathRecorder final : public Behaviour, public DrivenPath {
+class BusPathRecorder final : public Behaviour, public RunTrackSource {
 public:
     static constexpr const char* kKindName = "BusPathRecorder";
     static constexpr float kSampleStep_s = 0.1f;
@@ -24,7 +24,7 @@ public:
     void on_start() override;
     void on_after_frame() override;
 
-    const PoseTrack& driven_path() const override { return path_; }
+    const PoseTrack& run_track() const override { return path_; }
 
     Ref<> Cars;  // the bus container: child n - 1 is bus n
 
