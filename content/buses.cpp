@@ -163,9 +163,10 @@ SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_num
 }
 
 SceneObject& build_ghost_buses(Engine& engine) {
-    // Pale blue and lit from within, two thirds see-through: the bus's shape, plainly no bus.
-    constexpr Colour kGhostTint{0.62f, 0.85f, 1.0f, 0.38f};
-    constexpr float kTintMix = 0.75f;
+    // Sky blue and lit from within, half see-through: the bus's shape, plainly no bus, and still
+    // seen against the road from above.
+    constexpr Colour kGhostTint{0.35f, 0.8f, 1.0f, 0.5f};
+    constexpr float kTintMix = 0.8f;
     constexpr Colour kGhostMark{0.55f, 0.85f, 1.0f, 0.85f};
     SceneObject& ghosts = engine.create("Ghost");
     ghosts.add<GhostBus>();

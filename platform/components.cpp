@@ -35,7 +35,7 @@ Camera* find_active_camera(const Engine& engine) {
 }
 
 void make_see_through(SceneObject& root, Colour tint, float mix) {
-    constexpr float kGlow = 0.35f;  // of the tint, given off whatever light falls on it
+    constexpr float kGlow = 0.5f;  // of the tint, given off whatever light falls on it
     for (const auto& component : root.components()) {
         auto* visual = dynamic_cast<Visual*>(component.get());
         if (!visual) continue;
