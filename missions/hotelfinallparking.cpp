@@ -52,6 +52,8 @@ void Hotelfinallparking::on_frame() {
     if (SceneObject* path = object().child(child_names::kParkingPath)) path->hide();
     if (!completion_scheduled_) {
         completion_scheduled_ = true;
+        // The wait before the dialog would otherwise leave a player with no controls and no word.
+        set_named_text_enabled(engine(), names::kLevelEnd, true);
         invoke("ShowgameComplete", kCompleteAfter_s);
     }
 }
@@ -71,7 +73,8 @@ void Hotelfinallparking::hold_parked_bus() {
     }
 }
 
-// Straight to the complete dialog: no banner, no advert, no waiting image.
+// Straight to the complete dialog: no advert, no waiting image; the banner of the wait goes.
 void Hotelfinallparking::ShowgameComplete() {
+    set_named_text_enabled(engine(), names::kLevelEnd, false);
     if (LevelControl* level = level_control(engine())) level->complete_now();
 }
