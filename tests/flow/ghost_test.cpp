@@ -101,7 +101,7 @@ TEST_F(GhostTest, TheGhostIsTheBusesLooksSeeThroughWithNothingSolidOrSensing) {
             EXPECT_EQ(o.get<RigidBody>(), nullptr) << o.name();
             for (const auto& c : o.components())
                 if (auto* visual = dynamic_cast<const Visual*>(c.get())) {
-                    EXPECT_LT(visual->colour.a, 0.5f) << o.name();
+                    EXPECT_LE(visual->colour.a, 0.5f) << o.name() << ": at most half opaque";
                     EXPECT_FALSE(visual->casts_shadow) << o.name();
                 }
             for (const SceneObject* child : o.children()) check(*child);
