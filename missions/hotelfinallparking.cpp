@@ -44,6 +44,12 @@ void Hotelfinallparking::on_trigger_leave(Collider&) {
 }
 
 void Hotelfinallparking::on_frame() {
+    // The wait before the dialog would otherwise leave a player with no controls and no word. The
+    // banner comes the frame after parking, once the guide has put away its parking hint.
+    if (completion_scheduled_ && !banner_shown_) {
+        banner_shown_ = true;
+        set_named_text_enabled(engine(), names::kLevelEnd, true);
+    }
     if (meter_fill(parkingimage) < 1.0f && Isfinalparking) grow_meter(parkingimage, engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
@@ -52,8 +58,6 @@ void Hotelfinallparking::on_frame() {
     if (SceneObject* path = object().child(child_names::kParkingPath)) path->hide();
     if (!completion_scheduled_) {
         completion_scheduled_ = true;
-        // The wait before the dialog would otherwise leave a player with no controls and no word.
-        set_named_text_enabled(engine(), names::kLevelEnd, true);
         invoke("ShowgameComplete", kCompleteAfter_s);
     }
 }

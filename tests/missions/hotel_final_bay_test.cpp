@@ -75,6 +75,7 @@ TEST_F(HotelRunTest, TheFinalBayCompletesTheLevelOnceSixSecondsAfterParking) {
             move_bus_away();
         }
         const UiText& banner = *object(names::kLevelEnd).get<UiText>();
+        step_frames(engine, 1, kDt_s);
         EXPECT_TRUE(banner.is_enabled()) << "the wait says the level is done";
         run_s(5.9f);
         EXPECT_EQ(completions(), 0);
