@@ -8,7 +8,8 @@ bool RunningTime::advance(Engine& engine) {
     const double stepped_s = physics_seen_s_ < 0.0 ? 0.0 : now_s - physics_seen_s_;
     physics_seen_s_ = now_s;
     const LevelControl* level = engine.find_service<LevelControl>();
-    if (!level || !level->is_running() || level->is_over()) return false;
-    seconds_ += static_cast<float>(stepped_s);
-    return true;
+    const bool is_under_way = level && level->is_running() && !level->is_over();
+    if (is_under_way || was_under_way_) seconds_ += static_cast<float>(stepped_s);
+    was_under_way_ = is_under_way;
+    return is_under_way;
 }

@@ -1,5 +1,8 @@
 #include "vehicle/bus_path_recorder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/field_steps.h"
 #include "game/selected_bus.h"
 #include "platform/engine.h"
@@ -33,12 +36,39 @@ void BusPathRecorder::on_after_frame() {
     if (was_placed(now)) {
         path_.add(last_seen_);
         path_.add(now);
+        left_out_.clear();
         next_sample_s_ = now.time_s + kSampleStep_s;
     } else if (now.time_s >= next_sample_s_) {
-        path_.add(now);
+        look_at(now);
         next_sample_s_ += kSampleStep_s;
     }
     last_seen_ = now;
+}
+
+// The track's last pose moves on to `now` while a blend from the pose before it still gives back
+// every pose left out on the way; otherwise it is kept for good and `now` follows it.
+void BusPathRecorder::look_at(const PoseSample& now) {
+    const std::vector<PoseSample>& kept = path_.samples();
+    if (kept.size() >= 2) {
+        const PoseSample& from = kept[kept.size() - 2];
+        left_out_.push_back(kept.back());
+        if (now.time_s - from.time_s <= kLongestGap_s && is_blended_within_leeway(from, now) && path_.replace_last(now))
+            return;
+    }
+    left_out_.clear();
+    path_.add(now);
+}
+
+bool BusPathRecorder::is_blended_within_leeway(const PoseSample& from, const PoseSample& to) const {
+    PoseTrack blend;
+    blend.add(from);
+    blend.add(to);
+    for (const PoseSample& left_out : left_out_) {
+        const PoseSample blended = blend.at(left_out.time_s);
+        const float turn_rad = 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(blended.rotation, left_out.rotation))));
+        if (glm::length(blended.position - left_out.position) > kLeeway_m || turn_rad > kLeeway_rad) return false;
+    }
+    return true;
 }
 
 PoseSample BusPathRecorder::pose_now() const {

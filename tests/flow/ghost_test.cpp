@@ -16,8 +16,8 @@ namespace {
 
 float angle_between(Quat a, Quat b) { return 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(a, b)))); }
 
-// Passenger stops, the police stop with its traffic, the hotel and its valet: three ways the bus
-// is driven, parked and handed over.
+// Every shipped level: passenger stops, police stops with their traffic, the hotels and their
+// valets, the courses with their hazards.
 class GhostOnLevel : public GhostTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GhostOnLevel, FollowsTheKeptRunAndChangesNothingOfTheRunBesideIt) {
@@ -26,7 +26,7 @@ TEST_P(GhostOnLevel, FollowsTheKeptRunAndChangesNothingOfTheRunBesideIt) {
     const std::vector<GhostFrame> first = fresh_autopilot_run(level, kept);
     for (const GhostFrame& frame : first) ASSERT_FALSE(frame.ghost) << "no ghost before a best run is kept";
     ASSERT_NE(kept.find(level + 1, 1), nullptr);
-    const KeptGhosts kept_first = kept;
+    KeptGhosts kept_first = kept;
 
     // The next run drives the same line: the bus goes through its ghost the whole way.
     const std::vector<GhostFrame> second = fresh_autopilot_run(level, kept);
@@ -38,12 +38,15 @@ TEST_P(GhostOnLevel, FollowsTheKeptRunAndChangesNothingOfTheRunBesideIt) {
         worst_rad = std::max(worst_rad, angle_between(second[i].ghost_rotation, first[i].bus_rotation));
         ASSERT_EQ(second[i].bus, first[i].bus) << "frame " << i << ": the run beside the ghost is the run without it";
     }
-    // Blended between samples a tenth of a second apart, the ghost cuts a bend's arc by a hair.
-    EXPECT_LT(worst_m, 0.05f) << "the ghost stays within a few centimetres of the recorded bus";
-    EXPECT_LT(worst_rad, 0.01f);
-    // Once its run has ended the ghost waits where the bus came to a stop.
+    EXPECT_LE(worst_m, 0.0101f) << "the ghost stays within a centimetre of the recorded bus";
+    EXPECT_LE(worst_rad, 0.0051f);
+    const PoseTrack& path = *kept_first.find(level + 1, 1);
+    EXPECT_LT(float(path.samples().size()) / path.duration_s(), 6.0f) << "a lean path: poses where they are needed";
+    // Once its run has ended the ghost waits where the bus was as the level's ending began.
+    const auto ending = std::find_if(first.begin(), first.end(), [](const GhostFrame& f) { return f.is_over; });
+    ASSERT_NE(ending, first.end());
     ASSERT_TRUE(second.back().ghost);
-    EXPECT_LT(glm::length(*second.back().ghost - first.back().bus), 0.05f);
+    EXPECT_LT(glm::length(*second.back().ghost - ending->bus), 1e-4f);
     EXPECT_EQ(kept.find(level + 1, 1)->samples().size(), kept_first.find(level + 1, 1)->samples().size())
         << "a tie keeps the earlier run";
 }
@@ -70,7 +73,7 @@ TEST_P(GhostOnLevel, AGhostAheadOnTheLineTriggersNothingAndNothingSeesIt) {
     EXPECT_TRUE(drove_into_it) << "the bus drove into the waiting ghost";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostOnLevel, ::testing::Values(0, 2, 4),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostOnLevel, ::testing::Range(0, kLevelCount),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 
 // Each visual under `root` by where it sits on the bus and its shape and size.
