@@ -26,6 +26,19 @@ TEST(PoseFollower, StandsWhereTheTrackWasAndLeavesItsObjectBeWithoutOne) {
     expect_near(follower_object.position(), {0.0f, 0.0f, 20.0f}, 1e-4f);
 }
 
+TEST(PoseTrackEnd, TheLastSampleMovesOnInTimeOrderOnly) {
+    PoseTrack track;
+    EXPECT_FALSE(track.replace_last({1.0f, {}, {}})) << "nothing to replace";
+    track.add({1.0f, {1.0f, 0.0f, 0.0f}, {}});
+    EXPECT_TRUE(track.replace_last({0.5f, {2.0f, 0.0f, 0.0f}, {}})) << "a lone sample may move to any time";
+    track.add({2.0f, {3.0f, 0.0f, 0.0f}, {}});
+    EXPECT_FALSE(track.replace_last({0.5f, {9.0f, 0.0f, 0.0f}, {}})) << "not after the sample before";
+    EXPECT_TRUE(track.replace_last({4.0f, {5.0f, 0.0f, 0.0f}, {}}));
+    ASSERT_EQ(track.samples().size(), 2u);
+    EXPECT_EQ(track.samples().back().position, Vec3(5.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(track.duration_s(), 4.0f);
+}
+
 TEST(SeeThrough, TintsEveryVisualUnderTheRootAndTakesTheirShadows) {
     Engine engine;
     SceneObject& root = engine.create("Root");
