@@ -34,9 +34,7 @@ void BusPathRecorder::on_after_frame() {
     }
     const PoseSample now = pose_now();
     if (was_placed(now)) {
-        path_.add(last_seen_);
-        path_.add(now);
-        left_out_.clear();
+        keep_jump(now);
         next_sample_s_ = now.time_s + kSampleStep_s;
     } else if (now.time_s >= next_sample_s_) {
         look_at(now);
@@ -57,6 +55,17 @@ void BusPathRecorder::look_at(const PoseSample& now) {
     }
     left_out_.clear();
     path_.add(now);
+}
+
+// Put somewhere between two frames without a physics step, the bus stood at both poses at one
+// running time: the pose before then stands a moment before it, and a ghost jumps a frame early.
+void BusPathRecorder::keep_jump(const PoseSample& now) {
+    constexpr float kJustBefore_s = 0.001f;
+    PoseSample before = last_seen_;
+    if (!(now.time_s > before.time_s)) before.time_s = now.time_s - kJustBefore_s;
+    if (!path_.add(before)) path_.replace_last(before);
+    path_.add(now);
+    left_out_.clear();
 }
 
 bool BusPathRecorder::is_blended_within_leeway(const PoseSample& from, const PoseSample& to) const {

@@ -6,7 +6,7 @@
 // stop, a straight at a steady speed or an even bend keep a pose in kLongestGap_s or fewer: the
 // shipped levels' autopilot runs keep 2.6 to 4.4 poses a second. The track always ends with the
 // latest pose looked at, and once more where the bus came to be as the level ended. A bus put somewhere (reset onto the road, settled into a bay)
-// is kept as the jump it is: the pose before and the pose after, a frame apart, so the ghost is
+// is kept as the jump it is: the pose before and the pose after, a moment apart, so the ghost is
 // not seen gliding between them.
 #include <vector>
 
@@ -42,6 +42,7 @@ private:
     PoseSample pose_now() const;
     bool was_placed(const PoseSample& now) const;
     void look_at(const PoseSample& now);
+    void keep_jump(const PoseSample& now);
     bool is_blended_within_leeway(const PoseSample& from, const PoseSample& to) const;
 
     Ref<> bus_;

@@ -6,6 +6,7 @@
 
 #include "game/kept_ghosts.h"
 #include "platform/components.h"
+#include "platform/replay_input.h"
 #include "tests/flow/level1_fixture.h"
 #include "vehicle/ghost_bus.h"
 
@@ -76,6 +77,12 @@ protected:
         EXPECT_NE(fresh.find_by_name_quiet("GameCompleteDialog"), nullptr) << "completed";
         kept = kept_ghosts(fresh);
         return frames;
+    }
+
+    // The poses the running level's path holds so far.
+    size_t kept_path_poses() {
+        const RunTrackSource* source = engine.find_service<RunTrackSource>();
+        return source ? source->run_track().samples().size() : 0;
     }
 
     const PoseTrack* kept_path(int level_number, int bus_number = 1) {

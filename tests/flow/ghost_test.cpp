@@ -76,6 +76,75 @@ TEST_P(GhostOnLevel, AGhostAheadOnTheLineTriggersNothingAndNothingSeesIt) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, GhostOnLevel, ::testing::Range(0, kLevelCount),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 
+// A run driven off the road and put back on it by the Reset button: the ghost jumps back with
+// it rather than gliding across the verge, and a stop keeps hardly any poses.
+TEST_F(GhostTest, FollowsAJumpBackToTheRoadAndKeepsAStopInAFewPoses) {
+    struct Seen {
+        std::vector<Vec3> bus, ghost;
+        size_t poses_after_first_stand = 0, poses_after_second_stand = 0;
+        float reset_moved_m = 0.0f;
+    };
+    // Each run on a fresh start of the game, so the runs' frames line up step for step.
+    auto play = [](KeptGhosts& kept, int extra_frames) {
+        Seen seen;
+        Engine fresh;
+        fresh.add_scene(scenes::kMainMenu1, scenes::kMainMenu1Index, [](Engine& e) { e.create("Menu Stand-in"); });
+        kept_ghosts(fresh) = kept;
+        fresh.store().set_int(keys::kCurrentLevel, 0);
+        fresh.load_scene_now(scenes::kLevel1);
+        step_frames(fresh, 1, kDt_s);
+        EXPECT_TRUE(fresh.press_button(*fresh.find_by_name("OkButton")));
+        SceneObject& driven = *fresh.find_by_name("Bus 1");
+        auto drive = [&](DriveInput input, float seconds) {
+            fresh.services().held_drive = input;
+            for (int i = 0; i < static_cast<int>(seconds / kDt_s); ++i) {
+                fresh.step(kDt_s);
+                seen.bus.push_back(driven.position());
+                SceneObject* ghost = ghost_of(fresh);
+                seen.ghost.push_back(ghost && ghost->is_shown() ? ghost->position() : Vec3(-1e6f));
+            }
+        };
+        auto poses = [&] { return fresh.find_service<RunTrackSource>()->run_track().samples().size(); };
+        drive({1.0f, 0.7f, false}, 3.0f);
+        drive({-1.0f, 0.0f, false, true}, 2.0f);  // brought to a stand off the road
+        drive({}, extra_frames * kDt_s + kDt_s * 0.5f);  // the reset falls on each phase of the steps
+        const Vec3 off_road = driven.position();
+        EXPECT_TRUE(fresh.press_button(*fresh.find_by_name("ResetButton")));
+        drive({}, 3.0f);  // standing on the road
+        seen.poses_after_first_stand = poses();
+        drive({}, 3.0f);
+        seen.poses_after_second_stand = poses();
+        seen.reset_moved_m = flat_distance(off_road, driven.position());
+        drive({1.0f, 0.0f, false}, 2.0f);
+        fresh.find_first<GameplayScript>()->complete_now();
+        step_frames(fresh, 2, kDt_s);
+        kept = kept_ghosts(fresh);
+        return seen;
+    };
+    // Six frames of 1/60 s hold five physics steps: one of them has none.
+    for (int extra_frames = 0; extra_frames < 6; ++extra_frames) {
+        SCOPED_TRACE(std::to_string(extra_frames) + " frames later");
+        KeptGhosts kept;
+        const Seen first = play(kept, extra_frames);
+        EXPECT_GT(first.reset_moved_m, 3.0f) << "the reset put the bus back on the road";
+        EXPECT_LE(first.poses_after_second_stand - first.poses_after_first_stand, 2u) << "three seconds standing still";
+        const Seen second = play(kept, extra_frames);
+        ASSERT_EQ(second.ghost.size(), first.bus.size());
+        // A reset before a frame without a step puts the bus at two poses at one running time:
+        // there the ghost may be where the bus is a frame later, never anywhere between.
+        float worst_m = 0.0f;
+        int frames_early = 0;
+        for (size_t i = 0; i < first.bus.size(); ++i) {
+            const float off_m = glm::length(second.ghost[i] - first.bus[i]);
+            const bool is_next = i + 1 < first.bus.size() && glm::length(second.ghost[i] - first.bus[i + 1]) <= 0.0101f;
+            if (off_m > 0.0101f && is_next) ++frames_early;
+            else worst_m = std::max(worst_m, off_m);
+        }
+        EXPECT_LE(worst_m, 0.0101f) << "never gliding across the verge";
+        EXPECT_LE(frames_early, 1);
+    }
+}
+
 // Each visual under `root` by where it sits on the bus and its shape and size.
 std::vector<std::tuple<Vec3, int, Vec3>> looks_of(const SceneObject& root) {
     std::vector<std::tuple<Vec3, int, Vec3>> looks;
