@@ -3,8 +3,9 @@
 // walking stick or a button pressed as a player would), then switches the autopilot on again and
 // expects the level complete inside its time limit. The moments are the awkward ones: half way
 // through a police stop (Stop Car up or pressed, the ticket open, its driver walking, the bus
-// driven right up to the car's bumper), on foot at the hotel, and a bus driven by hand past the
-// first route steps.
+// driven right up to the car's bumper), on foot at the hotel, a bus driven by hand past the
+// first route steps, and one driven past the hotel bay (just, too fast to stop in it, or far)
+// that backs up to it rather than turn round into the hotel.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,6 +87,12 @@ const Takeover kTakeovers[] = {
     {"Level9ValetOnFoot", 8, "Valet", 1.5f, kWalkAway, nullptr},
     {"Level7DrivenByHandFromTheStart", 6, "", 8.0f, kAhead, nullptr},
     {"Level9DrivenByHandFromTheStart", 8, "", 7.0f, kAhead, nullptr},
+    {"Level1DrivenByHandPastTheStop", 0, "", 6.0f, kAhead, nullptr},
+    {"Level5TakenOverAtSpeedBesideTheHotel", 4, "", 10.0f, kAhead, nullptr},
+    {"Level5DrivenByHandPastTheHotel", 4, "", 11.0f, kAhead, nullptr},
+    {"Level5DrivenByHandFarPastTheHotel", 4, "", 15.0f, kAhead, nullptr},
+    {"Level9TakenOverAtSpeedBesideTheHotel", 8, "", 9.0f, kAhead, nullptr},
+    {"Level9DrivenByHandPastTheHotel", 8, "", 12.0f, kAhead, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotTakeover, ::testing::ValuesIn(kTakeovers),
