@@ -15,8 +15,10 @@ struct BendSignPlace {
 };
 
 // Where the signs of `road` stand: one per bend that turns more than a gentle kink, before the
-// bend's arc begins and after the previous bend's arc has ended.
-std::vector<BendSignPlace> bend_sign_places(const Road& road);
+// bend's arc begins and after the previous bend's arc has ended, moved off any of the pieces'
+// `taken` ground (a bus stop's shelter and its passengers) where the stretch leaves room.
+std::vector<BendSignPlace> bend_sign_places(const Road& road, const std::vector<PieceContext::Clearing>& taken = {});
 
 // Builds the signs under `parent`; each keeps a clearing free of scenery.
-std::vector<PieceContext::Clearing> build_bend_signs(Engine& engine, SceneObject& parent, const Road& road);
+std::vector<PieceContext::Clearing> build_bend_signs(Engine& engine, SceneObject& parent, const Road& road,
+                                                     const std::vector<PieceContext::Clearing>& taken);

@@ -134,7 +134,7 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     build_ground_under(engine, root, plan);
     build_roads(engine, root, plan);
     BuiltPieces pieces = build_pieces(engine, root, plan, scene);
-    for (const PieceContext::Clearing& clearing : build_bend_signs(engine, root, plan.road))
+    for (const PieceContext::Clearing& clearing : build_bend_signs(engine, root, plan.road, pieces.clearings))
         pieces.clearings.push_back(clearing);
     plant_scenery(engine, root, plan, pieces.clearings);
     // The root sits at the origin, so points in its frame serve the autopilot as they are.

@@ -25,7 +25,7 @@ class BendSigns : public ::testing::TestWithParam<SignCase> {
 protected:
     std::vector<SceneObject*> build(const Road& road) {
         SceneObject& root = engine.create("Level");
-        build_bend_signs(engine, root, road);
+        build_bend_signs(engine, root, road, {});
         std::vector<SceneObject*> signs;
         for (SceneObject* child : root.children())
             if (child->name() == "BendSign") signs.push_back(child);
@@ -65,6 +65,21 @@ const SignCase kSignCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Roads, BendSigns, ::testing::ValuesIn(kSignCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A piece's ground where the sign would stand (a bus stop's shelter at the kerb) moves the sign
+// back along the road, clear of it, still before the bend; with no room it stays put.
+TEST(BendSignsBesideAPiece, StandClearOfItsGround) {
+    const Road road{{{0, 0, 0}, {0, 0, 100}, {100, 0, 100}}, kWidth_m};
+    const float wanted_m = bend_sign_places(road).at(0).along_m;
+    const PieceContext::Clearing shelter{road.lane_point(wanted_m, kWidth_m * 0.5f + 1.0f), 6.0f};
+    const std::vector<BendSignPlace> moved = bend_sign_places(road, {shelter});
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_LT(moved[0].along_m, wanted_m - 6.0f);
+    const Vec3 foot = road.lane_point(moved[0].along_m, kWidth_m * 0.5f + 1.3f);
+    EXPECT_GT(glm::length(foot - shelter.centre), shelter.radius_m);
+    const PieceContext::Clearing everywhere{road.point_at(50.0f), 200.0f};
+    EXPECT_EQ(bend_sign_places(road, {everywhere}).at(0).along_m, wanted_m);
+}
 
 // No sharp bend of a shipped level goes without its sign.
 TEST(BendSignsOfShippedLevels, EverySharpBendHasOne) {
