@@ -72,6 +72,8 @@ public:
     float value = 0.0f;
     float min_value = 0.0f;
     float max_value = 1.0f;
+    bool draggable = false;  // a mouse or finger drags its value; otherwise it only shows one
+    bool is_held = false;    // a pointer is dragging it now, so its owner reads the value rather than sets it
 };
 
 // A spot on the minimap: the map draws a dot of `colour` at its object's world x, z while the
@@ -108,6 +110,7 @@ public:
     std::vector<OpBinding> on_release;
     bool is_held = false;  // between press and release, for hold-to-drive buttons
     bool takes_focus_first = false;  // the keyboard focus starts here when its dialog comes up
+    bool answers_back = false;  // Escape and the gamepad's B press it while its dialog is in front
 };
 
 // Words standing in the world, drawn over the scene but hidden where a solid collider stands

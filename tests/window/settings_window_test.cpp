@@ -29,7 +29,7 @@
 #include "tests/window/menu_window_fixture.h"
 
 namespace {
-constexpr int kPanelButtons = 2 * PlayerSettings::kSettings + PlayerSettings::kActions + 2;
+constexpr int kPanelButtons = 2 * PlayerSettings::kSettings + 2 * PlayerSettings::kActions + 2;  // with a key and a pad button per action
 
 void press(Engine& engine, const std::string& name) {
     SceneObject* button = engine.find_by_name(name);
@@ -95,7 +95,7 @@ TEST_P(SettingsPanelOnScreen, LiesBelowTheBannerAndTabReachesEveryButtonOfItAndN
         focus.move(FocusMove::next, layout);
     }
     EXPECT_EQ(int(reached.size()), kPanelButtons);
-    EXPECT_TRUE(reached.count("Key Screenshot") && reached.count("Settings Back") && reached.count("Music Lower"));
+    EXPECT_TRUE(reached.count("Key Screenshot") && reached.count("Pad Screenshot") && reached.count("Settings Back") && reached.count("Music Lower"));
 }
 
 TEST_P(SettingsPanelOnScreen, EnterOnAFocusedButtonWorksIt) {
