@@ -35,7 +35,7 @@ TEST_F(GuidanceTest, HintsFollowThePassengerStopStepByStep) {
     step_frames(engine, 2);
     EXPECT_EQ(hint(), "Park inside the yellow box and wait for the meter");
     run_s(1.5f);
-    EXPECT_EQ(hint(), "Press Open Door to let the passengers on");
+    EXPECT_EQ(hint(), "Press Open Door (Enter) to let the passengers on");
     EXPECT_FALSE(arrow_shown()) << "the button is the goal now";
     press("OpenDoor");
     run_s(0.3f);
