@@ -90,11 +90,12 @@ void bind_drive_control(UiButton& button, const DriveControl& control, SceneObje
 }
 
 // The steering arrows and the wheel that can stand in for them, in one group among the driving
-// controls; the wheel is where the arrows are and steers every bus (only the driven one acts).
+// controls; the wheel is where the arrows are, no taller (the level's checklist reaches down to
+// just above them), and steers every bus (only the driven one acts).
 TouchSteeringChoice& build_touch_steering(Engine& engine, SceneObject& group, SceneObject& cars) {
     SceneObject& steering = ui_group(engine, &group, "TouchSteering");
     auto& choice = steering.add<TouchSteeringChoice>();
-    UiImage& wheel = ui_image(engine, &steering, "SteeringWheel", "steering_wheel", ui_rect(0, 1, 180, -125, 230, 230));
+    UiImage& wheel = ui_image(engine, &steering, "SteeringWheel", "steering_wheel", ui_rect(0, 1, 180, -95, 150, 150));
     auto& turning = wheel.object().add<OnScreenWheel>();
     choice.Wheel = wheel.object();
     for (SceneObject* bus : cars.children())

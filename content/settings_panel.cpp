@@ -21,7 +21,7 @@ static_assert(std::size(kSettingNames) == PlayerSettings::kSettings);
 // One setting to a row: its name, a lower button, its value (with a slider under a percentage,
 // dragged by mouse or finger) and a raise button. A choice or switch goes round either way.
 void build_setting_row(Engine& engine, SceneObject& panel, SettingsPanelScript& script, int index) {
-    const float y = -195.0f + 54.0f * index;
+    const float y = -190.0f + 54.0f * index;
     const std::string name = kSettingNames[index];
     UiText& label = ui_text(engine, &panel, "Setting " + name, name, ui_centre(kSettingsX - 165, y, 290, 46), 28.0f);
     label.align = TextAlign::left;
@@ -63,9 +63,9 @@ SettingsPanelScript& build_settings_panel(Engine& engine, SceneObject& opener) {
     ui_text(engine, &panel, "Settings Keyboard Head", "Keyboard", ui_centre(kKeyX, -240, 140, 30), 22.0f, palette::kGold);
     ui_text(engine, &panel, "Settings Gamepad Head", "Gamepad", ui_centre(kPadX, -240, 170, 30), 22.0f, palette::kGold);
     for (int i = 0; i < PlayerSettings::kActions; ++i) build_action_row(engine, panel, script, i);
-    ui_button(engine, &panel, "Settings Defaults", "Defaults", ui_centre(-150, 245, 240, 64),
+    ui_button(engine, &panel, "Settings Defaults", "Defaults", ui_centre(-135, 245, 220, 64),
               {bind_operation(script, "ResetSettingsClicked")}, palette::kStop);
-    ui_button(engine, &panel, "Settings Back", "Back", ui_centre(150, 245, 240, 64),
+    ui_button(engine, &panel, "Settings Back", "Back", ui_centre(135, 245, 220, 64),
               {bind_operation(script, "CloseSettingsClicked")}, palette::kGo)
         .answers_back = true;
     raise_dialog(panel, kSettingsLayer);

@@ -2,7 +2,8 @@
 // autopilot plays it from the objective to the end, with and without the advert banner: no two
 // widgets of the running level (the window's autopilot badge among them) cover each other at any
 // moment (a dialog covers the level on purpose, so what lies under a dialog is left out), no speed
-// gauge stays up while walking, and the checklist ticks each step off in order.
+// gauge stays up while walking, and the checklist ticks each step off in order. The touch
+// steering wheel, when chosen, covers nothing either.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +17,11 @@
 #include "platform/window/ui_draw.h"
 #include "platform/window/ui_layout.h"
 #include "tests/flow/level1_fixture.h"
+#include "tests/window/inked_layout.h"
 
 namespace {
 constexpr float kBanner_px = 56.0f;
 constexpr int kDialogLayer = 9;  // dialogs, their dimming and their press blockers
-constexpr float kGlyphWidth = 0.56f;  // of the font size, a little over the typeface's average
 
 // The object carrying the outermost element that `element` is part of: a panel and what is drawn
 // on it are one widget, a lone text or button is its own.
@@ -37,36 +38,6 @@ int layer_of(const UiElement& element) {
         for (const auto& component : at->components())
             if (auto* e = dynamic_cast<const UiElement*>(component.get()); e && e->layer != 0) return e->layer;
     return 0;
-}
-
-// Where a text's letters land (wrapped to its rect's width as the window wraps it), not its whole
-// rect; nothing for an empty text.
-std::optional<ScreenRect> inked_rect(const UiElement& element, const UiLayout& layout) {
-    const ScreenRect rect = layout.place(element.rect);
-    const auto* text = dynamic_cast<const UiText*>(&element);
-    if (!text) return rect;
-    if (text->text.find_first_not_of(" \n") == std::string::npos) return std::nullopt;
-    size_t longest = 0, lines = 0;
-    for (size_t start = 0; start <= text->text.size(); ++lines) {
-        const size_t end = std::min(text->text.find('\n', start), text->text.size());
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    const float font = layout.px(text->font_px);
-    const float one_line = float(longest) * font * kGlyphWidth;
-    const float width = std::min(one_line, rect.size().x);
-    const float height = float(lines) * std::ceil(one_line / std::max(rect.size().x, 1.0f)) * font * 1.12f;
-    const float left = text->align == TextAlign::left    ? rect.min.x
-                       : text->align == TextAlign::right ? rect.max.x - width
-                                                         : rect.centre().x - width * 0.5f;
-    const float middle = rect.centre().y;
-    return ScreenRect{{left, middle - height * 0.5f}, {left + width, middle + height * 0.5f}};
-}
-
-bool overlap(const ScreenRect& a, const ScreenRect& b) {
-    constexpr float kTouch_px = 1.0f;  // edges that meet do not cover each other
-    return a.min.x + kTouch_px < b.max.x && b.min.x + kTouch_px < a.max.x && a.min.y + kTouch_px < b.max.y &&
-           b.min.y + kTouch_px < a.max.y;
 }
 
 struct Placed {
@@ -144,6 +115,21 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
             EXPECT_LE(done_at[i - 1], done_at[i]) << "step " << i << " before step " << i + 1;
         }
     }
+}
+
+// The touch screen's steering wheel, chosen instead of the arrows, through the first half minute.
+TEST_P(HudLayout, TheSteeringWheelCoversNothing) {
+    engine.services().settings.set(Setting::touch_wheel, 1);
+    start_level(GetParam());
+    engine.services().autopilot_on = true;
+    confirm_objective();
+    std::set<std::string> overlaps;
+    for (int sample = 0; sample < 240 && !level_over(); ++sample) {
+        step_frames(engine, 8, kDt_s);
+        note_overlaps(overlaps);
+        if (sample == 0) ASSERT_TRUE(is_shown("SteeringWheel"));
+    }
+    for (const std::string& pair : overlaps) ADD_FAILURE() << "covered: " << pair;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, HudLayout, ::testing::Range(0, 10),

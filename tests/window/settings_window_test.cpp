@@ -27,6 +27,7 @@
 #include "tests/support/test_support.h"
 #include "tests/window/flat_ground_drive.h"
 #include "tests/window/house_ads_fixture.h"
+#include "tests/window/inked_layout.h"
 #include "tests/window/menu_window_fixture.h"
 
 namespace {
@@ -89,6 +90,23 @@ TEST_P(SettingsPanelOnScreen, LiesBelowTheBannerAndTabReachesEveryButtonOfItAndN
     }
     EXPECT_EQ(int(reached.size()), kPanelButtons);
     EXPECT_TRUE(reached.count("Key Screenshot") && reached.count("Pad Screenshot") && reached.count("Settings Back") && reached.count("Music Lower"));
+}
+
+// Texts by their letters, so a label may run short of its rect's end beside a button.
+TEST_P(SettingsPanelOnScreen, NoTwoOfItsWidgetsCoverEachOther) {
+    const SceneObject* panel = engine.find_by_name_quiet("Settings Panel");
+    ASSERT_NE(panel, nullptr);
+    const std::string backing[] = {"Settings Panel Backdrop", "Settings Panel Blocker", "Settings Panel Panel"};
+    std::vector<std::pair<std::string, ScreenRect>> placed;
+    for (const SceneObject* part : panel->children()) {
+        const UiElement* element = part->get<UiElement>();
+        if (!element || std::find(std::begin(backing), std::end(backing), part->name()) != std::end(backing)) continue;
+        if (const std::optional<ScreenRect> rect = inked_rect(*element, layout)) placed.emplace_back(part->name(), *rect);
+    }
+    ASSERT_GT(placed.size(), size_t(kPanelButtons));
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(overlap(placed[i].second, placed[j].second)) << placed[i].first << " / " << placed[j].first;
 }
 
 TEST_P(SettingsPanelOnScreen, EnterOnAFocusedButtonWorksIt) {
