@@ -95,9 +95,12 @@ void bind_drive_control(UiButton& button, const DriveControl& control, SceneObje
 TouchSteeringChoice& build_touch_steering(Engine& engine, SceneObject& group, SceneObject& cars) {
     SceneObject& steering = ui_group(engine, &group, "TouchSteering");
     auto& choice = steering.add<TouchSteeringChoice>();
-    UiImage& wheel = ui_image(engine, &steering, "SteeringWheel", "steering_wheel", ui_rect(0, 1, 180, -95, 150, 150));
+    // A dim disc behind the wheel keeps it readable over grass and sky.
+    const UiRect place = ui_rect(0, 1, 180, -95, 150, 150);
+    UiImage& back = ui_image(engine, &steering, "SteeringWheelBack", "circle", place, Colour{0.0f, 0.0f, 0.0f, 0.3f});
+    UiImage& wheel = ui_image(engine, &back.object(), "SteeringWheel", "steering_wheel", place);
     auto& turning = wheel.object().add<OnScreenWheel>();
-    choice.Wheel = wheel.object();
+    choice.Wheel = back.object();
     for (SceneObject* bus : cars.children())
         if (auto* driver = bus->get<BusDriver>()) driver->wheel = &turning;
     return choice;
