@@ -43,6 +43,13 @@ bool pad_move(Uint8 button, FocusMove& move) {
         default: return false;
     }
 }
+
+// How far one bound input is pressed or pushed, 0 to 1.
+float pad_input_value(SDL_GameController* pad, int input) {
+    if (!pad_input::is_axis(input)) return SDL_GameControllerGetButton(pad, SDL_GameControllerButton(input)) ? 1.0f : 0.0f;
+    const float value = stick(SDL_GameControllerGetAxis(pad, SDL_GameControllerAxis(pad_input::axis_of(input))));
+    return std::max(pad_input::is_positive(input) ? value : -value, 0.0f);
+}
 }  // namespace
 
 std::optional<Key> key_for_action(Action action) {
@@ -65,12 +72,6 @@ bool key_for_scancode(const PlayerSettings& settings, SDL_Scancode scancode, Key
     const std::optional<Key> found = action ? key_for_action(*action) : std::nullopt;
     if (found) key = *found;
     return found.has_value();
-}
-
-float pad_input_value(SDL_GameController* pad, int input) {
-    if (!pad_input::is_axis(input)) return SDL_GameControllerGetButton(pad, SDL_GameControllerButton(input)) ? 1.0f : 0.0f;
-    const float value = stick(SDL_GameControllerGetAxis(pad, SDL_GameControllerAxis(pad_input::axis_of(input))));
-    return std::max(pad_input::is_positive(input) ? value : -value, 0.0f);
 }
 
 PadDrive held_pad_drive(const PadBindings& bindings, SDL_GameController* pad) {

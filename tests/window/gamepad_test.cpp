@@ -1,7 +1,8 @@
 // A gamepad through the window's own input, made in software so the window library reports it as
 // a real one: the settings panel binds the next button pressed or stick pushed (a taken, kept or
-// unsuitable one refused, B giving up), the panel is worked by d-pad, A and B, a rebound button
-// acts and its old one no longer does, and rebound sticks and buttons drive a real bus.
+// unsuitable one refused, B giving up), the panel is worked by d-pad, A and B (B closing it and
+// nothing else), a rebound button acts and its old one no longer does, and rebound sticks and
+// buttons drive a real bus.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -139,6 +140,13 @@ TEST_F(GamepadWindow, AReboundButtonActsAndItsOldOneNoLongerDoes) {
     EXPECT_FALSE(PauseMenuScript::isGamePaused) << "Start no longer pauses";
     tap(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
     EXPECT_TRUE(PauseMenuScript::isGamePaused) << "pressing the right stick does";
+
+    press(engine, "PauseSettingsButton");
+    tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(is_shown("Settings Panel")) << "B closes the panel over the pause menu";
+    EXPECT_TRUE(PauseMenuScript::isGamePaused) << "and leaves the level paused";
+    tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(PauseMenuScript::isGamePaused) << "then B is the back key, which resumes";
 }
 
 // Each frame the pad's bound inputs, read through the window library, drive a real bus.
