@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "flow/level_checklist_script.h"
 #include "flow/level_table.h"
@@ -63,7 +64,8 @@ std::vector<Placed> hud_widgets(const Engine& engine, const UiLayout& layout) {
     return placed;
 }
 
-class HudLayout : public Level1Test, public ::testing::WithParamInterface<int> {
+// A shipped level, with the steering arrows or the touch steering wheel.
+class HudLayout : public Level1Test, public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
     // "A / B" for each pair of widgets that cover each other now.
     // With the banner over the top and without it (an advert that failed to load).
@@ -80,7 +82,8 @@ protected:
 };
 
 TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
-    const int level = GetParam();
+    const auto [level, wheel] = GetParam();
+    engine.services().settings.set(Setting::touch_wheel, wheel ? 1 : 0);
     start_level(level);
     std::set<std::string> overlaps;
     note_overlaps(overlaps);  // the objective dialog is a dialog: only what is not under it counts
@@ -97,13 +100,16 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     };
     const int samples = static_cast<int>(level_table()[level].level_time_s * 8.0f) + 40;
     int sample = 0;
+    bool saw_the_wheel = false;
     for (; sample < samples && !level_over(); ++sample) {
         step_frames(engine, 8, kDt_s);
         note_overlaps(overlaps);
         if (is_shown("WalkJoystick") && is_shown("SpeedGauge")) overlaps.insert("the speed gauge while walking");
+        saw_the_wheel = saw_the_wheel || is_shown("SteeringWheel");
         note_done(sample);
     }
     for (const std::string& pair : overlaps) ADD_FAILURE() << "covered: " << pair;
+    EXPECT_EQ(saw_the_wheel, wheel) << "the chosen steering is the one shown";
     ASSERT_TRUE(level_over()) << "the autopilot finishes the level";
     step_frames(engine, 2, kDt_s);  // the checklist sees the complete dialog on the next frame
     note_done(sample);
@@ -117,21 +123,8 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     }
 }
 
-// The touch screen's steering wheel, chosen instead of the arrows, through the first half minute.
-TEST_P(HudLayout, TheSteeringWheelCoversNothing) {
-    engine.services().settings.set(Setting::touch_wheel, 1);
-    start_level(GetParam());
-    engine.services().autopilot_on = true;
-    confirm_objective();
-    std::set<std::string> overlaps;
-    for (int sample = 0; sample < 240 && !level_over(); ++sample) {
-        step_frames(engine, 8, kDt_s);
-        note_overlaps(overlaps);
-        if (sample == 0) ASSERT_TRUE(is_shown("SteeringWheel"));
-    }
-    for (const std::string& pair : overlaps) ADD_FAILURE() << "covered: " << pair;
-}
-
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, HudLayout, ::testing::Range(0, 10),
-                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, HudLayout, ::testing::Combine(::testing::Range(0, 10), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param) + 1) + (std::get<1>(info.param) ? "Wheel" : "");
+                         });
 }  // namespace
