@@ -36,6 +36,11 @@ std::string SettingsPanelScript::value_text(Setting setting, int value) {
     }
 }
 
+// Driving and steering take a stick or trigger pushed as well as a button.
+std::string SettingsPanelScript::awaiting_pad_text(Action action) {
+    return PadBindings::takes_axis(action) ? "Press or push" : "Press a button";
+}
+
 int SettingsPanelScript::slider_index(Setting setting) {
     switch (setting) {
         case Setting::music_volume: return 0;
@@ -58,7 +63,7 @@ void SettingsPanelScript::on_frame() {
         if (UiButton* button = keyButtons[i].get())
             button->label = now.awaiting_key == Action(i) ? "Press a key" : PlayerSettings::key_label(now.key_for(Action(i)));
         if (UiButton* button = padButtons[i].get())
-            button->label = now.awaiting_pad == Action(i) ? "Press a button" : PadBindings::label(now.pad.input_for(Action(i)));
+            button->label = now.awaiting_pad == Action(i) ? awaiting_pad_text(Action(i)) : PadBindings::label(now.pad.input_for(Action(i)));
     }
 }
 

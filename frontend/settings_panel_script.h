@@ -41,6 +41,8 @@ public:
 
     // The text shown for a setting's value ("80 %", "Auto", "On", "mph").
     static std::string value_text(Setting setting, int value);
+    // What a gamepad button says while it waits for the new input.
+    static std::string awaiting_pad_text(Action action);
 
 private:
     PlayerSettings& settings();

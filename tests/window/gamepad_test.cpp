@@ -99,6 +99,7 @@ TEST_F(GamepadWindow, ThePanelBindsTheNextButtonOrStickAndRefusesWhatItMust) {
     }
 
     press(engine, "Pad Steer left");
+    EXPECT_EQ(engine.find_by_name("Pad Steer left")->get<UiButton>()->label, "Press or push") << "a stick steers";
     pad->set_axis(SDL_CONTROLLER_AXIS_RIGHTX, 1500);  // a resting stick's drift is not a choice
     frames(1);
     EXPECT_TRUE(engine.services().settings.awaiting_pad);
