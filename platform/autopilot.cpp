@@ -87,6 +87,7 @@ void Autopilot::take_over_after_a_gap(const AutopilotRoute& found) {
         step_ = pending_step(found);
         progress_ = {};
         backing_to_.reset();
+        backed_up_for_.reset();
         stuck_s_ = unstick_left_s_ = 0.0f;
     }
     has_driven_ = true;
@@ -237,7 +238,7 @@ bool Autopilot::backs_off(const RouteStep& step, float clear_m, const VehicleCon
 void Autopilot::plan_backing_up(const AutopilotRoute& found) {
     constexpr float kOvershot_m = 10.0f, kRunUp_m = 25.0f, kBackUpAtMost_m = 160.0f;
     constexpr float kAlongTheRoad = 0.8f;  // the share of a move forward that goes along the road
-    if (step_ >= found.steps.size() || !found.along_m) return;
+    if (step_ >= found.steps.size() || !found.along_m || backed_up_for_ == step_) return;
     const RouteStep& stop = found.steps[step_];
     if (!is_stop(stop) || stop.frame) return;
     const Vec3 at = object().position();
@@ -251,6 +252,7 @@ void Autopilot::plan_backing_up(const AutopilotRoute& found) {
         if (earlier.frame || is_stop(earlier) || along_m > step_along_m - kRunUp_m) continue;
         backing_to_ = i;
         backing_s_ = 0.0f;
+        backed_up_for_ = step_;
         return;
     }
 }

@@ -109,9 +109,11 @@ private:
     bool has_driven_ = false;
     float nose_m_ = -1.0f;  // from the origin to the front of its solid colliders; found once
     // Taken over past a step the game still waits for: the earlier route point it backs up to
-    // first, and for how long it has.
+    // first, for how long it has, and the step it backed up for (once per step: a bus that could
+    // not back all the way goes on from where it stands).
     std::optional<size_t> backing_to_;
     float backing_s_ = 0.0f;
+    std::optional<size_t> backed_up_for_;
     // Pressing on against something solid: how long so far, and while backing away from it, for
     // how much longer and with which steer it wanted.
     float stuck_s_ = 0.0f;
