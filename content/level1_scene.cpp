@@ -175,7 +175,7 @@ void build_hud(Engine& engine, SceneObject& canvas, GameplayScript& controller) 
 void build_reset_message(Engine& engine, SceneObject& canvas, SceneObject& cars) {
     UiText& line = ui_text(engine, &canvas, "ResetMessage", "", ui_rect(0.5f, 0.0f, 0.0f, 215.0f, 800.0f, 36.0f), 24.0f,
                            palette::kGold);
-    line.backdrop = {0.05f, 0.07f, 0.12f, 0.55f};  // as the hint line's: readable over sky and grass
+    line.backdrop = palette::kHintBackdrop;  // as the hint line's: readable over sky and grass
     line.object().hide();
     for (SceneObject* bus : cars.children())
         if (auto* recovery = bus->get<RoadRecovery>()) recovery->message = line.object();
