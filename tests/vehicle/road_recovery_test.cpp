@@ -130,3 +130,34 @@ TEST_F(RoadRecoveryTest, AResetFromAgainstAWallLeavesNoKickBehind) {
     EXPECT_GT(glm::dot(bus.forward(), heading), 0.99f) << "straight ahead";
 }
 }  // namespace
+
+namespace {
+// Reset beside a car standing in the lane (level 3's car waiting at its police stop): the bus
+// lands on the lane clear of it, upright and still, rather than dropped onto it and thrown over.
+TEST_F(Level1Test, AResetBesideACarInTheLaneLandsClearOfIt) {
+    start_level(2);
+    confirm_objective();
+    run_s(3.0f);
+    SceneObject* car = nullptr;
+    engine.for_each_object([&](SceneObject& o) {
+        if (!car && o.name() == "FlaggedCar") car = &o;
+    });
+    ASSERT_NE(car, nullptr);
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float along = road.along_nearest(car->position());
+    ASSERT_LT(glm::length(car->position() - road.lane_point(along)), 1.5f) << "the car stands in the lane";
+    SceneObject& bus = object("Bus 1");
+    bus.set_position(road.lane_point(along) + road.right_at(along) * 12.0f + Vec3(0.0f, 0.3f, 0.0f));
+    run_s(0.2f);
+    press("ResetButton");
+    float most_spin = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        step_frames(engine, 1, kDt_s);
+        most_spin = std::max(most_spin, glm::length(bus.get<RigidBody>()->angular_velocity()));
+    }
+    EXPECT_LT(most_spin, 0.3f) << "rad/s";
+    EXPECT_GT(bus.up().y, 0.99f) << "upright";
+    EXPECT_GT(flat_distance(bus.position(), car->position()), 7.0f) << "clear of the car";
+    EXPECT_LT(glm::length(bus.position() - road.lane_point(road.along_nearest(bus.position()))), 0.6f) << "in the lane";
+}
+}  // namespace
