@@ -13,10 +13,13 @@
 #include "app/headless_runner.h"
 #include "app/level_commands.h"
 #include "app/number_text.h"
+#include "app/replay_run.h"
+#include "app/run_recorder.h"
 #include "content/house_promotions.h"
 #include "flow/pause_key_script.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
+#include "platform/input_recorder.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 
@@ -40,6 +43,10 @@ constexpr const char* kUsage =
     "                          frames (repeatable; several are spread evenly over the frames)\n"
     "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
     "  --level FILE            play this level file (first scene Level1), rebuilt whenever it is saved\n"
+    "  --replay FILE           re-run a recorded run; with --headless print how it ended and exit 0\n"
+    "                          only when it ended as recorded (replays are kept in the replays folder\n"
+    "                          beside the store)\n"
+    "  --record FOLDER         with --headless: save each level run there as a replay\n"
     "  --map FILE --out PNG    draw a top-down map of a level file\n"
     "  --fullscreen            start in full screen\n"
     "  --quality low|high|auto rendering quality (default: $BUSDRIVE_QUALITY, else auto: low on a\n"
@@ -58,6 +65,8 @@ struct Arguments {
     std::string store;
     std::string scene;  // empty: Splash, or Level1 with --level
     std::string level;
+    std::string replay;
+    std::string record;
     std::string map;
     std::string out;
     std::string screenshot;
@@ -105,7 +114,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             out.autopilot = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
                    arg == "--dt" || arg == "--frames" || arg == "--press" || arg == "--level" || arg == "--map" ||
-                   arg == "--out" || arg == "--quality") {
+                   arg == "--out" || arg == "--quality" || arg == "--replay" || arg == "--record") {
             const char* text = value();
             if (!text) {
                 std::cerr << "busdrive: " << arg << " needs a value\n";
@@ -118,6 +127,8 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             else if (arg == "--press") out.presses.push_back(text);
             else if (arg == "--quality") out.quality = text;
             else if (arg == "--level") out.level = text;
+            else if (arg == "--replay") out.replay = text;
+            else if (arg == "--record") out.record = text;
             else if (arg == "--map") out.map = text;
             else if (arg == "--out") out.out = text;
             else if (arg == "--dt" && !parse_dt(text, out.dt_s)) return false;
@@ -155,6 +166,7 @@ int main(int argc, char** argv) {
     Arguments args;
     if (!parse_arguments(argc, argv, args)) return 2;
     if (!args.map.empty()) return draw_level_map_command(args.map, args.out);
+    if (!args.replay.empty() && args.headless) return replay_headless(args.replay, BUSDRIVE_VERSION);
     LevelPlay level(args.level);
     if (!level.start(args.headless)) return 1;
     if (args.scene.empty()) args.scene = args.level.empty() ? scenes::kSplash : scenes::kLevel1;
@@ -165,7 +177,18 @@ int main(int argc, char** argv) {
         }
         if (!check_script(args.script)) return 2;
         stop_on_signals();
-        return run_headless({args.script, args.store, args.dt_s, args.scene, level.on_engine_ready()});
+        RunnerOptions runner;
+        runner.script_path = args.script;
+        runner.store_path = args.store;
+        runner.dt_s = args.dt_s;
+        runner.first_scene = args.scene;
+        runner.on_engine_ready = level.on_engine_ready();
+        RecordingOptions recording{BUSDRIVE_VERSION, args.level, {}};
+        if (!args.record.empty()) recording.folders = RunFolders{args.record, args.record};
+        const RecorderHooks hooks = recorder_hooks(std::move(recording));
+        runner.after_frame = hooks.after_frame;
+        runner.before_close = hooks.before_close;
+        return run_headless(runner);
     }
 #ifdef BUSDRIVE_HAS_WINDOW
     WindowOptions options;
@@ -177,10 +200,17 @@ int main(int argc, char** argv) {
         if (ready) ready(engine);
     };
     options.before_frame = level.before_frame();
+    // Runs on a store on disk are kept beside it; a throw-away store's runs are kept in memory.
+    RecordingOptions recording{BUSDRIVE_VERSION, args.level, {}};
+    if (!options.store_path.empty()) recording.folders = run_folders_beside(options.store_path);
+    const RecorderHooks hooks = recorder_hooks(std::move(recording));
+    options.after_frame = hooks.after_frame;
+    options.before_close = hooks.before_close;
     options.fullscreen = args.fullscreen;
     options.autopilot = args.autopilot;
     options.frames = args.frames;
     options.on_focus_lost = [](Engine& engine) {
+        if (InputRecorder* recorder = engine.input_recorder()) recorder->record_focus_lost();
         pause_running_level(engine);
         engine.store().flush();  // the player may not come back
     };

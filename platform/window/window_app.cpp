@@ -65,6 +65,8 @@ struct WindowedGame::Parts {
     std::unique_ptr<ButtonFocus> focus;
     std::unique_ptr<InputRouter> input;
     std::function<void(Engine&)> before_frame;
+    std::function<void(Engine&)> after_frame;
+    std::function<void(Engine&)> before_close;
     // The stored quality and full-screen choices the window last took on; a choice on the
     // command line holds until the player makes another.
     int applied_quality = -1;
@@ -74,6 +76,7 @@ struct WindowedGame::Parts {
     void apply_settings(float dt_s);
 
     ~Parts() {
+        if (before_close && engine) before_close(*engine);
         input.reset();
         focus.reset();
         audio.reset();
@@ -110,6 +113,8 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
                                                  options.on_focus_lost);
     parts->engine->services().autopilot_on = options.autopilot;
     parts->before_frame = options.before_frame;
+    parts->after_frame = options.after_frame;
+    parts->before_close = options.before_close;
     const PlayerSettings& settings = parts->engine->services().settings;
     if (asked) parts->applied_quality = settings.get(Setting::quality);
     if (options.fullscreen) parts->applied_fullscreen = settings.get(Setting::full_screen);
@@ -117,6 +122,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     const std::string scene = starting_scene(*parts->engine, options.first_scene);
     if (options.banner) parts->ads->show_top_banner();
     if (!scene.empty()) parts->engine->load_scene_now(scene);
+    if (parts->after_frame) parts->after_frame(*parts->engine);
     return std::unique_ptr<WindowedGame>(new WindowedGame(std::move(parts)));
 }
 
@@ -155,6 +161,7 @@ bool WindowedGame::frame(float dt_s) {
     p.ads->update();
     p.window->set_top_inset(p.ads->is_banner_shown() ? HouseAds::kBannerHeight_px : 0.0f);
     p.engine->step(std::clamp(dt_s, 0.0f, kLongestFrame_s));
+    if (p.after_frame) p.after_frame(*p.engine);
     if (p.audio) p.audio->update(*p.engine);
     const std::optional<ScreenRect> ring = p.focus->ring(p.window->layout());
     p.window->draw(*p.engine, p.ads, ring ? &*ring : nullptr);

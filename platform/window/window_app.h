@@ -41,6 +41,10 @@ struct WindowOptions {
     std::function<void(Engine&)> on_engine_ready;
     // Called at the start of every frame, before the engine's step (watching a file, for one).
     std::function<void(Engine&)> before_frame;
+    // Called once the first scene is built and after every engine step (the run's recorder).
+    std::function<void(Engine&)> after_frame;
+    // Called before the engine closes.
+    std::function<void(Engine&)> before_close;
 };
 
 // Plays until the game quits or the window is closed. Returns the process exit code.
