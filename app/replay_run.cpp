@@ -102,10 +102,12 @@ int replay_headless(const std::string& path, const std::string& game_version) {
         problems = driver.problems();
     }
     for (const std::string& problem : problems) std::cerr << "busdrive: " << escape_text(path) << ": " << problem << "\n";
-    if (outcome == replay.ending) {
+    if (ends_alike(outcome, replay.ending)) {
         std::cout << outcome_text(outcome) << "\n";
         return 0;
     }
-    std::cout << "recorded: " << outcome_text(replay.ending) << "\nre-run:   " << outcome_text(outcome) << "\n";
+    const float apart_m = glm::distance(outcome.bus_position, replay.ending.bus_position);
+    std::cout << "recorded: " << outcome_text(replay.ending) << "\nre-run:   " << outcome_text(outcome) << ", the bus "
+              << format_float(apart_m) << " m from where it stood\n";
     return 1;
 }

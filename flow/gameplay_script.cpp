@@ -82,6 +82,7 @@ void GameplayScript::on_start() {
     engine().services().play_over = false;
     fail_reason_ = FailReason::none;
     if (SceneObject* bus = driven_bus()) {
+        driven_ = bus;
         bus->show();
         if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
     }
@@ -283,7 +284,9 @@ void GameplayScript::ShowGameOver() {
 RunOutcome GameplayScript::outcome() const {
     int stars = 0;
     if (ending_ == RunEnding::complete) stars = currentTime >= star1 ? 3 : currentTime >= star2 ? 2 : currentTime >= star3 ? 1 : 0;
-    return {ending_, level_index_ + 1, stars, currentTime, static_cast<int>(level_points())};
+    const SceneObject* bus = driven_.get();
+    return {ending_, level_index_ + 1, stars, currentTime, static_cast<int>(level_points()),
+            bus ? bus->position() : Vec3(0.0f)};
 }
 
 void GameplayScript::pausebuttonclicked() {

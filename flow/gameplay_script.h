@@ -89,6 +89,7 @@ private:
     bool is_ending_ = false;   // a timed ending has started: a level ends one way, once
     FailReason fail_reason_ = FailReason::none;
     int selectedball = 0;      // the bus number read from "SelectedBus"
+    Ref<> driven_;             // the bus being driven, chosen at scene start
     int level_index_ = 0;      // "CurrentLevel" as the level started (completing advances the key)
     RunEnding ending_ = RunEnding::none;
 };

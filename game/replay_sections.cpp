@@ -138,6 +138,7 @@ void encode_ending(ByteWriter& out, const RunOutcome& ending) {
     out.u8(static_cast<uint8_t>(ending.stars));
     out.f32(ending.seconds_left);
     out.u32(static_cast<uint32_t>(ending.points));
+    write_vec3(out, ending.bus_position);
 }
 
 std::string decode_ending(ByteReader& in, Replay& replay) {
@@ -147,12 +148,14 @@ std::string decode_ending(ByteReader& in, Replay& replay) {
     ending.stars = in.u8();
     ending.seconds_left = in.f32();
     ending.points = static_cast<int32_t>(in.u32());
+    bool finite = true;
+    for (int k = 0; k < 3; ++k) finite = read_finite(in, ending.bus_position[k]) && finite;
     if (!in.at_end()) return "the ending does not fill its section";
     if (kind > static_cast<uint8_t>(RunEnding::left)) return "an ending of unknown kind " + std::to_string(kind);
     ending.ending = static_cast<RunEnding>(kind);
     if (ending.level_number < 1 || ending.level_number > kLevelCount) return "the ending's level is not 1 to 10";
     if (ending.stars > 3) return "the ending has more than 3 stars";
-    if (!std::isfinite(ending.seconds_left)) return "the ending's time left is not a finite number";
+    if (!std::isfinite(ending.seconds_left) || !finite) return "the ending's time left or bus position is not a finite number";
     return "";
 }
 

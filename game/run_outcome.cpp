@@ -19,3 +19,9 @@ std::string outcome_text(const RunOutcome& outcome) {
            std::to_string(outcome.stars) + (outcome.stars == 1 ? " star, " : " stars, ") +
            minute_seconds_text(outcome.seconds_left) + " left, " + std::to_string(outcome.points) + " points";
 }
+
+bool ends_alike(const RunOutcome& a, const RunOutcome& b) {
+    return a.ending == b.ending && a.level_number == b.level_number && a.stars == b.stars &&
+           a.seconds_left == b.seconds_left && a.points == b.points &&
+           glm::distance(a.bus_position, b.bus_position) <= kSameEndDistance_m;
+}
