@@ -1,30 +1,33 @@
 #include "platform/replay_input.h"
 
+#include <bit>
 #include <cmath>
 
 // Each frame starts with a byte of flags saying what follows it:
 //   bit 0  a new frame time (f32); the first frame always has one
-//   bit 1  a new held driving input: throttle, steer (f32 each), then a byte (1 handbrake, 2 stop)
+//   bit 1  a new throttle (f32)
 //   bit 2  the autopilot is on (a state, not a change)
 //   bit 3  a byte of keys that went down (bit k for Key k)
 //   bit 4  events: a count, then each event's kind byte and, for a button, its path as a text
-// The other bits are 0.
+//   bit 5  a new steer (f32)
+//   bit 6  a new byte of held buttons (1 handbrake, 2 stop)
+// Bit 7 is 0. What follows comes in the order of the bits.
 namespace {
 enum : uint8_t {
     kNewDt = 1,
-    kNewDrive = 2,
+    kNewThrottle = 2,
     kAutopilot = 4,
     kKeys = 8,
     kEvents = 16,
-    kKnownFlags = 31,
+    kNewSteer = 32,
+    kNewButtons = 64,
+    kKnownFlags = 127,
 };
 constexpr uint8_t kHandbrake = 1;
 constexpr uint8_t kStop = 2;
 constexpr uint32_t kKnownKeys = (1u << static_cast<int>(Key::count)) - 1;
 
-bool same_drive(const DriveInput& a, const DriveInput& b) {
-    return a.throttle == b.throttle && a.steer == b.steer && a.handbrake == b.handbrake && a.stop == b.stop;
-}
+uint8_t held_buttons(const DriveInput& drive) { return (drive.handbrake ? kHandbrake : 0) | (drive.stop ? kStop : 0); }
 
 bool is_axis(float value) { return std::isfinite(value) && value >= -1.0f && value <= 1.0f; }
 
@@ -51,15 +54,7 @@ std::string read_frame(ByteReader& in, ReplayFrame& frame, bool& has_dt, const R
         if (!std::isfinite(frame.dt_s) || frame.dt_s < 0.0f || frame.dt_s > 1.0f) return "a frame time outside 0 to 1 s";
     }
     if (!has_dt) return "the first frame has no frame time";
-    if (flags & kNewDrive) {
-        frame.drive.throttle = in.f32();
-        frame.drive.steer = in.f32();
-        const uint8_t buttons = in.u8();
-        if (buttons & ~(kHandbrake | kStop)) return "a driving input with unknown flags";
-        frame.drive.handbrake = buttons & kHandbrake;
-        frame.drive.stop = buttons & kStop;
-        if (!is_axis(frame.drive.throttle) || !is_axis(frame.drive.steer)) return "a driving input outside -1 to 1";
-    }
+    if (flags & kNewThrottle) frame.drive.throttle = in.f32();
     frame.autopilot_on = flags & kAutopilot;
     if (flags & kKeys) {
         frame.keys = in.u8();
@@ -72,27 +67,31 @@ std::string read_frame(ByteReader& in, ReplayFrame& frame, bool& has_dt, const R
         for (ReplayEvent& event : frame.events)
             if (std::string error = read_event(in, event); !error.empty()) return error;
     }
+    if (flags & kNewSteer) frame.drive.steer = in.f32();
+    if (flags & kNewButtons) {
+        const uint8_t buttons = in.u8();
+        if (buttons & ~(kHandbrake | kStop)) return "a driving input with unknown flags";
+        frame.drive.handbrake = buttons & kHandbrake;
+        frame.drive.stop = buttons & kStop;
+    }
+    if (!is_axis(frame.drive.throttle) || !is_axis(frame.drive.steer)) return "a driving input outside -1 to 1";
     return in.ok() ? "" : "the frames run past their section";
 }
 }  // namespace
 
 void FrameStreamWriter::add(const ReplayFrame& frame, ByteWriter& out) {
-    uint8_t flags = frame.autopilot_on ? kAutopilot : 0;
-    const bool new_dt = !has_dt_ || frame.dt_s != dt_s_;
-    const bool new_drive = !same_drive(frame.drive, drive_);
+    // Compared by bits, so a -0 steer after a 0 one (or a NaN) is kept as it was.
+    auto differs = [](float a, float b) { return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b); };
+    const bool new_dt = !has_dt_ || differs(frame.dt_s, dt_s_);
+    const bool new_throttle = differs(frame.drive.throttle, drive_.throttle);
+    const bool new_steer = differs(frame.drive.steer, drive_.steer);
+    const bool new_buttons = held_buttons(frame.drive) != held_buttons(drive_);
     const uint8_t keys = static_cast<uint8_t>(frame.keys & kKnownKeys);
     const size_t events = std::min<size_t>(frame.events.size(), kMostEventsPerFrame);
-    if (new_dt) flags |= kNewDt;
-    if (new_drive) flags |= kNewDrive;
-    if (keys) flags |= kKeys;
-    if (events) flags |= kEvents;
-    out.u8(flags);
+    out.u8((new_dt ? kNewDt : 0) | (new_throttle ? kNewThrottle : 0) | (frame.autopilot_on ? kAutopilot : 0) |
+           (keys ? kKeys : 0) | (events ? kEvents : 0) | (new_steer ? kNewSteer : 0) | (new_buttons ? kNewButtons : 0));
     if (new_dt) out.f32(frame.dt_s);
-    if (new_drive) {
-        out.f32(frame.drive.throttle);
-        out.f32(frame.drive.steer);
-        out.u8((frame.drive.handbrake ? kHandbrake : 0) | (frame.drive.stop ? kStop : 0));
-    }
+    if (new_throttle) out.f32(frame.drive.throttle);
     if (keys) out.u8(keys);
     if (events) {
         out.varint(events);
@@ -101,6 +100,8 @@ void FrameStreamWriter::add(const ReplayFrame& frame, ByteWriter& out) {
             if (frame.events[i].kind != ReplayEvent::Kind::focus_lost) out.text(frame.events[i].button_path);
         }
     }
+    if (new_steer) out.f32(frame.drive.steer);
+    if (new_buttons) out.u8(held_buttons(frame.drive));
     has_dt_ = true;
     dt_s_ = frame.dt_s;
     drive_ = frame.drive;

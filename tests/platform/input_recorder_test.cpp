@@ -64,11 +64,12 @@ TEST(FrameStream, EveryCutOrBadValueIsOneReasonNeverACrash) {
         const char* reason;
     } cases[] = {
         {{0x00}, "no frame time"},
-        {{0x20}, "unknown flags"},
         {{0x01, 0x00, 0x00, 0xc0, 0x7f}, "frame time"},                                 // NaN
         {{0x01, 0x00, 0x00, 0x00, 0x40}, "frame time"},                                 // 2 s
-        {{0x03, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0}, "outside -1 to 1"},          // throttle 2
-        {{0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}, "unknown flags"},               // drive flag 4
+        {{0x80}, "unknown flags"},
+        {{0x03, 0, 0, 0, 0, 0, 0, 0, 0x40}, "outside -1 to 1"},                         // throttle 2
+        {{0x21, 0, 0, 0, 0, 0, 0, 0xc0, 0x7f}, "outside -1 to 1"},                      // steer NaN
+        {{0x41, 0, 0, 0, 0, 4}, "unknown flags"},                                       // held button 4
         {{0x09, 0, 0, 0, 0, 0x80}, "unknown keys"},
         {{0x11, 0, 0, 0, 0, 65}, "more than 64 events"},
         {{0x11, 0, 0, 0, 0, 1, 7}, "unknown kind"},
