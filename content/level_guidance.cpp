@@ -1,5 +1,6 @@
 #include "content/level_guidance.h"
 
+#include "content/level1_dialogs.h"
 #include "content/ui_kit.h"
 #include "flow/level_checklist_script.h"
 #include "platform/engine.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr float kPointerHeight_m = 60.0f;  // above everything; only the map draws it
 constexpr Colour kArrowColour{1.0f, 0.82f, 0.1f, 1.0f};
 constexpr Colour kRowBackground{0.05f, 0.07f, 0.12f, 0.6f};
-constexpr Colour kHintBackdrop{0.05f, 0.07f, 0.12f, 0.55f};
 constexpr int kChecklistRows = 5;  // more than any level has steps
 constexpr float kFirstRowY_px = 340.0f, kRowSpacing_px = 42.0f, kRowHeight_px = 38.0f;
 }  // namespace
@@ -34,17 +34,20 @@ void build_guidance(Engine& engine, SceneObject& canvas) {
     arrow.object().hide();
     script.Arrow = arrow.object();
     UiText& hint = ui_text(engine, &guide, "HintText", "", ui_rect(0.5f, 0.0f, 0.0f, 165.0f, 760.0f, 40.0f), 27.0f);
-    hint.backdrop = kHintBackdrop;  // readable over a bright sky
+    hint.backdrop = palette::kHintBackdrop;  // readable over a bright sky
     script.HintText = &hint;
 }
 
 // Each row is a dim strip under the minimap holding a tick (or a ring while to do) and the step's
 // text, wrapped to two lines; a row the level has no step for is hidden by the script.
-void build_checklist(Engine& engine, SceneObject& canvas, UiText& dialog_steps) {
+void build_checklist(Engine& engine, SceneObject& canvas, const ObjectiveDialogWidgets& objective) {
     SceneObject& owner = ui_group(engine, &canvas, "ChecklistHud");  // stays shown, so its script runs
     auto& script = owner.add<LevelChecklistScript>();
     SceneObject& list = ui_group(engine, &owner, "ChecklistRows");
-    script.DialogSteps = &dialog_steps;
+    script.DialogSteps = objective.steps;
+    script.DialogObjective = objective.objective;
+    script.DialogTargetLabel = objective.target_label;
+    script.DialogTarget = objective.target;
     script.HudList = list;
     for (int i = 0; i < kChecklistRows; ++i) {
         const float y = kFirstRowY_px + kRowSpacing_px * static_cast<float>(i);

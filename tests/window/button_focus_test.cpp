@@ -180,6 +180,45 @@ TEST_F(ButtonFocusTest, EnterPressesAndReleasesTheFocusedButton) {
     EXPECT_FALSE(b.is_held);
 }
 
+// While driving, Enter presses only a stop's own action (Stop Car, Open Door), shown or not, and
+// never brings the ring onto the driving controls; with the ring shown it presses the focused one.
+TEST_F(ButtonFocusTest, WhileDrivingEnterPressesOnlyTheStopsActionButton) {
+    engine.services().driving_controls_up = true;
+    add("Reset", {100, 100});
+    UiButton& action = add("StopCar", {640, 300});
+    focus.activate(layout);
+    EXPECT_EQ(clicks.presses, 0) << "no button answers Enter yet";
+    action.answers_enter_while_driving = true;
+    action.object().hide();
+    focus.activate(layout);
+    EXPECT_EQ(clicks.presses, 0) << "a hidden action is not pressed";
+    action.object().show();
+    focus.activate(layout);
+    EXPECT_EQ(clicks.presses, 1);
+    EXPECT_EQ(clicks.releases, 1);
+    EXPECT_FALSE(focus.is_ring_shown());
+    tab();
+    ASSERT_EQ(focused(), "Reset");
+    focus.activate(layout);
+    EXPECT_EQ(clicks.presses, 2) << "the ring's own button";
+}
+
+// Getting back in after a walk (Get In by Enter) starts the driving: the ring goes rather than
+// fall onto a driving control that the next Enter would press. Tabbed to while driving, it stays.
+TEST_F(ButtonFocusTest, TheRingGoesWhenDrivingBeginsAndStaysWhenTabbedToWhileDriving) {
+    add("Siren", {100, 100});
+    UiButton& get_in = add("GetIn", {1100, 600});
+    tab(2);
+    ASSERT_EQ(focused(), "GetIn");
+    ASSERT_TRUE(focus.ring(layout).has_value());
+    get_in.object().hide();
+    engine.services().driving_controls_up = true;
+    EXPECT_FALSE(focus.ring(layout).has_value());
+    tab();
+    EXPECT_TRUE(focus.ring(layout).has_value());
+    EXPECT_TRUE(focus.ring(layout).has_value()) << "still there the frame after";
+}
+
 TEST_F(ButtonFocusTest, WhenTheFocusedButtonGoesFocusFallsToTheFirstStop) {
     add("A", {100, 100});
     UiButton& b = add("B", {300, 100});
