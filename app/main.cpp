@@ -24,6 +24,7 @@
 #include "platform/settings_store.h"
 
 #ifdef BUSDRIVE_HAS_WINDOW
+#include "app/watched_replay.h"
 #include "platform/window/window_app.h"
 #endif
 
@@ -43,9 +44,10 @@ constexpr const char* kUsage =
     "                          frames (repeatable; several are spread evenly over the frames)\n"
     "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
     "  --level FILE            play this level file (first scene Level1), rebuilt whenever it is saved\n"
-    "  --replay FILE           re-run a recorded run; with --headless print how it ended and exit 0\n"
-    "                          only when it ended as recorded (replays are kept in the replays folder\n"
-    "                          beside the store)\n"
+    "  --replay FILE           watch a recorded run in the window (Space pause, 1-4 speed 0.5x to 4x,\n"
+    "                          C camera, arrows seek, Escape close); with --headless re-run it, print\n"
+    "                          how it ended and exit 0 only when it ended as recorded (runs are kept\n"
+    "                          in the replays folder beside the store)\n"
     "  --record FOLDER         with --headless: save each level run there as a replay\n"
     "  --map FILE --out PNG    draw a top-down map of a level file\n"
     "  --fullscreen            start in full screen\n"
@@ -150,6 +152,24 @@ bool check_script(const std::string& path) {
     return false;
 }
 
+#ifdef BUSDRIVE_HAS_WINDOW
+// Runs on a store on disk are kept beside it, a throw-away store's in memory only (for the
+// Replay button). Watching a replay file records nothing and leaves the player's store alone.
+void add_recording(WindowOptions& options, const Arguments& args) {
+    if (!args.replay.empty()) {
+        options.store_path.clear();
+        options.watch_only = [path = args.replay] { return watch_replay_file(path, BUSDRIVE_VERSION); };
+        return;
+    }
+    RecordingOptions recording{BUSDRIVE_VERSION, args.level, {}};
+    if (!options.store_path.empty()) recording.folders = run_folders_beside(options.store_path);
+    const RecorderHooks hooks = recorder_hooks(std::move(recording));
+    options.after_frame = hooks.after_frame;
+    options.before_close = hooks.before_close;
+    options.last_run = last_run_to_watch(hooks);
+}
+#endif
+
 // SIGTERM and SIGINT end a headless run between frames, so the store is written and closed as on
 // a normal end. (The window's event loop gets them as a quit from SDL.) No SA_RESTART: a script
 // read from standard input wakes from its wait.
@@ -200,12 +220,6 @@ int main(int argc, char** argv) {
         if (ready) ready(engine);
     };
     options.before_frame = level.before_frame();
-    // Runs on a store on disk are kept beside it; a throw-away store's runs are kept in memory.
-    RecordingOptions recording{BUSDRIVE_VERSION, args.level, {}};
-    if (!options.store_path.empty()) recording.folders = run_folders_beside(options.store_path);
-    const RecorderHooks hooks = recorder_hooks(std::move(recording));
-    options.after_frame = hooks.after_frame;
-    options.before_close = hooks.before_close;
     options.fullscreen = args.fullscreen;
     options.autopilot = args.autopilot;
     options.frames = args.frames;
@@ -230,8 +244,10 @@ int main(int argc, char** argv) {
         options.store_path = args.store;
         options.screenshot_path = args.screenshot;
         options.press_buttons = args.presses;
+        add_recording(options, args);
         return save_screenshot_run(options);
     }
+    add_recording(options, args);
     return run_windowed(options);
 #else
     std::cerr << "busdrive: built without a window; use --headless\n";

@@ -126,5 +126,6 @@ RecorderHooks recorder_hooks(RecordingOptions options) {
                 if (!held->recorder) held->recorder = std::make_unique<RunRecorder>(engine, held->options);
                 held->recorder->after_frame();
             },
-            [held](Engine&) { held->recorder.reset(); }};
+            [held](Engine&) { held->recorder.reset(); },
+            [held]() -> const Replay* { return held->recorder ? held->recorder->last_run() : nullptr; }};
 }

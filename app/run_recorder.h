@@ -78,5 +78,7 @@ private:
 struct RecorderHooks {
     std::function<void(Engine&)> after_frame;
     std::function<void(Engine&)> before_close;
+    // The last run recorded to its end, or nullptr.
+    std::function<const Replay*()> last_run;
 };
 RecorderHooks recorder_hooks(RecordingOptions options);

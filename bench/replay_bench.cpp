@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 
 #include "app/game_setup.h"
 #include "app/run_recorder.h"
+#include "app/watched_replay.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
 #include "platform/input_recorder.h"
@@ -72,4 +74,37 @@ void bytes_per_minute(benchmark::State& state) {
     state.counters["KB_per_minute"] = double(bytes) / 1000.0;
 }
 BENCHMARK(bytes_per_minute)->ArgName("windowed")->Arg(0)->Arg(1)->Iterations(3);
+// Seeking back in the window's replay runs the run again from its start without drawing: this is
+// what that costs for level 4 played by the autopilot to its complete dialog (about a minute).
+void seek_back_through_level4(benchmark::State& state) {
+    set_debug_sink([](std::string_view) {});
+    std::optional<Replay> run;
+    {
+        Engine engine;
+        mark_per_frame_keys(engine.store());
+        engine.store().set_int(keys::kCurrentLevel, 3);
+        engine.store().set_int(keys::kSelectedBus, 1);
+        RunRecorder recorder(engine, {"bench", "", {}});
+        engine.load_scene_now(scenes::kLevel1);
+        recorder.after_frame();
+        engine.step(1.0f / 60.0f);
+        recorder.after_frame();
+        engine.press_button(*engine.find_by_name("OkButton"));
+        engine.services().autopilot_on = true;
+        for (int i = 0; i < 60 * 240 && recorder.is_recording(); ++i) {
+            engine.step(1.0f / 60.0f);
+            recorder.after_frame();
+        }
+        if (recorder.last_run()) run = *recorder.last_run();
+    }
+    if (!run || run->ending.ending != RunEnding::complete) return state.SkipWithError("the autopilot did not finish level 4");
+    WatchedReplay watched(*run);
+    for (auto _ : state) {
+        watched.restart();
+        while (watched.step()) {
+        }
+    }
+    state.counters["run_s"] = double(run->frames.size()) / 60.0;
+}
+BENCHMARK(seek_back_through_level4)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -61,6 +61,10 @@ public:
     // pitch follows it. Cleared when a scene unloads.
     float driven_speed_mps = 0.0f;
 
+    // Set by the game when the player asks to watch the run just played; the window shows it
+    // after the frame and clears it (a headless run has nothing to show it on).
+    bool watch_last_run = false;
+
     // Defaults to running xdg-open; tests and the runner record instead.
     std::function<void(const std::string&)> opener;
     std::string last_opened;

@@ -10,9 +10,11 @@
 #include <filesystem>
 
 #include "app/run_recorder.h"
+#include "app/watched_replay.h"
 #include "flow/gameplay_script.h"
 #include "flow/pause_key_script.h"
 #include "platform/engine.h"
+#include "platform/window/replay_controls.h"
 #include "platform/window/window_app.h"
 #include "tests/support/test_support.h"
 #include "tests/window/menu_window_fixture.h"
@@ -93,5 +95,71 @@ TEST(WindowReplay, AWindowRunReRunsHeadlessToTheSameEnd) {
     while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
     EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << out;
     EXPECT_EQ(out, outcome_text(played) + "\n");
+}
+}  // namespace
+
+namespace {
+bool is_shown(Engine& engine, const char* name) { return engine.find_by_name_quiet(name) != nullptr; }
+
+// Level 1 played to its end by the autopilot in the window, then watched again from its complete
+// dialog's Replay button: at the chosen speed, paused, seeking both ways, to the same end; the
+// game under it stands still and has its own values back when the replay is closed.
+TEST(WindowReplay, TheCompleteDialogsReplayShowsTheRunJustPlayed) {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.first_scene = scenes::kLevel1;
+    options.autopilot = true;
+    const RecorderHooks hooks = recorder_hooks({BUSDRIVE_VERSION, "", std::nullopt});
+    options.after_frame = hooks.after_frame;
+    options.before_close = hooks.before_close;
+    options.last_run = last_run_to_watch(hooks);
+    auto game = WindowedGame::open(options, WindowedGame::Mode::off_screen);
+    if (!game) GTEST_SKIP() << "no display";
+    Engine& engine = game->engine();
+    auto press = [&](const char* name) {
+        SceneObject* button = engine.find_by_name(name);
+        ASSERT_TRUE(button && engine.press_button(*button)) << name;
+        engine.release_button(*button);
+    };
+    for (int i = 0; i < 3; ++i) game->frame(1.0f / 30.0f);
+    press("OkButton");
+    for (int i = 0; i < 6000 && !is_shown(engine, "GameCompleteDialog"); ++i) game->frame(1.0f / 30.0f);
+    ASSERT_TRUE(is_shown(engine, "GameCompleteDialog"));
+    const RunOutcome played = engine.find_first<GameplayScript>()->outcome();
+    press("ReplayButton");
+    game->frame(1.0f / 30.0f);
+    ReplayControls* watching = game->watching();
+    ASSERT_TRUE(watching) << "the Replay button shows the run";
+    const uint64_t game_frame = engine.time().frame;
+
+    watching->set_speed(3);  // 4x: a recorded frame of 1/30 s every 1/120 s of the window's time
+    const size_t before = static_cast<size_t>(watching->played_s() * 30.0 + 0.5);
+    for (int i = 0; i < 10; ++i) game->frame(1.0f / 60.0f);
+    EXPECT_NEAR(watching->played_s() * 30.0, before + 20.0, 1.0);
+    push_key(SDL_SCANCODE_SPACE);
+    game->frame(1.0f / 60.0f);
+    const double paused_at_s = watching->played_s();
+    push_key(SDL_SCANCODE_F9);  // the player's keys do not reach the run
+    for (int i = 0; i < 5; ++i) game->frame(1.0f / 60.0f);
+    EXPECT_TRUE(watching->is_paused());
+    EXPECT_EQ(watching->played_s(), paused_at_s);
+
+    watching->seek(0.6f);
+    EXPECT_NEAR(watching->played_s() / watching->length_s(), 0.6, 0.01);
+    watching->seek(0.1f);
+    EXPECT_NEAR(watching->played_s() / watching->length_s(), 0.1, 0.01) << "back by running again from the start";
+    watching->seek(1.0f);
+    const GameplayScript* watched = watching->engine().find_first<GameplayScript>();
+    ASSERT_TRUE(watched);
+    EXPECT_TRUE(ends_alike(watched->outcome(), played)) << outcome_text(watched->outcome());
+    EXPECT_EQ(engine.time().frame, game_frame) << "the game stands still while its run is watched";
+
+    push_key(SDL_SCANCODE_ESCAPE);
+    game->frame(1.0f / 60.0f);
+    EXPECT_FALSE(game->watching());
+    EXPECT_TRUE(GameplayScript::isGameComplete) << "the game's own values are back";
+    game->frame(1.0f / 60.0f);
+    EXPECT_TRUE(is_shown(engine, "GameCompleteDialog"));
 }
 }  // namespace
