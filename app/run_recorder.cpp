@@ -80,6 +80,7 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::after_frame() {
+    if (input_) take_new_track_samples();
     if (input_ && watch_.update(engine_)) finish();
     if (engine_.scene_loads() == scene_load_) return;
     scene_load_ = engine_.scene_loads();
@@ -101,13 +102,21 @@ void RunRecorder::begin() {
     watch_.begin(engine_);
 }
 
+// The path is copied as it grows, a sample or none a frame, so a run left from the pause menu
+// keeps it although the scene, and the path's recorder with it, is gone when the run is finished.
+void RunRecorder::take_new_track_samples() {
+    const RunTrackSource* source = engine_.find_service<RunTrackSource>();
+    if (!source) return;
+    const std::vector<PoseSample>& samples = source->run_track().samples();
+    for (size_t i = run_.vehicle_track.samples().size(); i < samples.size(); ++i) run_.vehicle_track.add(samples[i]);
+}
+
 void RunRecorder::finish() {
     engine_.set_input_recorder(nullptr);
     const bool whole = !input_->is_full();
     run_.frames = input_->frames();
     input_.reset();
     run_.ending = watch_.outcome();
-    if (const RunTrackSource* track = engine_.find_service<RunTrackSource>()) run_.vehicle_track = track->run_track();
     last_run_ = std::move(run_);
     if (!options_.folders || !whole) return;
     const std::string name = unused_name(options_.folders->replays, replay_file_name(*last_run_));

@@ -62,6 +62,7 @@ public:
 
 private:
     void begin();
+    void take_new_track_samples();
     void finish();
 
     Engine& engine_;
