@@ -1,7 +1,8 @@
 #pragma once
 // The complete dialog: shows the best star count stored for the level just completed and offers
-// the next level, the main menu or the run just played again. It sits on the dialog itself, hidden until completion, so its
-// start runs only after the level controller has stored the new "CurrentLevel" and the stars.
+// the next level, the main menu or the run just played again. It sits on the dialog itself,
+// hidden until completion, so its start runs only after the level controller has stored the new
+// "CurrentLevel" and the stars.
 // Next never opens a level that cannot be played: it goes to the level list, which shows why.
 #include <vector>
 

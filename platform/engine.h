@@ -30,20 +30,20 @@
 
 #include "platform/ads.h"
 #include "platform/clock.h"
-#include "platform/replay_input.h"
 #include "platform/scene_object.h"
 #include "platform/scene_registry.h"
 #include "platform/services.h"
 
 class AudioSource;
 class Behaviour;
-class InputRecorder;
 class Collider;
+class InputRecorder;
 class PhysicsWorld;
 class SettingsStore;
 struct KindInfo;
 struct Operation;
 struct PhysicsEvent;
+struct ReplayClock;
 
 struct EngineOptions {
     std::string store_path;             // empty: a throw-away store in memory
