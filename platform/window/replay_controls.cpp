@@ -74,9 +74,19 @@ void ReplayControls::seek_by(float seconds) {
     if (length_s() > 0.0) seek(float((played_s() + seconds) / length_s()));
 }
 
+// Going back starts a fresh engine, whose camera starts on the chase view: the view the viewer
+// was watching from is taken up again.
 void ReplayControls::run_to(size_t frame) {
-    if (frame < run_->frames_run()) run_->restart();
+    const bool back = frame < run_->frames_run();
+    const ChaseCamera* camera = run_->engine().find_first_quiet<ChaseCamera>();
+    const ChaseCamera::View view = camera ? camera->view() : ChaseCamera::View::chase;
+    if (back) run_->restart();
     while (run_->frames_run() < frame && run_->step()) {
+    }
+    for (int i = 0; back && i < 3; ++i) {
+        camera = run_->engine().find_first_quiet<ChaseCamera>();
+        if (!camera || camera->view() == view) break;
+        switch_camera();
     }
     owed_s_ = 0.0;
 }

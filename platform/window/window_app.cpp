@@ -247,6 +247,7 @@ bool WindowedGame::Parts::watch_frame(float dt_s) {
         window->forget_scene();
         return !quitting && !watch_closes_window;
     }
+    if (audio) audio->update(watching->engine());  // the run's own sounds, the game's held back
     window->set_top_inset(0.0f);
     window->draw(watching->engine(), nullptr, nullptr);
     window->present();

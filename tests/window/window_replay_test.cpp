@@ -14,6 +14,7 @@
 #include "flow/gameplay_script.h"
 #include "flow/pause_key_script.h"
 #include "platform/engine.h"
+#include "platform/vehicle_kit.h"
 #include "platform/window/replay_controls.h"
 #include "platform/window/window_app.h"
 #include "tests/support/test_support.h"
@@ -147,8 +148,12 @@ TEST(WindowReplay, TheCompleteDialogsReplayShowsTheRunJustPlayed) {
 
     watching->seek(0.6f);
     EXPECT_NEAR(watching->played_s() / watching->length_s(), 0.6, 0.01);
+    watching->switch_camera();
     watching->seek(0.1f);
     EXPECT_NEAR(watching->played_s() / watching->length_s(), 0.1, 0.01) << "back by running again from the start";
+    const ChaseCamera* camera = watching->engine().find_first<ChaseCamera>();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->view(), ChaseCamera::View::cockpit) << "the view chosen holds through a seek back";
     watching->seek(1.0f);
     const GameplayScript* watched = watching->engine().find_first<GameplayScript>();
     ASSERT_TRUE(watched);
