@@ -1,7 +1,8 @@
 // Every run of a level is recorded, and `busdrive --headless --replay FILE` re-runs it to the same
 // end: the autopilot's run of every level, a run reached through the menus and the garage, and a
 // run left from the pause menu. A replay whose input was changed ends otherwise and says both; a
-// run a script changed other than through its input is not kept.
+// run a script changed other than through its input is not kept; a designer's level file re-runs
+// until it is changed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -177,4 +178,22 @@ TEST(ReplayRun, ARunAScriptChangedOtherThanByInputIsNotKept) {
               std::string::npos) << run.out;
 }
 
+TEST(ReplayRun, ADesignersLevelFileReRunsAndOnceChangedIsRefusedInOneLine) {
+    TempDir dir;
+    const std::string level = dir.file("my_level.toml");
+    std::filesystem::copy_file(std::string(BUSDRIVE_SOURCE_DIR) + "/content/levels/level02.toml", level);
+    BinaryRun run;
+    const std::vector<std::string> replays =
+        record(dir, "frames 2\nautopilot on\npress OkButton\nseconds 15\n", "--level " + level, run);
+    ASSERT_EQ(replays.size(), 1u) << run.out;
+    const BinaryRun again = run_binary("--headless --replay " + replays[0]);
+    EXPECT_EQ(again.exit_code, 0) << again.out;
+    EXPECT_NE(again.out.find("level 1 unfinished"), std::string::npos) << again.out;
+
+    std::ofstream(level, std::ios::app) << "# a tree moved\n";
+    const BinaryRun refused = run_binary("--headless --replay " + replays[0]);
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.out, "busdrive: " + replays[0] + ": recorded on another version of " + level +
+                               " (the level file has changed since)\n");
+}
 }  // namespace

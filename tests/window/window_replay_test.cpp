@@ -1,7 +1,8 @@
 // A run played in the real window, with the uneven frame times a window gets, keys through SDL's
 // event queue (Tab and Enter on the objective, F9 for the autopilot, Escape to pause and resume)
-// and the window losing focus, is recorded and re-runs headless to the same end. Needs a display
-// (Xvfb will do); without one it is skipped.
+// and the window losing focus, is recorded and re-runs headless to the same end; and the complete
+// dialog's Replay button watches the run just played. Needs a display (Xvfb will do); without one
+// these are skipped.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -97,9 +98,7 @@ TEST(WindowReplay, AWindowRunReRunsHeadlessToTheSameEnd) {
     EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << out;
     EXPECT_EQ(out, outcome_text(played) + "\n");
 }
-}  // namespace
 
-namespace {
 bool is_shown(Engine& engine, const char* name) { return engine.find_by_name_quiet(name) != nullptr; }
 
 // Level 1 played to its end by the autopilot in the window, then watched again from its complete
