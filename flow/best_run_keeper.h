@@ -10,7 +10,7 @@ public:
     static constexpr const char* kKindName = "BestRunKeeper";
     static void describe(Kind<BestRunKeeper>& kind);
 
-    // Scene start: notes the level and the bus. Frame: the first frame the level is over for
+    // Scene start: notes the bus. Frame: the first frame the level is over for
     // good (its complete or fail dialog is up), after the ending has stored its stars.
     void on_start() override;
     void on_frame() override;
@@ -18,7 +18,6 @@ public:
 private:
     void keep_completed_run();
 
-    int level_number_ = 0;
     int bus_number_ = 1;
     bool has_kept_ = false;
 };

@@ -23,9 +23,3 @@ void StarClass::SetStars(Engine& engine, int levelno, float score, float fScore,
         log_debug("1 Stars");
     }
 }
-
-int StarClass::stars_for(float score, float fScore, float sScore, float tScore) {
-    if (score >= fScore) return 3;
-    if (score >= sScore) return 2;
-    return score >= tScore ? 1 : 0;
-}

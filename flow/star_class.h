@@ -7,6 +7,4 @@ class StarClass {
 public:
     // `levelno` is the 1-based level number; `score` the seconds left; fScore > sScore > tScore.
     static void SetStars(Engine& engine, int levelno, float score, float fScore, float sScore, float tScore);
-    // The stars `score` seconds left earn by themselves, whatever is stored: 3, 2, 1 or 0.
-    static int stars_for(float score, float fScore, float sScore, float tScore);
 };

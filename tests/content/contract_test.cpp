@@ -84,7 +84,8 @@ const std::vector<const char*> kOtherKinds = {
     "ParkingMeterDisplay", "PathMover", "PauseKeyScript", "ReverseIndicator", "RoadRecovery", "SoundButtonLabel",
     "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker",
     "LevelChecklistScript", "StarTimesText", "CourseClockReadout", "PointsTargetText", "WaterSplash",
-    "SettingsPanelScript", "BusPathRecorder", "BestRunKeeper", "GhostBus", "GhostSwitch", "BestTimeLabels"};
+    "SettingsPanelScript", "OnScreenWheel", "TouchSteeringChoice", "ValetRoofSign", "BusPathRecorder",
+    "BestRunKeeper", "GhostBus", "GhostSwitch", "BestTimeLabels"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {

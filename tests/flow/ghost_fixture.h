@@ -19,6 +19,9 @@ struct GhostFrame {
     Quat ghost_rotation;
 };
 
+// A completed run of level number `level_number`, for keeping a path made up in a test.
+inline RunOutcome completed_run(int level_number) { return {RunEnding::complete, level_number, 3, 60.0f, 0}; }
+
 inline SceneObject* ghost_of(Engine& engine) {
     GhostBus* ghosts = engine.find_first<GhostBus>();
     return ghosts ? ghosts->ghost() : nullptr;

@@ -61,7 +61,7 @@ TEST_P(GhostOnLevel, AGhostAheadOnTheLineTriggersNothingAndNothingSeesIt) {
     PoseTrack ahead;
     for (const PoseSample& sample : kept.find(level + 1, 1)->samples())
         if (sample.time_s > 8.0f) ahead.add({sample.time_s - 8.0f, sample.position, sample.rotation});
-    kept.keep(level + 1, 1, ahead);
+    kept.keep(1, completed_run(level + 1), ahead);
     const std::vector<GhostFrame> beside = fresh_autopilot_run(level, kept);
     ASSERT_EQ(beside.size(), alone.size());
     bool drove_into_it = false;

@@ -87,6 +87,23 @@ TEST_F(GuidanceTest, HeldUpWithTheGasOnTheHintSaysSteerRoundIt) {
     EXPECT_NE(hint(), GuideArrowScript::kBlockedHint) << "let go of the gas";
 }
 
+// Crossing a points finish line short of the target leaves the level running: past the line the
+// hint says why nothing happened and what to do.
+TEST_F(Level1Test, PastAPointsFinishShortOfTheTargetTheHintSaysGoBackForCoins) {
+    start_level(5);  // a course of coins and hazards with no gates before the finish
+    confirm_objective();
+    run_s(0.2f);
+    const SceneObject& finish = object("FinishLine");
+    SceneObject& bus = object("Bus 1");
+    for (const auto& [along_m, expected] : {std::pair{-25.0f, "Cross the line with enough points"},
+                                            std::pair{12.0f, "Not enough points: go back for coins"}}) {
+        bus.set_position(finish.position() + finish.forward() * along_m + Vec3(0.0f, 0.3f, 0.0f));
+        bus.set_rotation(finish.rotation());
+        run_s(0.3f);
+        EXPECT_EQ(text_of("HintText"), expected) << along_m << " m along";
+    }
+}
+
 // Far from the goal and well off the road, the hint sends the player back to it; near the goal
 // (a bay or forecourt may lie beside the road) the goal's own hint stays.
 TEST_F(GuidanceTest, OffTheRoadTheHintSaysGetBackOnIt) {
@@ -155,6 +172,26 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
 }  // namespace
 
 namespace {
+// Driven a few metres past the hotel bay, the hint says to back up into it, not to park in a box
+// the player no longer sees; level with it, to park in it.
+TEST_F(Level1Test, PastTheHotelBayTheHintSaysBackUpIntoIt) {
+    start_level(4);
+    confirm_objective();
+    SceneObject* bay = nullptr;
+    engine.for_each_object([&](SceneObject& o) {
+        if (!bay && o.name() == "HotelBay") bay = &o;
+    });
+    ASSERT_NE(bay, nullptr);
+    SceneObject& bus = object("Bus 1");
+    bus.set_rotation(bay->rotation());
+    for (const auto& [ahead_m, expected] : {std::pair{11.0f, "Park: back up into the yellow box"},
+                                            std::pair{0.0f, "Park inside the yellow box and wait for the meter"}}) {
+        bus.set_position(bay->transform_point({0.0f, 0.3f, ahead_m}));
+        run_s(0.3f);
+        EXPECT_EQ(text_of("HintText"), expected) << ahead_m << " m past the bay";
+    }
+}
+
 // Level 3, played by the autopilot until the object named `name` shows.
 class PoliceStopGuidance : public Level1Test {
 protected:

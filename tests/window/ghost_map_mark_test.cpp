@@ -48,7 +48,7 @@ TEST_F(GhostMapMark, IsASecondPointerWhereTheGhostStandsWhileItIsShown) {
     // Kept: a run that stands 40 m north of the bus's start, facing east.
     PoseTrack ahead;
     ahead.add({0.0f, bus.position() + Vec3(0.0f, 0.0f, 40.0f), quat_from_euler_deg({0.0f, 90.0f, 0.0f})});
-    kept_ghosts(engine).keep(1, 1, ahead);
+    kept_ghosts(engine).keep(1, completed_run(1), ahead);
     start_level(0);
     confirm_objective();
     step_frames(engine, 2, kDt_s);

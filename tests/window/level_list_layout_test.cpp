@@ -9,7 +9,7 @@
 #include "game/game_keys.h"
 #include "platform/settings_store.h"
 #include "tests/frontend/frontend_test_kit.h"
-#include "tests/window/ui_ink.h"
+#include "tests/window/inked_layout.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Where the window draws a widget's ink, for checking that widgets do not cover each other.
+// Where the window draws a widget for layout checks: a text's letters rather than its whole rect.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -9,23 +9,6 @@
 #include "platform/window/ui_layout.h"
 
 inline constexpr float kGlyphWidth = 0.56f;  // of the font size, a little over the typeface's average
-
-// The object carrying the outermost element that `element` is part of: a panel and what is drawn
-// on it are one widget, a lone text or button is its own.
-inline const SceneObject* widget_of(const UiElement& element) {
-    const SceneObject* widget = &element.object();
-    for (const SceneObject* above = widget->parent(); above; above = above->parent())
-        for (const auto& component : above->components())
-            if (dynamic_cast<const UiElement*>(component.get())) widget = above;
-    return widget;
-}
-
-inline int layer_of(const UiElement& element) {
-    for (const SceneObject* at = &element.object(); at; at = at->parent())
-        for (const auto& component : at->components())
-            if (auto* e = dynamic_cast<const UiElement*>(component.get()); e && e->layer != 0) return e->layer;
-    return 0;
-}
 
 // Where a text's letters land (wrapped to its rect's width as the window wraps it), not its whole
 // rect; nothing for an empty text.
@@ -56,4 +39,3 @@ inline bool overlap(const ScreenRect& a, const ScreenRect& b) {
     return a.min.x + kTouch_px < b.max.x && b.min.x + kTouch_px < a.max.x && a.min.y + kTouch_px < b.max.y &&
            b.min.y + kTouch_px < a.max.y;
 }
-
