@@ -25,13 +25,10 @@ Start play_level_1(const TempDir& dir, float after_s) {
     LogCapture log;
     EngineOptions options;
     options.store_path = dir.file("settings.db");
-    Engine engine(std::move(options));
-    engine.add_scene(scenes::kMainMenu1, scenes::kMainMenu1Index, [](Engine& e) { e.create("Menu Stand-in"); });
-    kept_ghosts(engine).keep_in(run_folders_beside(dir.file("settings.db")));
-    engine.store().set_int(keys::kCurrentLevel, 0);
-    engine.store().set_int(keys::kSelectedBus, 2);
-    engine.load_scene_now(scenes::kLevel1);
-    step_frames(engine, 1);
+    KeptGhosts on_disk;
+    on_disk.keep_in(run_folders_beside(dir.file("settings.db")));
+    const std::unique_ptr<Engine> started = start_fresh(0, 2, on_disk, std::move(options));
+    Engine& engine = *started;
     Start start;
     if (SceneObject* ghost = ghost_of(engine)) {
         start.had_ghost = true;

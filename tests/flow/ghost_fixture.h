@@ -1,6 +1,7 @@
 #pragma once
 // Runs of "Level1" one after another, as a player plays a level again: the kept best run of one
 // run gives the next its ghost.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,19 @@ struct GhostFrame {
 
 // A completed run of level number `level_number`, for keeping a path made up in a test.
 inline RunOutcome completed_run(int level_number) { return {RunEnding::complete, level_number, 3, 60.0f, 0}; }
+
+// A fresh start of the game (a store as `options` names it) holding `kept`, the gameplay scene of
+// level index `level` with bus `bus` started: runs that start like this line up step for step.
+inline std::unique_ptr<Engine> start_fresh(int level, int bus, const KeptGhosts& kept, EngineOptions options = {}) {
+    auto engine = std::make_unique<Engine>(std::move(options));
+    engine->add_scene(scenes::kMainMenu1, scenes::kMainMenu1Index, [](Engine& e) { e.create("Menu Stand-in"); });
+    kept_ghosts(*engine) = kept;
+    engine->store().set_int(keys::kCurrentLevel, level);
+    engine->store().set_int(keys::kSelectedBus, bus);
+    engine->load_scene_now(scenes::kLevel1);
+    step_frames(*engine, 1);
+    return engine;
+}
 
 inline SceneObject* ghost_of(Engine& engine) {
     GhostBus* ghosts = engine.find_first<GhostBus>();
@@ -66,13 +80,8 @@ protected:
     // differ in their last bits, the physics world's history): for setting runs side by side
     // frame by frame. Leaves `kept` as the run left it.
     std::vector<GhostFrame> fresh_autopilot_run(int level, KeptGhosts& kept) {
-        Engine fresh;
-        fresh.add_scene(scenes::kMainMenu1, scenes::kMainMenu1Index, [](Engine& e) { e.create("Menu Stand-in"); });
-        kept_ghosts(fresh) = kept;
-        fresh.store().set_int(keys::kCurrentLevel, level);
-        fresh.store().set_int(keys::kSelectedBus, 1);
-        fresh.load_scene_now(scenes::kLevel1);
-        step_frames(fresh, 1, kDt_s);
+        const std::unique_ptr<Engine> started = start_fresh(level, 1, kept);
+        Engine& fresh = *started;
         SceneObject* driven = fresh.find_by_name("Bus 1");
         EXPECT_NE(driven, nullptr);
         if (!driven) return {};

@@ -87,12 +87,8 @@ TEST_F(GhostTest, FollowsAJumpBackToTheRoadAndKeepsAStopInAFewPoses) {
     // Each run on a fresh start of the game, so the runs' frames line up step for step.
     auto play = [](KeptGhosts& kept, int extra_frames) {
         Seen seen;
-        Engine fresh;
-        fresh.add_scene(scenes::kMainMenu1, scenes::kMainMenu1Index, [](Engine& e) { e.create("Menu Stand-in"); });
-        kept_ghosts(fresh) = kept;
-        fresh.store().set_int(keys::kCurrentLevel, 0);
-        fresh.load_scene_now(scenes::kLevel1);
-        step_frames(fresh, 1, kDt_s);
+        const std::unique_ptr<Engine> started = start_fresh(0, 1, kept);
+        Engine& fresh = *started;
         EXPECT_TRUE(fresh.press_button(*fresh.find_by_name("OkButton")));
         SceneObject& driven = *fresh.find_by_name("Bus 1");
         auto drive = [&](DriveInput input, float seconds) {
