@@ -183,7 +183,7 @@ void BusSelectionScriptNew::open_purchase(bool to_drive) {
     if (!price_of(currentBus, price)) return;
     const int cash = engine().store().get_int(keys::kUserCash, 0);
     const bool can_pay = cash >= price;
-    const std::string bus = "The " + bus_name(currentBus) + " costs " + std::to_string(price) + " $";
+    const std::string bus = "The " + bus_name(currentBus) + " bus costs " + std::to_string(price) + " $";
     const std::string first = to_drive ? "Buy it first to drive it.\n" : "";
     if (UiText* line = (can_pay ? BuyDialogText : NotEnoughCashText).get())
         line->text = can_pay ? first + bus + "; you have " + std::to_string(cash) + " $."
@@ -267,8 +267,6 @@ void BusSelectionScriptNew::CompleteMethod(bool completed) {
     const int cash = saturating_add(store.get_int(keys::kUserCash, 0), kVideoReward);
     store.set_int(keys::kUserCash, cash);
     set_field_text(cashText, std::to_string(cash), field_label(*this, &BusSelectionScriptNew::cashText));
-    // Owned now: no price under it any more.
-    if (UiText* price_text = BusPriceText.get()) price_text->text.clear();
 }
 
 void BusSelectionScriptNew::BackButtonClicked() {

@@ -79,8 +79,13 @@ void MainMenuScriptNew::on_start() {
     }
 }
 
+// The back key asks whether to quit over anything the menu shows, except the level list: there it
+// goes back to the menu, as the list's own Back does (the list answers the key itself).
 void MainMenuScriptNew::on_frame() {
-    if (engine().services().key_went_down(Key::escape)) ShowExitDialog();
+    if (!engine().services().key_went_down(Key::escape)) return;
+    const SceneObject* list = LevelSelection.get();
+    if (list && list->is_shown()) return;
+    ShowExitDialog();
 }
 
 void MainMenuScriptNew::PlayButtonClicked() {

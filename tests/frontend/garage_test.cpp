@@ -122,12 +122,12 @@ TEST_F(Garage, PurchaseDialogsNameTheBusItsPriceAndTheCash) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Buy", 5000, "Buy Dialog", "Buy Text", "The School costs 1000 $; you have 5000 $."},
-        {"Select", 5000, "Buy Dialog", "Buy Text", "Buy it first to drive it.\nThe School costs 1000 $; you have 5000 $."},
+        {"Buy", 5000, "Buy Dialog", "Buy Text", "The School bus costs 1000 $; you have 5000 $."},
+        {"Select", 5000, "Buy Dialog", "Buy Text", "Buy it first to drive it.\nThe School bus costs 1000 $; you have 5000 $."},
         {"Buy", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "The School costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
+         "The School bus costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
         {"Select", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "Buy it first to drive it.\nThe School costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
+         "Buy it first to drive it.\nThe School bus costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.press) + " with " + std::to_string(c.cash));
@@ -242,6 +242,20 @@ TEST_F(Garage, TheNotEnoughCashDialogsVideoButtonClosesItAndPays) {
     EXPECT_EQ(engine.store().get_int(keys::kUserCash, -1), 1100);
     ASSERT_TRUE(press(engine, "Buy"));
     EXPECT_TRUE(is_shown(engine, "Buy Dialog")) << "now the cash is enough";
+}
+
+// Cash from a video buys nothing by itself: the bus on show is still locked at its price.
+TEST_F(Garage, AVideoWatchedOnALockedBusLeavesItLockedAtItsPrice) {
+    open(0);
+    engine.scripted_ads()->rewarded_available = true;
+    engine.scripted_ads()->next_video_watched = true;
+    browse_right(1);
+    ASSERT_TRUE(press(engine, "Video"));
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.store().get_int(keys::kUserCash, -1), 500);
+    EXPECT_EQ(price_text(), "1000 $");
+    EXPECT_TRUE(is_shown(engine, "Locked"));
+    EXPECT_TRUE(is_shown(engine, "Buy"));
 }
 
 TEST_F(Garage, VideoEndingAfterTheGarageIsGoneChangesNothing) {

@@ -76,7 +76,8 @@ TEST_F(MainMenu, PromptComesBackEveryThirdStartUntilThePlayerRates) {
     EXPECT_EQ(engine.store().get_int(keys::kShowRateDialog, 0), 11);
 }
 
-// Escape is the Android back key: it opens the exit confirmation over whatever is showing.
+// Escape is the Android back key: it opens the exit confirmation over whatever is showing, the
+// level list aside (below).
 TEST(MainMenuEscape, OpensTheExitDialogWhateverIsShown) {
     struct Case {
         const char* name;
@@ -84,7 +85,6 @@ TEST(MainMenuEscape, OpensTheExitDialogWhateverIsShown) {
         int starts;
     };
     const Case cases[] = {{"the menu", nullptr, 1},
-                          {"the level list", "Play", 1},
                           {"the sound setting", "Sound", 1},
                           {"the exit dialog itself", "Exit", 1},
                           {"the rating prompt", nullptr, 3}};
@@ -108,6 +108,29 @@ TEST(MainMenuEscape, OpensTheExitDialogWhateverIsShown) {
         step_frames(engine, 1);
         EXPECT_EQ(clicks(engine), clicks_before + 1) << "the key counts only in the frame it went down";
     }
+}
+
+// On the level list the back key is the list's Back: to the menu, not "quit the game?"; while a
+// chosen level loads (Back hidden) it does nothing.
+TEST_F(MainMenu, EscapeOnTheLevelListGoesBackToTheMenu) {
+    start(scenes::kMainMenu1);
+    ASSERT_TRUE(press(engine, "Play"));
+    step_frames(engine, 1);
+    engine.services().press_key(Key::escape);
+    step_frames(engine, 2);
+    EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
+    EXPECT_FALSE(is_shown(engine, "Level Selection"));
+    EXPECT_FALSE(is_shown(engine, "Exit Dialog"));
+    EXPECT_TRUE(is_shown(engine, "MainMenuButtons"));
+
+    ASSERT_TRUE(press(engine, "Play"));
+    step_frames(engine, 1);
+    ASSERT_TRUE(press(engine, "Level 1 Button"));
+    step_frames(engine, 1);
+    engine.services().press_key(Key::escape);
+    step_frames(engine, 1);
+    EXPECT_FALSE(is_shown(engine, "Exit Dialog"));
+    EXPECT_TRUE(is_shown(engine, "Loading Overlay")) << "the chosen level goes on loading";
 }
 
 TEST_F(MainMenu, ExitDialogQuitsOnYesAndGoesBackOnNo) {

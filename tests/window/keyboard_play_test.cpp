@@ -10,6 +10,7 @@
 #include "flow/gameplay_script.h"
 #include "flow/pause_menu_script.h"
 #include "frontend/game_constants.h"
+#include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script_new.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
@@ -126,6 +127,39 @@ TEST_F(KeyboardPlay, ALevelThatRunsOutOfTimeEndsOnDialogsTheKeyboardReaches) {
     run_until_scene(scenes::kMainMenu1);
     close_advert();  // the menu offers one on the way back
     tab_and_enter("Play");
+}
+
+// Play opens the level list with the focus on the newest open level, so Enter plays on from where
+// the player left off; a level that cannot be played is passed over.
+TEST(KeyboardLevelList, TheFocusStartsOnTheNewestOpenLevel) {
+    struct Case {
+        int total_levels;
+        std::vector<int> unplayable;  // level indices
+        const char* focused;
+    };
+    const Case cases[] = {{1, {}, "Level 1 Button"},
+                          {4, {}, "Level 4 Button"},
+                          {11, {}, "Level 10 Button"},
+                          {4, {3}, "Level 3 Button"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total_levels);
+        Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
+        HouseAds& ads = house_ads_mid_session(engine);
+        engine.services().opener = [](const std::string&) {};
+        engine.store().set_int(keys::kTotalLevels, c.total_levels);
+        engine.load_scene_now(scenes::kMainMenu1);
+        step_frames(engine, 1);
+        engine.for_each_object([&](SceneObject& object) {  // the list's panel is still hidden
+            if (auto* list = object.get<LevelSelectionScript>()) list->unplayable_levels = c.unplayable;
+        });
+        const UiLayout layout = UiLayout::for_window({1280, 720});
+        ButtonFocus focus{engine, &ads};
+        focus.move(FocusMove::next, layout);  // the ring comes up on Play
+        focus.activate(layout);
+        step_frames(engine, 1);
+        ASSERT_TRUE(focus.ring(layout).has_value());
+        EXPECT_EQ(focus.focused_button().object()->name(), c.focused);
+    }
 }
 
 // The front end's dialogs hold the focus inside them, as they hold the pointer.
