@@ -131,7 +131,7 @@ void build_garage(Engine& engine) {
     build_showcases(engine, garage);
     build_garage_ball_game(engine);
     build_opening_view(engine);
-    ui_text(engine, nullptr, "Garage Title", "Choose your bus", ui_rect(0.5f, 0.0f, 0, 175, 600, 50), 32.0f);
+    garage.TitleText = &ui_text(engine, nullptr, "Garage Title", "Choose your bus", ui_rect(0.5f, 0.0f, 0, 175, 600, 50), 32.0f);
     garage.ButtonDisabled = build_controls(engine, garage);
     build_dialogs(engine, garage);
     garage.loadingscreenscript = &build_loading_screen(engine, "Starting the engine...");

@@ -10,6 +10,7 @@
 #include "flow/game_fail_script.h"
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
+#include "flow/result_time_text.h"
 #include "flow/star_times_text.h"
 #include "frontend/settings_panel_script.h"
 #include "game/game_keys.h"
@@ -56,12 +57,15 @@ SceneObject& mission_dialog_panel(Engine& engine, SceneObject& parent, const cha
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas) {
     SceneObject& dialog = covering_panel(engine, canvas, "ObjectiveDialog", {kObjectiveWidth_px, kObjectiveHeight_px});
     auto& script = dialog.add<ObjectiveDialogScript>();
-    ObjectiveDialogWidgets widgets{&dialog, nullptr, nullptr, nullptr, nullptr};
+    ObjectiveDialogWidgets widgets{&dialog, nullptr, nullptr, nullptr, nullptr, nullptr};
     widgets.title = &ui_text(engine, &dialog, "LevelTitle", "", ui_centre(0, -250, 560, 60), 48.0f, palette::kGold);
     ui_text(engine, &dialog, "ObjectiveHeading", "Objective", ui_centre(0, -202, 560, 30), 24.0f, palette::kGrey);
     widgets.objective = &ui_text(engine, &dialog, "ObjectiveText", "", ui_centre(0, -167, 640, 40), 30.0f);
-    ui_text(engine, &dialog, "TargetLabel", "Target", ui_centre(-80, -122, 200, 40), 26.0f, palette::kGrey);
-    widgets.target = &ui_text(engine, &dialog, "TargetText", "", ui_centre(80, -122, 200, 40), 30.0f, palette::kGold);
+    // The points target, shown by the checklist only on a level whose finish asks for the points.
+    SceneObject& target_row = ui_group(engine, &dialog, "TargetRow");
+    ui_text(engine, &target_row, "TargetLabel", "Target", ui_centre(-80, -122, 200, 40), 26.0f, palette::kGrey);
+    widgets.target = &ui_text(engine, &target_row, "TargetText", "", ui_centre(80, -122, 200, 40), 30.0f, palette::kGold);
+    widgets.target_row = &target_row;
     ui_text(engine, &dialog, "StepsHeading", "Steps", ui_centre(0, -80, 560, 30), 24.0f, palette::kGrey);
     UiText& steps = ui_text(engine, &dialog, "ChecklistSteps", "", ui_centre(0, -8, 600, 112), 24.0f);
     steps.align = TextAlign::left;
@@ -100,14 +104,16 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     shine.sprite = "star";
     for (const Ref<>& star : script.stars) shine.on_press.push_back(bind_operation(*star->get<starcolor>(), "SetColor"));
     shine.object().add<buttonRotate>();
-    ui_text(engine, &dialog, "RewardLabel", "Reward", ui_centre(-80, 40, 200, 50), 32.0f, palette::kGrey);
-    reward_text = &ui_text(engine, &dialog, "RewardText", "0", ui_centre(80, 40, 200, 50), 36.0f, palette::kGold);
+    UiText& time_left = ui_text(engine, &dialog, "ResultTime", "", ui_centre(0, 20, 600, 30), 22.0f);
+    dialog.add<ResultTimeText>().Text = &time_left;
+    ui_text(engine, &dialog, "RewardLabel", "Reward", ui_centre(-80, 62, 200, 44), 30.0f, palette::kGrey);
+    reward_text = &ui_text(engine, &dialog, "RewardText", "0", ui_centre(80, 62, 200, 44), 34.0f, palette::kGold);
     // The reward is the level's points, which a player could take for cash.
     ui_text(engine, &dialog, "RewardNote", "points picked up on the way (cash comes from videos in the garage)",
-            ui_centre(0, 78, 600, 28), 19.0f, palette::kGrey);
-    ui_button(engine, &dialog, "CompleteHomeButton", "Home", button_at(-120, 140),
+            ui_centre(0, 96, 600, 26), 19.0f, palette::kGrey);
+    ui_button(engine, &dialog, "CompleteHomeButton", "Home", button_at(-120, 155),
               {bind_operation(script, "HomeButtonClicked")});
-    ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 140),
+    ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 155),
               {bind_operation(script, "NextButtonClicked")}, palette::kGo)
         .takes_focus_first = true;
     dialog.hide();

@@ -15,6 +15,7 @@ struct ObjectiveDialogWidgets {
     UiText* title = nullptr;
     UiText* objective = nullptr;
     UiText* target = nullptr;
+    SceneObject* target_row = nullptr;  // the target and its label
     UiText* steps = nullptr;  // the level's checklist, numbered
 };
 

@@ -40,11 +40,12 @@ void build_guidance(Engine& engine, SceneObject& canvas) {
 
 // Each row is a dim strip under the minimap holding a tick (or a ring while to do) and the step's
 // text, wrapped to two lines; a row the level has no step for is hidden by the script.
-void build_checklist(Engine& engine, SceneObject& canvas, UiText& dialog_steps) {
+void build_checklist(Engine& engine, SceneObject& canvas, UiText& dialog_steps, SceneObject& dialog_target) {
     SceneObject& owner = ui_group(engine, &canvas, "ChecklistHud");  // stays shown, so its script runs
     auto& script = owner.add<LevelChecklistScript>();
     SceneObject& list = ui_group(engine, &owner, "ChecklistRows");
     script.DialogSteps = &dialog_steps;
+    script.DialogTarget = dialog_target;
     script.HudList = list;
     for (int i = 0; i < kChecklistRows; ++i) {
         const float y = kFirstRowY_px + kRowSpacing_px * static_cast<float>(i);

@@ -11,4 +11,4 @@ void build_guidance(Engine& engine, SceneObject& canvas);
 
 // The level's steps under the minimap, ticked off as they are done, and numbered on the objective
 // dialog in `dialog_steps`.
-void build_checklist(Engine& engine, SceneObject& canvas, UiText& dialog_steps);
+void build_checklist(Engine& engine, SceneObject& canvas, UiText& dialog_steps, SceneObject& dialog_target);

@@ -19,6 +19,7 @@ public:
 
     // Filled in by the scene content.
     Ref<UiText> DialogSteps;   // on the objective dialog
+    Ref<> DialogTarget;        // the dialog's points target: shown only when a step asks for the points
     Ref<> HudList;             // shown with the driving controls (not over the walking stick)
     std::vector<Ref<UiText>> HudRows;   // one per step, the rest left empty
     std::vector<Ref<UiImage>> HudTicks; // beside each row

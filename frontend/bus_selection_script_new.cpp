@@ -49,6 +49,7 @@ void BusSelectionScriptNew::describe(Kind<BusSelectionScriptNew>& kind) {
     kind.field("busNames", &BusSelectionScriptNew::busNames);
     kind.field("BuyDialogText", &BusSelectionScriptNew::BuyDialogText).may_be_unset();
     kind.field("NotEnoughCashText", &BusSelectionScriptNew::NotEnoughCashText).may_be_unset();
+    kind.field("TitleText", &BusSelectionScriptNew::TitleText).may_be_unset();
 }
 
 // A leading space on entry; the texts written after a purchase or a video have none.
@@ -65,6 +66,10 @@ void BusSelectionScriptNew::on_start() {
     check_field(camvalx.size() >= size_t{kBusCount} && camvalz.size() >= size_t{kBusCount},
                 "BusSelectionScriptNew.camvalx/camvalz (a stop per bus)");
     show_selected_bus();
+    // "CurrentLevel" holds the chosen level's index; anything else names no level.
+    const int level = engine().store().get_int(keys::kCurrentLevel, 0);
+    if (UiText* title = TitleText.get(); title && level >= 0 && level < kLevelCount)
+        title->text = "Choose your bus for Level " + std::to_string(level + 1);
 }
 
 // The garage opens on the bus the player drives, and the camera glides to its stop; a stored

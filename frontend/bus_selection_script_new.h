@@ -60,6 +60,8 @@ public:
     std::vector<std::string> busNames;
     Ref<UiText> BuyDialogText;
     Ref<UiText> NotEnoughCashText;
+    // The heading, naming the level the bus is chosen for (optional).
+    Ref<UiText> TitleText;
 
     int current_bus() const { return currentBus; }
 

@@ -290,6 +290,21 @@ TEST_F(Garage, SelectingAnOwnedBusHandsOverWithOrWithoutAnInterstitial) {
     }
 }
 
+// The heading says which level the bus is for; a stored index that is no level names none.
+TEST_F(Garage, TheHeadingNamesTheChosenLevel) {
+    struct Case {
+        int current_level;
+        const char* heading;
+    };
+    for (const Case c : {Case{0, "Choose your bus for Level 1"}, Case{4, "Choose your bus for Level 5"},
+                         Case{9, "Choose your bus for Level 10"}, Case{10, "Choose your bus"}, Case{-1, "Choose your bus"}}) {
+        SCOPED_TRACE(c.current_level);
+        engine.store().set_int(keys::kCurrentLevel, c.current_level);
+        open();
+        EXPECT_EQ(text_of(engine, "Garage Title"), c.heading);
+    }
+}
+
 TEST_F(Garage, BackReturnsToTheMainMenu) {
     open();
     ASSERT_TRUE(press(engine, "Back"));
