@@ -82,6 +82,7 @@ std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage)
     UiButton& select = ui_button(engine, nullptr, "Select", "DRIVE", ui_rect(0.5f, 1.0f, 175, -85, 310, 110),
                                  {bind_operation(garage, "SelectButtonClicked")}, palette::kGo);
     select.sprite = "steering_wheel";
+    select.takes_focus_first = true;  // the keyboard's first stop: drive the bus on show
     UiButton& back = ui_button(engine, nullptr, "Back", "Back", ui_rect(0.0f, 1.0f, 130, -70, 210, 90),
                                {bind_operation(garage, "BackButtonClicked")}, palette::kStop);
     back.sprite = "home";

@@ -162,6 +162,14 @@ TEST(KeyboardLevelList, TheFocusStartsOnTheNewestOpenLevel) {
     }
 }
 
+// The garage's focus starts on DRIVE: Enter drives the bus on show, as the mouse would.
+TEST_F(KeyboardPlay, TheGaragesFocusStartsOnDrive) {
+    engine.load_scene_now(scenes::kBusSelection);
+    step_frames(engine, 1);
+    focus.move(FocusMove::next, layout);  // the first key shows the ring where the focus starts
+    EXPECT_EQ(focused(), "Select");
+}
+
 // The front end's dialogs hold the focus inside them, as they hold the pointer.
 TEST_F(KeyboardPlay, MenuDialogsKeepTheFocusToThemselves) {
     engine.load_scene_now(scenes::kMainMenu1);
