@@ -113,9 +113,10 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
             ui_centre(0, 96, 600, 26), 19.0f, palette::kGrey);
     ui_button(engine, &dialog, "CompleteHomeButton", "Home", button_at(-120, 155),
               {bind_operation(script, "HomeButtonClicked")});
-    ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 155),
-              {bind_operation(script, "NextButtonClicked")}, palette::kGo)
-        .takes_focus_first = true;
+    UiButton& next = ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 155),
+                               {bind_operation(script, "NextButtonClicked")}, palette::kGo);
+    next.takes_focus_first = true;
+    script.NextButton = &next;
     dialog.hide();
     return dialog;
 }

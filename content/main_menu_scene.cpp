@@ -80,8 +80,10 @@ SceneObject& build_rate_dialog(Engine& engine, MainMenuScriptNew& menu) {
         ui_image(engine, &dialog, "Rate Star", "star", ui_centre(-140 + 70 * i, 25, 60, 60), palette::kGold);
     ui_button(engine, &dialog, "Rate Now", "Rate", ui_centre(-135, 125, 230, 90), {bind_operation(menu, "LikeButtonClicked")},
               palette::kGo);
+    // A prompt that comes up by itself: a stray Enter answers "Later", not the store.
     ui_button(engine, &dialog, "Later", "Later", ui_centre(135, 125, 230, 90), {bind_operation(menu, "LaterButtonClicked")},
-              palette::kGrey);
+              palette::kGrey)
+        .takes_focus_first = true;
     return dialog;
 }
 
@@ -92,8 +94,10 @@ SceneObject& build_exit_dialog(Engine& engine, MainMenuScriptNew& menu) {
     ui_text(engine, &dialog, "Exit Text", "Do you want to quit the game?", ui_centre(0, -20, 520, 60), 30.0f);
     ui_button(engine, &dialog, "Yes", "Yes", ui_centre(-125, 95, 210, 90), {bind_operation(menu, "YesButtonClicked")},
               palette::kStop);
+    // Escape then Enter must not quit by surprise: the focus starts on staying.
     ui_button(engine, &dialog, "No", "No", ui_centre(125, 95, 210, 90), {bind_operation(menu, "NoButtonClicked")},
-              palette::kGo);
+              palette::kGo)
+        .takes_focus_first = true;
     raise_dialog(dialog, kExitDialogLayer);
     return dialog;
 }

@@ -92,6 +92,7 @@ TEST_F(Level1Test, UnderASecondLeftGivesNoStarsButNextStillPlaysLevelTwo) {
     EXPECT_FALSE(engine.store().has_int(keys::level_stars(1)));
     EXPECT_EQ(shown_stars(engine), 0);
     EXPECT_EQ(stored(keys::kTotalLevels), 2);
+    EXPECT_EQ(object("NextButton").get<UiButton>()->label, "Next");
     press("NextButton");
     step_frames(engine, 2, kDt_s);
     EXPECT_EQ(engine.scene_name(), scenes::kLevel1);
@@ -108,6 +109,7 @@ TEST_F(Level1Test, TheTenthLevelStoresTenAndElevenAndNextGoesHome) {
     step_frames(engine, 1, kDt_s);
     EXPECT_EQ(stored(keys::kCurrentLevel), 10);
     EXPECT_EQ(stored(keys::kTotalLevels), 11);
+    EXPECT_EQ(object("NextButton").get<UiButton>()->label, "Menu") << "there is no next level to promise";
     engine.set_time_scale(0.0f);  // Next must leave the time scale at 1 whatever it was
     press("NextButton");
     step_frames(engine, 1, kDt_s);

@@ -162,6 +162,20 @@ TEST(KeyboardLevelList, TheFocusStartsOnTheNewestOpenLevel) {
     }
 }
 
+// The rating prompt opens by itself on every third start: the focus waits on Later, so an Enter
+// meant for the menu neither opens the store nor stops the prompt for good.
+TEST_F(KeyboardPlay, TheRatingPromptsFocusStartsOnLater) {
+    engine.store().set_int(keys::kShowRateDialog, 3);
+    engine.load_scene_now(scenes::kMainMenu1);
+    step_frames(engine, 1);
+    ASSERT_EQ(stop_names(), (std::vector<std::string>{"Rate Now", "Later"}));
+    focus.move(FocusMove::next, layout);
+    EXPECT_EQ(focused(), "Later");
+    focus.activate(layout);
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.store().get_int(keys::kAlreadyRated, 0), 0);
+}
+
 // The garage's focus starts on DRIVE: Enter drives the bus on show, as the mouse would.
 TEST_F(KeyboardPlay, TheGaragesFocusStartsOnDrive) {
     engine.load_scene_now(scenes::kBusSelection);
@@ -177,6 +191,8 @@ TEST_F(KeyboardPlay, MenuDialogsKeepTheFocusToThemselves) {
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"Play", "Rate Us", "More Apps", "Sound", "Exit", "Settings"}));
     tab_and_enter("Exit");
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"Yes", "No"}));
+    focus.ring(layout);
+    EXPECT_EQ(focused(), "No") << "Enter right after opening it stays in the game";
     tab_and_enter("No");
     tab_and_enter("Sound");
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"Sound Close", "ON", "OFF"}));
