@@ -14,8 +14,8 @@ struct ObjectiveDialogWidgets {
     SceneObject* dialog = nullptr;
     UiText* title = nullptr;
     UiText* objective = nullptr;
+    UiText* target_label = nullptr;
     UiText* target = nullptr;
-    SceneObject* target_row = nullptr;  // the target and its label
     UiText* steps = nullptr;  // the level's checklist, numbered
 };
 

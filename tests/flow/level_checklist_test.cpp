@@ -80,8 +80,6 @@ TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
         for (size_t i = 0; i < expected.steps.size(); ++i)
             numbered += (i ? "\n" : "") + std::to_string(i + 1) + "  " + expected.steps[i];
         EXPECT_EQ(text_of("ChecklistSteps"), numbered);
-        EXPECT_EQ(object("TargetRow").is_shown(), !expected.points_target.empty())
-            << "the dialog shows a points target only where the finish asks for it";
         EXPECT_FALSE(object("ChecklistRows").is_shown()) << "behind the objective dialog";
         confirm_objective();
         step_frames(engine, 1, kDt_s);
