@@ -4,7 +4,6 @@
 
 #include "content/frontend_kit.h"
 #include "content/shipped_levels.h"
-#include "frontend/back_key_script.h"
 #include "frontend/locked_level_hint.h"
 #include "game/game_keys.h"
 
@@ -94,7 +93,6 @@ LevelSelectionScript& build_level_list_panel(Engine& engine) {
     UiButton& back = ui_button(engine, &panel, "Level Back", "Back", ui_centre(-470, -245, 200, 80),
                                {bind_operation(list, "BackButtonClicked")}, palette::kStop);
     back.sprite = "home";
-    panel.add<BackKeyScript>().BackButton = back.object();  // the back key, while Back can be pressed
 
     list.LevelParent = grid;
     list.Locks = locks;

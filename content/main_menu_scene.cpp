@@ -147,6 +147,10 @@ void build_main_menu(Engine& engine) {
               {bind_operation(settings, "SettingsButtonClicked")}, frontend_colours::kPurple)
         .sprite = "gear";
     list.loadingscreenscript = &build_loading_screen(engine, "Opening the garage...");
+    // The back key closes the topmost of these first: the settings panel, the sound setting, the
+    // rating prompt, the level list.
+    menu.BackKeyButtons = {settings.Panel->child("Settings Back"), menu.SoundDialog->child("Sound Close"),
+                           menu.RateUsDialog->child("Later"), list.object().child("Level Back")};
 }
 }  // namespace
 
