@@ -111,7 +111,7 @@ void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
 
     SceneObject& short_of_cash = build_dialog(engine, "Not Enough Cash Dialog", "Not enough cash", {620, 360});
     garage.NotEnoughCashText =
-        &ui_text(engine, &short_of_cash, "Not Enough Cash Text", "", ui_centre(0, -20, 560, 110), 28.0f);
+        &ui_text(engine, &short_of_cash, "Not Enough Cash Text", "", ui_centre(0, -25, 580, 120), 26.0f);
     UiButton& ok = ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(-130, 105, 220, 90),
                              {bind_operation(garage, "OkButtonNotEnoughCash")}, palette::kStop);
     // Closes the dialog as OK does, then plays the video the text offers.

@@ -181,13 +181,11 @@ std::string BusSelectionScriptNew::bus_name(int bus) const {
     return entry < busNames.size() ? busNames[entry] : "bus " + std::to_string(bus);
 }
 
-// How many videos make up what is missing, so a player short of much knows it takes more than one.
+// As many videos as make up what is missing, so a player short of much knows one will not do.
 std::string BusSelectionScriptNew::videos_needed_text(int missing) {
     const int videos = (missing + kVideoReward - 1) / kVideoReward;
-    const std::string each = std::to_string(kVideoReward) + " $";
-    if (videos <= 1) return "Watch a video to earn " + each + ".";
-    return "Watch " + std::to_string(videos) + " videos to earn the " + std::to_string(missing) + " $ more (" + each +
-           " each).";
+    if (videos <= 1) return "Watch a video to earn " + std::to_string(kVideoReward) + " $.";
+    return "Watch " + std::to_string(videos) + " videos to earn " + std::to_string(videos * kVideoReward) + " $.";
 }
 
 // The purchase or the not-enough-cash dialog, its line naming the bus, its price and the cash;
@@ -200,8 +198,8 @@ void BusSelectionScriptNew::open_purchase(bool to_drive) {
     const std::string bus = "The " + bus_name(currentBus) + " bus costs " + std::to_string(price) + " $";
     const std::string first = to_drive ? "Buy it first to drive it.\n" : "";
     if (UiText* line = (can_pay ? BuyDialogText : NotEnoughCashText).get())
-        line->text = can_pay ? first + bus + "; you have " + std::to_string(cash) + " $."
-                             : first + bus + " and you have " + std::to_string(cash) + " $.\n" + videos_needed_text(price - cash);
+        line->text = first + bus + "; you have " + std::to_string(cash) + " $." +
+                     (can_pay ? "" : "\n" + videos_needed_text(price - cash));
     show_field(can_pay ? BuyDialog : NotEnoughCashDialog,
                can_pay ? field_label(*this, &BusSelectionScriptNew::BuyDialog) : field_label(*this, &BusSelectionScriptNew::NotEnoughCashDialog));
     set_locked_buttons_shown(false);

@@ -125,14 +125,13 @@ TEST_F(Garage, PurchaseDialogsNameTheBusItsPriceAndTheCash) {
         {"Buy", 5000, "Buy Dialog", "Buy Text", "The School bus costs 1000 $; you have 5000 $."},
         {"Select", 5000, "Buy Dialog", "Buy Text", "Buy it first to drive it.\nThe School bus costs 1000 $; you have 5000 $."},
         {"Buy", 600, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "The School bus costs 1000 $ and you have 600 $.\nWatch a video to earn 500 $."},
+         "The School bus costs 1000 $; you have 600 $.\nWatch a video to earn 500 $."},
         {"Buy", 500, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "The School bus costs 1000 $ and you have 500 $.\nWatch a video to earn 500 $."},
+         "The School bus costs 1000 $; you have 500 $.\nWatch a video to earn 500 $."},
         {"Buy", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "The School bus costs 1000 $ and you have 400 $.\nWatch 2 videos to earn the 600 $ more (500 $ each)."},
+         "The School bus costs 1000 $; you have 400 $.\nWatch 2 videos to earn 1000 $."},
         {"Select", 0, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "Buy it first to drive it.\nThe School bus costs 1000 $ and you have 0 $.\nWatch 2 videos to earn the 1000 $ "
-         "more (500 $ each)."},
+         "Buy it first to drive it.\nThe School bus costs 1000 $; you have 0 $.\nWatch 2 videos to earn 1000 $."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.press) + " with " + std::to_string(c.cash));
