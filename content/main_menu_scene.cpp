@@ -62,7 +62,7 @@ SceneObject& build_menu_buttons(Engine& engine, MainMenuScriptNew& menu) {
     };
     const Small row[] = {{"Rate Us", "Rate", "LikeButtonClicked", "star", palette::kGold},
                          {"More Apps", "More", "MoreAppsButtonClicked", "bus", palette::kButton},
-                         {"Sound", "Sound", "SettingButtonClicked", "gear", frontend_colours::kPurple},
+                         {"Sound", "Sound", "SettingButtonClicked", "speaker", frontend_colours::kPurple},
                          {"Exit", "Exit", "QuitButtonClicked", "cross", palette::kStop}};
     for (int i = 0; i < 4; ++i) {
         UiButton& button = ui_button(engine, &group, row[i].name, row[i].label, ui_centre(-375 + 250 * i, 100, 230, 96),
