@@ -119,10 +119,11 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     return dialog;
 }
 
-SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas) {
+SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas, UiText*& step_left) {
     SceneObject& dialog = dialog_panel(engine, canvas, "GameFailDialog", "Level Failed", palette::kStop, kEndingDialogLayer);
     auto& script = dialog.add<GameFailScript>();
     script.FailMessage = &ui_text(engine, &dialog, "FailMessage", "Better luck next time!", ui_centre(0, -40, 580, 50), 30.0f);
+    step_left = &ui_text(engine, &dialog, "FailStep", "", ui_centre(0, 25, 580, 60), 22.0f, palette::kGrey);
     ui_button(engine, &dialog, "FailHomeButton", "Home", button_at(-120, 120),
               {bind_operation(script, "HomeButtonClicked")});
     ui_button(engine, &dialog, "FailRestartButton", "Restart", button_at(120, 120),
