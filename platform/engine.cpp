@@ -96,17 +96,7 @@ SceneObject* Engine::resolve(ObjectId id) const {
 }
 
 SceneObject* Engine::find_by_name_quiet(std::string_view name) const {
-    for (SceneObject* root : roots_) {
-        std::vector<SceneObject*> stack{root};
-        while (!stack.empty()) {
-            SceneObject* object = stack.back();
-            stack.pop_back();
-            if (!object->is_shown_self()) continue;
-            if (object->name() == name) return object;
-            for (auto it = object->children().rbegin(); it != object->children().rend(); ++it) stack.push_back(*it);
-        }
-    }
-    return nullptr;
+    return first_shown([&](const SceneObject& object) { return object.name() == name; });
 }
 
 SceneObject* Engine::find_by_name(std::string_view name) const {

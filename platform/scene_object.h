@@ -175,6 +175,9 @@ public:
     T* get() const;
     template <class T>
     std::vector<T*> get_all() const;
+    // The component of type T numbered `nth` (from 0) in order of adding, or nullptr.
+    template <class T>
+    T* get_nth(uint32_t nth) const;
     // Depth first through this object and its children, shown or not.
     template <class T>
     T* get_in_children() const;
@@ -255,6 +258,13 @@ std::vector<T*> SceneObject::get_all() const {
 }
 
 template <class T>
+T* SceneObject::get_nth(uint32_t nth) const {
+    for (const auto& component : components_)
+        if (auto* typed = component_as<T>(component.get()); typed && nth-- == 0) return typed;
+    return nullptr;
+}
+
+template <class T>
 T* SceneObject::get_in_children() const {
     if (T* own = get<T>()) return own;
     for (SceneObject* child : children_)
@@ -281,9 +291,16 @@ template <class C>
     requires std::is_base_of_v<Component, C> && (!std::is_same_v<T, SceneObject>)
 Ref<T>::Ref(const C* component) : Ref(component ? &component->object() : nullptr) {
     if (!component) return;
-    const auto all = component->object().template get_all<T>();
-    for (uint32_t i = 0; i < all.size(); ++i)
-        if (static_cast<const Component*>(all[i]) == static_cast<const Component*>(component)) nth_ = i;
+    uint32_t nth = 0;
+    for (const auto& held : component->object().components()) {
+        T* typed = component_as<T>(held.get());
+        if (!typed) continue;
+        if (static_cast<const Component*>(typed) == static_cast<const Component*>(component)) {
+            nth_ = nth;
+            return;
+        }
+        ++nth;
+    }
 }
 
 template <class T>
@@ -292,9 +309,6 @@ T* Ref<T>::get() const {
     if constexpr (std::is_same_v<T, SceneObject>) {
         return found;
     } else {
-        if (!found) return nullptr;
-        if (nth_ == 0) return found->get<T>();
-        const auto all = found->get_all<T>();
-        return nth_ < all.size() ? all[nth_] : nullptr;
+        return found ? found->get_nth<T>(nth_) : nullptr;
     }
 }

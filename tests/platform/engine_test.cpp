@@ -105,6 +105,34 @@ TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrameWithChildren) {
     EXPECT_TRUE(engine.roots().empty());
 }
 
+// Several objects going in one frame, some roots and some children: each list the engine keeps
+// loses exactly those, and the rest go on in their order.
+TEST_F(EngineTest, ObjectsDestroyedTogetherLeaveTheRestRunningInOrder) {
+    SceneObject& row = engine.create("row");
+    std::vector<Ref<>> refs;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        auto& recorder = engine.create(name, &row).add<Recorder>();
+        recorder.log_frames = true;
+        recorder.invoke("Ping", 0.1f);
+        refs.emplace_back(recorder.object());
+    }
+    SceneObject& lone = engine.create("lone");
+    lone.add<Recorder>().invoke("Ping", 0.1f);
+    SceneObject& last = engine.create("last");
+    step_frames(engine, 1);
+    for (size_t gone : {1, 3, 4}) refs[gone]->destroy();
+    lone.destroy();
+    step_frames(engine, 1);
+    g_events.clear();
+    step_seconds(engine, 0.2f);
+    EXPECT_EQ(Recorder::pings, 2) << "only the calls of a and c are left";
+    EXPECT_EQ(std::vector<std::string>(g_events.begin(), g_events.begin() + 2), (std::vector<std::string>{"a:frame", "c:frame"}));
+    EXPECT_EQ(row.child_count(), 2u);
+    EXPECT_EQ(row.child(1)->name(), "c");
+    EXPECT_EQ(engine.roots(), (std::vector<SceneObject*>{&row, &last}));
+    for (size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(static_cast<bool>(refs[i]), i == 0 || i == 2) << i;
+}
+
 TEST_F(EngineTest, ReparentingKeepsOrDropsTheWorldPlacement) {
     SceneObject& base = engine.create("base");
     base.set_position({10, 0, 0});
