@@ -27,6 +27,7 @@
 #include <typeindex>
 #include <unordered_set>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ads.h"
@@ -177,6 +178,8 @@ private:
     void destroy_now(SceneObject& object);
     void destroy_marked();
     void forget_components(const std::unordered_set<const Component*>& going);
+    void note_name(SceneObject& object);
+    void forget_name(SceneObject& object);
     void unload_scene();
     void build_scene(const SceneInfo& info);
     void advance_async_load();
@@ -191,6 +194,12 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_slots_;
     std::vector<SceneObject*> roots_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Every live object by its name, in no order, so a lookup by name need not walk the scene.
+    std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
     std::vector<Behaviour*> pending_start_;
     std::map<uint32_t, std::vector<Behaviour*>> by_callback_;
     std::map<ComponentTypeId, std::vector<Component*>> listed_;  // by the type a component was made as

@@ -268,6 +268,7 @@ void Engine::destroy_now(SceneObject& object) {
         if (auto* collider = dynamic_cast<Collider*>(component.get())) physics_->remove(*collider);
         else if (auto* body = dynamic_cast<RigidBody*>(component.get())) physics_->remove(*body);
     }
+    forget_name(object);
     const uint32_t index = object.id().index;
     slots_[index].object.reset();
     free_slots_.push_back(index);

@@ -31,6 +31,12 @@ SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name) : engine
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::set_name(std::string name) {
+    engine_.forget_name(*this);
+    name_ = std::move(name);
+    engine_.note_name(*this);
+}
+
 void SceneObject::set_shown(bool shown) {
     if (shown_ == shown) return;
     const bool was_shown_in_scene = is_shown();

@@ -118,7 +118,7 @@ public:
     ObjectId id() const { return id_; }
     Engine& engine() const { return engine_; }
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag) { tag_ = std::move(tag); }
 
@@ -216,6 +216,7 @@ private:
     Engine& engine_;
     ObjectId id_;
     std::string name_;
+    size_t name_slot_ = 0;  // where it stands in the engine's list of objects of its name
     std::string tag_;
     bool shown_ = true;
     bool destroyed_ = false;

@@ -49,6 +49,28 @@ protected:
     Engine engine;
 };
 
+// Several objects of one name: the first shown in scene order (depth first, roots in creation
+// order) is found, whichever was made first, and renaming, hiding and freeing keep the answer true.
+TEST_F(EngineTest, ALookupByNameFindsTheFirstShownInSceneOrder) {
+    SceneObject& early = engine.create("early");
+    SceneObject& late_root = engine.create("button");
+    SceneObject& nested = engine.create("button", &early);  // made later, but earlier in scene order
+    EXPECT_EQ(engine.find_by_name_quiet("button"), &nested);
+    early.hide();
+    EXPECT_EQ(engine.find_by_name_quiet("button"), &late_root);
+    late_root.set_name("renamed");
+    EXPECT_EQ(engine.find_by_name_quiet("button"), nullptr);
+    EXPECT_EQ(engine.find_by_name_quiet("renamed"), &late_root);
+    early.show();
+    EXPECT_EQ(engine.find_by_name_quiet("button"), &nested);
+    nested.destroy();
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.find_by_name_quiet("button"), nullptr);
+    SceneObject& again = engine.create("button", &early);  // may take the freed object's place
+    EXPECT_EQ(engine.find_by_name_quiet("button"), &again);
+    EXPECT_EQ(engine.find_by_name_quiet("renamed"), &late_root);
+}
+
 TEST_F(EngineTest, ObjectsStartingTogetherRunAllFirstStepsBeforeAnySecondStep) {
     engine.create("a").add<Recorder>();
     engine.create("b").add<Recorder>();
