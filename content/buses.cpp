@@ -42,15 +42,15 @@ VehicleTuning tuning(float top_speed_kmh, float drive_force_n, float grip, float
 const std::array<BusSpec, kBusCount>& specs() {
     static const std::array<BusSpec, kBusCount> kSpecs{{
         {"City", {0.95f, 0.75f, 0.10f, 1.0f}, {0.95f, 0.95f, 0.92f, 1.0f}, {2.55f, 3.1f, 11.0f}, 11000.0f, 5.8f,
-         tuning(90.0f, 33000.0f, 1.0f, 34.0f, 0.45f)},
+         tuning(90.0f, 33000.0f, 1.0f, 34.0f, 0.62f)},
         {"School", {0.98f, 0.62f, 0.05f, 1.0f}, {0.10f, 0.10f, 0.10f, 1.0f}, {2.45f, 3.0f, 10.2f}, 10500.0f, 5.4f,
-         tuning(80.0f, 30000.0f, 1.05f, 36.0f, 0.5f)},
+         tuning(80.0f, 30000.0f, 1.05f, 36.0f, 0.68f)},
         {"Shuttle", {0.20f, 0.65f, 0.35f, 1.0f}, {0.92f, 0.95f, 0.92f, 1.0f}, {2.35f, 2.9f, 9.0f}, 10000.0f, 4.8f,
-         tuning(100.0f, 34000.0f, 1.15f, 38.0f, 0.55f)},
+         tuning(100.0f, 34000.0f, 1.15f, 38.0f, 0.75f)},
         {"Coach", {0.18f, 0.40f, 0.85f, 1.0f}, {0.85f, 0.88f, 0.92f, 1.0f}, {2.55f, 3.5f, 12.6f}, 13500.0f, 6.6f,
-         tuning(110.0f, 40000.0f, 0.95f, 30.0f, 0.4f)},
+         tuning(110.0f, 40000.0f, 0.95f, 30.0f, 0.55f)},
         {"Express", {0.85f, 0.18f, 0.16f, 1.0f}, {0.95f, 0.95f, 0.95f, 1.0f}, {2.55f, 3.3f, 12.0f}, 12500.0f, 6.2f,
-         tuning(120.0f, 46000.0f, 0.9f, 31.0f, 0.42f)},
+         tuning(120.0f, 46000.0f, 0.9f, 31.0f, 0.58f)},
     }};
     return kSpecs;
 }

@@ -56,11 +56,12 @@ SceneObject& mission_dialog_panel(Engine& engine, SceneObject& parent, const cha
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas) {
     SceneObject& dialog = covering_panel(engine, canvas, "ObjectiveDialog", {kObjectiveWidth_px, kObjectiveHeight_px});
     auto& script = dialog.add<ObjectiveDialogScript>();
-    ObjectiveDialogWidgets widgets{&dialog, nullptr, nullptr, nullptr, nullptr};
+    ObjectiveDialogWidgets widgets{};
+    widgets.dialog = &dialog;
     widgets.title = &ui_text(engine, &dialog, "LevelTitle", "", ui_centre(0, -250, 560, 60), 48.0f, palette::kGold);
     ui_text(engine, &dialog, "ObjectiveHeading", "Objective", ui_centre(0, -202, 560, 30), 24.0f, palette::kGrey);
     widgets.objective = &ui_text(engine, &dialog, "ObjectiveText", "", ui_centre(0, -167, 640, 40), 30.0f);
-    ui_text(engine, &dialog, "TargetLabel", "Target", ui_centre(-80, -122, 200, 40), 26.0f, palette::kGrey);
+    widgets.target_label = &ui_text(engine, &dialog, "TargetLabel", "Target", ui_centre(-80, -122, 200, 40), 26.0f, palette::kGrey);
     widgets.target = &ui_text(engine, &dialog, "TargetText", "", ui_centre(80, -122, 200, 40), 30.0f, palette::kGold);
     ui_text(engine, &dialog, "StepsHeading", "Steps", ui_centre(0, -80, 560, 30), 24.0f, palette::kGrey);
     UiText& steps = ui_text(engine, &dialog, "ChecklistSteps", "", ui_centre(0, -8, 600, 112), 24.0f);

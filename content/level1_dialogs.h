@@ -14,6 +14,7 @@ struct ObjectiveDialogWidgets {
     SceneObject* dialog = nullptr;
     UiText* title = nullptr;
     UiText* objective = nullptr;
+    UiText* target_label = nullptr;
     UiText* target = nullptr;
     UiText* steps = nullptr;  // the level's checklist, numbered
 };

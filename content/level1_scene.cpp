@@ -185,7 +185,7 @@ void build_level1(Engine& engine) {
     controller.leveltext = objective.title;
     controller.objectivetext = objective.objective;
     controller.Coinstargettext = objective.target;
-    build_checklist(engine, canvas, *objective.steps);
+    build_checklist(engine, canvas, objective);
     UiText* reward = nullptr;
     controller.GameCompleteDialog = build_complete_dialog(engine, &canvas, reward);
     controller.RewardText = reward;

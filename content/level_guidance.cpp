@@ -1,5 +1,6 @@
 #include "content/level_guidance.h"
 
+#include "content/level1_dialogs.h"
 #include "content/ui_kit.h"
 #include "flow/level_checklist_script.h"
 #include "platform/engine.h"
@@ -40,11 +41,14 @@ void build_guidance(Engine& engine, SceneObject& canvas) {
 
 // Each row is a dim strip under the minimap holding a tick (or a ring while to do) and the step's
 // text, wrapped to two lines; a row the level has no step for is hidden by the script.
-void build_checklist(Engine& engine, SceneObject& canvas, UiText& dialog_steps) {
+void build_checklist(Engine& engine, SceneObject& canvas, const ObjectiveDialogWidgets& objective) {
     SceneObject& owner = ui_group(engine, &canvas, "ChecklistHud");  // stays shown, so its script runs
     auto& script = owner.add<LevelChecklistScript>();
     SceneObject& list = ui_group(engine, &owner, "ChecklistRows");
-    script.DialogSteps = &dialog_steps;
+    script.DialogSteps = objective.steps;
+    script.DialogObjective = objective.objective;
+    script.DialogTargetLabel = objective.target_label;
+    script.DialogTarget = objective.target;
     script.HudList = list;
     for (int i = 0; i < kChecklistRows; ++i) {
         const float y = kFirstRowY_px + kRowSpacing_px * static_cast<float>(i);

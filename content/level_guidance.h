@@ -5,10 +5,12 @@
 #include "platform/components.h"
 #include "platform/scene_object.h"
 
+struct ObjectiveDialogWidgets;
+
 class Engine;
 
 void build_guidance(Engine& engine, SceneObject& canvas);
 
 // The level's steps under the minimap, ticked off as they are done, and numbered on the objective
 // dialog in `dialog_steps`.
-void build_checklist(Engine& engine, SceneObject& canvas, UiText& dialog_steps);
+void build_checklist(Engine& engine, SceneObject& canvas, const ObjectiveDialogWidgets& objective);

@@ -220,6 +220,7 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     UiButton& door = ui_button(engine, &bay, kDoorButtonName, "Open Door",
                                ui_rect(0.5f, 0.0f, 0.0f, kActionButtonY_px, 260.0f, 90.0f),
                                {bind_operation(script, "DoorOpenButtonClicked")}, palette::kGo);
+    door.answers_enter_while_driving = true;
     door.object().hide();
     script.OpenGateButton = door.object();
     script.FinalPosition = terminal_bay;
@@ -227,7 +228,7 @@ ParkingPositionScript& build_stop_bay(Engine& engine, SceneObject& level_root, c
     build_end_volume<PassengerEndPosition>(engine, level_root, bay, "StopPassengerEnd", beside_door);
     GuideTarget& goal = mark_goal(bay, "Drive to the bus stop", "");
     goal.action_button = kDoorButtonName;
-    goal.action_hint = "Press Open Door to let the passengers on";
+    goal.action_hint = "Press Open Door (Enter) to let the passengers on";
     goal.busy_hint = "The passengers are getting on: wait for them";
     return script;
 }

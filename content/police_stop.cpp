@@ -158,7 +158,7 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     parts.driver = &build_driver(engine, *parts.root, car_door, bus_door);
     SceneObject& car_goal = engine.create("CarGoal", parts.car);
     mark_goal(car_goal, kCarGoal, "Catch up with the car ahead", police_stop::kStopCarButton,
-              "Press Stop Car to flag it down");
+              "Press Stop Car (Enter) to flag it down");
     car_goal.get<GuideTarget>()->yields_to = spot;
     parts.driver->carGoal = car_goal;
     if (next_mission) parts.driver->nextMission = *next_mission;

@@ -26,6 +26,7 @@ UiImage& build_stop_car_button(Engine& engine, SceneObject& parent, TrafficStop&
     const UiRect rect = ui_rect(0.5f, 0.0f, 0.0f, kActionButtonY_px, 320.0f, 90.0f);
     UiButton& button = ui_button(engine, &parent, name, "Stop Car", rect,
                                  {bind_operation(stop, "StopCarClicked")}, kPoliceBlue);
+    button.answers_enter_while_driving = true;
     UiImage& icon = ui_image(engine, &button.object(), "StopCarIcon", "circle",
                              ui_rect(0.5f, 0.0f, -122.0f, kActionButtonY_px, 40.0f, 40.0f), palette::kStop);
     button.object().hide();

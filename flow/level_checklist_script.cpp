@@ -1,5 +1,6 @@
 #include "flow/level_checklist_script.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/gameplay_script.h"
@@ -34,8 +35,19 @@ void LevelChecklistScript::fill_texts(const LevelChecklist& checklist) {
     for (size_t i = checklist.steps.size(); i < HudRows.size(); ++i)
         if (UiText* row = HudRows[i].get(); row && row->object().parent()) row->object().parent()->hide();
     if (UiText* dialog = DialogSteps.get()) dialog->text = lines;
+    const bool asks_for_points = std::any_of(checklist.steps.begin(), checklist.steps.end(),
+                                             [](const ChecklistStep& step) { return step.names_points_target; });
+    if (!checklist.steps.empty() && !asks_for_points) word_objective_without_points();
     seen_.assign(checklist.steps.size(), false);
     done_.assign(checklist.steps.size(), false);
+}
+
+// The level table's objective asks for points, but only a points finish line checks them: a level
+// without one is won by its steps, and its coins only add to the reward.
+void LevelChecklistScript::word_objective_without_points() {
+    if (UiText* objective = DialogObjective.get()) objective->text = "Finish the steps before the time runs out";
+    if (UiText* label = DialogTargetLabel.get()) label->text = "Coins";
+    if (UiText* target = DialogTarget.get()) target->text = "bonus points";
 }
 
 // The complete dialog, or the banner of a timed successful ending, is up. Both are found once.

@@ -19,6 +19,11 @@ public:
 
     // Filled in by the scene content.
     Ref<UiText> DialogSteps;   // on the objective dialog
+    // The dialog's objective line and its target row: on a level with no points finish they say
+    // what the level asks instead of a points target nothing checks.
+    Ref<UiText> DialogObjective;
+    Ref<UiText> DialogTargetLabel;
+    Ref<UiText> DialogTarget;
     Ref<> HudList;             // shown with the driving controls (not over the walking stick)
     std::vector<Ref<UiText>> HudRows;   // one per step, the rest left empty
     std::vector<Ref<UiImage>> HudTicks; // beside each row
@@ -28,6 +33,7 @@ public:
 
 private:
     void fill_texts(const LevelChecklist& checklist);
+    void word_objective_without_points();
     void follow_progress(const LevelChecklist& checklist);
     bool is_level_won();
 

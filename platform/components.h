@@ -108,6 +108,9 @@ public:
     std::vector<OpBinding> on_release;
     bool is_held = false;  // between press and release, for hold-to-drive buttons
     bool takes_focus_first = false;  // the keyboard focus starts here when its dialog comes up
+    // The one thing to do at a stop along the road: while the bus is driven, Enter presses it
+    // wherever the focus is, so a driver need not Tab across the driving controls to reach it.
+    bool answers_enter_while_driving = false;
 };
 
 // Words standing in the world, drawn over the scene but hidden where a solid collider stands

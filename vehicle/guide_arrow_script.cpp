@@ -10,6 +10,7 @@
 #include "game/selected_bus.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
+#include "platform/vehicle_kit.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(GuideArrowScript);
 
@@ -101,6 +102,19 @@ Vec3 GuideArrowScript::arrow_aim(const SceneObject& bus, const GuideTarget& goal
     return point_ahead_on(lane_line_, bus.position(), kAimAhead_m);  // round the bends as the lane does
 }
 
+// The driver asks for the gas in drive and the bus stands: something the player may not see from
+// behind the bus (a parked car close in front, a wall) is in the way. Said once it has lasted a
+// moment, so pulling away from a standstill never shows it.
+bool GuideArrowScript::is_held_up(const SceneObject& bus) {
+    constexpr float kStandingMps = 0.3f;
+    constexpr float kHeldUpAfter_s = 1.2f;
+    const VehicleController* kit = bus.get<VehicleController>();
+    const bool pushing = kit && kit->input.throttle > 0.5f && !kit->input.handbrake && !kit->is_lever_in_reverse() &&
+                         std::abs(kit->forward_speed_mps()) < kStandingMps;
+    held_up_s_ = pushing ? held_up_s_ + engine().time().dt : 0.0f;
+    return held_up_s_ >= kHeldUpAfter_s;
+}
+
 void GuideArrowScript::show(bool arrow_shown, const std::string& hint) {
     if (SceneObject* arrow = Arrow.get()) arrow->set_shown(arrow_shown);
     if (UiText* text = HintText.get()) text->text = hint;
@@ -147,7 +161,9 @@ void GuideArrowScript::on_frame() {
     const GoalPlace place{distance_m, bus->inverse_transform_point(goal->object().position()).z};
     const LevelRoad* level = road_.get();
     const Road::Nearest bus_on_road = level ? level->road.nearest(bus->position()) : Road::Nearest{};
-    show(!action_up_ && !goal->busy, hint_for(*goal, place, action_up_, is_off_road(bus_on_road)));
+    const bool blocked = is_held_up(*bus) && !action_up_ && !goal->busy;
+    show(!action_up_ && !goal->busy,
+         blocked ? kBlockedHint : hint_for(*goal, place, action_up_, is_off_road(bus_on_road)));
     // The bearing of where the arrow aims from the bus's heading: 0 straight ahead, positive to
     // the right. The arrow is drawn pointing up the screen, and an image turns clockwise on screen
     // with a negative roll.

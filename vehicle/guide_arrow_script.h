@@ -29,6 +29,7 @@ public:
     };
     // The hint for a bus at `place` from `goal`, given whether the goal's action button is up and
     // whether the bus is off the level's road.
+    static constexpr const char* kBlockedHint = "Blocked ahead: back up, then steer round it";
     static std::string hint_for(const GuideTarget& goal, GoalPlace place, bool action_up, bool off_road);
 
 private:
@@ -36,6 +37,7 @@ private:
 
     void look_for_goal();
     bool is_off_road(const Road::Nearest& bus_on_road) const;
+    bool is_held_up(const SceneObject& bus);
     Vec3 arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m, const Road::Nearest& bus_on_road);
     const Road::Nearest& goal_on_road(const Road& road, Vec3 at_goal);
 
@@ -49,4 +51,5 @@ private:
     Vec3 goal_measured_at_{NAN};
     Road::Nearest goal_on_road_;
     int frames_to_search_ = 0;
+    float held_up_s_ = 0.0f;  // how long the bus has stood with the gas held in drive
 };

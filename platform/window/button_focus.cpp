@@ -153,8 +153,9 @@ void ButtonFocus::activate(const UiLayout& layout) {
     const bool obvious = stops.size() == 1 && is_dialog_up(engine_, layout, ads_);
     if (!ring_shown_ && !obvious) {
         // A stray Enter while driving (one more after closing a dialog) leaves the driving
-        // controls alone; Tab is the way to reach them.
+        // controls alone; Tab is the way to reach them. Only a stop's own action answers it.
         if (!is_bus_driven(engine_)) ring_shown_ = true;
+        else if (SceneObject* action = driving_action(stops)) click(*action);
         return;
     }
     if (!at) return;
@@ -164,7 +165,19 @@ void ButtonFocus::activate(const UiLayout& layout) {
         if (ads_) ads_->press(layout, stop.rect.centre());
         return;
     }
-    if (engine_.press_button(*object)) engine_.release_button(*object);
+    click(*object);
+}
+
+void ButtonFocus::click(SceneObject& button) {
+    if (engine_.press_button(button)) engine_.release_button(button);
+}
+
+SceneObject* ButtonFocus::driving_action(const std::vector<FocusStop>& stops) {
+    for (const FocusStop& stop : stops)
+        if (SceneObject* object = stop.button.get())
+            if (const UiButton* button = object->get<UiButton>(); button && button->answers_enter_while_driving)
+                return object;
+    return nullptr;
 }
 
 std::optional<ScreenRect> ButtonFocus::ring(const UiLayout& layout) {

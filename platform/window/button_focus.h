@@ -54,7 +54,7 @@ public:
     void move(FocusMove move, const UiLayout& layout);
     // Enter: presses and releases the focused button (or the advert's). Shows a hidden ring
     // instead, unless a dialog offers one button only, which it presses at once, or the bus is
-    // being driven, when it does nothing.
+    // being driven, when it presses the button shown that answers Enter while driving, if any.
     void activate(const UiLayout& layout);
     // A pointer went down: the player is not using the keyboard for buttons now.
     void hide_ring() { ring_shown_ = false; }
@@ -69,6 +69,8 @@ private:
     // The focused stop in `stops`. A focused button that is no longer a stop hands the focus to
     // the first stop that takes focus first (UiButton::takes_focus_first), else the first stop.
     std::optional<size_t> current(const std::vector<FocusStop>& stops);
+    void click(SceneObject& button);
+    static SceneObject* driving_action(const std::vector<FocusStop>& stops);
 
     Engine& engine_;
     HouseAds* ads_;

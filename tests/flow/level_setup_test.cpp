@@ -12,11 +12,14 @@
 
 namespace {
 
+// A level with a points finish shows the table's objective and target; any other level keeps the
+// table's target for the controller but tells the player its steps are the goal.
 struct RowCase {
     int level_index;
     const char* title;
     const char* objective;
     const char* target;
+    float points_target;
     float limit_s;
     float star1_s, star2_s;
 };
@@ -30,7 +33,7 @@ TEST_P(LevelRowTest, AppliesItsRowOfTheLevelTable) {
     EXPECT_EQ(text_of("LevelTitle"), row.title);
     EXPECT_EQ(text_of("ObjectiveText"), row.objective);
     EXPECT_EQ(text_of("TargetText"), row.target);
-    EXPECT_FLOAT_EQ(GameplayScript::CoinsTarget, std::stof(row.target));
+    EXPECT_FLOAT_EQ(GameplayScript::CoinsTarget, row.points_target);
     EXPECT_FLOAT_EQ(gameplay.LevelTime, row.limit_s);
     EXPECT_FLOAT_EQ(gameplay.star1, row.star1_s);
     EXPECT_FLOAT_EQ(gameplay.star2, row.star2_s);
@@ -43,8 +46,10 @@ TEST_P(LevelRowTest, AppliesItsRowOfTheLevelTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstAndLast, LevelRowTest,
-                         ::testing::Values(RowCase{0, "Level 1", "Pick Coins and get 1000 Points ", "1000", 90, 60, 30},
-                                           RowCase{9, "Level 10", "Pick Coins and get 2500 Points ", "2500", 270, 150, 100}));
+                         ::testing::Values(RowCase{0, "Level 1", "Finish the steps before the time runs out", "bonus points",
+                                                   1000, 90, 60, 30},
+                                           RowCase{9, "Level 10", "Pick Coins and get 2500 Points ", "2500", 2500, 270,
+                                                   150, 100}));
 
 TEST(LevelTable, EveryRowOrdersItsThresholdsAndFitsTheLimit) {
     for (const LevelRow& row : level_table()) {

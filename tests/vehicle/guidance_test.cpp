@@ -4,6 +4,7 @@
 #include "game/road.h"
 #include "missions/parking_position_script.h"
 #include "tests/flow/level1_fixture.h"
+#include "vehicle/guide_arrow_script.h"
 
 namespace {
 class GuidanceTest : public Level1Test {
@@ -35,7 +36,7 @@ TEST_F(GuidanceTest, HintsFollowThePassengerStopStepByStep) {
     step_frames(engine, 2);
     EXPECT_EQ(hint(), "Park inside the yellow box and wait for the meter");
     run_s(1.5f);
-    EXPECT_EQ(hint(), "Press Open Door to let the passengers on");
+    EXPECT_EQ(hint(), "Press Open Door (Enter) to let the passengers on");
     EXPECT_FALSE(arrow_shown()) << "the button is the goal now";
     press("OpenDoor");
     run_s(0.3f);
@@ -63,6 +64,27 @@ TEST_F(GuidanceTest, NearTheBayTheHintSaysWhichWayTheBoxLies) {
         run_s(0.3f);
         EXPECT_EQ(hint(), expected) << along_m << " m along the bay";
     }
+}
+
+// Gas held in drive with the bus standing: something the chase view hides (a parked car close in
+// front) is in the way, and the hint says what to do. Pulling away from a standstill never says it.
+TEST_F(GuidanceTest, HeldUpWithTheGasOnTheHintSaysSteerRoundIt) {
+    confirm_objective();
+    SceneObject& bus = object("Bus 1");
+    engine.services().held_drive.throttle = 1.0f;
+    for (int i = 0; i < 20; ++i) {
+        run_s(0.1f);
+        EXPECT_NE(hint(), GuideArrowScript::kBlockedHint) << "pulling away, " << i;
+    }
+    SceneObject& wall = engine.create("Wall");
+    wall.set_position(bus.position() + bus.forward() * 9.0f + Vec3(0.0f, 1.5f, 0.0f));
+    wall.set_rotation(bus.rotation());
+    wall.add<Collider>().size = {8.0f, 3.0f, 1.0f};
+    run_s(4.0f);
+    EXPECT_EQ(hint(), GuideArrowScript::kBlockedHint);
+    engine.services().held_drive.throttle = 0.0f;
+    run_s(0.2f);
+    EXPECT_NE(hint(), GuideArrowScript::kBlockedHint) << "let go of the gas";
 }
 
 // Far from the goal and well off the road, the hint sends the player back to it; near the goal

@@ -180,6 +180,29 @@ TEST_F(ButtonFocusTest, EnterPressesAndReleasesTheFocusedButton) {
     EXPECT_FALSE(b.is_held);
 }
 
+// While driving, Enter presses only a stop's own action (Stop Car, Open Door), shown or not, and
+// never brings the ring onto the driving controls; with the ring shown it presses the focused one.
+TEST_F(ButtonFocusTest, WhileDrivingEnterPressesOnlyTheStopsActionButton) {
+    engine.services().driving_controls_up = true;
+    add("Reset", {100, 100});
+    UiButton& action = add("StopCar", {640, 300});
+    focus.activate(layout);
+    EXPECT_EQ(clicks.presses, 0) << "no button answers Enter yet";
+    action.answers_enter_while_driving = true;
+    action.object().hide();
+    focus.activate(layout);
+    EXPECT_EQ(clicks.presses, 0) << "a hidden action is not pressed";
+    action.object().show();
+    focus.activate(layout);
+    EXPECT_EQ(clicks.presses, 1);
+    EXPECT_EQ(clicks.releases, 1);
+    EXPECT_FALSE(focus.is_ring_shown());
+    tab();
+    ASSERT_EQ(focused(), "Reset");
+    focus.activate(layout);
+    EXPECT_EQ(clicks.presses, 2) << "the ring's own button";
+}
+
 TEST_F(ButtonFocusTest, WhenTheFocusedButtonGoesFocusFallsToTheFirstStop) {
     add("A", {100, 100});
     UiButton& b = add("B", {300, 100});

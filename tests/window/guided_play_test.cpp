@@ -83,8 +83,10 @@ protected:
         return std::nullopt;
     }
 
-    // Tab to the button with that label, then Enter.
+    // Enter alone when the hint names it for the button, else Tab to the button with that label,
+    // then Enter.
     void press_by_keyboard(const std::string& label) {
+        if (hint().find("(Enter)") != std::string::npos && !focus.is_ring_shown()) return focus.activate(layout);
         const auto on_it = [&] {
             const SceneObject* focused = focus.focused_button().object();
             const UiButton* button = focused ? focused->get<UiButton>() : nullptr;
