@@ -71,6 +71,29 @@ TEST_F(EngineTest, ALookupByNameFindsTheFirstShownInSceneOrder) {
     EXPECT_EQ(engine.find_by_name_quiet("renamed"), &late_root);
 }
 
+// The view's camera: the shown, enabled one of the highest depth, and on a tie the first in scene
+// order, which need not be the first made.
+TEST_F(EngineTest, TheActiveCameraIsTheDeepestShownEnabledOneFirstInSceneOrder) {
+    SceneObject& rig = engine.create("rig");
+    Camera& chase = engine.create("chase").add<Camera>();
+    Camera& parking = engine.create("parking", &rig).add<Camera>();  // made later, earlier in scene order
+    EXPECT_EQ(find_active_camera(engine), &parking) << "a tie at depth 0";
+    chase.depth = 1;
+    EXPECT_EQ(find_active_camera(engine), &chase);
+    chase.enabled = false;
+    EXPECT_EQ(find_active_camera(engine), &parking);
+    rig.hide();
+    EXPECT_EQ(find_active_camera(engine), nullptr);
+    chase.enabled = true;
+    parking.depth = 5;
+    EXPECT_EQ(find_active_camera(engine), &chase) << "a hidden camera never counts, however deep";
+    rig.show();
+    EXPECT_EQ(find_active_camera(engine), &parking);
+    parking.object().destroy();
+    step_frames(engine, 1);
+    EXPECT_EQ(find_active_camera(engine), &chase);
+}
+
 TEST_F(EngineTest, ObjectsStartingTogetherRunAllFirstStepsBeforeAnySecondStep) {
     engine.create("a").add<Recorder>();
     engine.create("b").add<Recorder>();
