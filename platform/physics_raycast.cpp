@@ -115,13 +115,21 @@ struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
     mutable Collider* box_hit = nullptr;
 };
 
+constexpr float kBoundsSlack_m = 0.05f;
+
+// Whether two boxes overlap, the second grown as crosses_bounds grows it: a quick test first.
+bool overlaps(const BodyBounds& a, const BodyBounds& b) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (a.max[axis] < b.min[axis] - kBoundsSlack_m || a.min[axis] > b.max[axis] + kBoundsSlack_m) return false;
+    return true;
+}
+
 // Whether the segment crosses the box, grown a little so rounding never hides a body a ray would hit.
 bool crosses_bounds(const btVector3& start, const btVector3& end, const BodyBounds& bounds) {
-    constexpr float kSlack_m = 0.05f;
     const btVector3 delta = end - start;
     float enter = 0.0f, leave = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
-        const float low = bounds.min[axis] - kSlack_m, high = bounds.max[axis] + kSlack_m;
+        const float low = bounds.min[axis] - kBoundsSlack_m, high = bounds.max[axis] + kBoundsSlack_m;
         if (std::abs(delta[axis]) < 1e-9f) {
             if (start[axis] < low || start[axis] > high) return false;
             continue;
@@ -145,8 +153,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast_to_body(Vec3 from, Vec3 directio
     const btVector3 start = to_bt(from);
     const btVector3 end = to_bt(from + direction / length * max_distance_m);
     const BodyEntry* ignored = impl_->find_body(ignore_body);
+    BodyBounds span{nullptr, start, start};  // the segment's own box
+    span.min.setMin(end);
+    span.max.setMax(end);
     const bool may_hit = std::any_of(impl_->body_bounds.begin(), impl_->body_bounds.end(), [&](const BodyBounds& bounds) {
-        return bounds.body != ignored && crosses_bounds(start, end, bounds);
+        return bounds.body != ignored && overlaps(span, bounds) && crosses_bounds(start, end, bounds);
     });
     if (!may_hit) return std::nullopt;
     auto hit = raycast(from, direction, max_distance_m, ignore_body);
