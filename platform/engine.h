@@ -25,7 +25,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_set>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -177,7 +176,7 @@ private:
     void end_frame();
     void destroy_now(SceneObject& object);
     void destroy_marked();
-    void forget_components(const std::unordered_set<const Component*>& going);
+    void forget_destroyed_components();
     void note_name(SceneObject& object);
     void forget_name(SceneObject& object);
     void unload_scene();

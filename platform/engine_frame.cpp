@@ -1,7 +1,6 @@
 // The frame itself: the steps listed at the top of platform/engine.h, in that order, and the
 // end-of-frame destroys and scene loads.
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/components.h"
 #include "platform/engine.h"
@@ -232,24 +231,23 @@ void Engine::destroy_marked() {
     for_each_object([&](SceneObject& object) {
         if (object.is_destroyed() && object.parent() && !object.parent()->is_destroyed()) doomed.push_back(&object);
     });
-    std::unordered_set<const Component*> going;
-    auto note_going = [&](SceneObject& object) {
-        for (const auto& component : object.components_) {
-            going.insert(component.get());
+    // A child given to a destroyed parent since goes with it, so it is marked too.
+    auto mark_going = [](SceneObject& object) {
+        object.destroyed_ = true;
+        for (const auto& component : object.components_)
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviour->routines_.clear();
-        }
     };
-    for (SceneObject* top : doomed) visit_tree(top, note_going);
-    forget_components(going);
+    for (SceneObject* top : doomed) visit_tree(top, mark_going);
+    forget_destroyed_components();
     std::erase_if(roots_, [](const SceneObject* root) { return root->is_destroyed(); });
     for (SceneObject* top : doomed)
         if (top->parent_) std::erase(top->parent_->children_, top);
     for (SceneObject* top : doomed) destroy_now(*top);
 }
 
-// Takes the components that are going out of every list that names them.
-void Engine::forget_components(const std::unordered_set<const Component*>& going) {
-    const auto is_going = [&](const auto* component) { return going.count(component) > 0; };
+// Takes the components of destroyed objects out of every list that names them.
+void Engine::forget_destroyed_components() {
+    const auto is_going = [](const Component* component) { return component && component->object().is_destroyed(); };
     for (auto& [type, list] : listed_) std::erase_if(list, is_going);
     std::erase_if(pending_start_, is_going);
     for (auto& [callback, list] : by_callback_) std::erase_if(list, is_going);
