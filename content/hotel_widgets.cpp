@@ -41,8 +41,10 @@ SceneObject& build_exit_button(Engine& engine, SceneObject& parent, const char* 
 }
 
 UiText& build_hint(Engine& engine, SceneObject& parent, const std::string& text) {
-    return ui_text(engine, &parent, parent.name() + " Hint", text, ui_rect(0.5f, 0.0f, 0.0f, 160.0f, 760.0f, 50.0f),
-                   32.0f, palette::kGold);
+    UiText& hint = ui_text(engine, &parent, parent.name() + " Hint", text, ui_rect(0.5f, 0.0f, 0.0f, 160.0f, 760.0f, 50.0f),
+                           32.0f, palette::kGold);
+    hint.backdrop = palette::kHintBackdrop;
+    return hint;
 }
 
 HotelWidgets build_hotel_widgets(Engine& engine, SceneObject& level_root) {

@@ -12,7 +12,6 @@ namespace {
 constexpr float kPointerHeight_m = 60.0f;  // above everything; only the map draws it
 constexpr Colour kArrowColour{1.0f, 0.82f, 0.1f, 1.0f};
 constexpr Colour kRowBackground{0.05f, 0.07f, 0.12f, 0.6f};
-constexpr Colour kHintBackdrop{0.05f, 0.07f, 0.12f, 0.55f};
 constexpr int kChecklistRows = 5;  // more than any level has steps
 constexpr float kFirstRowY_px = 340.0f, kRowSpacing_px = 42.0f, kRowHeight_px = 38.0f;
 }  // namespace
@@ -35,7 +34,7 @@ void build_guidance(Engine& engine, SceneObject& canvas) {
     arrow.object().hide();
     script.Arrow = arrow.object();
     UiText& hint = ui_text(engine, &guide, "HintText", "", ui_rect(0.5f, 0.0f, 0.0f, 165.0f, 760.0f, 40.0f), 27.0f);
-    hint.backdrop = kHintBackdrop;  // readable over a bright sky
+    hint.backdrop = palette::kHintBackdrop;  // readable over a bright sky
     script.HintText = &hint;
 }
 

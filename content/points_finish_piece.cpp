@@ -4,6 +4,7 @@
 #include "content/course_kit.h"
 #include "content/shape_kit.h"
 #include "courses/stunt_final_position.h"
+#include "game/guide_target.h"
 #include "platform/engine.h"
 
 namespace {
@@ -31,6 +32,8 @@ PiecePlan parse_points_finish(PieceSettings&, const PieceSite&, const Road&) {
                 SceneObject& finish = across_road(ctx.engine, ctx.level_root, "FinishLine", ctx.road, ctx.site.along_m);
                 build_arch(ctx.engine, finish, ctx.road.width_m(), kPosts, kBanner, kBannerGlow);
                 mark_course_goal(finish, "Drive to the finish line", "Cross the line with enough points");
+                // Past the line with the level still on, the points fell short: say what to do.
+                finish.get<GuideTarget>()->behind_hint = "Not enough points: go back for coins";
                 paint_chequers(ctx.engine, finish, ctx.road.width_m());
                 SceneObject& volume = ctx.engine.create("FinishVolume", &finish);
                 trigger_box(volume, {ctx.road.width_m(), kLineDepth_m.y, kLineDepth_m.z});

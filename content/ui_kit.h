@@ -17,6 +17,8 @@ inline constexpr Colour kStop{0.88f, 0.25f, 0.22f, 1.0f};
 inline constexpr Colour kGold{1.0f, 0.80f, 0.15f, 1.0f};
 inline constexpr Colour kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Colour kGrey{0.55f, 0.58f, 0.62f, 1.0f};
+// Behind a line of guidance over the scene, so it reads over a bright sky or a pale wall.
+inline constexpr Colour kHintBackdrop{0.05f, 0.07f, 0.12f, 0.55f};
 }  // namespace palette
 
 // Where a mission's button for the moment (open the door, stop the car) sits: from the top, under

@@ -44,6 +44,12 @@ void Hotelfinallparking::on_trigger_leave(Collider&) {
 }
 
 void Hotelfinallparking::on_frame() {
+    // The wait before the dialog would otherwise leave a player with no controls and no word. The
+    // banner comes the frame after parking, once the guide has put away its parking hint.
+    if (completion_scheduled_ && !banner_shown_) {
+        banner_shown_ = true;
+        set_named_text_enabled(engine(), names::kLevelEnd, true);
+    }
     if (meter_fill(parkingimage) < 1.0f && Isfinalparking) grow_meter(parkingimage, engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
@@ -71,7 +77,8 @@ void Hotelfinallparking::hold_parked_bus() {
     }
 }
 
-// Straight to the complete dialog: no banner, no advert, no waiting image.
+// Straight to the complete dialog: no advert, no waiting image; the banner of the wait goes.
 void Hotelfinallparking::ShowgameComplete() {
+    set_named_text_enabled(engine(), names::kLevelEnd, false);
     if (LevelControl* level = level_control(engine())) level->complete_now();
 }

@@ -37,4 +37,5 @@ private:
 
     bool Isfinalparking = false;     // a "sitcar" collider entered and nothing has left since
     bool completion_scheduled_ = false;
+    bool banner_shown_ = false;
 };

@@ -181,14 +181,16 @@ SceneObject* ButtonFocus::driving_action(const std::vector<FocusStop>& stops) {
 }
 
 std::optional<ScreenRect> ButtonFocus::ring(const UiLayout& layout) {
-    // When a dialog closes the ring goes with it, so it never lands on a driving control that
-    // Enter would then press by surprise.
+    // When a dialog closes, or driving begins (getting back in after a walk), the ring goes, so it
+    // never lands on a driving control that Enter would then press by surprise.
     const bool dialog_up = is_dialog_up(engine_, layout, ads_);
-    if (dialog_was_up_ && !dialog_up && is_bus_driven(engine_)) {
+    const bool driven = is_bus_driven(engine_);
+    if (driven && ((dialog_was_up_ && !dialog_up) || !was_driven_)) {
         ring_shown_ = false;
         focused_ = {};
     }
     dialog_was_up_ = dialog_up;
+    was_driven_ = driven;
     if (!ring_shown_) return std::nullopt;
     const std::vector<FocusStop> stops = focus_stops(engine_, layout, ads_);
     const std::optional<size_t> at = current(stops);

@@ -77,4 +77,5 @@ private:
     Ref<> focused_;
     bool ring_shown_ = false;
     bool dialog_was_up_ = false;
+    bool was_driven_ = false;
 };

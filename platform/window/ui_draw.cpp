@@ -354,15 +354,21 @@ bool lands_on(const ScreenRect& label, const std::vector<ScreenRect>& footprint)
 void draw_world_text(ImDrawList& list, const UiFonts& fonts, const std::vector<WorldText>& texts, const CameraView& camera,
                      Vec2 window_size, const std::vector<ScreenRect>& footprint) {
     constexpr float kFaint = 0.2f;
+    constexpr float kWidestShare = 0.35f;
     const WorldToScreen projector(camera, window_size);
     for (const WorldText& text : texts) {
         const auto spot = projector.project(text.position);
         if (!spot) continue;
         const Vec2 at = spot->at;
-        const float size = std::min(160.0f, text.size_m * spot->px_per_m);
+        float size = std::min(160.0f, text.size_m * spot->px_per_m);
         if (size < 5.0f) continue;
+        // Close up, a sign's words would fill the screen: they never grow wider than a share of it.
+        float width = fonts.pick(size, true)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.text.c_str()).x;
+        if (const float widest = kWidestShare * window_size.x; width > widest) {
+            size *= widest / width;
+            width = widest;
+        }
         const ScreenRect rect{at - Vec2(window_size.x, size), at + Vec2(window_size.x, size)};
-        const float width = fonts.pick(size, true)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.text.c_str()).x;
         const ScreenRect ink{at - Vec2(width * 0.5f, size * 0.5f), at + Vec2(width * 0.5f, size * 0.5f)};
         Colour colour = text.colour;
         if (lands_on(ink, footprint)) colour.a *= kFaint;

@@ -74,11 +74,15 @@ TEST_F(HotelRunTest, TheFinalBayCompletesTheLevelOnceSixSecondsAfterParking) {
             bus().get<RigidBody>()->set_kinematic(false);
             move_bus_away();
         }
+        const UiText& banner = *object(names::kLevelEnd).get<UiText>();
+        step_frames(engine, 1, kDt_s);
+        EXPECT_TRUE(banner.is_enabled()) << "the wait says the level is done";
         run_s(5.9f);
         EXPECT_EQ(completions(), 0);
         run_s(0.2f);
         EXPECT_EQ(completions(), 1);
         EXPECT_TRUE(object("GameCompleteDialog").is_shown_self());
+        EXPECT_FALSE(banner.is_enabled()) << "not left behind the dialog";
         run_s(8.0f);
         EXPECT_EQ(completions(), 1);
     }

@@ -87,6 +87,23 @@ TEST_F(GuidanceTest, HeldUpWithTheGasOnTheHintSaysSteerRoundIt) {
     EXPECT_NE(hint(), GuideArrowScript::kBlockedHint) << "let go of the gas";
 }
 
+// Crossing a points finish line short of the target leaves the level running: past the line the
+// hint says why nothing happened and what to do.
+TEST_F(Level1Test, PastAPointsFinishShortOfTheTargetTheHintSaysGoBackForCoins) {
+    start_level(5);  // a course of coins and hazards with no gates before the finish
+    confirm_objective();
+    run_s(0.2f);
+    const SceneObject& finish = object("FinishLine");
+    SceneObject& bus = object("Bus 1");
+    for (const auto& [along_m, expected] : {std::pair{-25.0f, "Cross the line with enough points"},
+                                            std::pair{12.0f, "Not enough points: go back for coins"}}) {
+        bus.set_position(finish.position() + finish.forward() * along_m + Vec3(0.0f, 0.3f, 0.0f));
+        bus.set_rotation(finish.rotation());
+        run_s(0.3f);
+        EXPECT_EQ(text_of("HintText"), expected) << along_m << " m along";
+    }
+}
+
 // Far from the goal and well off the road, the hint sends the player back to it; near the goal
 // (a bay or forecourt may lie beside the road) the goal's own hint stays.
 TEST_F(GuidanceTest, OffTheRoadTheHintSaysGetBackOnIt) {

@@ -203,6 +203,22 @@ TEST_F(ButtonFocusTest, WhileDrivingEnterPressesOnlyTheStopsActionButton) {
     EXPECT_EQ(clicks.presses, 2) << "the ring's own button";
 }
 
+// Getting back in after a walk (Get In by Enter) starts the driving: the ring goes rather than
+// fall onto a driving control that the next Enter would press. Tabbed to while driving, it stays.
+TEST_F(ButtonFocusTest, TheRingGoesWhenDrivingBeginsAndStaysWhenTabbedToWhileDriving) {
+    add("Siren", {100, 100});
+    UiButton& get_in = add("GetIn", {1100, 600});
+    tab(2);
+    ASSERT_EQ(focused(), "GetIn");
+    ASSERT_TRUE(focus.ring(layout).has_value());
+    get_in.object().hide();
+    engine.services().driving_controls_up = true;
+    EXPECT_FALSE(focus.ring(layout).has_value());
+    tab();
+    EXPECT_TRUE(focus.ring(layout).has_value());
+    EXPECT_TRUE(focus.ring(layout).has_value()) << "still there the frame after";
+}
+
 TEST_F(ButtonFocusTest, WhenTheFocusedButtonGoesFocusFallsToTheFirstStop) {
     add("A", {100, 100});
     UiButton& b = add("B", {300, 100});
