@@ -18,9 +18,12 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
+#include "platform/steering_wheel.h"
+#include "vehicle/bus_driver.h"
 #include "vehicle/camera_setting_script.h"
 #include "vehicle/gear_button_label.h"
 #include "vehicle/road_recovery.h"
+#include "vehicle/touch_steering_choice.h"
 
 namespace {
 // A hold-to-drive or one-press control, bound to every bus's controller; only the driven bus acts.
@@ -32,11 +35,12 @@ struct DriveControl {
     const char* on_press;
     const char* on_release;  // nullptr for one-press controls
     const char* caption = nullptr;  // under the icon, for a control an icon alone leaves unclear
+    bool is_steering_arrow = false;  // one of the two the steering wheel stands in for
 };
 
 const DriveControl kDriveControls[] = {
-    {"LeftButton", "", "arrow_left", ui_rect(0, 1, 100, -100, 140, 140), "LeftPressed", "LeftReleased"},
-    {"RightButton", "", "arrow_right", ui_rect(0, 1, 260, -100, 140, 140), "RightPressed", "RightReleased"},
+    {"LeftButton", "", "arrow_left", ui_rect(0, 1, 100, -100, 140, 140), "LeftPressed", "LeftReleased", nullptr, true},
+    {"RightButton", "", "arrow_right", ui_rect(0, 1, 260, -100, 140, 140), "RightPressed", "RightReleased", nullptr, true},
     {"AccelerateButton", "", "pedal_accelerator", ui_rect(1, 1, -100, -120, 130, 180), "AccelPressed", "AccelReleased",
      "Gas"},
     {"BrakeButton", "", "pedal_brake", ui_rect(1, 1, -250, -100, 130, 140), "BrakePressed", "BrakeReleased", "Brake"},
@@ -85,6 +89,23 @@ void bind_drive_control(UiButton& button, const DriveControl& control, SceneObje
     }
 }
 
+// The steering arrows and the wheel that can stand in for them, in one group among the driving
+// controls; the wheel is where the arrows are, no taller (the level's checklist reaches down to
+// just above them), and steers every bus (only the driven one acts).
+TouchSteeringChoice& build_touch_steering(Engine& engine, SceneObject& group, SceneObject& cars) {
+    SceneObject& steering = ui_group(engine, &group, "TouchSteering");
+    auto& choice = steering.add<TouchSteeringChoice>();
+    // A dim disc behind the wheel keeps it readable over grass and sky.
+    const UiRect place = ui_rect(0, 1, 180, -95, 150, 150);
+    UiImage& back = ui_image(engine, &steering, "SteeringWheelBack", "circle", place, Colour{0.0f, 0.0f, 0.0f, 0.3f});
+    UiImage& wheel = ui_image(engine, &back.object(), "SteeringWheel", "steering_wheel", place);
+    auto& turning = wheel.object().add<OnScreenWheel>();
+    choice.Wheel = back.object();
+    for (SceneObject* bus : cars.children())
+        if (auto* driver = bus->get<BusDriver>()) driver->wheel = &turning;
+    return choice;
+}
+
 // Hidden until the objective is confirmed, and again once the level ends.
 void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& controller,
                         PauseMenuScript& pause_menu, SceneObject& cars) {
@@ -96,8 +117,11 @@ void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& con
                                  bind_operation(controller, "pausebuttonclicked")});
     pause.sprite = "pause";
     controller.GameButtons.push_back(pause.object());
+    TouchSteeringChoice& steering = build_touch_steering(engine, group, cars);
+    controller.GameButtons.push_back(steering.object());
     for (const DriveControl& control : kDriveControls) {
-        UiButton& button = ui_button(engine, &group, control.name, control.label, control.rect, {});
+        SceneObject& parent = control.is_steering_arrow ? steering.object() : group;
+        UiButton& button = ui_button(engine, &parent, control.name, control.label, control.rect, {});
         button.sprite = control.sprite;
         if (control.caption) {
             UiRect under = control.rect;
@@ -106,7 +130,8 @@ void build_game_buttons(Engine& engine, SceneObject& canvas, GameplayScript& con
             ui_text(engine, &button.object(), std::string(control.name) + " Caption", control.caption, under, 20.0f);
         }
         bind_drive_control(button, control, cars);
-        controller.GameButtons.push_back(button.object());
+        if (control.is_steering_arrow) steering.Arrows.push_back(button.object());
+        else controller.GameButtons.push_back(button.object());
     }
     if (SceneObject* gear = group.child("GearButton")) gear->add<GearButtonLabel>().Buses = cars;
 }

@@ -1,5 +1,6 @@
 #include "frontend/settings_panel_script.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/scene_lookup.h"
@@ -15,6 +16,7 @@ void SettingsPanelScript::describe(Kind<SettingsPanelScript>& kind) {
     kind.op("LowerClicked", &SettingsPanelScript::LowerClicked);
     kind.op("RaiseClicked", &SettingsPanelScript::RaiseClicked);
     kind.op("BindKeyClicked", &SettingsPanelScript::BindKeyClicked);
+    kind.op("BindPadClicked", &SettingsPanelScript::BindPadClicked);
     kind.op("ResetSettingsClicked", &SettingsPanelScript::ResetSettingsClicked);
     kind.field("Panel", &SettingsPanelScript::Panel);
     kind.field("Opener", &SettingsPanelScript::Opener);
@@ -29,7 +31,22 @@ std::string SettingsPanelScript::value_text(Setting setting, int value) {
         case Setting::steer_sensitivity: return std::to_string(value) + " %";
         case Setting::quality: return value == int(QualitySetting::low) ? "Low" : value == int(QualitySetting::high) ? "High" : "Auto";
         case Setting::speed_in_mph: return value ? "mph" : "km/h";
+        case Setting::touch_wheel: return value ? "Wheel" : "Arrows";
         default: return value ? "On" : "Off";
+    }
+}
+
+// Driving and steering take a stick or trigger pushed as well as a button.
+std::string SettingsPanelScript::awaiting_pad_text(Action action) {
+    return PadBindings::takes_axis(action) ? "Press or push" : "Press a button";
+}
+
+int SettingsPanelScript::slider_index(Setting setting) {
+    switch (setting) {
+        case Setting::music_volume: return 0;
+        case Setting::effects_volume: return 1;
+        case Setting::steer_sensitivity: return 2;
+        default: return -1;
     }
 }
 
@@ -38,14 +55,28 @@ void SettingsPanelScript::on_frame() {
     if (!panel || !panel->is_shown()) return;
     SceneObject* opener = Opener.object();
     if (!opener || !opener->is_shown()) return CloseSettingsClicked();
+    follow_sliders();
     const PlayerSettings& now = settings();
     for (int i = 0; i < PlayerSettings::kSettings; ++i)
         if (UiText* text = values[i].get()) text->text = value_text(Setting(i), now.get(Setting(i)));
-    for (int i = 0; i < 2; ++i)
-        if (UiSlider* slider = volumeSliders[i].get()) slider->value = float(now.get(Setting(i))) / 100.0f;
-    for (int i = 0; i < PlayerSettings::kActions; ++i)
+    for (int i = 0; i < PlayerSettings::kActions; ++i) {
         if (UiButton* button = keyButtons[i].get())
             button->label = now.awaiting_key == Action(i) ? "Press a key" : PlayerSettings::key_label(now.key_for(Action(i)));
+        if (UiButton* button = padButtons[i].get())
+            button->label = now.awaiting_pad == Action(i) ? awaiting_pad_text(Action(i)) : PadBindings::label(now.pad.input_for(Action(i)));
+    }
+}
+
+// A dragged slider sets its setting (in whole steps of one); the others show theirs.
+void SettingsPanelScript::follow_sliders() {
+    for (int i = 0; i < PlayerSettings::kSettings; ++i) {
+        const int index = slider_index(Setting(i));
+        UiSlider* slider = index >= 0 ? sliders[index].get() : nullptr;
+        if (!slider) continue;
+        const int dragged = int(std::lround(slider->value));
+        if (slider->is_held && dragged != settings().get(Setting(i))) settings().set(Setting(i), dragged);
+        if (!slider->is_held) slider->value = float(settings().get(Setting(i)));
+    }
 }
 
 void SettingsPanelScript::SettingsButtonClicked() {
@@ -56,6 +87,7 @@ void SettingsPanelScript::SettingsButtonClicked() {
 
 void SettingsPanelScript::CloseSettingsClicked() {
     settings().awaiting_key.reset();
+    settings().awaiting_pad.reset();
     if (SceneObject* panel = Panel.object()) panel->hide();
 }
 
@@ -68,14 +100,21 @@ void SettingsPanelScript::step(int setting, int direction) {
 void SettingsPanelScript::LowerClicked(int setting) { step(setting, -1); }
 void SettingsPanelScript::RaiseClicked(int setting) { step(setting, 1); }
 
-void SettingsPanelScript::BindKeyClicked(int action) {
+// One binding is awaited at a time: pressing another binding button moves the wait there.
+void SettingsPanelScript::await_binding(int action, std::optional<Action> PlayerSettings::*awaiting) {
     play_click_sound(engine());
     if (action < 0 || action >= PlayerSettings::kActions) return log_error("settings: no action " + std::to_string(action));
-    settings().awaiting_key = Action(action);
+    settings().awaiting_key.reset();
+    settings().awaiting_pad.reset();
+    settings().*awaiting = Action(action);
 }
+
+void SettingsPanelScript::BindKeyClicked(int action) { await_binding(action, &PlayerSettings::awaiting_key); }
+void SettingsPanelScript::BindPadClicked(int action) { await_binding(action, &PlayerSettings::awaiting_pad); }
 
 void SettingsPanelScript::ResetSettingsClicked() {
     play_click_sound(engine());
     settings().awaiting_key.reset();
+    settings().awaiting_pad.reset();
     settings().reset_to_defaults();
 }

@@ -2,12 +2,14 @@
 // Engine components that game code reads and writes: on-screen interface widgets, world text,
 // audio, animation flags, visuals, cameras and effects. They hold plain state; the window draws
 // and plays them, the headless runner only keeps them.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
+#include "platform/pointer_drag.h"
 #include "platform/scene_object.h"
 
 class Engine;
@@ -67,11 +69,22 @@ private:
     float fill_amount_ = 1.0f;
 };
 
-class UiSlider : public UiElement {
+class UiSlider : public UiElement, public PointerDrag {
 public:
     float value = 0.0f;
     float min_value = 0.0f;
     float max_value = 1.0f;
+    bool draggable = false;  // a mouse or finger drags its value; otherwise it only shows one
+    bool is_held = false;    // a pointer is dragging it now, so its owner reads the value rather than sets it
+
+    bool takes_drag() const override { return draggable; }
+    float grab_margin() const override { return 1.0f; }
+    // The value under the pointer, from the left end to the right.
+    void drag(Vec2 at, bool) override {
+        is_held = true;
+        value = min_value + std::clamp((at.x + 1.0f) * 0.5f, 0.0f, 1.0f) * (max_value - min_value);
+    }
+    void let_go() override { is_held = false; }
 };
 
 // A spot on the minimap: the map draws a dot of `colour` at its object's world x, z while the
@@ -108,6 +121,7 @@ public:
     std::vector<OpBinding> on_release;
     bool is_held = false;  // between press and release, for hold-to-drive buttons
     bool takes_focus_first = false;  // the keyboard focus starts here when its dialog comes up
+    bool answers_back = false;  // Escape and the gamepad's B press it while its dialog is in front
     // The one thing to do at a stop along the road: while the bus is driven, Enter presses it
     // wherever the focus is, so a driver need not Tab across the driving controls to reach it.
     bool answers_enter_while_driving = false;

@@ -18,6 +18,7 @@ constexpr SettingRow kSettingRows[] = {
     {"SettingsFpsCounter", 0, 0, 1},
     {"SettingsSpeedInMph", 0, 0, 1},
     {"SettingsSteerSensitivity", 100, 50, 150},
+    {"SettingsTouchWheel", 0, 0, 1},  // on touch screens: steering arrows (0) or a wheel (1)
 };
 static_assert(std::size(kSettingRows) == PlayerSettings::kSettings);
 
@@ -66,6 +67,7 @@ void PlayerSettings::load(SettingsStore& store) {
     // A stored set that a player could not have made (a fixed key, no key, two actions on one
     // key) is not repaired piece by piece: every key goes back to its default.
     if (keys_clash()) keys_ = default_keys();
+    pad.load(store);
 }
 
 bool PlayerSettings::keys_clash() const {
@@ -124,6 +126,7 @@ void PlayerSettings::reset_to_defaults() {
     keys_ = default_keys();
     for (int i = 0; i < kSettings; ++i) store_value(static_cast<Setting>(i));
     for (int i = 0; i < kActions; ++i) store_key_of(static_cast<Action>(i));
+    pad.reset_to_defaults();
 }
 
 std::string PlayerSettings::key_label(int key) {

@@ -1,6 +1,6 @@
 #pragma once
-// The player's own preferences: sound volumes, display, speed units, steering sensitivity and the
-// keyboard keys of every action. Each is kept in the settings store under a key of its own, read
+// The player's own preferences: sound volumes, display, speed units, steering sensitivity, the
+// touch steering and the keyboard keys and gamepad inputs (PadBindings) of every action. Each is kept in the settings store under a key of its own, read
 // once with its default when the engine opens the store; a stored value out of range is brought
 // back into it, and stored keys that clash with each other or with a fixed key fall back to the
 // defaults. Every change is written at once.
@@ -12,16 +12,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pad_bindings.h"
+
 class SettingsStore;
 
-enum class Setting { music_volume, effects_volume, quality, full_screen, fps_counter, speed_in_mph, steer_sensitivity, count };
+enum class Setting {
+    music_volume, effects_volume, quality, full_screen, fps_counter, speed_in_mph, steer_sensitivity, touch_wheel, count
+};
 enum class Action {
     drive_forward, drive_back, steer_left, steer_right, handbrake, reset, camera, light, pause, autopilot, screenshot, count
 };
 // `quality` values; `automatic` lets the renderer decide, as at first start.
 enum class QualitySetting { automatic = 0, low = 1, high = 2 };
 
-enum class BindResult { bound, taken, reserved };
+enum class BindResult { bound, taken, reserved, needs_button };
 
 class PlayerSettings {
 public:
@@ -48,8 +52,10 @@ public:
     BindResult bind(Action action, int key);
     static int default_key(Action action);
     static bool is_reserved_key(int key);
-    // Every key and setting back to its default, stored.
+    // Every key, gamepad input and setting back to its default, stored.
     void reset_to_defaults();
+
+    PadBindings pad;
 
     static std::string_view action_name(Action action);
     // "W", "Space", "F9", "Left Shift"; "Key 100" for one without a short name.
@@ -57,8 +63,10 @@ public:
     static std::string_view store_key(Setting setting);
     static std::string_view store_key(Action action);
 
-    // The action the settings panel is waiting to bind to the next key pressed, if any.
+    // The action the settings panel is waiting to bind to the next key pressed, or to the next
+    // gamepad button pressed (or stick or trigger pushed), if any.
     std::optional<Action> awaiting_key;
+    std::optional<Action> awaiting_pad;
 
 private:
     void store_value(Setting setting);

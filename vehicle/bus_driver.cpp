@@ -32,6 +32,7 @@ void BusDriver::describe(Kind<BusDriver>& kind) {
     kind.op("HandBrakePressed", &BusDriver::HandBrakePressed);
     kind.op("HandBrakeReleased", &BusDriver::HandBrakeReleased);
     kind.field("publishes_speed", &BusDriver::publishes_speed);
+    kind.field("wheel", &BusDriver::wheel).may_be_unset();  // a scene without touch steering
 }
 
 // A disabled driver, or one gone, leaves the controller's input as it was.
@@ -55,7 +56,9 @@ DriveInput BusDriver::chosen_input(const VehicleController& vehicle) const {
 DriveInput BusDriver::player_input() const {
     DriveInput input = engine().services().held_drive;
     input.throttle = std::clamp(input.throttle + float(accel_held_) - float(brake_held_), -1.0f, 1.0f);
-    input.steer = std::clamp(input.steer + float(right_held_) - float(left_held_), -1.0f, 1.0f);
+    const OnScreenWheel* touch_wheel = wheel.get();
+    const float wheel_steer = touch_wheel && touch_wheel->object().is_shown() ? touch_wheel->steer() : 0.0f;
+    input.steer = std::clamp(input.steer + float(right_held_) - float(left_held_) + wheel_steer, -1.0f, 1.0f);
     input.handbrake = input.handbrake || handbrake_held_;
     return input;
 }

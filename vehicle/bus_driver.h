@@ -3,8 +3,8 @@
 // controller's input source, so the controller pulls its DriveInput from it at the start of each
 // physics step, from the source the game has chosen:
 // the autopilot while it is on (the demo key or the runner's `autopilot on`), otherwise the
-// player's controls, the held on-screen pedal and steering buttons added to the keyboard, gamepad
-// or runner `drive` input. A bus that is not driven, or whose driver has stepped out, gets none;
+// player's controls, the held on-screen pedal and steering buttons (or the on-screen steering
+// wheel, while shown) added to the keyboard, gamepad or runner `drive` input. A bus that is not driven, or whose driver has stepped out, gets none;
 // once play is over (PlatformServices::play_over) the driven bus gets its brakes held.
 //
 // Held operations, bound by name to the on-screen buttons (press / release):
@@ -16,6 +16,7 @@
 // the engine hum (PlatformServices::driven_speed_mps).
 #include "platform/behaviour.h"
 #include "platform/services.h"
+#include "platform/steering_wheel.h"
 
 class VehicleController;
 
@@ -39,6 +40,7 @@ public:
     void HandBrakeReleased() { handbrake_held_ = false; }
 
     bool publishes_speed = true;  // the driven bus stores its speed for the gauge
+    Ref<OnScreenWheel> wheel;     // the touch screen's steering wheel, if the scene has one
 
 private:
     DriveInput chosen_input(const VehicleController& vehicle) const;

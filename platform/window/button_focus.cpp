@@ -146,6 +146,17 @@ void ButtonFocus::move(FocusMove move, const UiLayout& layout) {
     if (at) focused_ = stops[focus_target(stops, *at, move)].button;
 }
 
+bool ButtonFocus::press_back_button(const UiLayout& layout) {
+    for (const FocusStop& stop : focus_stops(engine_, layout, ads_)) {
+        SceneObject* object = stop.button.get();
+        const UiButton* button = object ? object->get<UiButton>() : nullptr;
+        if (!button || !button->answers_back) continue;
+        if (engine_.press_button(*object)) engine_.release_button(*object);
+        return true;
+    }
+    return false;
+}
+
 void ButtonFocus::activate(const UiLayout& layout) {
     const std::vector<FocusStop> stops = focus_stops(engine_, layout, ads_);
     const std::optional<size_t> at = current(stops);

@@ -56,6 +56,9 @@ public:
     // instead, unless a dialog offers one button only, which it presses at once, or the bus is
     // being driven, when it presses the button shown that answers Enter while driving, if any.
     void activate(const UiLayout& layout);
+    // Escape or B: presses the button that answers the back key (UiButton::answers_back) among
+    // those in front; false when there is none, and the back key is the game's.
+    bool press_back_button(const UiLayout& layout);
     // A pointer went down: the player is not using the keyboard for buttons now.
     void hide_ring() { ring_shown_ = false; }
     bool is_ring_shown() const { return ring_shown_; }

@@ -43,7 +43,25 @@ bool pad_move(Uint8 button, FocusMove& move) {
         default: return false;
     }
 }
+
+// How far one bound input is pressed or pushed, 0 to 1.
+float pad_input_value(SDL_GameController* pad, int input) {
+    if (!pad_input::is_axis(input)) return SDL_GameControllerGetButton(pad, SDL_GameControllerButton(input)) ? 1.0f : 0.0f;
+    const float value = stick(SDL_GameControllerGetAxis(pad, SDL_GameControllerAxis(pad_input::axis_of(input))));
+    return std::max(pad_input::is_positive(input) ? value : -value, 0.0f);
+}
 }  // namespace
+
+std::optional<Key> key_for_action(Action action) {
+    switch (action) {
+        case Action::reset: return Key::reset;
+        case Action::camera: return Key::camera;
+        case Action::light: return Key::police_light;
+        case Action::pause: return Key::pause;
+        case Action::handbrake: return Key::handbrake;
+        default: return std::nullopt;
+    }
+}
 
 bool key_for_scancode(const PlayerSettings& settings, SDL_Scancode scancode, Key& key) {
     if (scancode == SDL_SCANCODE_ESCAPE || scancode == SDL_SCANCODE_AC_BACK) {
@@ -51,15 +69,15 @@ bool key_for_scancode(const PlayerSettings& settings, SDL_Scancode scancode, Key
         return true;
     }
     const std::optional<Action> action = settings.action_for_key(scancode);
-    if (!action) return false;
-    switch (*action) {
-        case Action::reset: key = Key::reset; return true;
-        case Action::camera: key = Key::camera; return true;
-        case Action::light: key = Key::police_light; return true;
-        case Action::pause: key = Key::pause; return true;
-        case Action::handbrake: key = Key::handbrake; return true;
-        default: return false;
-    }
+    const std::optional<Key> found = action ? key_for_action(*action) : std::nullopt;
+    if (found) key = *found;
+    return found.has_value();
+}
+
+PadDrive held_pad_drive(const PadBindings& bindings, SDL_GameController* pad) {
+    auto held = [&](Action action) { return pad_input_value(pad, bindings.input_for(action)); };
+    return {held(Action::drive_forward) - held(Action::drive_back), held(Action::steer_right) - held(Action::steer_left),
+            held(Action::handbrake) > 0.5f};
 }
 
 InputRouter::InputRouter(Engine& engine, GameWindow& window, HouseAds* ads, ButtonFocus& focus,
@@ -132,6 +150,7 @@ void InputRouter::handle(const SDL_Event& event) {
             });
             break;
         case SDL_CONTROLLERBUTTONDOWN: handle_gamepad_button(event.cbutton); break;
+        case SDL_CONTROLLERAXISMOTION: handle_gamepad_axis(event.caxis); break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_WINDOWEVENT:
             if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) break;
@@ -147,24 +166,39 @@ void InputRouter::pointer_down(int64_t pointer, Vec2 at) {
     pointers_.down(pointer, at, window_.layout());
 }
 
+// Tells the player why a key or gamepad input was not bound; `holder` has it already, if anyone.
+void InputRouter::report_refused(BindResult result, const std::string& input_name, std::optional<Action> holder) {
+    PlatformServices& services = engine_.services();
+    if (result == BindResult::taken && holder)
+        services.post_notice(input_name + " is already " + std::string(PlayerSettings::action_name(*holder)));
+    else if (result == BindResult::reserved)
+        services.post_notice(input_name + " is kept for the menus");
+    else if (result == BindResult::needs_button)
+        services.post_notice(input_name + " only drives and steers: press a button");
+}
+
 // The settings panel asked for a key: Escape gives up, a key another action has or the menus
 // need is refused with a notice, anything else is bound.
 void InputRouter::bind_awaited_key(SDL_Scancode code) {
     PlayerSettings& settings = engine_.services().settings;
     const Action action = *std::exchange(settings.awaiting_key, std::nullopt);
     if (code == SDL_SCANCODE_ESCAPE) return;
-    const BindResult result = settings.bind(action, code);
-    const std::string key_name = PlayerSettings::key_label(code);
-    if (result == BindResult::taken)
-        engine_.services().post_notice(key_name + " is already " + std::string(PlayerSettings::action_name(*settings.action_for_key(code))));
-    else if (result == BindResult::reserved)
-        engine_.services().post_notice(key_name + " is kept for the menus");
+    report_refused(settings.bind(action, code), PlayerSettings::key_label(code), settings.action_for_key(code));
+}
+
+// The same for a gamepad input: B gives up.
+void InputRouter::bind_awaited_pad(int input) {
+    PlayerSettings& settings = engine_.services().settings;
+    const Action action = *std::exchange(settings.awaiting_pad, std::nullopt);
+    if (input == pad_input::kB) return;
+    report_refused(settings.pad.bind(action, input), PadBindings::label(input), settings.pad.action_for(input));
 }
 
 void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     PlayerSettings& settings = engine_.services().settings;
     if (settings.awaiting_key && !key.repeat) return bind_awaited_key(code);
+    if (settings.awaiting_pad && code == SDL_SCANCODE_ESCAPE) return settings.awaiting_pad.reset();
     if (code == SDL_SCANCODE_F11 && !key.repeat) return settings.step(Setting::full_screen, 1);
     if (code == SDL_SCANCODE_F8 && !key.repeat) {
         const bool low = window_.quality() == RenderQuality::low;
@@ -173,19 +207,30 @@ void InputRouter::handle_key(const SDL_KeyboardEvent& key) {
         return;
     }
     const std::optional<Action> action = settings.action_for_key(code);
-    if (action == Action::screenshot && !key.repeat) {
+    if (action == Action::screenshot && !key.repeat) return act(*action);
+    if (handle_focus_key(key) || key.repeat) return;
+    if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) return back();
+    if (action) act(*action);
+}
+
+// A one-press action from a key or a gamepad button. While an advert covers the screen only a
+// screenshot goes through.
+void InputRouter::act(Action action) {
+    if (action == Action::screenshot) {
         screenshot_requested_ = true;
         return;
     }
-    if (handle_focus_key(key) || key.repeat) return;
-    Key game_key;
-    const bool is_game_key = key_for_scancode(settings, code, game_key);
-    if (advert_covers()) {
-        if (is_game_key && game_key == Key::escape) ads_->back();
-        return;
-    }
+    if (advert_covers()) return;
     if (action == Action::autopilot) return demo_autopilot_.toggle(engine_.services(), engine_.scene_name());
-    if (is_game_key) engine_.services().press_key(game_key);
+    if (const std::optional<Key> key = key_for_action(action)) engine_.services().press_key(*key);
+}
+
+// Escape or B: the advert's close, else the Back button of the dialog in front, else the game's
+// back key.
+void InputRouter::back() {
+    if (advert_covers()) return ads_->back();
+    if (focus_.press_back_button(window_.layout())) return;
+    engine_.services().press_key(Key::escape);
 }
 
 // Held Tab or arrow keys repeat their move; Enter presses once per stroke.
@@ -207,24 +252,22 @@ bool InputRouter::handle_focus_key(const SDL_KeyboardEvent& key) {
     }
 }
 
+// In menus A presses and the d-pad moves the focus whatever they are bound to; B is always back.
 void InputRouter::handle_gamepad_button(const SDL_ControllerButtonEvent& button) {
+    PlayerSettings& settings = engine_.services().settings;
+    if (settings.awaiting_pad) return bind_awaited_pad(button.button);
     FocusMove move;
     if (arrows_move_focus_ && button.button == SDL_CONTROLLER_BUTTON_A) return focus_.activate(window_.layout());
     if (arrows_move_focus_ && pad_move(button.button, move)) return focus_.move(move, window_.layout());
-    Key key;
-    switch (button.button) {
-        case SDL_CONTROLLER_BUTTON_B: key = Key::escape; break;
-        case SDL_CONTROLLER_BUTTON_Y: key = Key::camera; break;
-        case SDL_CONTROLLER_BUTTON_X: key = Key::reset; break;
-        case SDL_CONTROLLER_BUTTON_START: key = Key::pause; break;
-        case SDL_CONTROLLER_BUTTON_A: key = Key::handbrake; break;
-        default: return;
-    }
-    if (advert_covers()) {
-        if (key == Key::escape) ads_->back();
-        return;
-    }
-    engine_.services().press_key(key);
+    if (button.button == SDL_CONTROLLER_BUTTON_B) return back();
+    if (const std::optional<Action> action = settings.pad.action_for(button.button)) act(*action);
+}
+
+// A stick or trigger pushed well past the dead zone is what the settings panel waits for.
+void InputRouter::handle_gamepad_axis(const SDL_ControllerAxisEvent& axis) {
+    constexpr int kBindPush = 20000;
+    if (!engine_.services().settings.awaiting_pad || std::abs(int(axis.value)) < kBindPush) return;
+    bind_awaited_pad(pad_input::axis(axis.axis, axis.value > 0));
 }
 
 void InputRouter::release_all() {
@@ -263,12 +306,11 @@ void InputRouter::update_held_drive() {
         drive.steer = key_steer_;
         drive.handbrake = keys.handbrake;
         for (SDL_GameController* pad : gamepads_) {
-            const float stick_steer = std::clamp(stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)) * sensitivity, -1.0f, 1.0f);
-            drive.steer = stronger(drive.steer, stick_steer);
-            const float triggers = float(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) -
-                                         SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / 32767.0f;
-            drive.throttle = stronger(drive.throttle, std::clamp(triggers, -1.0f, 1.0f));
-            drive.handbrake = drive.handbrake || (driving && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A));
+            const PadDrive held = held_pad_drive(settings.pad, pad);
+            drive.steer = stronger(drive.steer, std::clamp(held.steer * sensitivity, -1.0f, 1.0f));
+            drive.throttle = stronger(drive.throttle, held.throttle);
+            // In menus the hand brake's button (A unless rebound) presses the focused button.
+            drive.handbrake = drive.handbrake || (driving && held.handbrake);
         }
     }
     const bool in_use = drive.throttle != 0.0f || drive.steer != 0.0f || drive.handbrake;

@@ -1,13 +1,18 @@
 #pragma once
 // Turns SDL events into the game's input: mouse and fingers press buttons (see PointerPresses);
 // Tab, Enter and, while no bus is being driven, the arrow keys, the gamepad's d-pad and A move and
-// press the button focus (see ButtonFocus); other keys and gamepad buttons become the frame's key
-// presses; the held keys, the stick and the triggers become the held driving input. While an
+// press the button focus (see ButtonFocus); Escape and the gamepad's B press the Back button of
+// the dialog in front, if it has one, and are the back key otherwise; other keys and gamepad
+// buttons become the frame's key presses as the player has bound them (PlayerSettings); the held
+// keys and the bound gamepad inputs (the sticks and triggers unless rebound) become the held
+// driving input. While an
 // advert covers the screen it gets every press and the game gets none.
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/services.h"
@@ -37,10 +42,15 @@ private:
     void handle(const SDL_Event& event);
     void handle_key(const SDL_KeyboardEvent& key);
     void bind_awaited_key(SDL_Scancode code);
+    void bind_awaited_pad(int input);
+    void report_refused(BindResult result, const std::string& input_name, std::optional<Action> holder);
+    void act(Action action);
+    void back();
     // Tab, Enter and (when `arrows_move_focus_`) the arrows; true when the key went to the focus.
     bool handle_focus_key(const SDL_KeyboardEvent& key);
     void pointer_down(int64_t pointer, Vec2 at);
     void handle_gamepad_button(const SDL_ControllerButtonEvent& button);
+    void handle_gamepad_axis(const SDL_ControllerAxisEvent& axis);
     void release_all();
     void update_held_drive();
     void open_gamepad(int device_index);
@@ -64,6 +74,19 @@ private:
 // The engine key for a key on the keyboard (as the player has bound them) or a phone's back key,
 // if it is one the game uses.
 bool key_for_scancode(const PlayerSettings& settings, SDL_Scancode scancode, Key& key);
+
+// The engine key of a one-press action, if it has one (the autopilot and screenshot are the
+// window's own).
+std::optional<Key> key_for_action(Action action);
+
+// What one gamepad's bound inputs ask of the bus: each input 0 to 1 (a stick or trigger past its
+// dead zone, a button pressed or not), steering before the sensitivity.
+struct PadDrive {
+    float throttle = 0.0f;
+    float steer = 0.0f;
+    bool handbrake = false;
+};
+PadDrive held_pad_drive(const PadBindings& bindings, SDL_GameController* pad);
 
 // What the held keys ask of the bus: the bound keys always, the arrows too when `arrows_drive`.
 // `keys` is indexed by scancode, as the window library's keyboard state.

@@ -2,8 +2,9 @@
 // Presses from the mouse and from each finger on a touch screen. A pointer that goes down on a
 // button presses it and releases that same button when it lifts, wherever it has moved, so
 // several fingers can hold several buttons (steer and throttle) at once. A pointer that goes down
-// on a shown on-screen joystick instead (and on no button) works that stick until it lifts. An
-// advert that is up takes the press first.
+// on a widget worked by dragging (PointerDrag: a slider, the steering wheel) drags it until it
+// lifts, unless a button is drawn over it there; one that goes down on a shown on-screen joystick
+// (and on no button) works that stick until it lifts. An advert that is up takes the press first.
 #include <cstdint>
 #include <map>
 
@@ -33,7 +34,10 @@ private:
     Engine& engine_;
     HouseAds* ads_;
     bool grab_joystick(int64_t pointer, Vec2 at, const UiLayout& layout);
+    bool grab_drag(int64_t pointer, Vec2 at, const UiLayout& layout);
+    void drag(int64_t pointer, Vec2 at, const UiLayout& layout, bool first);
 
     std::map<int64_t, Ref<>> held_;  // pointer -> the button it pressed
     std::map<int64_t, Ref<OnScreenJoystick>> sticks_;  // pointer -> the joystick it works
+    std::map<int64_t, Ref<>> drags_;  // pointer -> the object of the widget it drags
 };

@@ -125,6 +125,7 @@ WindowedGame::~WindowedGame() = default;
 
 Engine& WindowedGame::engine() { return *parts_->engine; }
 ButtonFocus& WindowedGame::focus() { return *parts_->focus; }
+UiLayout WindowedGame::layout() const { return parts_->window->layout(); }
 RenderQuality WindowedGame::quality() const { return parts_->window->quality(); }
 
 ShadowRedraws WindowedGame::shadow_redraws() const { return parts_->window->shadow_redraws(); }

@@ -13,6 +13,7 @@
 #include "platform/window/png_writer.h"
 #include "platform/window/render_quality.h"
 #include "platform/window/renderer.h"
+#include "platform/window/ui_layout.h"
 
 class ButtonFocus;
 class Engine;
@@ -68,6 +69,8 @@ public:
     void finish_drawing();
     Engine& engine();
     ButtonFocus& focus();
+    // Where the window lays out the interface now (its size and the advert banner's).
+    UiLayout layout() const;
     RenderQuality quality() const;
     ShadowRedraws shadow_redraws() const;
 

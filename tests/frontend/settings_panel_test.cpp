@@ -16,6 +16,7 @@
 
 namespace {
 constexpr int kKeyI = 12;  // the keyboard's I
+constexpr int kPaddle1 = 16;  // a gamepad's first paddle, bound to nothing at first
 
 void press(Engine& engine, const std::string& name, int times = 1) {
     for (int i = 0; i < times; ++i) {
@@ -61,6 +62,7 @@ TEST(SettingsPanel, EverySettingMadeOnThePanelSurvivesARestart) {
         {"FPS counter Lower", 1, Setting::fps_counter, 1, "On"},  // a switch goes round either way
         {"Speed units Raise", 1, Setting::speed_in_mph, 1, "mph"},
         {"Steering Raise", 7, Setting::steer_sensitivity, 150, "150 %"},  // clamped at the top
+        {"Touch steering Raise", 1, Setting::touch_wheel, 1, "Wheel"},
     };
     TempDir dir;
     const std::string store = dir.file("settings.db");
@@ -72,10 +74,15 @@ TEST(SettingsPanel, EverySettingMadeOnThePanelSurvivesARestart) {
         PlayerSettings& settings = engine.services().settings;
         ASSERT_EQ(settings.awaiting_key, Action::drive_forward) << "the key button waits for a key";
         ASSERT_EQ(settings.bind(*settings.awaiting_key, kKeyI), BindResult::bound);
+        press(engine, "Pad Camera");
+        ASSERT_EQ(settings.awaiting_pad, Action::camera) << "the gamepad button waits for a gamepad input";
+        ASSERT_FALSE(settings.awaiting_key);
+        ASSERT_EQ(settings.pad.bind(*settings.awaiting_pad, kPaddle1), BindResult::bound);
     }
     Engine engine{EngineOptions{store, nullptr}};
     for (const PanelCase& c : cases) EXPECT_EQ(engine.services().settings.get(c.setting), c.expected) << c.button;
     EXPECT_EQ(engine.services().settings.key_for(Action::drive_forward), kKeyI);
+    EXPECT_EQ(engine.services().settings.pad.input_for(Action::camera), kPaddle1);
     open_menu_panel(engine);
     for (const PanelCase& c : cases) {
         const std::string row = std::string(c.button).substr(0, std::string(c.button).rfind(' '));
@@ -83,11 +90,14 @@ TEST(SettingsPanel, EverySettingMadeOnThePanelSurvivesARestart) {
     }
     EXPECT_EQ(label_of(engine, "Key Drive forward"), "I");
     EXPECT_EQ(label_of(engine, "Key Steer left"), "A");
+    EXPECT_EQ(label_of(engine, "Pad Camera"), "Paddle 1");
 
     press(engine, "Settings Defaults");
     EXPECT_EQ(text_of(engine, "Music Value"), "80 %");
     EXPECT_EQ(label_of(engine, "Key Drive forward"), "W");
+    EXPECT_EQ(label_of(engine, "Pad Camera"), "Y");
     SettingsStore reread(store);
+    EXPECT_EQ(reread.get_int(PadBindings::store_key(Action::camera), -1), pad_input::kY);
     EXPECT_EQ(reread.get_int(PlayerSettings::store_key(Action::drive_forward), -1), PlayerSettings::default_key(Action::drive_forward))
         << "the defaults are stored too";
 }
@@ -100,6 +110,10 @@ TEST(SettingsPanel, BackClosesThePanelAndTheMenuButtonsStay) {
     EXPECT_EQ(engine.find_by_name_quiet("Settings Panel"), nullptr);
     EXPECT_NE(engine.find_by_name_quiet("Play"), nullptr);
     EXPECT_FALSE(engine.services().settings.awaiting_key) << "closing gives up waiting for a key";
+    press(engine, "Settings");
+    press(engine, "Pad Camera");
+    press(engine, "Settings Back");
+    EXPECT_FALSE(engine.services().settings.awaiting_pad) << "and for a gamepad input";
 }
 
 struct HostileCase {
@@ -120,6 +134,8 @@ TEST(SettingsPanel, HostileStoredSettingsAreBroughtIntoRange) {
         {"SettingsSpeedInMph", 99, Setting::speed_in_mph, 1},
         {"SettingsSteerSensitivity", 0, Setting::steer_sensitivity, 50},
         {"SettingsSteerSensitivity", 2147483647, Setting::steer_sensitivity, 150},
+        {"SettingsTouchWheel", 5, Setting::touch_wheel, 1},
+        {"SettingsTouchWheel", -5, Setting::touch_wheel, 0},
     };
     for (const HostileCase& c : cases) {
         TempDir dir;
@@ -151,6 +167,73 @@ TEST(SettingsPanel, HostileStoredKeysFallBackToTheDefaults) {
         for (int i = 0; i < PlayerSettings::kActions; ++i)
             EXPECT_EQ(engine.services().settings.key_for(Action(i)), PlayerSettings::default_key(Action(i))) << key << " = " << stored;
     }
+}
+
+// Gamepad inputs a player could not have bound: all of them go back to the defaults too.
+TEST(SettingsPanel, HostileStoredGamepadInputsFallBackToTheDefaults) {
+    using namespace pad_input;
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"SettingsPadSteerLeft", kA},                           // the hand brake's
+        {"SettingsPadPause", kB},                               // back
+        {"SettingsPadReset", kDpadDown},                        // moves the focus
+        {"SettingsPadLight", kGuide},
+        {"SettingsPadCamera", axis(kRightX, true)},             // a stick cannot be pressed once
+        {"SettingsPadDriveForward", axis(kLeftTrigger, false)}, // a trigger never moves that way
+        {"SettingsPadHandBrake", kButtons},                     // past the buttons, short of the axes
+        {"SettingsPadScreenshot", axis(kAxes, false)},          // past the axes
+        {"SettingsPadAutopilot", -1},
+    };
+    for (const auto& [key, stored] : cases) {
+        TempDir dir;
+        {
+            SettingsStore store(dir.file("s.db"));
+            store.set_int("SettingsPadDriveBack", axis(kRightY, true));  // a good rebinding beside the bad one
+            store.set_int(key, stored);
+        }
+        Engine engine{EngineOptions{dir.file("s.db"), nullptr}};
+        for (int i = 0; i < PlayerSettings::kActions; ++i)
+            EXPECT_EQ(engine.services().settings.pad.input_for(Action(i)), PadBindings::default_input(Action(i))) << key << " = " << stored;
+    }
+}
+
+TEST(SettingsPanel, AGamepadInputAnotherActionHasOrTheMenusNeedIsRefused) {
+    using namespace pad_input;
+    struct BindCase {
+        Action action;
+        int input;
+        BindResult result;
+        int input_after;
+    };
+    const std::vector<BindCase> cases = {
+        {Action::steer_left, kA, BindResult::taken, axis(kLeftX, false)},            // the hand brake has A
+        {Action::camera, kB, BindResult::reserved, kY},                              // back
+        {Action::camera, kDpadUp, BindResult::reserved, kY},                         // moves the focus
+        {Action::reset, axis(kLeftTrigger, false), BindResult::reserved, kX},        // no such push
+        {Action::pause, axis(kRightX, true), BindResult::needs_button, kStart},      // one press, not a push
+        {Action::drive_forward, axis(kRightY, false), BindResult::bound, axis(kRightY, false)},
+        {Action::handbrake, axis(kRightTrigger, true), BindResult::bound, axis(kRightTrigger, true)},  // freed just now
+        {Action::drive_back, kA, BindResult::bound, kA},                             // freed by the hand brake
+        {Action::steer_right, kPaddle1, BindResult::bound, kPaddle1},                // a button steers too
+    };
+    Engine engine;
+    PadBindings& pad = engine.services().settings.pad;
+    for (const BindCase& c : cases) {
+        EXPECT_EQ(pad.bind(c.action, c.input), c.result) << PlayerSettings::action_name(c.action) << " to " << c.input;
+        EXPECT_EQ(pad.input_for(c.action), c.input_after) << PlayerSettings::action_name(c.action);
+    }
+    EXPECT_EQ(engine.store().get_int("SettingsPadDriveBack", -1), kA);
+    engine.services().settings.reset_to_defaults();
+    for (int i = 0; i < PlayerSettings::kActions; ++i) EXPECT_EQ(pad.input_for(Action(i)), PadBindings::default_input(Action(i)));
+}
+
+TEST(SettingsPanel, GamepadInputsAreNamedAsOnThePad) {
+    using namespace pad_input;
+    const std::vector<std::pair<int, std::string>> cases = {
+        {kA, "A"}, {kRightShoulder, "RB"}, {kDpadLeft, "D-pad left"}, {20, "Touchpad"},
+        {axis(kLeftY, false), "Left stick up"}, {axis(kRightX, true), "Right stick right"},
+        {axis(kRightTrigger, true), "Right trigger"}, {axis(kLeftTrigger, false), "Input 40"}, {kButtons, "Input 21"},
+    };
+    for (const auto& [input, label] : cases) EXPECT_EQ(PadBindings::label(input), label) << input;
 }
 
 TEST(SettingsPanel, AKeyAnotherActionHasOrTheMenusNeedIsRefused) {

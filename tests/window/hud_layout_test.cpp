@@ -2,7 +2,8 @@
 // autopilot plays it from the objective to the end, with and without the advert banner: no two
 // widgets of the running level (the window's autopilot badge among them) cover each other at any
 // moment (a dialog covers the level on purpose, so what lies under a dialog is left out), no speed
-// gauge stays up while walking, and the checklist ticks each step off in order.
+// gauge stays up while walking, and the checklist ticks each step off in order. The touch
+// steering wheel, when chosen, covers nothing either.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,17 +11,18 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "flow/level_checklist_script.h"
 #include "flow/level_table.h"
 #include "platform/window/ui_draw.h"
 #include "platform/window/ui_layout.h"
 #include "tests/flow/level1_fixture.h"
+#include "tests/window/inked_layout.h"
 
 namespace {
 constexpr float kBanner_px = 56.0f;
 constexpr int kDialogLayer = 9;  // dialogs, their dimming and their press blockers
-constexpr float kGlyphWidth = 0.56f;  // of the font size, a little over the typeface's average
 
 // The object carrying the outermost element that `element` is part of: a panel and what is drawn
 // on it are one widget, a lone text or button is its own.
@@ -37,36 +39,6 @@ int layer_of(const UiElement& element) {
         for (const auto& component : at->components())
             if (auto* e = dynamic_cast<const UiElement*>(component.get()); e && e->layer != 0) return e->layer;
     return 0;
-}
-
-// Where a text's letters land (wrapped to its rect's width as the window wraps it), not its whole
-// rect; nothing for an empty text.
-std::optional<ScreenRect> inked_rect(const UiElement& element, const UiLayout& layout) {
-    const ScreenRect rect = layout.place(element.rect);
-    const auto* text = dynamic_cast<const UiText*>(&element);
-    if (!text) return rect;
-    if (text->text.find_first_not_of(" \n") == std::string::npos) return std::nullopt;
-    size_t longest = 0, lines = 0;
-    for (size_t start = 0; start <= text->text.size(); ++lines) {
-        const size_t end = std::min(text->text.find('\n', start), text->text.size());
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    const float font = layout.px(text->font_px);
-    const float one_line = float(longest) * font * kGlyphWidth;
-    const float width = std::min(one_line, rect.size().x);
-    const float height = float(lines) * std::ceil(one_line / std::max(rect.size().x, 1.0f)) * font * 1.12f;
-    const float left = text->align == TextAlign::left    ? rect.min.x
-                       : text->align == TextAlign::right ? rect.max.x - width
-                                                         : rect.centre().x - width * 0.5f;
-    const float middle = rect.centre().y;
-    return ScreenRect{{left, middle - height * 0.5f}, {left + width, middle + height * 0.5f}};
-}
-
-bool overlap(const ScreenRect& a, const ScreenRect& b) {
-    constexpr float kTouch_px = 1.0f;  // edges that meet do not cover each other
-    return a.min.x + kTouch_px < b.max.x && b.min.x + kTouch_px < a.max.x && a.min.y + kTouch_px < b.max.y &&
-           b.min.y + kTouch_px < a.max.y;
 }
 
 struct Placed {
@@ -92,7 +64,8 @@ std::vector<Placed> hud_widgets(const Engine& engine, const UiLayout& layout) {
     return placed;
 }
 
-class HudLayout : public Level1Test, public ::testing::WithParamInterface<int> {
+// A shipped level, with the steering arrows or the touch steering wheel.
+class HudLayout : public Level1Test, public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
     // "A / B" for each pair of widgets that cover each other now.
     // With the banner over the top and without it (an advert that failed to load).
@@ -109,7 +82,8 @@ protected:
 };
 
 TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
-    const int level = GetParam();
+    const auto [level, wheel] = GetParam();
+    engine.services().settings.set(Setting::touch_wheel, wheel ? 1 : 0);
     start_level(level);
     std::set<std::string> overlaps;
     note_overlaps(overlaps);  // the objective dialog is a dialog: only what is not under it counts
@@ -126,13 +100,16 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     };
     const int samples = static_cast<int>(level_table()[level].level_time_s * 8.0f) + 40;
     int sample = 0;
+    bool saw_the_wheel = false;
     for (; sample < samples && !level_over(); ++sample) {
         step_frames(engine, 8, kDt_s);
         note_overlaps(overlaps);
         if (is_shown("WalkJoystick") && is_shown("SpeedGauge")) overlaps.insert("the speed gauge while walking");
+        saw_the_wheel = saw_the_wheel || is_shown("SteeringWheel");
         note_done(sample);
     }
     for (const std::string& pair : overlaps) ADD_FAILURE() << "covered: " << pair;
+    EXPECT_EQ(saw_the_wheel, wheel) << "the chosen steering is the one shown";
     ASSERT_TRUE(level_over()) << "the autopilot finishes the level";
     step_frames(engine, 2, kDt_s);  // the checklist sees the complete dialog on the next frame
     note_done(sample);
@@ -146,6 +123,8 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, HudLayout, ::testing::Range(0, 10),
-                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, HudLayout, ::testing::Combine(::testing::Range(0, 10), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param) + 1) + (std::get<1>(info.param) ? "Wheel" : "");
+                         });
 }  // namespace

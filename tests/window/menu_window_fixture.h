@@ -1,9 +1,13 @@
 #pragma once
-// A small off-screen window on the main menu, and keys put into its event queue as the keyboard
-// would (nullptr without a display).
+// A small off-screen window on the main menu, keys put into its event queue as the keyboard
+// would (nullptr without a display), and a button pressed by name as a pointer would.
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include "tests/support/test_support.h"
 
 #include "game/game_keys.h"
 #include "platform/window/window_app.h"
@@ -24,4 +28,13 @@ inline std::unique_ptr<WindowedGame> open_menu_window() {
     options.height = 360;
     options.first_scene = scenes::kMainMenu1;
     return WindowedGame::open(options, WindowedGame::Mode::off_screen);
+}
+
+// Presses and releases the named button, then steps one frame.
+inline void press(Engine& engine, const std::string& name) {
+    SceneObject* button = engine.find_by_name(name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(engine.press_button(*button)) << name;
+    engine.release_button(*button);
+    step_frames(engine, 1);
 }

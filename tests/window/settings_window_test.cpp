@@ -25,19 +25,13 @@
 #include "platform/window/input.h"
 #include "platform/window/window_app.h"
 #include "tests/support/test_support.h"
+#include "tests/window/flat_ground_drive.h"
 #include "tests/window/house_ads_fixture.h"
+#include "tests/window/inked_layout.h"
 #include "tests/window/menu_window_fixture.h"
 
 namespace {
-constexpr int kPanelButtons = 2 * PlayerSettings::kSettings + PlayerSettings::kActions + 2;
-
-void press(Engine& engine, const std::string& name) {
-    SceneObject* button = engine.find_by_name(name);
-    ASSERT_NE(button, nullptr) << name;
-    ASSERT_TRUE(engine.press_button(*button)) << name;
-    engine.release_button(*button);
-    step_frames(engine, 1);
-}
+constexpr int kPanelButtons = 2 * PlayerSettings::kSettings + 2 * PlayerSettings::kActions + 2;  // with a key and a pad button per action
 
 bool is_inside(const ScreenRect& rect, const UiLayout& layout) {
     const float top = layout.px(HouseAds::kBannerHeight_px);
@@ -95,7 +89,24 @@ TEST_P(SettingsPanelOnScreen, LiesBelowTheBannerAndTabReachesEveryButtonOfItAndN
         focus.move(FocusMove::next, layout);
     }
     EXPECT_EQ(int(reached.size()), kPanelButtons);
-    EXPECT_TRUE(reached.count("Key Screenshot") && reached.count("Settings Back") && reached.count("Music Lower"));
+    EXPECT_TRUE(reached.count("Key Screenshot") && reached.count("Pad Screenshot") && reached.count("Settings Back") && reached.count("Music Lower"));
+}
+
+// Texts by their letters, so a label may run short of its rect's end beside a button.
+TEST_P(SettingsPanelOnScreen, NoTwoOfItsWidgetsCoverEachOther) {
+    const SceneObject* panel = engine.find_by_name_quiet("Settings Panel");
+    ASSERT_NE(panel, nullptr);
+    const std::string backing[] = {"Settings Panel Backdrop", "Settings Panel Blocker", "Settings Panel Panel"};
+    std::vector<std::pair<std::string, ScreenRect>> placed;
+    for (const SceneObject* part : panel->children()) {
+        const UiElement* element = part->get<UiElement>();
+        if (!element || std::find(std::begin(backing), std::end(backing), part->name()) != std::end(backing)) continue;
+        if (const std::optional<ScreenRect> rect = inked_rect(*element, layout)) placed.emplace_back(part->name(), *rect);
+    }
+    ASSERT_GT(placed.size(), size_t(kPanelButtons));
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(overlap(placed[i].second, placed[j].second)) << placed[i].first << " / " << placed[j].first;
 }
 
 TEST_P(SettingsPanelOnScreen, EnterOnAFocusedButtonWorksIt) {
@@ -172,6 +183,10 @@ TEST_F(SettingsKeys, TheNextKeyPressedIsBoundAndATakenOneIsRefused) {
     press(game->engine(), "Key Pause");
     key(SDL_SCANCODE_TAB);
     EXPECT_EQ(settings().key_for(Action::pause), SDL_SCANCODE_P) << "Tab is kept for the menus";
+
+    key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(game->engine().find_by_name_quiet("Settings Panel")) << "Escape closes the panel";
+    EXPECT_EQ(game->engine().find_by_name_quiet("Exit Dialog"), nullptr) << "and only that";
 }
 
 // The bottom-right corner, where the counter is drawn, with the counter on and off.
@@ -216,18 +231,12 @@ TEST_F(SettingsKeys, F8AndF11AndThePanelStayInStep) {
 float speed_after_holding(SDL_Scancode held, Action rebound, SDL_Scancode to) {
     Engine engine;
     EXPECT_EQ(engine.services().settings.bind(rebound, to), BindResult::bound);
-    SceneObject& ground = engine.create("Ground");
-    ground.set_position({0.0f, -0.5f, 0.0f});
-    ground.add<Collider>().size = {400.0f, 1.0f, 400.0f};
-    SceneObject& bus = build_driveable_bus(engine, nullptr, 1);
     std::vector<Uint8> keys(SDL_NUM_SCANCODES, 0);
     keys[held] = 1;
-    for (int frame = 0; frame < 120; ++frame) {
+    return speed_after_driving(engine, [&] {
         const KeyDrive drive = held_keys_drive(engine.services().settings, keys.data(), true);
-        engine.services().held_drive = {drive.throttle, drive.wanted_steer, drive.handbrake};
-        engine.step(1.0f / 60.0f);
-    }
-    return bus.get<VehicleController>()->forward_speed_mps();
+        return DriveInput{drive.throttle, drive.wanted_steer, drive.handbrake};
+    });
 }
 
 TEST(SettingsKeysDrive, AReboundKeyDrivesTheBusAndTheOldKeyNoLongerDoes) {
