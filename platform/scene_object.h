@@ -142,7 +142,7 @@ public:
     // Local placement, relative to the parent.
     const Placement& local() const { return local_; }
     void set_local_position(Vec3 position);
-    void set_local_rotation(Quat rotation);
+    void set_local_rotation(const Quat& rotation);
     void set_local_euler_deg(Vec3 euler_deg) { set_local_rotation(quat_from_euler_deg(euler_deg)); }
     void set_local_scale(Vec3 scale);
     Vec3 local_position() const { return local_.position; }
@@ -156,13 +156,13 @@ public:
     Vec3 euler_deg() const { return euler_deg_from_quat(rotation()); }
     Vec3 lossy_scale() const;
     void set_position(Vec3 world_position);
-    void set_rotation(Quat world_rotation);
+    void set_rotation(const Quat& world_rotation);
     void set_euler_deg(Vec3 euler_deg) { set_rotation(quat_from_euler_deg(euler_deg)); }
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
-    Vec3 transform_point(Vec3 local_point) const;
-    Vec3 inverse_transform_point(Vec3 world_point) const;
+    Vec3 transform_point(const Vec3& local_point) const;
+    Vec3 inverse_transform_point(const Vec3& world_point) const;
     glm::mat4 world_matrix() const;
     // Bumped on every placement change of this object or an ancestor; lets caches notice moves.
     uint64_t placement_version() const;
