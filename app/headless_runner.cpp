@@ -18,6 +18,7 @@
 #include "app/script_lines.h"
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/input_recorder.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/window/ui_layout.h"
@@ -135,6 +136,7 @@ public:
         if (options.on_engine_ready) options.on_engine_ready(engine_);
     }
     ~Runner() {
+        if (options_.before_close) options_.before_close(engine_);
         std::cout.flush();
         set_debug_sink(std::move(previous_sink_));
     }
@@ -166,6 +168,7 @@ private:
     void print(const Line& line);
 
     void ensure_started();
+    void not_input(const std::string& what);
     void advance_frames(long count);
     void step();
     void advance_until(const std::function<bool()>& done, float limit_s, const std::string& what);
@@ -191,6 +194,7 @@ void Runner::ensure_started() {
     if (started_) return;
     started_ = true;
     engine_.load_scene_now(options_.first_scene);
+    if (options_.after_frame) options_.after_frame(engine_);
 }
 
 void Runner::advance_frames(long count) {
@@ -202,6 +206,12 @@ void Runner::step() {
     check_stop();
     if (options_.frame_budget > 0 && ++frames_run_ > options_.frame_budget) throw ScriptError{"the run's frame budget is spent"};
     engine_.step(options_.dt_s);
+    if (options_.after_frame) options_.after_frame(engine_);
+}
+
+// A line that changes the game other than through its input cannot be recorded.
+void Runner::not_input(const std::string& what) {
+    if (InputRecorder* recorder = engine_.input_recorder()) recorder->give_up("the script's " + what + " is not input");
 }
 
 void Runner::advance_until(const std::function<bool()>& done, float limit_s, const std::string& what) {
@@ -228,6 +238,7 @@ void Runner::call(const std::vector<std::string>& words) {
     if (!op) throw ScriptError{class_name + " has no operation " + quote_if_needed(op_name)};
     const int argument = words.size() == 3 ? parse_int_or_throw(words[2], "usage: call Class.Operation [INT]") : 0;
     ensure_started();
+    not_input("\"call\" line");
     Behaviour* target = engine_.find_first_of_kind(class_name);
     if (!target) throw ScriptError{"no shown object carries " + class_name};
     op->run(*target, argument);
@@ -408,11 +419,13 @@ void Runner::key(const Line& line) {
 
 void Runner::set_int(const Line& line) {
     if (line.words.size() != 3) throw ScriptError{"usage: set-int KEY V"};
+    not_input("store write");
     engine_.store().set_int(line.words[1], parse_int_or_throw(line.words[2], "usage: set-int KEY V"));
 }
 
 void Runner::set_float(const Line& line) {
     if (line.words.size() != 3) throw ScriptError{"usage: set-float KEY V"};
+    not_input("store write");
     engine_.store().set_float(line.words[1], parse_float_or_throw(line.words[2], "usage: set-float KEY V"));
 }
 

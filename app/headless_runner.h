@@ -14,6 +14,10 @@ struct RunnerOptions {
     std::string first_scene = "Splash";
     // Called once the engine exists, before the script's first line (a level file's store setup).
     std::function<void(Engine&)> on_engine_ready;
+    // Called once the first scene is built and after every frame (the run's recorder).
+    std::function<void(Engine&)> after_frame;
+    // Called before the engine closes.
+    std::function<void(Engine&)> before_close;
     long frame_budget = 0;  // frames the whole run may step, 0 for no limit (fuzzing sets one)
 };
 

@@ -13,14 +13,18 @@
 #include "app/headless_runner.h"
 #include "app/level_commands.h"
 #include "app/number_text.h"
+#include "app/replay_run.h"
+#include "app/run_recorder.h"
 #include "content/house_promotions.h"
 #include "flow/pause_key_script.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
+#include "platform/input_recorder.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 
 #ifdef BUSDRIVE_HAS_WINDOW
+#include "app/watched_replay.h"
 #include "platform/window/window_app.h"
 #endif
 
@@ -40,6 +44,11 @@ constexpr const char* kUsage =
     "                          frames (repeatable; several are spread evenly over the frames)\n"
     "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
     "  --level FILE            play this level file (first scene Level1), rebuilt whenever it is saved\n"
+    "  --replay FILE           watch a recorded run in the window (Space pause, 1-4 speed 0.5x to 4x,\n"
+    "                          C camera, arrows seek, Escape close); with --headless re-run it, print\n"
+    "                          how it ended and exit 0 only when it ended as recorded (runs are kept\n"
+    "                          in the replays folder beside the store)\n"
+    "  --record FOLDER         with --headless: save each level run there as a replay\n"
     "  --map FILE --out PNG    draw a top-down map of a level file\n"
     "  --fullscreen            start in full screen\n"
     "  --quality low|high|auto rendering quality (default: $BUSDRIVE_QUALITY, else auto: low on a\n"
@@ -58,6 +67,8 @@ struct Arguments {
     std::string store;
     std::string scene;  // empty: Splash, or Level1 with --level
     std::string level;
+    std::string replay;
+    std::string record;
     std::string map;
     std::string out;
     std::string screenshot;
@@ -105,7 +116,7 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             out.autopilot = true;
         } else if (arg == "--script" || arg == "--store" || arg == "--scene" || arg == "--screenshot" ||
                    arg == "--dt" || arg == "--frames" || arg == "--press" || arg == "--level" || arg == "--map" ||
-                   arg == "--out" || arg == "--quality") {
+                   arg == "--out" || arg == "--quality" || arg == "--replay" || arg == "--record") {
             const char* text = value();
             if (!text) {
                 std::cerr << "busdrive: " << arg << " needs a value\n";
@@ -118,6 +129,8 @@ bool parse_arguments(int argc, char** argv, Arguments& out) {
             else if (arg == "--press") out.presses.push_back(text);
             else if (arg == "--quality") out.quality = text;
             else if (arg == "--level") out.level = text;
+            else if (arg == "--replay") out.replay = text;
+            else if (arg == "--record") out.record = text;
             else if (arg == "--map") out.map = text;
             else if (arg == "--out") out.out = text;
             else if (arg == "--dt" && !parse_dt(text, out.dt_s)) return false;
@@ -139,6 +152,24 @@ bool check_script(const std::string& path) {
     return false;
 }
 
+#ifdef BUSDRIVE_HAS_WINDOW
+// Runs on a store on disk are kept beside it, a throw-away store's in memory only (for the
+// Replay button). Watching a replay file records nothing and leaves the player's store alone.
+void add_recording(WindowOptions& options, const Arguments& args) {
+    if (!args.replay.empty()) {
+        options.store_path.clear();
+        options.watch_only = [path = args.replay] { return watch_replay_file(path, BUSDRIVE_VERSION); };
+        return;
+    }
+    RecordingOptions recording{BUSDRIVE_VERSION, args.level, {}};
+    if (!options.store_path.empty()) recording.folders = run_folders_beside(options.store_path);
+    const RecorderHooks hooks = recorder_hooks(std::move(recording));
+    options.after_frame = hooks.after_frame;
+    options.before_close = hooks.before_close;
+    options.last_run = last_run_to_watch(hooks);
+}
+#endif
+
 // SIGTERM and SIGINT end a headless run between frames, so the store is written and closed as on
 // a normal end. (The window's event loop gets them as a quit from SDL.) No SA_RESTART: a script
 // read from standard input wakes from its wait.
@@ -155,6 +186,7 @@ int main(int argc, char** argv) {
     Arguments args;
     if (!parse_arguments(argc, argv, args)) return 2;
     if (!args.map.empty()) return draw_level_map_command(args.map, args.out);
+    if (!args.replay.empty() && args.headless) return replay_headless(args.replay, BUSDRIVE_VERSION);
     LevelPlay level(args.level);
     if (!level.start(args.headless)) return 1;
     if (args.scene.empty()) args.scene = args.level.empty() ? scenes::kSplash : scenes::kLevel1;
@@ -165,7 +197,18 @@ int main(int argc, char** argv) {
         }
         if (!check_script(args.script)) return 2;
         stop_on_signals();
-        return run_headless({args.script, args.store, args.dt_s, args.scene, level.on_engine_ready()});
+        RunnerOptions runner;
+        runner.script_path = args.script;
+        runner.store_path = args.store;
+        runner.dt_s = args.dt_s;
+        runner.first_scene = args.scene;
+        runner.on_engine_ready = level.on_engine_ready();
+        RecordingOptions recording{BUSDRIVE_VERSION, args.level, {}};
+        if (!args.record.empty()) recording.folders = RunFolders{args.record, args.record};
+        const RecorderHooks hooks = recorder_hooks(std::move(recording));
+        runner.after_frame = hooks.after_frame;
+        runner.before_close = hooks.before_close;
+        return run_headless(runner);
     }
 #ifdef BUSDRIVE_HAS_WINDOW
     WindowOptions options;
@@ -181,6 +224,7 @@ int main(int argc, char** argv) {
     options.autopilot = args.autopilot;
     options.frames = args.frames;
     options.on_focus_lost = [](Engine& engine) {
+        if (InputRecorder* recorder = engine.input_recorder()) recorder->record_focus_lost();
         pause_running_level(engine);
         engine.store().flush();  // the player may not come back
     };
@@ -200,8 +244,10 @@ int main(int argc, char** argv) {
         options.store_path = args.store;
         options.screenshot_path = args.screenshot;
         options.press_buttons = args.presses;
+        add_recording(options, args);
         return save_screenshot_run(options);
     }
+    add_recording(options, args);
     return run_windowed(options);
 #else
     std::cerr << "busdrive: built without a window; use --headless\n";

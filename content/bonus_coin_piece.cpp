@@ -1,6 +1,6 @@
 // The piece "bonus_coin": one large coin off the racing line (by default on the far side of the
-// road) that counts its own 500 points on a line of the gameplay screen, "Bonus coin" and the
-// coin's score, and vanishes when the bus takes it. Its points are its own: they do not count
+// road) that counts its own 500 points on a line of the gameplay screen, "Bonus coin" with its
+// number in road order and the coin's score, and vanishes when the bus takes it. Its points are its own: they do not count
 // toward the level's points target, so the autopilot leaves it where it is.
 #include <string>
 
@@ -25,6 +25,18 @@ UiText& build_bonus_line(Engine& engine, SceneObject& level_root, int k) {
     return ui_text(engine, &line, "BonusCoinText", "0", ui_rect(1, 0, -60, y, 80, 34), 28.0f, palette::kGold);
 }
 
+// Names the lines "Bonus coin 1", "Bonus coin 2"... top down, in road order, so two lines never
+// read the same; a lone coin's line is plain "Bonus coin". Run after each coin is built, as the
+// numbers shift while coins nearer the start are added.
+void number_bonus_lines(SceneObject& level_root, int count) {
+    for (int k = 0; k < count; ++k) {
+        SceneObject* line = level_root.child("BonusCoinLine " + std::to_string(k + 1));
+        SceneObject* label_object = line ? line->child("BonusCoinLabel") : nullptr;
+        UiText* label = label_object ? label_object->get<UiText>() : nullptr;
+        if (label) label->text = count == 1 ? "Bonus coin" : "Bonus coin " + std::to_string(count - k);
+    }
+}
+
 int bonus_coins_in(const SceneObject& level_root) {
     int count = 0;
     for (const SceneObject* child : level_root.children()) count += child->name() == "BonusCoin" ? 1 : 0;
@@ -39,6 +51,7 @@ PiecePlan parse_bonus_coin(PieceSettings&, const PieceSite&, const Road&) {
                 coin.set_local_euler_deg({0.0f, ctx.site.heading_deg, 0.0f});
                 build_coin_parts(ctx.engine, coin, kBonusLook);
                 coin.add<CoinScript>().coinstext = &build_bonus_line(ctx.engine, ctx.level_root, k);
+                number_bonus_lines(ctx.level_root, k + 1);
             },
             4.0f, false};
 }

@@ -37,7 +37,9 @@ SceneObject& build_pop_up(Engine& engine, SceneObject& canvas, const char* name,
 // bar's local x scale is the health left.
 SceneObject& build_health_bar(Engine& engine, SceneObject& canvas) {
     SceneObject& frame = ui_panel(engine, &canvas, course_ui::kHealthBarFrame, ui_rect(1, 0, -130, 185, 220, 40));
-    ui_text(engine, &frame, "HealthLabel", "Health", ui_rect(1, 0, -130, 155, 200, 22), 20.0f, palette::kGrey);
+    // Above the frame, over the sky: light letters on a dim backdrop, as the hint line's.
+    UiText& label = ui_text(engine, &frame, "HealthLabel", "Health", ui_rect(1, 0, -130, 155, 200, 22), 20.0f);
+    label.backdrop = palette::kHintBackdrop;
     UiImage& bar = ui_image(engine, &frame, course_ui::kHealthBar, "", ui_rect(1, 0, -130, 185, 200, 22), kHealthColour);
     frame.hide();
     return bar.object();

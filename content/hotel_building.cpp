@@ -11,6 +11,7 @@ namespace {
 constexpr Vec3 kBuildingSize_m{18.0f, 15.0f, 40.0f};
 constexpr float kForecourtFrom_z = -26.0f, kForecourtTo_z = 22.0f;
 constexpr float kCanopyFrom_z = 6.0f, kCanopyTo_z = 14.0f, kCanopyHeight_m = 4.6f;
+constexpr float kPostSetBack_m = 1.5f;  // from the canopy's front edge
 constexpr Vec2 kBayLines_m{3.6f, 13.5f};
 
 constexpr Colour kWalls{0.93f, 0.88f, 0.78f, 1.0f};
@@ -59,10 +60,13 @@ void build_entrance(Engine& engine, SceneObject& hotel, const HotelLayout& layou
          kCanopy);
     part(engine, hotel, "CanopyTrim", Shape::box, {front_x, kCanopyHeight_m, mid_z}, {0.12f, 0.5f, length + 0.1f},
          kBrass);
-    // Solid, so the walking view pulls in front of a post rather than looking through it.
+    // Solid, so the walking view pulls in front of a post rather than looking through it. Set back
+    // under the canopy, clear of the widest bus parked as far toward the hotel as the bay takes
+    // it, so the bus can always drive on out of the bay.
     for (float z : {kCanopyFrom_z + 0.3f, kCanopyTo_z - 0.3f}) {
-        SceneObject& post = part(engine, hotel, "CanopyPost", Shape::cylinder, {front_x + 0.15f, kCanopyHeight_m * 0.5f, z},
-                                 {0.22f, kCanopyHeight_m, 0.22f}, kBrass);
+        SceneObject& post = part(engine, hotel, "CanopyPost", Shape::cylinder,
+                                 {front_x + kPostSetBack_m, kCanopyHeight_m * 0.5f, z}, {0.22f, kCanopyHeight_m, 0.22f},
+                                 kBrass);
         auto& solid = post.add<Collider>();
         solid.shape = ColliderShape::cylinder;
         solid.size = {0.3f, kCanopyHeight_m, 0.3f};

@@ -9,6 +9,7 @@
 #include "content/ui_kit.h"
 #include "game/game_keys.h"
 #include "missions/hotelfinallparking.h"
+#include "missions/valet_roof_sign.h"
 #include "platform/physics.h"
 
 namespace {
@@ -67,16 +68,17 @@ void build_shelter(Engine& engine, SceneObject& park, float road_half_m) {
                     {3.6f, 1.0f, 0.18f}, kPaint);
 }
 
-// On every bus, a gold "VALET" board on a short post above the roof: the final bay turns it.
-void build_roof_signs(Engine& engine, Hotelfinallparking& bay, SceneObject* cars) {
+// On every bus, a gold "VALET" board on a short post above the roof: the final bay turns it, and
+// it shows once the valet has the keys.
+void build_roof_signs(Engine& engine, Hotelfinallparking& bay, ValetRoofSign& shown, SceneObject* cars) {
     if (!cars) return;
     std::array<Ref<>*, 5> buses{&bay.car1, &bay.car2, &bay.car3, &bay.car4, &bay.car5};
     std::array<Ref<>*, 5> turned{&bay.car1com, &bay.car2com, &bay.car3com, &bay.car4com, &bay.car5com};
     for (size_t i = 0; i < buses.size() && i < cars->child_count(); ++i) {
         SceneObject& bus = *cars->children()[i];
         const float roof_m = bus_spec(static_cast<int>(i) + 1).size_m.y;
-        visual_part(engine, bus, "ValetSignPost", Shape::cylinder, {0.0f, roof_m + 0.2f, 0.0f}, {0.12f, 0.4f, 0.12f},
-                    {0.2f, 0.2f, 0.2f, 1.0f});
+        SceneObject& post = visual_part(engine, bus, "ValetSignPost", Shape::cylinder, {0.0f, roof_m + 0.2f, 0.0f},
+                                        {0.12f, 0.4f, 0.12f}, {0.2f, 0.2f, 0.2f, 1.0f});
         SceneObject& board = visual_part(engine, bus, "ValetSign", Shape::box, {0.0f, roof_m + 0.65f, 0.0f},
                                          {1.5f, 0.5f, 0.1f}, kSignGold, kSignGlow);
         // The word on both faces of the board, each seen only from its own side.
@@ -92,6 +94,8 @@ void build_roof_signs(Engine& engine, Hotelfinallparking& bay, SceneObject* cars
         }
         *buses[i] = bus;
         *turned[i] = board;
+        shown.signs.emplace_back(&post);
+        shown.signs.emplace_back(&board);
     }
 }
 }  // namespace
@@ -123,6 +127,8 @@ SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const
                                      {1.6f, 2.2f, 1.6f}, kSignGold, kSignGlow);
     arrow.set_local_euler_deg({180.0f, 0.0f, 0.0f});
     mark_bay_goal(guide, "Drive to the valet car park", "white");  // a goal from the hand-over until parked
-    build_roof_signs(engine, script, buses);
+    auto& roof_signs = park.add<ValetRoofSign>();
+    roof_signs.finalparkingpath = final_path;
+    build_roof_signs(engine, script, roof_signs, buses);
     return guide;
 }

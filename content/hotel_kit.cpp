@@ -80,6 +80,7 @@ void mark_bay_goal(SceneObject& marker, std::string far_hint, const char* paint)
     auto& goal = marker.add<GuideTarget>();
     goal.far_hint = std::move(far_hint);
     goal.near_hint = std::string("Park inside the ") + paint + " box and wait for the meter";
+    goal.behind_hint = std::string("Park: back up into the ") + paint + " box";  // driven past it
 }
 
 SceneObject& build_figure(Engine& engine, SceneObject& parent, std::string name, Vec3 local, Colour shirt) {

@@ -35,6 +35,13 @@ SceneObject& dialog_panel(Engine& engine, SceneObject* canvas, const char* name,
 UiRect button_at(float offset_x, float offset_y) {
     return ui_centre(offset_x, offset_y, kButtonWidth_px, kButtonHeight_px);
 }
+
+// In the dialog's top left corner, clear of its heading and of the buttons below.
+template <class Script>
+void add_replay_button(Engine& engine, SceneObject& dialog, Script& script) {
+    ui_button(engine, &dialog, "ReplayButton", "Replay", ui_centre(-262, -170, 104, 56),
+              {bind_operation(script, "ReplayButtonClicked")});
+}
 }  // namespace
 
 SceneObject& covering_panel(Engine& engine, SceneObject* canvas, const char* name, Vec2 size_px, int layer) {
@@ -111,6 +118,7 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 140),
               {bind_operation(script, "NextButtonClicked")}, palette::kGo)
         .takes_focus_first = true;
+    add_replay_button(engine, dialog, script);
     dialog.hide();
     return dialog;
 }
@@ -124,6 +132,7 @@ SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas) {
     ui_button(engine, &dialog, "FailRestartButton", "Restart", button_at(120, 120),
               {bind_operation(script, "RestartButtonClicked")}, palette::kGo)
         .takes_focus_first = true;  // the likely choice after a failed try
+    add_replay_button(engine, dialog, script);
     dialog.hide();
     return dialog;
 }

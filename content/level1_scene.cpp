@@ -170,11 +170,12 @@ void build_hud(Engine& engine, SceneObject& canvas, GameplayScript& controller) 
         .hide();
 }
 
-// One line under the guide arrow that says what Reset did, shown for a moment by the bus's road
-// recovery.
+// One line under the hint line that says what Reset did, shown for a moment by the bus's road
+// recovery; above the mission's action button, which may be up at the same moment.
 void build_reset_message(Engine& engine, SceneObject& canvas, SceneObject& cars) {
-    UiText& line = ui_text(engine, &canvas, "ResetMessage", "", ui_rect(0.5f, 0.0f, 0.0f, 285.0f, 800.0f, 36.0f), 26.0f,
+    UiText& line = ui_text(engine, &canvas, "ResetMessage", "", ui_rect(0.5f, 0.0f, 0.0f, 215.0f, 800.0f, 36.0f), 24.0f,
                            palette::kGold);
+    line.backdrop = palette::kHintBackdrop;  // as the hint line's: readable over sky and grass
     line.object().hide();
     for (SceneObject* bus : cars.children())
         if (auto* recovery = bus->get<RoadRecovery>()) recovery->message = line.object();

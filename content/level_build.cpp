@@ -1,8 +1,10 @@
-// Building a loaded level: ground, road, the pieces (missions chained last to first), the
-// roadside scenery around what the pieces keep clear, and the autopilot's route.
+// Building a loaded level: ground, road, the pieces (missions chained last to first), the bend
+// warning signs, the roadside scenery around what the pieces and signs keep clear, and the
+// autopilot's route.
 #include <algorithm>
 #include <string>
 
+#include "content/bend_signs.h"
 #include "content/level_file.h"
 #include "content/level_kit.h"
 #include "content/level_route.h"
@@ -131,7 +133,9 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     SceneObject& root = engine.create(root_name, parent);
     build_ground_under(engine, root, plan);
     build_roads(engine, root, plan);
-    const BuiltPieces pieces = build_pieces(engine, root, plan, scene);
+    BuiltPieces pieces = build_pieces(engine, root, plan, scene);
+    for (const PieceContext::Clearing& clearing : build_bend_signs(engine, root, plan.road, pieces.clearings))
+        pieces.clearings.push_back(clearing);
     plant_scenery(engine, root, plan, pieces.clearings);
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
     // As it is drawn, bends and all: for putting a lost bus back on it and for the minimap.

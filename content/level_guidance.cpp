@@ -29,7 +29,9 @@ void build_guidance(Engine& engine, SceneObject& canvas) {
 
     SceneObject& guide = engine.create("Guide", &canvas);
     auto& script = guide.add<GuideArrowScript>();
-    UiImage& arrow = ui_image(engine, &guide, "GuideArrow", "arrow_up", ui_rect(0.5f, 0.0f, 0.0f, 225.0f, 64.0f, 64.0f),
+    // At the bottom edge, between the speed gauge and the gear button, below the bus as the chase
+    // camera shows it: the road ahead stays in view, as a navigator's arrow leaves it.
+    UiImage& arrow = ui_image(engine, &guide, "GuideArrow", "arrow_up", ui_rect(0.5f, 1.0f, 0.0f, -80.0f, 64.0f, 64.0f),
                               kArrowColour);
     arrow.object().hide();
     script.Arrow = arrow.object();

@@ -22,7 +22,7 @@ void ticket_row(Engine& engine, SceneObject& ticket, const char* name, const cha
 }  // namespace
 
 UiImage& build_stop_car_button(Engine& engine, SceneObject& parent, TrafficStop& stop, const std::string& name) {
-    // Below the hint line, which names it, and the guide arrow.
+    // Below the hint line, which names it.
     const UiRect rect = ui_rect(0.5f, 0.0f, 0.0f, kActionButtonY_px, 320.0f, 90.0f);
     UiButton& button = ui_button(engine, &parent, name, "Stop Car", rect,
                                  {bind_operation(stop, "StopCarClicked")}, kPoliceBlue);

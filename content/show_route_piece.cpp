@@ -26,13 +26,14 @@ void build_arrow(PieceContext& ctx, SceneObject& path, float along_m) {
     }
 }
 
-// Under the minimap, shown with the other driving controls once the level's controller takes the
-// button in.
+// Under the Reset button, in the sky, clear of the road and the roadside the driver reads and of
+// the autopilot's badge; shown with the other driving controls once the level's controller takes
+// it in.
 void build_button(PieceContext& ctx, SceneObject& path) {
     SceneObject& holder = ctx.engine.create("ShowRoute", &ctx.level_root);
     auto& reveal = holder.add<TestScript>();
     reveal.path = path;
-    UiButton& button = ui_button(ctx.engine, &holder, "ShowRouteButton", "Route", ui_rect(1, 0, -130, 260, 180, 64),
+    UiButton& button = ui_button(ctx.engine, &holder, "ShowRouteButton", "Route", ui_rect(1, 0, -340, 108, 160, 44),
                                  {bind_operation(reveal, "buttonClicked")}, palette::kButton);
     button.sprite = "arrow_up";
     if (GameplayScript* controller = ctx.level_controller()) {

@@ -22,7 +22,7 @@ inline constexpr Colour kHintBackdrop{0.05f, 0.07f, 0.12f, 0.55f};
 }  // namespace palette
 
 // Where a mission's button for the moment (open the door, stop the car) sits: from the top, under
-// the guide arrow and clear of the hint line, the clocks and the minimap.
+// the hint line and the Reset notice, clear of the clocks and the minimap.
 inline constexpr float kActionButtonY_px = 330.0f;
 
 // anchor (0..1 of the screen), offset of the centre in reference pixels, size in reference pixels.

@@ -16,6 +16,7 @@ void GameCompleteScript::describe(Kind<GameCompleteScript>& kind) {
     kind.wants(Callback::scene_start);
     kind.op("NextButtonClicked", &GameCompleteScript::NextButtonClicked);
     kind.op("HomeButtonClicked", &GameCompleteScript::HomeButtonClicked);
+    kind.op("ReplayButtonClicked", &GameCompleteScript::ReplayButtonClicked);
     kind.shared("currentLevel", &currentLevel);
     kind.field("stars", &GameCompleteScript::stars);
     kind.field("unplayable_levels", &GameCompleteScript::unplayable_levels);

@@ -1,10 +1,12 @@
 #pragma once
 // The complete dialog: shows the best star count stored for the level just completed and offers
-// the next level or the main menu. It sits on the dialog itself, hidden until completion, so its
-// start runs only after the level controller has stored the new "CurrentLevel" and the stars.
+// the next level, the main menu or the run just played again. It sits on the dialog itself,
+// hidden until completion, so its start runs only after the level controller has stored the new
+// "CurrentLevel" and the stars.
 // Next never opens a level that cannot be played: it goes to the level list, which shows why.
 #include <vector>
 
+#include "game/scene_lookup.h"
 #include "platform/behaviour.h"
 #include "platform/scene_object.h"
 
@@ -16,6 +18,7 @@ public:
 
     void NextButtonClicked();
     void HomeButtonClicked();
+    void ReplayButtonClicked() { ask_to_watch_last_run(engine()); }
 
     std::vector<Ref<>> stars;  // three star objects in order, hidden in the scene content
     std::vector<int> unplayable_levels;  // level indices whose files cannot be played

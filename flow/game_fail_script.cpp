@@ -13,6 +13,7 @@ void GameFailScript::describe(Kind<GameFailScript>& kind) {
     kind.wants(Callback::scene_start);
     kind.op("RestartButtonClicked", &GameFailScript::RestartButtonClicked);
     kind.op("HomeButtonClicked", &GameFailScript::HomeButtonClicked);
+    kind.op("ReplayButtonClicked", &GameFailScript::ReplayButtonClicked);
     kind.field("FailMessage", &GameFailScript::FailMessage);
 }
 

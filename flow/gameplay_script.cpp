@@ -71,6 +71,7 @@ void GameplayScript::on_start_first() { engine().provide<LevelControl>(*this, *t
 void GameplayScript::on_start() {
     SettingsStore& store = engine().store();
     const int level_index = store.get_int(keys::kCurrentLevel, 0);
+    level_index_ = level_index;
     log_debug("currentlevel=" + std::to_string(level_index));
     selectedball = store.get_int(keys::kSelectedBus, 0);
     log_debug(std::to_string(selectedball));
@@ -81,6 +82,7 @@ void GameplayScript::on_start() {
     engine().services().play_over = false;
     fail_reason_ = FailReason::none;
     if (SceneObject* bus = driven_bus()) {
+        driven_ = bus;
         bus->show();
         if (auto* camera = engine().find_first<ChaseCamera>()) camera->target = bus;
     }
@@ -233,6 +235,7 @@ void GameplayScript::close_mission_dialogs() {
 
 void GameplayScript::ShowGameComplete() {
     engine().services().play_over = true;
+    if (!isGameComplete) ending_ = RunEnding::complete;
     set_please_wait_shown(false);
     close_mission_dialogs();
     record_completion();
@@ -268,6 +271,7 @@ void GameplayScript::record_completion() {
 
 void GameplayScript::ShowGameOver() {
     engine().services().play_over = true;
+    if (!isGameComplete) ending_ = RunEnding::failed;
     set_please_wait_shown(false);
     close_mission_dialogs();
     isGameComplete = true;
@@ -275,6 +279,14 @@ void GameplayScript::ShowGameOver() {
     stop_named_sound(engine(), names::kGPSound);
     play_named_sound(engine(), names::kLevelFailsound);
     show_field(GameFailDialog, field_label(*this, &GameplayScript::GameFailDialog));
+}
+
+RunOutcome GameplayScript::outcome() const {
+    int stars = 0;
+    if (ending_ == RunEnding::complete) stars = currentTime >= star1 ? 3 : currentTime >= star2 ? 2 : currentTime >= star3 ? 1 : 0;
+    const SceneObject* bus = driven_.get();
+    return {ending_, level_index_ + 1, stars, currentTime, static_cast<int>(level_points()),
+            bus ? bus->position() : Vec3(0.0f)};
 }
 
 void GameplayScript::pausebuttonclicked() {

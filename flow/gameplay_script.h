@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/level_control.h"
+#include "game/run_outcome.h"
 #include "platform/behaviour.h"
 #include "platform/components.h"
 #include "platform/scene_registry.h"
@@ -42,6 +43,10 @@ public:
     void ShowGameComplete();
     void ShowGameOver();
     void pausebuttonclicked();
+
+    // How this run of the level stands: which dialog ended it (none yet while it runs), the
+    // stars its time left earns, the time left and the points.
+    RunOutcome outcome() const;
 
     // Whole minutes, " : " (or " : 0" below ten seconds), whole seconds: 65.9 reads "1 : 05".
     static std::string ToMinuteSeconds(float time);
@@ -84,4 +89,7 @@ private:
     bool is_ending_ = false;   // a timed ending has started: a level ends one way, once
     FailReason fail_reason_ = FailReason::none;
     int selectedball = 0;      // the bus number read from "SelectedBus"
+    Ref<> driven_;             // the bus being driven, chosen at scene start
+    int level_index_ = 0;      // "CurrentLevel" as the level started (completing advances the key)
+    RunEnding ending_ = RunEnding::none;
 };

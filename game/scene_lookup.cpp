@@ -29,3 +29,8 @@ void show_interstitial_if_ready(Engine& engine) {
     AdService& ads = engine.ads();
     if (ads.is_interstitial_available()) ads.show_interstitial();
 }
+
+void ask_to_watch_last_run(Engine& engine) {
+    play_click_sound(engine);
+    engine.services().watch_last_run = true;
+}

@@ -31,3 +31,6 @@ void stop_named_sound(Engine& engine, std::string_view name);
 void set_named_text_enabled(Engine& engine, std::string_view name, bool enabled);
 // Shows an interstitial advert when one is ready; otherwise nothing happens and nothing waits.
 void show_interstitial_if_ready(Engine& engine);
+// The result dialogs' Replay button: the click, then the window shows the run just played over
+// the dialog (a headless run has nothing to show it on).
+void ask_to_watch_last_run(Engine& engine);

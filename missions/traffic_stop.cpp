@@ -23,14 +23,16 @@ void TrafficStop::describe(Kind<TrafficStop>& kind) {
     kind.field("onlyDuringPoliceStop", &TrafficStop::onlyDuringPoliceStop);
 }
 
+// A car met on the way drives on past the bus: only its button's press halts it. A police stop's
+// own car, which the bus comes up behind, halts to be flagged down.
 void TrafficStop::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
-    pause_mover(object());
+    if (!onlyDuringPoliceStop) pause_mover(object());
     if (is_button_wanted()) show_field(stopcarButton, field_label(*this, &TrafficStop::stopcarButton));
     TrafficCar = object();
     log_debug("traffice is stop by car");
     car = object();
-    WheelRotationFalse();
+    if (!onlyDuringPoliceStop) WheelRotationFalse();
 }
 
 void TrafficStop::on_trigger_leave(Collider& other) {

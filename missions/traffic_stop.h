@@ -5,8 +5,9 @@
 // leaves, the car drives on; if the parking path was still showing, the stop is abandoned: the
 // path goes, the flagged car drives on and the button's image comes back for the next car.
 // A car met on the way (`onlyDuringPoliceStop`) still becomes the one the button acts on, but
-// shows its button only while a police stop is under way with its car not yet flagged down: on
-// any other step the button would halt a car nothing asks for.
+// drives on past the bus unless its button is pressed, and shows its button only while a police
+// stop is under way with its car not yet flagged down: on any other step the button would halt a
+// car nothing asks for.
 //
 // Lives on the car's own object, beside its path mover and its trigger volume.
 #include "platform/behaviour.h"

@@ -86,6 +86,9 @@ void Autopilot::take_over_after_a_gap(const AutopilotRoute& found) {
     if (!has_driven_ || frame != last_frame_ + 1) {
         step_ = pending_step(found);
         progress_ = {};
+        backing_to_.reset();
+        backed_up_for_.reset();
+        stuck_s_ = unstick_left_s_ = 0.0f;
     }
     has_driven_ = true;
     last_frame_ = frame;
@@ -101,6 +104,8 @@ void Autopilot::on_frame() {
     AutopilotRoute* found = route();
     if (!found) return;
     take_over_after_a_gap(*found);
+    if (!backing_to_) plan_backing_up(*found);
+    if (backs_up(*found, *controller)) return;
     if (step_ >= found->steps.size()) return;
     const RouteStep& step = found->steps[step_];
     const Vec3 point = world_point(step);
@@ -117,7 +122,29 @@ void Autopilot::on_frame() {
         progress_ = {};
         return;
     }
-    if (!progress_.reached && !(in_place && behind)) steer_and_pace(*controller, step, point);
+    if (!progress_.reached && !(in_place && behind)) {
+        steer_and_pace(*controller, step, point);
+        unstick(*controller);
+    }
+}
+
+// Pressing on against something that is not traffic (a wall, a post, a building's corner) gets
+// the bus nowhere: after a moment of that it backs off a few metres, swinging its nose the way it
+// wants to turn, and tries again.
+void Autopilot::unstick(const VehicleController& controller) {
+    constexpr float kStuckAfter_s = 1.5f, kBackFor_s = 2.5f, kBackingSpeed_mps = 2.0f;
+    const float dt = engine().time().dt;
+    if (unstick_left_s_ <= 0.0f) {
+        const bool pressing = input_.throttle > 0.5f && std::abs(controller.forward_speed_mps()) < kStanding_mps;
+        stuck_s_ = pressing ? stuck_s_ + dt : 0.0f;
+        if (stuck_s_ < kStuckAfter_s) return;
+        stuck_s_ = 0.0f;
+        unstick_left_s_ = kBackFor_s;
+        unstick_steer_ = input_.steer;
+    }
+    unstick_left_s_ -= dt;
+    input_.steer = -unstick_steer_;  // backing, the opposite lock turns the nose the wanted way
+    input_.throttle = controller.forward_speed_mps() > -kBackingSpeed_mps ? -0.6f : 0.0f;
 }
 
 // Brakes to a standstill; at a standstill the controller's own standing brake holds the bus
@@ -200,6 +227,51 @@ bool Autopilot::backs_off(const RouteStep& step, float clear_m, const VehicleCon
         progress_.backing_off = false;
     if (!progress_.backing_off) return false;
     input_.steer = 0.0f;
+    input_.throttle = controller.forward_speed_mps() > -kBackingSpeed_mps ? kBackingThrottle : 0.0f;
+    return true;
+}
+
+// Taken over past a stop the game still waits for (a bay driven past by hand, or too fast to
+// stop in), the bus would turn round across the verge and whatever stands beside the road there.
+// Facing along the road, it backs up instead, to the last plain route point at least a run-up
+// before the stop, and drives up to the stop from there as the route does.
+void Autopilot::plan_backing_up(const AutopilotRoute& found) {
+    constexpr float kOvershot_m = 10.0f, kRunUp_m = 25.0f, kBackUpAtMost_m = 160.0f;
+    constexpr float kAlongTheRoad = 0.8f;  // the share of a move forward that goes along the road
+    if (step_ >= found.steps.size() || !found.along_m || backed_up_for_ == step_) return;
+    const RouteStep& stop = found.steps[step_];
+    if (!is_stop(stop) || stop.frame) return;
+    const Vec3 at = object().position();
+    const float bus_along_m = found.along_m(at), step_along_m = found.along_m(world_point(stop));
+    if (step_along_m > bus_along_m - kOvershot_m) return;
+    if (found.along_m(at + object().forward() * 4.0f) - bus_along_m < 4.0f * kAlongTheRoad) return;
+    for (size_t i = step_; i-- > 0;) {
+        const RouteStep& earlier = found.steps[i];
+        const float along_m = found.along_m(world_point(earlier));
+        if (along_m < bus_along_m - kBackUpAtMost_m) return;
+        if (earlier.frame || is_stop(earlier) || along_m > step_along_m - kRunUp_m) continue;
+        backing_to_ = i;
+        backing_s_ = 0.0f;
+        backed_up_for_ = step_;
+        return;
+    }
+}
+
+// Backs towards the planned point, steering the tail to it; once there (or given up on, blocked
+// for long), the route goes on from the first step not behind the bus, as after a take-over.
+bool Autopilot::backs_up(const AutopilotRoute& found, const VehicleController& controller) {
+    constexpr float kBackingThrottle = -0.7f, kBackingSpeed_mps = 4.5f, kGiveUp_s = 60.0f;
+    if (!backing_to_ || *backing_to_ >= found.steps.size()) return false;
+    const Vec3 local = object().inverse_transform_point(world_point(found.steps[*backing_to_]));
+    backing_s_ += engine().time().dt;
+    if (local.z > -found.pass_radius_m || backing_s_ > kGiveUp_s) {
+        backing_to_.reset();
+        step_ = pending_step(found);
+        progress_ = {};
+        return false;
+    }
+    const float tail_error_deg = glm::degrees(std::atan2(local.x, -local.z));
+    input_.steer = std::clamp(tail_error_deg / std::max(controller.steer_limit_deg(), 1.0f), -1.0f, 1.0f);
     input_.throttle = controller.forward_speed_mps() > -kBackingSpeed_mps ? kBackingThrottle : 0.0f;
     return true;
 }

@@ -10,6 +10,7 @@
 // and the level's missions are: see pending_step().
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ private:
     };
     bool step_is_done(const RouteStep& step, const Whereabouts& at);
     bool backs_off(const RouteStep& step, float clear_m, const VehicleController& controller);
+    void plan_backing_up(const AutopilotRoute& found);
+    void unstick(const VehicleController& controller);
+    bool backs_up(const AutopilotRoute& found, const VehicleController& controller);
     void steer_and_pace(const VehicleController& controller, const RouteStep& step, Vec3 point_world);
 
     DriveInput input_;
@@ -104,4 +108,15 @@ private:
     uint64_t last_frame_ = 0;  // the last frame it drove in; a gap since means taking over anew
     bool has_driven_ = false;
     float nose_m_ = -1.0f;  // from the origin to the front of its solid colliders; found once
+    // Taken over past a step the game still waits for: the earlier route point it backs up to
+    // first, for how long it has, and the step it backed up for (once per step: a bus that could
+    // not back all the way goes on from where it stands).
+    std::optional<size_t> backing_to_;
+    float backing_s_ = 0.0f;
+    std::optional<size_t> backed_up_for_;
+    // Pressing on against something solid: how long so far, and while backing away from it, for
+    // how much longer and with which steer it wanted.
+    float stuck_s_ = 0.0f;
+    float unstick_left_s_ = 0.0f;
+    float unstick_steer_ = 0.0f;
 };

@@ -39,6 +39,15 @@ void reset_shared_values() {
         for (const SharedValue& shared : kind->shared_values) shared.reset();
 }
 
+KeptSharedValues::KeptSharedValues() {
+    for (const auto& [name, kind] : kind_table())
+        for (const SharedValue& shared : kind->shared_values) restores_.push_back(shared.keep());
+}
+
+KeptSharedValues::~KeptSharedValues() {
+    for (const auto& restore : restores_) restore();
+}
+
 std::string print_shared(bool value) { return value ? "true" : "false"; }
 std::string print_shared(int value) { return std::to_string(value); }
 std::string print_shared(float value) { return format_float(value); }

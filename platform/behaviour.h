@@ -41,6 +41,7 @@ struct SharedValue {
     std::string name;
     std::function<std::string()> print;
     std::function<void()> reset;  // back to the value it held when registered
+    std::function<std::function<void()>()> keep;  // what puts back the value it holds now
 };
 
 // Everything the engine knows about one behaviour class.
@@ -84,7 +85,8 @@ public:
     template <class V>
     void shared(std::string name, V* value) {
         info_.shared_values.push_back(
-            {std::move(name), [value] { return print_shared(*value); }, [value, initial = *value] { *value = initial; }});
+            {std::move(name), [value] { return print_shared(*value); }, [value, initial = *value] { *value = initial; },
+             [value] { return std::function<void()>([value, kept = *value] { *value = kept; }); }});
     }
 
 private:
@@ -97,6 +99,19 @@ const KindInfo* find_kind(std::string_view name);
 void add_to_kind_table(const KindInfo& info);
 // Every registered class's shared values back to their registered values (a new engine: the game's start).
 void reset_shared_values();
+
+// Every registered class's shared values as they are now, put back when it goes: a second engine
+// run beside the game for a while (watching a replay) leaves the game's values as they were.
+class KeptSharedValues {
+public:
+    KeptSharedValues();
+    ~KeptSharedValues();
+    KeptSharedValues(const KeptSharedValues&) = delete;
+    KeptSharedValues& operator=(const KeptSharedValues&) = delete;
+
+private:
+    std::vector<std::function<void()>> restores_;
+};
 
 // The class's Kind, described on first use and entered into the kind table.
 template <class T>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/components.h"
+#include "platform/input_recorder.h"
 #include "platform/log.h"
 
 namespace {
@@ -235,6 +236,7 @@ bool Engine::press_button(SceneObject& object) {
     auto* button = object.get<UiButton>();
     if (!button || !button->is_visible() || !button->interactable) return false;
     button->is_held = true;
+    if (recorder_ && !in_frame_) recorder_->record_button(object, true);
     const auto bindings = button->on_press;  // a handler may rebuild the button's bindings
     for (const auto& binding : bindings) binding.run();
     return true;
@@ -244,6 +246,7 @@ bool Engine::release_button(SceneObject& object) {
     auto* button = object.get<UiButton>();
     if (!button || !button->is_held) return false;
     button->is_held = false;
+    if (recorder_ && !in_frame_) recorder_->record_button(object, false);
     const auto bindings = button->on_release;
     for (const auto& binding : bindings) binding.run();
     return true;

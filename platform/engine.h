@@ -38,11 +38,13 @@
 class AudioSource;
 class Behaviour;
 class Collider;
+class InputRecorder;
 class PhysicsWorld;
 class SettingsStore;
 struct KindInfo;
 struct Operation;
 struct PhysicsEvent;
+struct ReplayClock;
 
 struct EngineOptions {
     std::string store_path;             // empty: a throw-away store in memory
@@ -93,6 +95,10 @@ public:
     // --- time
     const Time& time() const { return time_; }
     void set_time_scale(float scale);
+    // The clock as a recorded run keeps it, and putting it back before re-running that run: a
+    // wait's due time sums the same doubles as when it was recorded.
+    ReplayClock clock_state() const;
+    void restore_clock(const ReplayClock& clock);
 
     // --- scenes
     void add_scene(std::string name, int build_index, SceneBuilder build);  // this engine only
@@ -110,6 +116,8 @@ public:
     // A scene change is under way: a background load started, or a scene requested for this frame's end.
     bool is_leaving_scene() const { return async_load_ != nullptr || !requested_scene_.empty(); }
     int scene_build_index() const;
+    // Counts the scenes built so far, reloads of the same scene included.
+    uint64_t scene_loads() const { return scene_loads_; }
 
     // --- the frame
     void step(float unscaled_dt);
@@ -134,6 +142,11 @@ public:
     // --- buttons (mouse, touch, the runner's press and release)
     bool press_button(SceneObject& object);
     bool release_button(SceneObject& object);
+
+    // --- recording: from now on each frame's input, and each press and release made between
+    // frames (not those game code makes during one), go to `recorder`; nullptr stops.
+    void set_input_recorder(InputRecorder* recorder) { recorder_ = recorder; }
+    InputRecorder* input_recorder() const { return recorder_; }
 
     // --- delayed calls, used through Behaviour::invoke
     void schedule(Behaviour& behaviour, const Operation& op, float delay_s, float interval_s, bool repeating);
@@ -217,6 +230,8 @@ private:
     std::string requested_scene_;
     std::shared_ptr<AsyncLoad> async_load_;
     std::vector<SceneInfo> own_scenes_;
+    uint64_t scene_loads_ = 0;
+    InputRecorder* recorder_ = nullptr;
 
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AdService> ads_;

@@ -4,6 +4,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/input_recorder.h"
 #include "platform/settings_store.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -13,6 +14,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
 void Engine::step(float unscaled_dt) {
+    if (recorder_) recorder_->record_frame(services_, unscaled_dt);
     in_frame_ = true;
     time_.unscaled_dt = unscaled_dt;
     time_.dt = unscaled_dt * time_.time_scale;
@@ -285,7 +287,21 @@ void Engine::unload_scene() {
     services_.driven_speed_mps = 0.0f;
 }
 
+ReplayClock Engine::clock_state() const {
+    return {time_.game_time, time_.physics_time, time_.real_time, physics_owed_s_, time_.time_scale, time_.frame};
+}
+
+void Engine::restore_clock(const ReplayClock& clock) {
+    time_.game_time = clock.game_time_s;
+    time_.physics_time = clock.physics_time_s;
+    time_.real_time = clock.real_time_s;
+    physics_owed_s_ = clock.physics_owed_s;
+    time_.time_scale = clock.time_scale;
+    time_.frame = clock.frame;
+}
+
 void Engine::build_scene(const SceneInfo& info) {
+    ++scene_loads_;
     scene_name_ = info.name;
     info.build(*this);
 }

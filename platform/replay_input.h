@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_codec.h"
 #include "platform/pose_track.h"
 #include "platform/services.h"
 
@@ -40,6 +41,25 @@ struct ReplayClock {
     float time_scale = 1.0f;
     uint64_t frame = 0;
 };
+
+// Frames as a byte stream, each saying only what changed since the one before: a frame of a
+// headless run at a fixed frame time and a held input is one byte.
+class FrameStreamWriter {
+public:
+    void add(const ReplayFrame& frame, ByteWriter& out);
+
+private:
+    bool has_dt_ = false;
+    float dt_s_ = 0.0f;
+    DriveInput drive_;
+};
+
+// Reads `count` frames written by FrameStreamWriter onto the end of `frames`. Empty on success,
+// else what was wrong (the reader is then failed too).
+std::string read_frame_stream(ByteReader& in, uint64_t count, std::vector<ReplayFrame>& frames);
+
+inline constexpr uint64_t kMostEventsPerFrame = 64;
+inline constexpr size_t kLongestButtonPath = 4096;
 
 // Where the replay written at a level's end finds the driven vehicle's path: whatever records that
 // path offers itself to the engine while its scene lives (Engine::provide<RunTrackSource>), and the

@@ -2,6 +2,7 @@
 // What the game asks of the device beyond the scene: opening a store page, quitting, and the keys
 // and held driving input of this frame.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ public:
     bool key_went_down(Key key) const { return keys_down_[static_cast<int>(key)]; }
     void press_key(Key key) { keys_down_[static_cast<int>(key)] = true; }
     void clear_keys() { keys_down_ = {}; }
+    // The keys that went down, bit k for Key k (a recorded run puts them back with set_keys).
+    uint32_t keys_mask() const {
+        uint32_t mask = 0;
+        for (size_t k = 0; k < keys_down_.size(); ++k) mask |= keys_down_[k] ? 1u << k : 0u;
+        return mask;
+    }
+    void set_keys(uint32_t mask) {
+        for (size_t k = 0; k < keys_down_.size(); ++k) keys_down_[k] = (mask >> k) & 1u;
+    }
 
     DriveInput held_drive;       // keyboard, gamepad or runner `drive`
     PlayerSettings settings;     // read from the store when the engine opens it
@@ -50,6 +60,10 @@ public:
     // The speed of the vehicle being driven, published by the game each frame; the engine hum's
     // pitch follows it. Cleared when a scene unloads.
     float driven_speed_mps = 0.0f;
+
+    // Set by the game when the player asks to watch the run just played; the window shows it
+    // after the frame and clears it (a headless run has nothing to show it on).
+    bool watch_last_run = false;
 
     // Defaults to running xdg-open; tests and the runner record instead.
     std::function<void(const std::string&)> opener;

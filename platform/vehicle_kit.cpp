@@ -359,9 +359,10 @@ void VehicleController::GearUp() {
 }
 
 // The drive/reverse lever: R holds reverse whatever the pedals do, D hands back to the automatic.
+// It shifts away from the gear engaged, so reverse the brake put in goes to D, as the face says.
 void VehicleController::ShiftGear() {
     if (!is_driven()) return;
-    lever_reverse_ = !lever_reverse_;
+    lever_reverse_ = !reversing_;
     reversing_ = lever_reverse_;
     gear_ = 0;
 }

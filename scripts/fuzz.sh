@@ -4,7 +4,7 @@
 # fuzzer finds go to build-fuzz/corpus/, so the seeds in the repository stay as they are; a crash
 # leaves its input in build-fuzz/ as crash-*.
 # Temporary files of the runs go to a folder of their own under build-fuzz/, removed afterwards.
-# Usage: scripts/fuzz.sh [runner_script|store_file|level_file]...   (default: all three)
+# Usage: scripts/fuzz.sh [runner_script|store_file|level_file|replay_file]...   (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang++ > /dev/null; then
@@ -13,7 +13,7 @@ if ! command -v clang++ > /dev/null; then
 fi
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(runner_script store_file level_file)
+[[ ${#targets[@]} -gt 0 ]] || targets=(runner_script store_file level_file replay_file)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUSDRIVE_FUZZ=ON \

@@ -17,7 +17,7 @@ void GearButtonLabel::on_frame() {
     if (!button || !buses) return;
     for (const SceneObject* bus : buses->children())
         if (const auto* controller = bus->get<VehicleController>(); controller && controller->is_driven()) {
-            button->label = controller->is_lever_in_reverse() ? "R" : "D";
+            button->label = controller->gear() < 0 ? "R" : "D";
             return;
         }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The gear button's face: "D" while the driven bus's drive/reverse lever is in drive, "R" in
-// reverse, so the player sees which way the accelerator will take the bus.
+// The gear button's face: "R" while the driven bus is in reverse, whatever put it there (the
+// button's lever, or the brake held at rest), "D" otherwise, so the face and the gauge agree.
 #include "platform/behaviour.h"
 #include "platform/scene_object.h"
 

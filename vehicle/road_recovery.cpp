@@ -1,8 +1,11 @@
 #include "vehicle/road_recovery.h"
 
+#include <algorithm>
+
 #include "game/road.h"
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 
 BUSDRIVE_REGISTER_BEHAVIOUR(RoadRecovery);
@@ -45,9 +48,39 @@ bool RoadRecovery::back_to_road() {
     const LevelRoad* level = engine().find_first_quiet<LevelRoad>();
     VehicleController* vehicle = object().get<VehicleController>();
     if (!level || !vehicle) return false;
-    const float along_m = level->road.along_nearest(object().position());
+    const float along_m = clear_landing_m(level->road, level->road.along_nearest(object().position()));
     vehicle->put_at(level->road.lane_point(along_m) + Vec3(0.0f, kDropHeight_m, 0.0f), level->road.heading_deg_at(along_m));
     return true;
+}
+
+// Something stands on the lane where a bus put at `along_m` would land: rays straight down over
+// the bus's footprint meet more than the ground.
+bool RoadRecovery::is_taken(const Road& road, float along_m) const {
+    constexpr float kHalfLength_m = 6.5f, kHalfWidth_m = 1.3f, kFrom_m = 8.0f, kAboveGround_m = 0.4f;
+    const RigidBody* own = object().get<RigidBody>();
+    const Vec3 forward = road.direction_at(along_m), right = road.right_at(along_m);
+    const Vec3 middle = road.lane_point(along_m);
+    for (float ahead_m = -kHalfLength_m; ahead_m <= kHalfLength_m; ahead_m += kHalfLength_m * 0.5f)
+        for (float aside_m : {-kHalfWidth_m, 0.0f, kHalfWidth_m}) {
+            const Vec3 from = middle + forward * ahead_m + right * aside_m + Vec3(0.0f, kFrom_m, 0.0f);
+            const auto hit = engine().physics().raycast(from, Vec3(0.0f, -1.0f, 0.0f), kFrom_m, own);
+            if (hit && hit->point.y > kAboveGround_m) return true;
+        }
+    return false;
+}
+
+// The lane point nearest `along_m`, back or on along the road, where the bus lands clear of
+// anything standing there (a car halted in the lane): dropped onto it, the bus would be thrown
+// over. With no clear spot near, `along_m` itself.
+float RoadRecovery::clear_landing_m(const Road& road, float along_m) const {
+    constexpr float kStep_m = 8.0f;
+    constexpr int kSteps = 5;
+    for (int k = 0; k <= kSteps; ++k)
+        for (const float side : {-1.0f, 1.0f}) {
+            const float at_m = std::clamp(along_m + side * kStep_m * static_cast<float>(k), 0.0f, road.length_m());
+            if (!is_taken(road, at_m)) return at_m;
+        }
+    return along_m;
 }
 
 void RoadRecovery::say(const std::string& text) {

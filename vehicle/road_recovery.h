@@ -2,11 +2,14 @@
 // Puts a lost bus back on the level's road: one that has fallen below the ground is brought back
 // at once, and Reset (the button or the R key) brings it back from wherever it is, off the road,
 // on its side or turned round on it. The bus lands in the right-hand lane at the nearest point of
-// the road, facing the way the road is driven, standing still, and `message` says so for a
-// moment. In a scene without a road Reset stands the bus upright where it is.
+// the road (or the nearest clear of a car standing in the lane there), facing the way the road is
+// driven, standing still, and `message` says so for a moment. In a scene without a road Reset
+// stands the bus upright where it is.
 #include <string>
 
 #include "platform/behaviour.h"
+
+class Road;
 
 class RoadRecovery final : public Behaviour {
 public:
@@ -24,6 +27,8 @@ public:
 private:
     bool is_driven() const;
     bool back_to_road();
+    bool is_taken(const Road& road, float along_m) const;
+    float clear_landing_m(const Road& road, float along_m) const;
     void say(const std::string& text);
 
     float message_left_s_ = 0.0f;

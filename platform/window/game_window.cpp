@@ -224,6 +224,7 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     if (!notice_.empty() && engine.time().real_time < notice_until_s_)
         draw_notice(*ImGui::GetForegroundDrawList(), fonts_, ui, notice_);
     if (!frame_rate_text_.empty()) draw_frame_rate(*ImGui::GetForegroundDrawList(), fonts_, ui, frame_rate_text_);
+    if (overlay_) overlay_(*ImGui::GetForegroundDrawList(), fonts_, ui);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     resolve();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,11 @@ public:
     }
     // Drawn in a corner of every frame while not empty.
     void set_frame_rate_text(std::string text) { frame_rate_text_ = std::move(text); }
+    // Drawn over everything else of every frame while set (the replay bar).
+    using Overlay = std::function<void(ImDrawList&, const UiFonts&, const UiLayout&)>;
+    void set_overlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // The next frame drawn comes from another engine: what was kept of the last one's objects goes.
+    void forget_scene() { reader_ = SceneReader(); }
     // The strip along the top kept for the advert banner, in reference pixels (0: none).
     void set_top_inset(float reference_px) { top_inset_ref_ = reference_px; }
     SDL_Window* sdl_window() const { return window_; }
@@ -86,6 +92,7 @@ private:
     RenderQuality quality_ = RenderQuality::high;
     RenderQuality automatic_quality_ = RenderQuality::high;
     std::string frame_rate_text_;
+    Overlay overlay_;
     // Frames are drawn into `framebuffer_` (0: the window itself). Multisampled, it is resolved
     // into the plain `resolved_framebuffer_`, which is read back and, on screen, copied to the window.
     glm::ivec2 target_size_{0};

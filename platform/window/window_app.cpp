@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -16,6 +17,7 @@
 #include "platform/window/game_window.h"
 #include "platform/window/house_ads.h"
 #include "platform/window/input.h"
+#include "platform/window/replay_controls.h"
 
 namespace {
 constexpr float kLongestFrame_s = 0.1f;  // a stall (dragging the window, a breakpoint) counts as this
@@ -65,6 +67,11 @@ struct WindowedGame::Parts {
     std::unique_ptr<ButtonFocus> focus;
     std::unique_ptr<InputRouter> input;
     std::function<void(Engine&)> before_frame;
+    std::function<void(Engine&)> after_frame;
+    std::function<void(Engine&)> before_close;
+    std::function<std::unique_ptr<WatchedRun>()> last_run;
+    std::unique_ptr<ReplayControls> watching;
+    bool watch_closes_window = false;
     // The stored quality and full-screen choices the window last took on; a choice on the
     // command line holds until the player makes another.
     int applied_quality = -1;
@@ -72,8 +79,12 @@ struct WindowedGame::Parts {
     float frame_rate = 0.0f;
 
     void apply_settings(float dt_s);
+    bool watch_frame(float dt_s);
+    void handle_watch_event(const SDL_Event& event);
 
     ~Parts() {
+        watching.reset();
+        if (before_close && engine) before_close(*engine);
         input.reset();
         focus.reset();
         audio.reset();
@@ -110,6 +121,9 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
                                                  options.on_focus_lost);
     parts->engine->services().autopilot_on = options.autopilot;
     parts->before_frame = options.before_frame;
+    parts->after_frame = options.after_frame;
+    parts->before_close = options.before_close;
+    parts->last_run = options.last_run;
     const PlayerSettings& settings = parts->engine->services().settings;
     if (asked) parts->applied_quality = settings.get(Setting::quality);
     if (options.fullscreen) parts->applied_fullscreen = settings.get(Setting::full_screen);
@@ -117,7 +131,14 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     const std::string scene = starting_scene(*parts->engine, options.first_scene);
     if (options.banner) parts->ads->show_top_banner();
     if (!scene.empty()) parts->engine->load_scene_now(scene);
-    return std::unique_ptr<WindowedGame>(new WindowedGame(std::move(parts)));
+    if (parts->after_frame) parts->after_frame(*parts->engine);
+    auto game = std::unique_ptr<WindowedGame>(new WindowedGame(std::move(parts)));
+    if (options.watch_only) {
+        std::unique_ptr<WatchedRun> run = options.watch_only();
+        if (!run) return nullptr;  // the reason is logged
+        game->watch(std::move(run), true);
+    }
+    return game;
 }
 
 WindowedGame::WindowedGame(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -149,6 +170,7 @@ void WindowedGame::Parts::apply_settings(float dt_s) {
 // drawn is the scene as the step left it.
 bool WindowedGame::frame(float dt_s) {
     Parts& p = *parts_;
+    if (p.watching) return p.watch_frame(std::clamp(dt_s, 0.0f, kLongestFrame_s));
     p.input->poll();
     if (p.input->is_closing()) return false;
     p.apply_settings(dt_s);
@@ -156,6 +178,10 @@ bool WindowedGame::frame(float dt_s) {
     p.ads->update();
     p.window->set_top_inset(p.ads->is_banner_shown() ? HouseAds::kBannerHeight_px : 0.0f);
     p.engine->step(std::clamp(dt_s, 0.0f, kLongestFrame_s));
+    if (p.after_frame) p.after_frame(*p.engine);
+    if (std::exchange(p.engine->services().watch_last_run, false) && p.last_run) {
+        if (std::unique_ptr<WatchedRun> run = p.last_run()) watch(std::move(run), false);
+    }
     if (p.audio) p.audio->update(*p.engine);
     const std::optional<ScreenRect> ring = p.focus->ring(p.window->layout());
     p.window->draw(*p.engine, p.ads, ring ? &*ring : nullptr);
@@ -170,6 +196,62 @@ bool WindowedGame::frame(float dt_s) {
         p.window->show_notice(std::move(notice), p.engine->time().real_time + kNoticeShown_s);
     p.window->present();
     return !p.engine->services().is_quit_requested();
+}
+
+void WindowedGame::watch(std::unique_ptr<WatchedRun> run, bool closes_window) {
+    Parts& p = *parts_;
+    p.watching = std::make_unique<ReplayControls>(std::move(run));
+    p.watch_closes_window = closes_window;
+    p.window->forget_scene();
+    ReplayControls* controls = p.watching.get();
+    p.window->set_overlay([controls](ImDrawList& list, const UiFonts& fonts, const UiLayout& layout) {
+        controls->draw(list, fonts, layout);
+    });
+}
+
+ReplayControls* WindowedGame::watching() { return parts_->watching.get(); }
+
+// Space pauses and plays, 1 to 4 pick the speed, C the camera, the arrows seek, Escape closes;
+// the mouse and fingers work the bar. Nothing reaches either engine's input.
+void WindowedGame::Parts::handle_watch_event(const SDL_Event& event) {
+    const UiLayout layout = window->layout();
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
+        watching->press(layout, {float(event.button.x), float(event.button.y)});
+    if (event.type == SDL_FINGERDOWN)
+        watching->press(layout, Vec2(event.tfinger.x, event.tfinger.y) * window->window_size());
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return;
+    switch (event.key.keysym.scancode) {
+        case SDL_SCANCODE_SPACE: watching->toggle_pause(); break;
+        case SDL_SCANCODE_1: case SDL_SCANCODE_2: case SDL_SCANCODE_3: case SDL_SCANCODE_4:
+            watching->set_speed(size_t(event.key.keysym.scancode - SDL_SCANCODE_1));
+            break;
+        case SDL_SCANCODE_C: watching->switch_camera(); break;
+        case SDL_SCANCODE_LEFT: watching->seek_by(-ReplayControls::kSeekStep_s); break;
+        case SDL_SCANCODE_RIGHT: watching->seek_by(ReplayControls::kSeekStep_s); break;
+        case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: watching->close(); break;
+        default: break;
+    }
+}
+
+bool WindowedGame::Parts::watch_frame(float dt_s) {
+    SDL_Event event;
+    bool quitting = false;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quitting = true;
+        else handle_watch_event(event);
+    }
+    watching->advance(dt_s);
+    if (watching->is_closed() || quitting) {
+        watching.reset();
+        window->set_overlay({});
+        window->forget_scene();
+        return !quitting && !watch_closes_window;
+    }
+    if (audio) audio->update(watching->engine());  // the run's own sounds, the game's held back
+    window->set_top_inset(0.0f);
+    window->draw(watching->engine(), nullptr, nullptr);
+    window->present();
+    return true;
 }
 
 Image WindowedGame::capture() { return parts_->window->capture(); }

@@ -17,6 +17,8 @@
 
 class ButtonFocus;
 class Engine;
+class ReplayControls;
+class WatchedRun;
 
 struct WindowOptions {
     std::string first_scene;  // empty: the scene at build index 0
@@ -42,6 +44,14 @@ struct WindowOptions {
     std::function<void(Engine&)> on_engine_ready;
     // Called at the start of every frame, before the engine's step (watching a file, for one).
     std::function<void(Engine&)> before_frame;
+    // Called once the first scene is built and after every engine step (the run's recorder).
+    std::function<void(Engine&)> after_frame;
+    // Called before the engine closes.
+    std::function<void(Engine&)> before_close;
+    // The run to watch when the game asks to watch the one just played (nullptr: none to show).
+    std::function<std::unique_ptr<WatchedRun>()> last_run;
+    // Watched from the first frame instead of playing; the window closes when it is closed.
+    std::function<std::unique_ptr<WatchedRun>()> watch_only;
 };
 
 // Plays until the game quits or the window is closed. Returns the process exit code.
@@ -61,8 +71,14 @@ public:
     ~WindowedGame();
 
     // One frame: input, the engine step of `dt_s`, sound, drawing and (on screen) presenting.
-    // False once the game or the player asked to quit.
+    // While a run is watched: the replay bar's input, `dt_s` of the run, drawing. False once the
+    // game or the player asked to quit.
     bool frame(float dt_s);
+    // Plays `run` in the window over the game, which stands still until it is closed; with
+    // `closes_window`, closing it closes the window.
+    void watch(std::unique_ptr<WatchedRun> run, bool closes_window);
+    // The replay being watched, or nullptr.
+    ReplayControls* watching();
     // The last drawn frame, top row first, RGB.
     Image capture();
     // Waits until the GPU has finished every frame drawn so far (for timing).

@@ -3,8 +3,9 @@
 // walking stick or a button pressed as a player would), then switches the autopilot on again and
 // expects the level complete inside its time limit. The moments are the awkward ones: half way
 // through a police stop (Stop Car up or pressed, the ticket open, its driver walking, the bus
-// driven right up to the car's bumper), on foot at the hotel, and a bus driven by hand past the
-// first route steps.
+// driven right up to the car's bumper), on foot at the hotel, a bus driven by hand past the
+// first route steps, and one driven past the hotel bay (just, too fast to stop in it, or far)
+// that backs up to it rather than turn round into the hotel.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,6 +87,12 @@ const Takeover kTakeovers[] = {
     {"Level9ValetOnFoot", 8, "Valet", 1.5f, kWalkAway, nullptr},
     {"Level7DrivenByHandFromTheStart", 6, "", 8.0f, kAhead, nullptr},
     {"Level9DrivenByHandFromTheStart", 8, "", 7.0f, kAhead, nullptr},
+    {"Level1DrivenByHandPastTheStop", 0, "", 6.0f, kAhead, nullptr},
+    {"Level5TakenOverAtSpeedBesideTheHotel", 4, "", 10.0f, kAhead, nullptr},
+    {"Level5DrivenByHandPastTheHotel", 4, "", 11.0f, kAhead, nullptr},
+    {"Level5DrivenByHandFarPastTheHotel", 4, "", 15.0f, kAhead, nullptr},
+    {"Level9TakenOverAtSpeedBesideTheHotel", 8, "", 9.0f, kAhead, nullptr},
+    {"Level9DrivenByHandPastTheHotel", 8, "", 12.0f, kAhead, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotTakeover, ::testing::ValuesIn(kTakeovers),
@@ -95,15 +102,26 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotTakeover, ::testing::ValuesIn(k
 
 namespace {
 
-// The bus left off-centre in the hotel bay, as far across the side line away from the hotel door
-// as the bay still takes it, half way, and centred: the valet walks on to the bus where it
-// stands, gets in, and the autopilot finishes the level.
-class OffCentreHotelBay : public Level1Test, public ::testing::WithParamInterface<float> {};
+// The bus left off-centre in the hotel bay, on either hotel level: as far across the side line
+// away from the hotel door as the bay still takes it, half way, centred, and as far toward the
+// hotel: the valet walks on to the bus where it stands, gets in, the autopilot drives it out of
+// the bay (past the canopy on the hotel side) and finishes the level.
+struct BayOffset {
+    int level;  // index
+    float toward_hotel_m;
+};
 
-TEST_P(OffCentreHotelBay, TheValetStillReachesTheBus) {
-    start_level(8);
+void PrintTo(const BayOffset& offset, std::ostream* out) {
+    *out << "level index " << offset.level << ", " << offset.toward_hotel_m << " m toward the hotel";
+}
+
+class OffCentreHotelBay : public Level1Test, public ::testing::WithParamInterface<BayOffset> {};
+
+TEST_P(OffCentreHotelBay, TheValetStillReachesTheBusAndTheAutopilotDrivesOn) {
+    const int level = GetParam().level;
+    start_level(level);
     engine.services().autopilot_on = true;
-    const float limit_s = level_table()[8].level_time_s;
+    const float limit_s = level_table()[level].level_time_s;
     float used_s = 0.0f;
     for (; used_s < limit_s && !is_shown("HotelOkButton"); used_s += kDt_s) step_frames(engine, 1, kDt_s);
     ASSERT_TRUE(is_shown("HotelOkButton")) << "the bus never parked at the hotel";
@@ -113,16 +131,21 @@ TEST_P(OffCentreHotelBay, TheValetStillReachesTheBus) {
     });
     ASSERT_NE(bus, nullptr);
     const Vec3 side = bus->rotation() * Vec3(1.0f, 0.0f, 0.0f);
-    bus->set_position(bus->position() + side * GetParam());
+    bus->set_position(bus->position() + side * GetParam().toward_hotel_m);
     for (; used_s < limit_s && !is_shown("GameCompleteDialog"); used_s += kDt_s) step_frames(engine, 1, kDt_s);
     EXPECT_TRUE(is_shown("GameCompleteDialog"))
         << "still at step " << engine.find_first<Autopilot>()->step_index() << ", errors: "
         << ::testing::PrintToString(log.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(SideLines, OffCentreHotelBay, ::testing::Values(-1.9f, -1.0f, 0.0f), [](const auto& info) {
-    const int cm = static_cast<int>(std::lround(-info.param * 100.0f));
-    return cm > 0 ? "Left" + std::to_string(cm) + "cm" : std::string("Centred");
+const BayOffset kBayOffsets[] = {{8, -1.9f}, {8, -1.0f}, {8, 0.0f}, {8, 1.0f}, {8, 1.9f},
+                                 {4, -1.9f}, {4, 0.0f},  {4, 1.0f}, {4, 1.9f}};
+INSTANTIATE_TEST_SUITE_P(SideLines, OffCentreHotelBay, ::testing::ValuesIn(kBayOffsets), [](const auto& info) {
+    const int cm = static_cast<int>(std::lround(info.param.toward_hotel_m * 100.0f));
+    const std::string where = cm < 0 ? "AwayFromTheHotel" + std::to_string(-cm) + "cm"
+                              : cm > 0 ? "TowardTheHotel" + std::to_string(cm) + "cm"
+                                       : std::string("Centred");
+    return "Level" + std::to_string(info.param.level + 1) + where;
 });
 
 }  // namespace

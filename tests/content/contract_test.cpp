@@ -84,7 +84,7 @@ const std::vector<const char*> kOtherKinds = {
     "ParkingMeterDisplay", "PathMover", "PauseKeyScript", "ReverseIndicator", "RoadRecovery", "SoundButtonLabel",
     "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker",
     "LevelChecklistScript", "StarTimesText", "CourseClockReadout", "PointsTargetText", "WaterSplash",
-    "SettingsPanelScript", "OnScreenWheel", "TouchSteeringChoice"};
+    "SettingsPanelScript", "OnScreenWheel", "TouchSteeringChoice", "ValetRoofSign"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {

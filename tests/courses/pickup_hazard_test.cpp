@@ -318,7 +318,10 @@ TEST_F(PickupHazardTest, EachBonusCoinShowsItsOwnFiveHundred) {
         if (child->name() == "BonusCoin") coins.insert(coins.begin(), child);
     ASSERT_EQ(coins.size(), 2u);
     auto line = [&](int k) -> UiText& { return *coins[k]->get<CoinScript>()->coinstext.get(); };
+    auto label = [&](int k) { return line(k).object().parent()->child("BonusCoinLabel")->get<UiText>()->text; };
     EXPECT_LT(line(0).rect.offset.y, line(1).rect.offset.y) << "the first coin on the road has the upper line";
+    EXPECT_EQ(label(0), "Bonus coin 1") << "numbered in road order, so the two lines never read the same";
+    EXPECT_EQ(label(1), "Bonus coin 2");
     EXPECT_EQ(line(0).text, "0");
     touch(*coins[0]);
     EXPECT_EQ(line(0).text, "500");

@@ -153,6 +153,24 @@ TEST_F(HotelRunTest, TheHandOverPassesTheKeyAfterOnePointTwoSecondsAndEndsAfterT
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
+// The bus's VALET board says the valet has it: hidden from the start through parking, the walk
+// and the hand-over scene, and up from the moment the valet walks off with the keys.
+TEST_F(HotelRunTest, TheRoofBoardShowsOnlyOnceTheValetHasTheKeys) {
+    start_run();
+    auto board_shown = [&] { return bus().child("ValetSign")->is_shown() && bus().child("ValetSignPost")->is_shown(); };
+    run_s(0.2f);
+    EXPECT_FALSE(board_shown()) << "driving to the hotel";
+    walk_to_valet();
+    EXPECT_FALSE(board_shown()) << "the driver walking to the valet";
+    press(kValetOkButton);
+    run_s(2.9f);
+    EXPECT_FALSE(board_shown()) << "the keys still changing hands";
+    run_s(0.2f);
+    EXPECT_TRUE(board_shown()) << "the valet has the keys";
+    valet_gets_in();
+    EXPECT_TRUE(board_shown()) << "the valet driving";
+}
+
 // Once the keys have changed hands, neither the hotel bay nor the valet zone hears anything.
 TEST_F(HotelRunTest, AfterTheHandOverTheHotelBayAndTheValetZoneReactToNothing) {
     start_run();

@@ -1,6 +1,6 @@
-// A flaggable car the bus meets on its way (oncoming traffic) shows its own Stop Car button only
-// while a police stop is under way with its car not yet flagged down; whatever the step, the bus
-// coming up to it still makes it the car the button acts on. Then level 7 played on the autopilot:
+// A flaggable car the bus meets on its way (oncoming traffic) drives on past the bus and shows its
+// own Stop Car button only while a police stop is under way with its car not yet flagged down;
+// whatever the step, the bus coming up to it still makes it the car the button acts on. Then level 7 played on the autopilot:
 // the patrol car met while the bus stop is the step never puts its button up, the police stop's
 // own button comes up at the stop and stops the stop's car.
 #include "tests/missions/traffic_fixture.h"
@@ -9,7 +9,9 @@
 
 #include "content/police_stop_ui.h"
 #include "game/road.h"
+#include "missions/wheelrotation.h"
 #include "platform/autopilot.h"
+#include "platform/path_mover.h"
 #include "tests/flow/level1_fixture.h"
 
 namespace {
@@ -71,6 +73,8 @@ TEST_P(PassingCarButton, ShowsOnlyWhileAPoliceStopWaitsForItsCar) {
     bring_beside_bus(*passing);
     EXPECT_EQ(TrafficStop::TrafficCar.get(), passing) << "the car the bus came up to, button or not";
     EXPECT_EQ(own_button_shown(), GetParam().button_shows);
+    EXPECT_FALSE(passing->get<PathMover>()->waiting) << "it drives on past the bus unless flagged";
+    EXPECT_TRUE(passing->get<wheelrotation>()->is_enabled()) << "its wheels keep turning";
     passing->set_position({-3.0f, 0.0f, -300.0f});
     run_s(0.1f);
     EXPECT_FALSE(own_button_shown()) << "past the bus, the button goes";

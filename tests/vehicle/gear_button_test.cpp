@@ -18,13 +18,19 @@ protected:
     }
     VehicleController& bus() { return *object(names::kCars).child(0)->get<VehicleController>(); }
     std::string face() { return object("GearButton").get<UiButton>()->label; }
-    // Holds the accelerator for `seconds`, then lets go and lets the bus come to rest.
-    float speed_after_accelerating(float seconds) {
-        SceneObject& pedal = object("AccelerateButton");
+    // Holds the pedal `name` for `seconds` and lets go; the speed the bus had then.
+    float speed_holding(std::string_view name, float seconds) {
+        SceneObject& pedal = object(name);
         engine.press_button(pedal);
         run_s(seconds);
         const float speed = bus().forward_speed_mps();
         engine.release_button(pedal);
+        return speed;
+    }
+    float backing_up_under_the_brake() { return speed_holding("BrakeButton", 2.5f); }
+    // Holds the accelerator for `seconds`, then lets go and lets the bus come to rest.
+    float speed_after_accelerating(float seconds) {
+        const float speed = speed_holding("AccelerateButton", seconds);
         run_s(4.0f);
         return speed;
     }
@@ -42,6 +48,28 @@ TEST_F(GearButtonTest, InReverseTheAcceleratorBacksTheBusUpAndDrivesOnInDrive) {
     press("GearButton");
     step_frames(engine, 1, kDt_s);
     EXPECT_EQ(face(), "D");
+    EXPECT_GT(speed_after_accelerating(2.0f), 1.0f) << "forwards";
+}
+
+// The brake held at rest backs the bus up without touching the lever: the face still says R,
+// and D again once the accelerator takes it forwards.
+TEST_F(GearButtonTest, TheFaceShowsReverseEngagedByTheBrake) {
+    EXPECT_LT(backing_up_under_the_brake(), -0.5f);
+    EXPECT_EQ(face(), "R");
+    run_s(0.2f);
+    EXPECT_EQ(face(), "R") << "still rolling back in reverse";
+    EXPECT_GT(speed_after_accelerating(2.5f), 1.0f) << "forwards again";
+    EXPECT_EQ(face(), "D");
+}
+
+// Pressed while the face says R, whatever engaged reverse, the button shifts to D.
+TEST_F(GearButtonTest, PressedInReverseByTheBrakeItShiftsToDrive) {
+    backing_up_under_the_brake();
+    run_s(4.0f);
+    press("GearButton");
+    step_frames(engine, 1, kDt_s);
+    EXPECT_EQ(face(), "D");
+    EXPECT_EQ(bus().gear(), 1);
     EXPECT_GT(speed_after_accelerating(2.0f), 1.0f) << "forwards";
 }
 

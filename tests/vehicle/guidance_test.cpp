@@ -172,6 +172,26 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
 }  // namespace
 
 namespace {
+// Driven a few metres past the hotel bay, the hint says to back up into it, not to park in a box
+// the player no longer sees; level with it, to park in it.
+TEST_F(Level1Test, PastTheHotelBayTheHintSaysBackUpIntoIt) {
+    start_level(4);
+    confirm_objective();
+    SceneObject* bay = nullptr;
+    engine.for_each_object([&](SceneObject& o) {
+        if (!bay && o.name() == "HotelBay") bay = &o;
+    });
+    ASSERT_NE(bay, nullptr);
+    SceneObject& bus = object("Bus 1");
+    bus.set_rotation(bay->rotation());
+    for (const auto& [ahead_m, expected] : {std::pair{11.0f, "Park: back up into the yellow box"},
+                                            std::pair{0.0f, "Park inside the yellow box and wait for the meter"}}) {
+        bus.set_position(bay->transform_point({0.0f, 0.3f, ahead_m}));
+        run_s(0.3f);
+        EXPECT_EQ(text_of("HintText"), expected) << ahead_m << " m past the bay";
+    }
+}
+
 // Level 3, played by the autopilot until the object named `name` shows.
 class PoliceStopGuidance : public Level1Test {
 protected:

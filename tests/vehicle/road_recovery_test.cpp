@@ -94,3 +94,70 @@ TEST_F(RoadRecoveryTest, TheChaseViewCutsToBehindTheResetBus) {
     EXPECT_GT(glm::dot(normalised(Vec3(to_bus.x, 0.0f, to_bus.z)), bus.forward()), 0.99f);
 }
 }  // namespace
+
+namespace {
+// A bus pushed hard into a wall across the road, then Reset: the contact with the wall stays
+// behind. In the lane it stands still, upright and facing along the road, and drives off straight
+// ahead.
+TEST_F(RoadRecoveryTest, AResetFromAgainstAWallLeavesNoKickBehind) {
+    SceneObject& bus = driven();
+    const float along = 30.0f;
+    bus.set_position(road().lane_point(along, -2.0f) + Vec3(0.0f, 0.3f, 0.0f));
+    bus.set_euler_deg({0.0f, road().heading_deg_at(along) - 80.0f, 0.0f});  // nose to the road's left edge
+    SceneObject& wall = engine.create("Wall");
+    wall.set_position(bus.position() + bus.forward() * 7.5f + Vec3(0.0f, 1.7f, 0.0f));
+    wall.set_rotation(bus.rotation());
+    wall.add<Collider>().size = {12.0f, 4.0f, 1.0f};
+    engine.services().held_drive = {1.0f, 0.0f, false};
+    run_s(3.0f);
+    ASSERT_LT(flat_distance(bus.position(), wall.position()), 6.2f) << "the bus is up against the wall";
+    press("ResetButton");
+    engine.services().held_drive = {};
+    float most_spin = 0.0f, most_speed = 0.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        step_frames(engine, 1, kDt_s);
+        const RigidBody& body = *bus.get<RigidBody>();
+        most_spin = std::max(most_spin, glm::length(body.angular_velocity()));
+        most_speed = std::max(most_speed, glm::length(Vec2(body.velocity().x, body.velocity().z)));
+    }
+    EXPECT_LT(most_spin, 0.2f) << "rad/s: no kick from the wall it left";
+    EXPECT_LT(most_speed, 0.3f) << "m/s";
+    EXPECT_LT(off_lane_m(), 0.5f);
+    const Vec3 heading = road().direction_at(road().along_nearest(bus.position()));
+    engine.services().held_drive = {0.6f, 0.0f, false};
+    run_s(2.0f);
+    EXPECT_GT(bus.get<VehicleController>()->forward_speed_mps(), 2.0f) << "drives off, not stuck";
+    EXPECT_GT(glm::dot(bus.forward(), heading), 0.99f) << "straight ahead";
+}
+}  // namespace
+
+namespace {
+// Reset beside a car standing in the lane (level 3's car waiting at its police stop): the bus
+// lands on the lane clear of it, upright and still, rather than dropped onto it and thrown over.
+TEST_F(Level1Test, AResetBesideACarInTheLaneLandsClearOfIt) {
+    start_level(2);
+    confirm_objective();
+    run_s(3.0f);
+    SceneObject* car = nullptr;
+    engine.for_each_object([&](SceneObject& o) {
+        if (!car && o.name() == "FlaggedCar") car = &o;
+    });
+    ASSERT_NE(car, nullptr);
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float along = road.along_nearest(car->position());
+    ASSERT_LT(glm::length(car->position() - road.lane_point(along)), 1.5f) << "the car stands in the lane";
+    SceneObject& bus = object("Bus 1");
+    bus.set_position(road.lane_point(along) + road.right_at(along) * 12.0f + Vec3(0.0f, 0.3f, 0.0f));
+    run_s(0.2f);
+    press("ResetButton");
+    float most_spin = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        step_frames(engine, 1, kDt_s);
+        most_spin = std::max(most_spin, glm::length(bus.get<RigidBody>()->angular_velocity()));
+    }
+    EXPECT_LT(most_spin, 0.3f) << "rad/s";
+    EXPECT_GT(bus.up().y, 0.99f) << "upright";
+    EXPECT_GT(flat_distance(bus.position(), car->position()), 7.0f) << "clear of the car";
+    EXPECT_LT(glm::length(bus.position() - road.lane_point(road.along_nearest(bus.position()))), 0.6f) << "in the lane";
+}
+}  // namespace

@@ -1,8 +1,9 @@
 // The gameplay screen as the window lays it out, sampled through every shipped level while the
 // autopilot plays it from the objective to the end, with and without the advert banner: no two
 // widgets of the running level (the window's autopilot badge among them) cover each other at any
-// moment (a dialog covers the level on purpose, so what lies under a dialog is left out), no speed
-// gauge stays up while walking, and the checklist ticks each step off in order. The touch
+// moment (a dialog covers the level on purpose, so what lies under a dialog is left out), nor would
+// the Reset notice if Reset were pressed then, the guide arrow never hides the lane just ahead,
+// no speed gauge stays up while walking, and the checklist ticks each step off in order. The touch
 // steering wheel, when chosen, covers nothing either.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 #include "flow/level_checklist_script.h"
 #include "flow/level_table.h"
+#include "game/road.h"
+#include "platform/window/scene_reader.h"
 #include "platform/window/ui_draw.h"
 #include "platform/window/ui_layout.h"
 #include "tests/flow/level1_fixture.h"
@@ -64,12 +67,28 @@ std::vector<Placed> hud_widgets(const Engine& engine, const UiLayout& layout) {
     return placed;
 }
 
+// The longest thing the Reset notice says, and so the most it can cover.
+constexpr const char* kLongestResetNotice = "Reset: back in the right-hand lane, facing along the road";
+
 // A shipped level, with the steering arrows or the touch steering wheel.
 class HudLayout : public Level1Test, public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
-    // "A / B" for each pair of widgets that cover each other now.
-    // With the banner over the top and without it (an advert that failed to load).
+    // "A / B" for each pair of widgets that cover each other now, and as they would if Reset were
+    // pressed now: its notice comes up over whatever is up at that moment.
     void note_overlaps(std::set<std::string>& found) {
+        note_overlaps_as_shown(found);
+        SceneObject& notice = object("ResetMessage");
+        if (notice.is_shown_self() || !is_shown("ResetButton")) return;
+        UiText& text = *notice.get<UiText>();
+        const std::string was = text.text;
+        text.text = kLongestResetNotice;
+        notice.show();
+        note_overlaps_as_shown(found);
+        notice.hide();
+        text.text = was;
+    }
+    // With the banner over the top and without it (an advert that failed to load).
+    void note_overlaps_as_shown(std::set<std::string>& found) {
         for (const float banner_px : {kBanner_px, 0.0f}) {
             const std::vector<Placed> widgets = hud_widgets(engine, UiLayout::for_window({1280, 720}, banner_px));
             for (size_t i = 0; i < widgets.size(); ++i)
@@ -79,6 +98,28 @@ protected:
         }
     }
     bool level_over() { return GameplayScript::isGameComplete; }
+
+    // While driving, the guide arrow keeps off the lane the bus is about to drive: no point of
+    // the lane from 8 to 60 m ahead, as the camera shows it, lies under the arrow.
+    void note_arrow_over_the_road(std::set<std::string>& found) {
+        const LevelRoad* level = engine.find_first_quiet<LevelRoad>();
+        const SceneObject& arrow = object("GuideArrow");
+        if (!level || !arrow.is_shown() || !is_shown("AccelerateButton")) return;
+        const std::optional<CameraView> camera = reader.read(engine).camera;
+        if (!camera) return;
+        const WorldToScreen projector(*camera, {1280.0f, 720.0f});
+        const float along_m = level->road.along_nearest(object(names::kCars).child(0)->position());
+        for (const float banner_px : {kBanner_px, 0.0f}) {
+            const ScreenRect drawn = UiLayout::for_window({1280, 720}, banner_px).place(arrow.get<UiImage>()->rect);
+            for (float ahead_m = 8.0f; ahead_m <= 60.0f; ahead_m += 4.0f) {
+                const auto spot = projector.project(level->road.lane_point(along_m + ahead_m));
+                if (spot && drawn.contains(spot->at))
+                    found.insert("the guide arrow over the lane " + std::to_string(int(ahead_m)) + " m ahead");
+            }
+        }
+    }
+
+    SceneReader reader;
 };
 
 TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
@@ -104,6 +145,7 @@ TEST_P(HudLayout, NothingCoversAnythingWhileTheAutopilotPlaysTheLevel) {
     for (; sample < samples && !level_over(); ++sample) {
         step_frames(engine, 8, kDt_s);
         note_overlaps(overlaps);
+        note_arrow_over_the_road(overlaps);
         if (is_shown("WalkJoystick") && is_shown("SpeedGauge")) overlaps.insert("the speed gauge while walking");
         saw_the_wheel = saw_the_wheel || is_shown("SteeringWheel");
         note_done(sample);

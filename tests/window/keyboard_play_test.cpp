@@ -102,7 +102,7 @@ TEST_F(KeyboardPlay, FromTheSplashToALevelAndThroughItsDialogs) {
         EXPECT_FALSE(vehicle->police_light_on) << "the siren was not toggled by surprise";
 
     engine.find_first<GameplayScript>()->ShowGameComplete();
-    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ShineButton", "CompleteHomeButton", "NextButton"}));
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ReplayButton", "ShineButton", "CompleteHomeButton", "NextButton"}));
     focus.move(FocusMove::next, layout);  // the ring is hidden: the first key shows it where focus starts
     EXPECT_EQ(focused(), "NextButton") << "the focus starts on Next";
     tab_and_enter("NextButton");
@@ -119,7 +119,7 @@ TEST_F(KeyboardPlay, ALevelThatRunsOutOfTimeEndsOnDialogsTheKeyboardReaches) {
     tab_and_enter("OkButton");
     step_seconds(engine, engine.find_first<GameplayScript>()->LevelTime + 1.0f);
     ASSERT_TRUE(GameplayScript::isGameComplete) << "the clock ran out";
-    EXPECT_EQ(stop_names(), (std::vector<std::string>{"FailHomeButton", "FailRestartButton"}));
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ReplayButton", "FailHomeButton", "FailRestartButton"}));
     focus.ring(layout);  // the ring is still up from the objective dialog, and moves into this one
     EXPECT_EQ(focused(), "FailRestartButton") << "the focus starts on Restart";
     tab_and_enter("FailHomeButton");
