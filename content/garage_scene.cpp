@@ -82,6 +82,7 @@ std::vector<Ref<>> build_controls(Engine& engine, BusSelectionScriptNew& garage)
     UiButton& select = ui_button(engine, nullptr, "Select", "DRIVE", ui_rect(0.5f, 1.0f, 175, -85, 310, 110),
                                  {bind_operation(garage, "SelectButtonClicked")}, palette::kGo);
     select.sprite = "steering_wheel";
+    select.takes_focus_first = true;  // the keyboard's first stop: drive the bus on show
     UiButton& back = ui_button(engine, nullptr, "Back", "Back", ui_rect(0.0f, 1.0f, 130, -70, 210, 90),
                                {bind_operation(garage, "BackButtonClicked")}, palette::kStop);
     back.sprite = "home";
@@ -110,7 +111,7 @@ void build_dialogs(Engine& engine, BusSelectionScriptNew& garage) {
 
     SceneObject& short_of_cash = build_dialog(engine, "Not Enough Cash Dialog", "Not enough cash", {620, 360});
     garage.NotEnoughCashText =
-        &ui_text(engine, &short_of_cash, "Not Enough Cash Text", "", ui_centre(0, -20, 560, 110), 28.0f);
+        &ui_text(engine, &short_of_cash, "Not Enough Cash Text", "", ui_centre(0, -25, 580, 120), 26.0f);
     UiButton& ok = ui_button(engine, &short_of_cash, "OK", "OK", ui_centre(-130, 105, 220, 90),
                              {bind_operation(garage, "OkButtonNotEnoughCash")}, palette::kStop);
     // Closes the dialog as OK does, then plays the video the text offers.
@@ -131,7 +132,7 @@ void build_garage(Engine& engine) {
     build_showcases(engine, garage);
     build_garage_ball_game(engine);
     build_opening_view(engine);
-    ui_text(engine, nullptr, "Garage Title", "Choose your bus", ui_rect(0.5f, 0.0f, 0, 175, 600, 50), 32.0f);
+    garage.TitleText = &ui_text(engine, nullptr, "Garage Title", "Choose your bus", ui_rect(0.5f, 0.0f, 0, 175, 600, 50), 32.0f);
     garage.ButtonDisabled = build_controls(engine, garage);
     build_dialogs(engine, garage);
     garage.loadingscreenscript = &build_loading_screen(engine, "Starting the engine...");

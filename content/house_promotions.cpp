@@ -23,14 +23,14 @@ constexpr Offer kOffers[] = {
     {"stop_bay", "pick passengers up at the stop"},
 };
 
+// In the order the level's file gives its pieces, which is the order the player meets them.
 std::string level_offer(const LevelPlan& plan) {
     std::string phrases;
-    for (const Offer& offer : kOffers) {
-        bool found = false;
-        for (const LevelPiece& piece : plan.pieces) found = found || piece.kind == offer.kind;
-        if (!found || phrases.find(offer.phrase) != std::string::npos) continue;
-        phrases += (phrases.empty() ? "" : ", ") + std::string(offer.phrase);
-    }
+    for (const LevelPiece& piece : plan.pieces)
+        for (const Offer& offer : kOffers) {
+            if (piece.kind != offer.kind || phrases.find(offer.phrase) != std::string::npos) continue;
+            phrases += (phrases.empty() ? "" : ", ") + std::string(offer.phrase);
+        }
     return phrases;
 }
 

@@ -11,6 +11,7 @@
 #include "flow/ghost_switch.h"
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
+#include "flow/result_time_text.h"
 #include "flow/star_times_text.h"
 #include "frontend/settings_panel_script.h"
 #include "game/game_keys.h"
@@ -109,25 +110,29 @@ SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*&
     shine.sprite = "star";
     for (const Ref<>& star : script.stars) shine.on_press.push_back(bind_operation(*star->get<starcolor>(), "SetColor"));
     shine.object().add<buttonRotate>();
-    ui_text(engine, &dialog, "RewardLabel", "Reward", ui_centre(-80, 40, 200, 50), 32.0f, palette::kGrey);
-    reward_text = &ui_text(engine, &dialog, "RewardText", "0", ui_centre(80, 40, 200, 50), 36.0f, palette::kGold);
+    UiText& time_left = ui_text(engine, &dialog, "ResultTime", "", ui_centre(0, 20, 600, 30), 22.0f);
+    dialog.add<ResultTimeText>().Text = &time_left;
+    ui_text(engine, &dialog, "RewardLabel", "Reward", ui_centre(-80, 62, 200, 44), 30.0f, palette::kGrey);
+    reward_text = &ui_text(engine, &dialog, "RewardText", "0", ui_centre(80, 62, 200, 44), 34.0f, palette::kGold);
     // The reward is the level's points, which a player could take for cash.
     ui_text(engine, &dialog, "RewardNote", "points picked up on the way (cash comes from videos in the garage)",
-            ui_centre(0, 78, 600, 28), 19.0f, palette::kGrey);
-    ui_button(engine, &dialog, "CompleteHomeButton", "Home", button_at(-120, 140),
+            ui_centre(0, 96, 600, 26), 19.0f, palette::kGrey);
+    ui_button(engine, &dialog, "CompleteHomeButton", "Home", button_at(-120, 155),
               {bind_operation(script, "HomeButtonClicked")});
-    ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 140),
-              {bind_operation(script, "NextButtonClicked")}, palette::kGo)
-        .takes_focus_first = true;
+    UiButton& next = ui_button(engine, &dialog, "NextButton", "Next", button_at(120, 155),
+                               {bind_operation(script, "NextButtonClicked")}, palette::kGo);
+    next.takes_focus_first = true;
+    script.NextButton = &next;
     add_replay_button(engine, dialog, script);
     dialog.hide();
     return dialog;
 }
 
-SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas) {
+SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas, UiText*& step_left) {
     SceneObject& dialog = dialog_panel(engine, canvas, "GameFailDialog", "Level Failed", palette::kStop, kEndingDialogLayer);
     auto& script = dialog.add<GameFailScript>();
     script.FailMessage = &ui_text(engine, &dialog, "FailMessage", "Better luck next time!", ui_centre(0, -40, 580, 50), 30.0f);
+    step_left = &ui_text(engine, &dialog, "FailStep", "", ui_centre(0, 25, 580, 60), 22.0f, palette::kGrey);
     ui_button(engine, &dialog, "FailHomeButton", "Home", button_at(-120, 120),
               {bind_operation(script, "HomeButtonClicked")});
     ui_button(engine, &dialog, "FailRestartButton", "Restart", button_at(120, 120),

@@ -35,7 +35,7 @@ SceneObject& mission_dialog_panel(Engine& engine, SceneObject& parent, const cha
 ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canvas);
 // Hidden; carries GameCompleteScript itself so its start waits for the completion.
 SceneObject& build_complete_dialog(Engine& engine, SceneObject* canvas, UiText*& reward_text);
-// Hidden; restart or home.
-SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas);
+// Hidden; restart or home. `step_left` is its line for the step the failed try had not done.
+SceneObject& build_fail_dialog(Engine& engine, SceneObject* canvas, UiText*& step_left);
 // Hidden; resume, restart or home through `pause_menu`, which the builder points at the dialog.
 SceneObject& build_pause_dialog(Engine& engine, SceneObject* canvas, PauseMenuScript& pause_menu);

@@ -13,6 +13,7 @@
 #include "courses/course_clock_readout.h"
 #include "flow/best_run_keeper.h"
 #include "flow/gameplay_script.h"
+#include "flow/level_checklist_script.h"
 #include "flow/pause_key_script.h"
 #include "flow/pause_menu_script.h"
 #include "game/game_keys.h"
@@ -216,11 +217,13 @@ void build_level1(Engine& engine) {
     controller.leveltext = objective.title;
     controller.objectivetext = objective.objective;
     controller.Coinstargettext = objective.target;
-    build_checklist(engine, canvas, objective);
+    LevelChecklistScript& checklist = build_checklist(engine, canvas, objective);
     UiText* reward = nullptr;
     controller.GameCompleteDialog = build_complete_dialog(engine, &canvas, reward);
     controller.RewardText = reward;
-    controller.GameFailDialog = build_fail_dialog(engine, &canvas);
+    UiText* step_left = nullptr;
+    controller.GameFailDialog = build_fail_dialog(engine, &canvas, step_left);
+    checklist.FailStep = step_left;
     controller.pausedialouge = build_pause_dialog(engine, &canvas, pause_menu);
 }
 }  // namespace

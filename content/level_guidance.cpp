@@ -42,7 +42,7 @@ void build_guidance(Engine& engine, SceneObject& canvas) {
 
 // Each row is a dim strip under the minimap holding a tick (or a ring while to do) and the step's
 // text, wrapped to two lines; a row the level has no step for is hidden by the script.
-void build_checklist(Engine& engine, SceneObject& canvas, const ObjectiveDialogWidgets& objective) {
+LevelChecklistScript& build_checklist(Engine& engine, SceneObject& canvas, const ObjectiveDialogWidgets& objective) {
     SceneObject& owner = ui_group(engine, &canvas, "ChecklistHud");  // stays shown, so its script runs
     auto& script = owner.add<LevelChecklistScript>();
     SceneObject& list = ui_group(engine, &owner, "ChecklistRows");
@@ -61,4 +61,5 @@ void build_checklist(Engine& engine, SceneObject& canvas, const ObjectiveDialogW
         script.HudRows.push_back(&text);
     }
     list.hide();
+    return script;
 }

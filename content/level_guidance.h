@@ -8,9 +8,10 @@
 struct ObjectiveDialogWidgets;
 
 class Engine;
+class LevelChecklistScript;
 
 void build_guidance(Engine& engine, SceneObject& canvas);
 
 // The level's steps under the minimap, ticked off as they are done, and numbered on the objective
-// dialog in `dialog_steps`.
-void build_checklist(Engine& engine, SceneObject& canvas, const ObjectiveDialogWidgets& objective);
+// dialog in `dialog_steps`; the script returned also names the step left undone on the fail dialog.
+LevelChecklistScript& build_checklist(Engine& engine, SceneObject& canvas, const ObjectiveDialogWidgets& objective);

@@ -62,7 +62,7 @@ SceneObject& build_menu_buttons(Engine& engine, MainMenuScriptNew& menu) {
     };
     const Small row[] = {{"Rate Us", "Rate", "LikeButtonClicked", "star", palette::kGold},
                          {"More Apps", "More", "MoreAppsButtonClicked", "bus", palette::kButton},
-                         {"Sound", "Sound", "SettingButtonClicked", "gear", frontend_colours::kPurple},
+                         {"Sound", "Sound", "SettingButtonClicked", "speaker", frontend_colours::kPurple},
                          {"Exit", "Exit", "QuitButtonClicked", "cross", palette::kStop}};
     for (int i = 0; i < 4; ++i) {
         UiButton& button = ui_button(engine, &group, row[i].name, row[i].label, ui_centre(-375 + 250 * i, 100, 230, 96),
@@ -80,8 +80,10 @@ SceneObject& build_rate_dialog(Engine& engine, MainMenuScriptNew& menu) {
         ui_image(engine, &dialog, "Rate Star", "star", ui_centre(-140 + 70 * i, 25, 60, 60), palette::kGold);
     ui_button(engine, &dialog, "Rate Now", "Rate", ui_centre(-135, 125, 230, 90), {bind_operation(menu, "LikeButtonClicked")},
               palette::kGo);
+    // A prompt that comes up by itself: a stray Enter answers "Later", not the store.
     ui_button(engine, &dialog, "Later", "Later", ui_centre(135, 125, 230, 90), {bind_operation(menu, "LaterButtonClicked")},
-              palette::kGrey);
+              palette::kGrey)
+        .takes_focus_first = true;
     return dialog;
 }
 
@@ -92,8 +94,10 @@ SceneObject& build_exit_dialog(Engine& engine, MainMenuScriptNew& menu) {
     ui_text(engine, &dialog, "Exit Text", "Do you want to quit the game?", ui_centre(0, -20, 520, 60), 30.0f);
     ui_button(engine, &dialog, "Yes", "Yes", ui_centre(-125, 95, 210, 90), {bind_operation(menu, "YesButtonClicked")},
               palette::kStop);
+    // Escape then Enter must not quit by surprise: the focus starts on staying.
     ui_button(engine, &dialog, "No", "No", ui_centre(125, 95, 210, 90), {bind_operation(menu, "NoButtonClicked")},
-              palette::kGo);
+              palette::kGo)
+        .takes_focus_first = true;
     raise_dialog(dialog, kExitDialogLayer);
     return dialog;
 }
@@ -143,6 +147,10 @@ void build_main_menu(Engine& engine) {
               {bind_operation(settings, "SettingsButtonClicked")}, frontend_colours::kPurple)
         .sprite = "gear";
     list.loadingscreenscript = &build_loading_screen(engine, "Opening the garage...");
+    // The back key closes the topmost of these first: the settings panel, the sound setting, the
+    // rating prompt, the level list.
+    menu.BackKeyButtons = {settings.Panel->child("Settings Back"), menu.SoundDialog->child("Sound Close"),
+                           menu.RateUsDialog->child("Later"), list.object().child("Level Back")};
 }
 }  // namespace
 

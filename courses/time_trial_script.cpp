@@ -39,5 +39,5 @@ std::string TimeTrialScript::ToMinuteSeconds(float time) { return minute_seconds
 
 void TimeTrialScript::showgameover() {
     iscurrenttime = false;
-    if (LevelControl* level = level_control(engine())) level->fail_now(FailReason::time_up);
+    if (LevelControl* level = level_control(engine())) level->fail_now(FailReason::course_time_up);
 }

@@ -11,11 +11,12 @@ void EmissionScript::describe(Kind<EmissionScript>& kind) {
 }
 
 void EmissionScript::on_frame() {
-    BallMat = object().get<Visual>();
-    if (!BallMat) {  // one line, then this glow stands down
+    Visual* own = object().get<Visual>();
+    BallMat = own;
+    if (!own) {  // one line, then this glow stands down
         check_field(false, "EmissionScript.BallMat (a visual on its own object)");
         set_enabled(false);
         return;
     }
-    BallMat->emission = effect_colours::kYellow;
+    own->emission = effect_colours::kYellow;
 }

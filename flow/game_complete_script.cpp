@@ -20,6 +20,7 @@ void GameCompleteScript::describe(Kind<GameCompleteScript>& kind) {
     kind.shared("currentLevel", &currentLevel);
     kind.field("stars", &GameCompleteScript::stars);
     kind.field("unplayable_levels", &GameCompleteScript::unplayable_levels);
+    kind.field("NextButton", &GameCompleteScript::NextButton).may_be_unset();
 }
 
 // "CurrentLevel" has already been advanced, so it is the number of the level just completed.
@@ -30,6 +31,7 @@ void GameCompleteScript::on_start() {
     const int shown = std::clamp(count, 0, static_cast<int>(stars.size()));
     if (shown < count) check_field(false, "GameCompleteScript.stars[" + std::to_string(shown) + "]");
     for (int i = 0; i < shown; ++i) show_field(stars[i], "GameCompleteScript.stars[" + std::to_string(i) + "]");
+    if (UiButton* next = NextButton.get(); next && currentLevel >= kLevelCount) next->label = "Menu";
 }
 
 // "CurrentLevel" is now the index of the next level; after the tenth there is none.

@@ -8,6 +8,7 @@
 
 #include "game/scene_lookup.h"
 #include "platform/behaviour.h"
+#include "platform/components.h"
 #include "platform/scene_object.h"
 
 class GameCompleteScript final : public Behaviour {
@@ -22,6 +23,8 @@ public:
 
     std::vector<Ref<>> stars;  // three star objects in order, hidden in the scene content
     std::vector<int> unplayable_levels;  // level indices whose files cannot be played
+    // Next's button: after the tenth level it leads to the menu and says so (optional).
+    Ref<UiButton> NextButton;
 
     static inline int currentLevel = 0;  // copy of "CurrentLevel"
 };

@@ -76,6 +76,8 @@ public:
     static inline bool isGameComplete = false;
     static inline float CoinsTarget = 0.0f;
 
+    float time_left_s() const { return currentTime; }  // what the star rule scores at completion
+
 private:
     bool starts_ending();
     void apply_level_row(int level_index);

@@ -21,6 +21,7 @@ void LevelChecklistScript::describe(Kind<LevelChecklistScript>& kind) {
     kind.wants(Callback::frame);
     kind.field("DialogSteps", &LevelChecklistScript::DialogSteps);
     kind.field("HudList", &LevelChecklistScript::HudList);
+    kind.field("FailStep", &LevelChecklistScript::FailStep);
 }
 
 void LevelChecklistScript::fill_texts(const LevelChecklist& checklist) {
@@ -86,6 +87,20 @@ void LevelChecklistScript::follow_progress(const LevelChecklist& checklist) {
     }
 }
 
+// Once the fail dialog is up, it names the first step not done, so a failed try says how far it got.
+void LevelChecklistScript::say_step_left_undone(const LevelChecklist& checklist) {
+    const GameplayScript* controller = controller_.get();
+    if (fail_step_written_ || !controller || !controller->GameFailDialog || !controller->GameFailDialog->is_shown()) return;
+    fail_step_written_ = true;
+    UiText* text = FailStep.get();
+    if (!text) return;
+    for (size_t i = 0; i < checklist.steps.size(); ++i)
+        if (!done_[i]) {
+            text->text = "Still to do: " + checklist_step_text(checklist.steps[i], GameplayScript::CoinsTarget);
+            return;
+        }
+}
+
 void LevelChecklistScript::on_frame() {
     if (!looked_) {
         looked_ = true;
@@ -97,6 +112,7 @@ void LevelChecklistScript::on_frame() {
     const LevelChecklist* checklist = checklist_.get();
     if (!checklist) return;
     follow_progress(*checklist);
+    say_step_left_undone(*checklist);
     if (SceneObject* list = HudList.get())
         list->set_shown(engine().services().driving_controls_up && !checklist->steps.empty());
 }

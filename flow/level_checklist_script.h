@@ -27,6 +27,7 @@ public:
     Ref<> HudList;             // shown with the driving controls (not over the walking stick)
     std::vector<Ref<UiText>> HudRows;   // one per step, the rest left empty
     std::vector<Ref<UiImage>> HudTicks; // beside each row
+    Ref<UiText> FailStep;      // on the fail dialog: the step the player had not done yet
 
     // Which steps are done, as the HUD last showed them.
     const std::vector<bool>& done() const { return done_; }
@@ -36,6 +37,7 @@ private:
     void word_objective_without_points();
     void follow_progress(const LevelChecklist& checklist);
     bool is_level_won();
+    void say_step_left_undone(const LevelChecklist& checklist);
 
     bool looked_ = false;
     Ref<LevelChecklist> checklist_;
@@ -43,4 +45,5 @@ private:
     Ref<UiText> banner_;  // the "Level Complete!" banner of a timed ending
     std::vector<bool> seen_;  // each step's marker has been shown
     std::vector<bool> done_;
+    bool fail_step_written_ = false;
 };

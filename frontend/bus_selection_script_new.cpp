@@ -49,6 +49,7 @@ void BusSelectionScriptNew::describe(Kind<BusSelectionScriptNew>& kind) {
     kind.field("busNames", &BusSelectionScriptNew::busNames);
     kind.field("BuyDialogText", &BusSelectionScriptNew::BuyDialogText).may_be_unset();
     kind.field("NotEnoughCashText", &BusSelectionScriptNew::NotEnoughCashText).may_be_unset();
+    kind.field("TitleText", &BusSelectionScriptNew::TitleText).may_be_unset();
 }
 
 // A leading space on entry; the texts written after a purchase or a video have none.
@@ -65,6 +66,10 @@ void BusSelectionScriptNew::on_start() {
     check_field(camvalx.size() >= size_t{kBusCount} && camvalz.size() >= size_t{kBusCount},
                 "BusSelectionScriptNew.camvalx/camvalz (a stop per bus)");
     show_selected_bus();
+    // "CurrentLevel" holds the chosen level's index; anything else names no level.
+    const int level = engine().store().get_int(keys::kCurrentLevel, 0);
+    if (UiText* title = TitleText.get(); title && level >= 0 && level < kLevelCount)
+        title->text = "Choose your bus for Level " + std::to_string(level + 1);
 }
 
 // The garage opens on the bus the player drives, and the camera glides to its stop; a stored
@@ -176,6 +181,13 @@ std::string BusSelectionScriptNew::bus_name(int bus) const {
     return entry < busNames.size() ? busNames[entry] : "bus " + std::to_string(bus);
 }
 
+// As many videos as make up what is missing, so a player short of much knows one will not do.
+std::string BusSelectionScriptNew::videos_needed_text(int missing) {
+    const int videos = (missing + kVideoReward - 1) / kVideoReward;
+    if (videos <= 1) return "Watch a video to earn " + std::to_string(kVideoReward) + " $.";
+    return "Watch " + std::to_string(videos) + " videos to earn " + std::to_string(videos * kVideoReward) + " $.";
+}
+
 // The purchase or the not-enough-cash dialog, its line naming the bus, its price and the cash;
 // asked for on the way to driving a locked bus, the line says to buy it first.
 void BusSelectionScriptNew::open_purchase(bool to_drive) {
@@ -183,12 +195,11 @@ void BusSelectionScriptNew::open_purchase(bool to_drive) {
     if (!price_of(currentBus, price)) return;
     const int cash = engine().store().get_int(keys::kUserCash, 0);
     const bool can_pay = cash >= price;
-    const std::string bus = "The " + bus_name(currentBus) + " costs " + std::to_string(price) + " $";
+    const std::string bus = "The " + bus_name(currentBus) + " bus costs " + std::to_string(price) + " $";
     const std::string first = to_drive ? "Buy it first to drive it.\n" : "";
     if (UiText* line = (can_pay ? BuyDialogText : NotEnoughCashText).get())
-        line->text = can_pay ? first + bus + "; you have " + std::to_string(cash) + " $."
-                             : first + bus + " and you have " + std::to_string(cash) + " $.\nWatch a video to earn " +
-                                   std::to_string(kVideoReward) + " $.";
+        line->text = first + bus + "; you have " + std::to_string(cash) + " $." +
+                     (can_pay ? "" : "\n" + videos_needed_text(price - cash));
     show_field(can_pay ? BuyDialog : NotEnoughCashDialog,
                can_pay ? field_label(*this, &BusSelectionScriptNew::BuyDialog) : field_label(*this, &BusSelectionScriptNew::NotEnoughCashDialog));
     set_locked_buttons_shown(false);
@@ -267,8 +278,6 @@ void BusSelectionScriptNew::CompleteMethod(bool completed) {
     const int cash = saturating_add(store.get_int(keys::kUserCash, 0), kVideoReward);
     store.set_int(keys::kUserCash, cash);
     set_field_text(cashText, std::to_string(cash), field_label(*this, &BusSelectionScriptNew::cashText));
-    // Owned now: no price under it any more.
-    if (UiText* price_text = BusPriceText.get()) price_text->text.clear();
 }
 
 void BusSelectionScriptNew::BackButtonClicked() {

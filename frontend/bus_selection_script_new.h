@@ -60,6 +60,8 @@ public:
     std::vector<std::string> busNames;
     Ref<UiText> BuyDialogText;
     Ref<UiText> NotEnoughCashText;
+    // The heading, naming the level the bus is chosen for (optional).
+    Ref<UiText> TitleText;
 
     int current_bus() const { return currentBus; }
 
@@ -75,6 +77,7 @@ private:
     bool price_of(int bus, int& price) const;
     std::string bus_name(int bus) const;
     void open_purchase(bool to_drive);
+    static std::string videos_needed_text(int missing);
     void show_selected_bus();
 
     int currentBus = 1;

@@ -79,8 +79,19 @@ void LevelSelectionScript::on_start() {
     for (int i : unplayable_levels)
         if (UiButton* button = level_parent && i >= 0 && i < kLevelCount ? level_button(*level_parent, i) : nullptr)
             button->interactable = false;
+    if (level_parent) mark_next_level(*level_parent, shown_open);
 
     set_field_shown(sound, !MainMenuScriptNew::isSoundOn, field_label(*this, &LevelSelectionScript::sound));
+}
+
+// The keyboard focus starts on the newest open level that can be played, the one a returning
+// player most likely wants, rather than on Back.
+void LevelSelectionScript::mark_next_level(SceneObject& level_parent, int shown_open) {
+    int next = -1;
+    for (int i = 0; i < shown_open; ++i)
+        if (std::find(unplayable_levels.begin(), unplayable_levels.end(), i) == unplayable_levels.end()) next = i;
+    for (int i = 0; i < kLevelCount; ++i)
+        if (UiButton* button = level_button(level_parent, i)) button->takes_focus_first = i == next;
 }
 
 void LevelSelectionScript::LevelButtonClicked(int level) {

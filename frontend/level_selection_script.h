@@ -37,6 +37,7 @@ private:
     // The button of entry `index` under the level list, or nullptr (a holder without one is logged).
     static UiButton* level_button(SceneObject& parent, int index);
     void show_stars(int index, int count);
+    void mark_next_level(SceneObject& level_parent, int shown_open);
 
     std::vector<Ref<>> locks;
     int selectedLevel = 0;

@@ -2,6 +2,8 @@
 // Tells a player who presses a locked level what opens it: the level list's padlocks are buttons
 // bound to `LockPressed` with the level index, and the hint line says which level to finish
 // first for a few seconds.
+#include <string>
+
 #include "platform/behaviour.h"
 #include "platform/components.h"
 
@@ -13,7 +15,8 @@ public:
     void on_frame() override;
 
     void LockPressed(int level);  // the level index 0..9 of the locked entry
-    static std::string hint_for(int level);
+    // `level`: the locked entry's index; `open_levels`: "totalLevels", the levels open for play.
+    static std::string hint_for(int level, int open_levels);
 
     Ref<UiText> HintText;  // hidden until a lock is pressed
 

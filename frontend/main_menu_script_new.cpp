@@ -46,6 +46,7 @@ void MainMenuScriptNew::describe(Kind<MainMenuScriptNew>& kind) {
     kind.field("tick", &MainMenuScriptNew::tick);
     kind.field("mainmenuesound", &MainMenuScriptNew::mainmenuesound);
     kind.field("logo", &MainMenuScriptNew::logo);
+    kind.field("BackKeyButtons", &MainMenuScriptNew::BackKeyButtons);
 }
 
 void MainMenuScriptNew::on_start() {
@@ -79,8 +80,19 @@ void MainMenuScriptNew::on_start() {
     }
 }
 
+// The back key closes what is open over the menu first, as that panel's own button would, and
+// asks whether to quit only from the menu itself. While a chosen level loads, the list's Back is
+// hidden and the key does nothing.
 void MainMenuScriptNew::on_frame() {
-    if (engine().services().key_went_down(Key::escape)) ShowExitDialog();
+    if (!engine().services().key_went_down(Key::escape)) return;
+    for (const Ref<>& back : BackKeyButtons)
+        if (SceneObject* button = back.get(); button && button->is_shown()) {
+            if (engine().press_button(*button)) engine().release_button(*button);
+            return;
+        }
+    const SceneObject* list = LevelSelection.get();
+    if (list && list->is_shown()) return;
+    ShowExitDialog();
 }
 
 void MainMenuScriptNew::PlayButtonClicked() {

@@ -4,6 +4,7 @@
 // rating prompt that comes back every third start until the player rates, the store links and
 // an exit confirmation that Escape (the Android back key) also opens. It owns the mute flag.
 #include <array>
+#include <vector>
 
 #include "game/shared_values.h"
 #include "platform/behaviour.h"
@@ -48,6 +49,9 @@ public:
     // played); the next start opens the list and clears it.
     static inline bool& openLevelList = SharedValues::openLevelList;
     Ref<> logo;
+    // What the back key presses before it asks to quit: the first of these that is shown, each
+    // closing the panel or dialog it sits on (the level list's Back, a dialog's close button).
+    std::vector<Ref<>> BackKeyButtons;
 
 private:
     int main = 0;  // "main" as read on scene start: 1 once the player has come Home from a level

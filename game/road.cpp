@@ -36,6 +36,7 @@ Road::Road(std::vector<Vec3> points, float width_m) : points_(std::move(points))
         if (i > 0) along += glm::length(points_[i] - points_[i - 1]);
         starts_m_.push_back(along);
     }
+    for (size_t i = 0; i + 1 < points_.size(); ++i) lengths_m_.push_back(glm::length(points_[i + 1] - points_[i]));
 }
 
 size_t Road::segment_at(float along_m) const {
@@ -75,23 +76,32 @@ Vec3 Road::lane_point(float along_m, float offset_m) const {
 
 float Road::along_nearest(Vec3 point) const {
     point = flat(point);
-    float best_along = 0.0f, best_distance = INFINITY;
+    float best_along = 0.0f, best_distance = INFINITY, best_square = INFINITY;
     for (size_t i = 0; i + 1 < points_.size(); ++i) {
         const Vec3 from = points_[i], span = points_[i + 1] - from;
-        const float length = glm::length(span);
+        const float length = lengths_m_[i];
         const float t = length > 0.0f ? std::clamp(glm::dot(point - from, span) / (length * length), 0.0f, 1.0f) : 0.0f;
-        const float distance = glm::length(point - (from + span * t));
+        const Vec3 off = point - (from + span * t);
+        // A square root never falls as its argument grows, so a segment no nearer by the square
+        // cannot be nearer by the distance either, and is passed over without one.
+        const float square = glm::dot(off, off);
+        if (square >= best_square) continue;
+        const float distance = std::sqrt(square);
         if (distance < best_distance) {
             best_distance = distance;
+            best_square = square;
             best_along = starts_m_[i] + t * length;
         }
     }
     return best_along;
 }
 
-float Road::distance_to(Vec3 point) const {
-    if (points_.empty()) return INFINITY;
-    return glm::length(flat(point) - point_at(along_nearest(point)));
+float Road::distance_to(Vec3 point) const { return nearest(point).distance_m; }
+
+Road::Nearest Road::nearest(Vec3 point) const {
+    const float along_m = along_nearest(point);
+    if (points_.empty()) return {along_m, INFINITY};
+    return {along_m, glm::length(flat(point) - point_at(along_m))};
 }
 
 Vec3 Road::corner_at(size_t index, float offset_m) const {

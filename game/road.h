@@ -1,6 +1,7 @@
 #pragma once
 // The level's road as the game knows it while playing: the polyline it was built from, for
 // placing pieces along it when a level is built and for putting a lost bus back on it in play.
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     // Distance along the road of the centre-line point nearest to `point`, and how far away it is.
     float along_nearest(Vec3 point) const;
     float distance_to(Vec3 point) const;
+    // Both at once, for one look along the road.
+    struct Nearest {
+        float along_m = 0.0f;
+        float distance_m = INFINITY;
+    };
+    Nearest nearest(Vec3 point) const;
 
     // The line `offset_m` right of the centre line through bend `index` (a point that is neither
     // the first nor the last): from where it leaves the straight before the bend to where it
@@ -53,6 +60,7 @@ private:
 
     std::vector<Vec3> points_;
     std::vector<float> starts_m_;  // distance along the road of each point
+    std::vector<float> lengths_m_;  // of each segment, from its point to the next
     float width_m_ = 12.0f;
 };
 

@@ -35,10 +35,8 @@ float TrafficFollow::measure_gap() const {
     float gap_m = -1.0f;
     for (float side : {-half_width_m, 0.0f, half_width_m}) {
         const Vec3 eye = self.transform_point({side, eye_height_m, 0.0f});
-        const auto hit = self.engine().physics().raycast(eye, heading, front_m + look_ahead_m, own_body);
-        if (!hit || !hit->collider) continue;
-        const RigidBody* body = hit->collider->attached_body();
-        if (!body || body == own_body) continue;
+        const auto hit = self.engine().physics().raycast_to_body(eye, heading, front_m + look_ahead_m, own_body);
+        if (!hit) continue;
         const float gap_here_m = std::max(hit->distance - front_m, 0.0f);
         gap_m = gap_m < 0.0f ? gap_here_m : std::min(gap_m, gap_here_m);
     }

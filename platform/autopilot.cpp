@@ -305,10 +305,8 @@ float Autopilot::clear_road_ahead_m() {
     float clear_m = look_ahead_m;
     for (float side : {-kRaySpread_m, 0.0f, kRaySpread_m}) {
         const Vec3 from = self.transform_point({side, kRayHeight_m, nose});
-        const auto hit = engine().physics().raycast(from, self.forward(), look_ahead_m, own_body);
-        if (!hit || !hit->collider) continue;
-        const RigidBody* body = hit->collider->attached_body();
-        if (body && body != own_body) clear_m = std::min(clear_m, hit->distance);
+        const auto hit = engine().physics().raycast_to_body(from, self.forward(), look_ahead_m, own_body);
+        if (hit) clear_m = std::min(clear_m, hit->distance);
     }
     return clear_m;
 }

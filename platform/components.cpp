@@ -27,8 +27,17 @@ bool Animator::get_bool(std::string_view name) const {
     return found != bools.end() && found->second;
 }
 
+// From the engine's list of cameras; only a tie at the top, rare, needs the scene's order.
 Camera* find_active_camera(const Engine& engine) {
     Camera* best = nullptr;
+    bool tied = false;
+    for (Camera* camera : engine.listed<Camera>()) {
+        if (!camera->enabled || !camera->object().is_shown()) continue;
+        if (!best || camera->depth > best->depth) best = camera, tied = false;
+        else if (camera->depth == best->depth) tied = true;
+    }
+    if (!tied) return best;
+    best = nullptr;
     for (Camera* camera : engine.find_all<Camera>())
         if (camera->enabled && (!best || camera->depth > best->depth)) best = camera;
     return best;

@@ -203,8 +203,9 @@ private:
 void make_see_through(SceneObject& root, Colour tint, float mix);
 
 // The view the renderer draws from: the shown, enabled camera with the highest depth.
-class Camera : public Component {
+class Camera final : public Component {
 public:
+    static constexpr bool kListedByEngine = true;  // the view's camera is looked for every frame
     float fov_deg = 60.0f;
     float near_m = 0.3f;
     float far_m = 1000.0f;

@@ -76,6 +76,7 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
     slot.generation = ++g_next_generation;
     slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
     SceneObject& created = *slot.object;
+    note_name(created);
     created.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&created);
     created.join_parent();
@@ -96,18 +97,33 @@ SceneObject* Engine::resolve(ObjectId id) const {
     return slot.generation == id.generation ? slot.object.get() : nullptr;
 }
 
+void Engine::note_name(SceneObject& object) {
+    auto& named = by_name_[object.name_];
+    object.name_slot_ = named.size();
+    named.push_back(&object);
+}
+
+void Engine::forget_name(SceneObject& object) {
+    const auto found = by_name_.find(object.name_);
+    if (found == by_name_.end()) return;
+    auto& named = found->second;
+    named[object.name_slot_] = named.back();
+    named[object.name_slot_]->name_slot_ = object.name_slot_;
+    named.pop_back();
+    if (named.empty()) by_name_.erase(found);
+}
+
+// Mostly one object of a name is shown; only when several are does scene order decide.
 SceneObject* Engine::find_by_name_quiet(std::string_view name) const {
-    for (SceneObject* root : roots_) {
-        std::vector<SceneObject*> stack{root};
-        while (!stack.empty()) {
-            SceneObject* object = stack.back();
-            stack.pop_back();
-            if (!object->is_shown_self()) continue;
-            if (object->name() == name) return object;
-            for (auto it = object->children().rbegin(); it != object->children().rend(); ++it) stack.push_back(*it);
-        }
+    const auto found = by_name_.find(name);
+    if (found == by_name_.end()) return nullptr;
+    SceneObject* shown = nullptr;
+    for (SceneObject* object : found->second) {
+        if (!object->is_shown()) continue;
+        if (shown) return first_shown([&](const SceneObject& candidate) { return candidate.name() == name; });
+        shown = object;
     }
-    return nullptr;
+    return shown;
 }
 
 SceneObject* Engine::find_by_name(std::string_view name) const {

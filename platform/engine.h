@@ -26,6 +26,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ads.h"
@@ -192,15 +193,29 @@ private:
     void end_frame();
     void destroy_now(SceneObject& object);
     void destroy_marked();
+    void forget_destroyed_components();
+    void note_name(SceneObject& object);
+    void forget_name(SceneObject& object);
     void unload_scene();
     void build_scene(const SceneInfo& info);
     void advance_async_load();
     template <class Visit>
     static void visit_tree(SceneObject* object, Visit& visit);
+    // The first object, depth first in scene order, that `match` takes among those shown in the scene.
+    template <class Match>
+    SceneObject* first_shown(Match&& match) const;
+    template <class Match>
+    static SceneObject* first_shown_in(SceneObject& object, Match& match);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_slots_;
     std::vector<SceneObject*> roots_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Every live object by its name, in no order, so a lookup by name need not walk the scene.
+    std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
     std::vector<Behaviour*> pending_start_;
     std::map<uint32_t, std::vector<Behaviour*>> by_callback_;
     std::map<ComponentTypeId, std::vector<Component*>> listed_;  // by the type a component was made as
@@ -261,21 +276,26 @@ void Engine::for_each_object(Visit&& visit) const {
     for (size_t i = 0; i < roots_.size(); ++i) visit_tree(roots_[i], visit);
 }
 
+template <class Match>
+SceneObject* Engine::first_shown_in(SceneObject& object, Match& match) {
+    if (!object.is_shown_self()) return nullptr;
+    if (match(object)) return &object;
+    for (SceneObject* child : object.children())
+        if (SceneObject* found = first_shown_in(*child, match)) return found;
+    return nullptr;
+}
+
+template <class Match>
+SceneObject* Engine::first_shown(Match&& match) const {
+    for (SceneObject* root : roots_)
+        if (SceneObject* found = first_shown_in(*root, match)) return found;
+    return nullptr;
+}
+
 template <class T>
 T* Engine::find_first_quiet() const {
-    T* found = nullptr;
-    for (SceneObject* root : roots_) {
-        std::vector<SceneObject*> stack{root};
-        while (!stack.empty() && !found) {
-            SceneObject* object = stack.back();
-            stack.pop_back();
-            if (!object->is_shown_self()) continue;
-            if (T* component = object->get<T>()) { found = component; break; }
-            for (auto it = object->children().rbegin(); it != object->children().rend(); ++it) stack.push_back(*it);
-        }
-        if (found) break;
-    }
-    return found;
+    SceneObject* found = first_shown([](const SceneObject& object) { return object.get<T>() != nullptr; });
+    return found ? found->get<T>() : nullptr;
 }
 
 void log_missing(std::string_view what);

@@ -222,7 +222,8 @@ void Engine::end_frame() {
     services_.clear_keys();
 }
 
-// Frees every object marked destroyed, children with their parents.
+// Frees every object marked destroyed, children with their parents. The engine's lists are
+// each swept once for all that goes, so unloading a large scene costs what it holds, not its square.
 void Engine::destroy_marked() {
     if (!has_destroyed_) return;
     has_destroyed_ = false;
@@ -232,27 +233,42 @@ void Engine::destroy_marked() {
     for_each_object([&](SceneObject& object) {
         if (object.is_destroyed() && object.parent() && !object.parent()->is_destroyed()) doomed.push_back(&object);
     });
-    for (SceneObject* object : doomed) destroy_now(*object);
+    // A child given to a destroyed parent since goes with it, so it is marked too.
+    auto mark_going = [](SceneObject& object) {
+        object.destroyed_ = true;
+        for (const auto& component : object.components_)
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviour->routines_.clear();
+    };
+    for (SceneObject* top : doomed) visit_tree(top, mark_going);
+    forget_destroyed_components();
+    std::erase_if(roots_, [](const SceneObject* root) { return root->is_destroyed(); });
+    for (SceneObject* top : doomed)
+        if (top->parent_) std::erase(top->parent_->children_, top);
+    for (SceneObject* top : doomed) destroy_now(*top);
 }
 
+// Takes the components of destroyed objects out of every list that names them.
+void Engine::forget_destroyed_components() {
+    const auto is_going = [](const Component* component) { return component && component->object().is_destroyed(); };
+    for (auto& [type, list] : listed_) std::erase_if(list, is_going);
+    std::erase_if(pending_start_, is_going);
+    for (auto& [callback, list] : by_callback_) std::erase_if(list, is_going);
+    std::replace_if(routine_owners_.begin(), routine_owners_.end(), is_going, static_cast<Behaviour*>(nullptr));
+    std::erase_if(delayed_calls_, [&](const DelayedCall& call) { return is_going(call.behaviour); });
+}
+
+// Frees an object already out of its parent's list, and its children, last child first.
 void Engine::destroy_now(SceneObject& object) {
-    while (!object.children_.empty()) destroy_now(*object.children_.back());
-    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-    std::erase(siblings, &object);
-    for (const auto& component : object.components_) {
-        if (const auto list = listed_.find(component->type_id()); list != listed_.end()) std::erase(list->second, component.get());
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-            behaviour->routines_.clear();
-            std::erase(pending_start_, behaviour);
-            for (auto& [callback, list] : by_callback_) std::erase(list, behaviour);
-            std::replace(routine_owners_.begin(), routine_owners_.end(), behaviour, static_cast<Behaviour*>(nullptr));
-            std::erase_if(delayed_calls_, [&](const DelayedCall& call) { return call.behaviour == behaviour; });
-        } else if (auto* collider = dynamic_cast<Collider*>(component.get())) {
-            physics_->remove(*collider);
-        } else if (auto* body = dynamic_cast<RigidBody*>(component.get())) {
-            physics_->remove(*body);
-        }
+    while (!object.children_.empty()) {
+        SceneObject* child = object.children_.back();
+        object.children_.pop_back();
+        destroy_now(*child);
     }
+    for (const auto& component : object.components_) {
+        if (auto* collider = dynamic_cast<Collider*>(component.get())) physics_->remove(*collider);
+        else if (auto* body = dynamic_cast<RigidBody*>(component.get())) physics_->remove(*body);
+    }
+    forget_name(object);
     const uint32_t index = object.id().index;
     slots_[index].object.reset();
     free_slots_.push_back(index);

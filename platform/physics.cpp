@@ -403,6 +403,17 @@ void PhysicsWorld::Impl::write_back(BodyEntry& body) {
     body.version = object.placement_version();
 }
 
+// A body's shape at its placement in the world, which is where a ray finds it until the next step.
+void PhysicsWorld::Impl::note_body_bounds() {
+    body_bounds.clear();
+    for (const auto& body : bodies) {
+        if (!body->rigid || !body->rigid->isInWorld()) continue;
+        BodyBounds bounds{body.get(), {}, {}};
+        body->rigid->getCollisionShape()->getAabb(body->rigid->getWorldTransform(), bounds.min, bounds.max);
+        body_bounds.push_back(bounds);
+    }
+}
+
 PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -490,6 +501,7 @@ void PhysicsWorld::step(float dt_s, std::vector<PhysicsEvent>& events) {
     for (auto& body : world.bodies) world.sync_body(*body);
     world.dynamics.stepSimulation(dt_s, 0);  // no substeps: exactly one step of dt_s
     for (auto& body : world.bodies) world.write_back(*body);
+    world.note_body_bounds();
     for (auto& entry : world.colliders)
         if (!entry->settled) world.sync_probe(*entry);
     world.collect_overlaps(events);

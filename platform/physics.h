@@ -124,6 +124,11 @@ public:
     // switched off or hidden since are skipped at once.
     std::optional<RaycastHit> raycast(Vec3 from, Vec3 direction, float max_distance_m,
                                       const RigidBody* ignore_body = nullptr) const;
+    // The same ray's hit when what it meets first belongs to a rigid body other than
+    // `ignore_body`, else nothing. A ray whose path no body's bounds cross is not cast at all, so
+    // looking ahead for traffic costs little on an empty road.
+    std::optional<RaycastHit> raycast_to_body(Vec3 from, Vec3 direction, float max_distance_m,
+                                              const RigidBody* ignore_body = nullptr) const;
 
 private:
     struct Impl;

@@ -130,6 +130,12 @@ struct Contact {
 
 using Touch = std::pair<SerialPair, std::pair<Collider*, Collider*>>;
 
+struct BodyBounds {
+    const BodyEntry* body;  // compared only: the entry may be gone since
+    btVector3 min;
+    btVector3 max;
+};
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -167,6 +173,8 @@ struct PhysicsWorld::Impl {
     std::vector<physics_detail::Overlap> volume_heard;
     std::vector<physics_detail::Overlap> other_heard;
     std::vector<physics_detail::Contact> contacts;  // solid pairs touching or lately touching, sorted
+    // The bounds of each body in the dynamics world as the last step left it (rays see that world).
+    std::vector<physics_detail::BodyBounds> body_bounds;
 
     // physics.cpp
     BodyEntry* find_body(const RigidBody* body) const;
@@ -182,6 +190,7 @@ struct PhysicsWorld::Impl {
     void configure(BodyEntry& body, bool was_kinematic);
     void apply_pending(BodyEntry& body);
     void write_back(BodyEntry& body);
+    void note_body_bounds();
     // physics_events.cpp
     void sync_probe(ColliderEntry& entry);
     void collect_overlaps(std::vector<PhysicsEvent>& events);

@@ -115,7 +115,56 @@ struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
     mutable Collider* box_hit = nullptr;
 };
 
+constexpr float kBoundsSlack_m = 0.05f;
+
+// Whether two boxes overlap, the second grown as crosses_bounds grows it: a quick test first.
+bool overlaps(const BodyBounds& a, const BodyBounds& b) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (a.max[axis] < b.min[axis] - kBoundsSlack_m || a.min[axis] > b.max[axis] + kBoundsSlack_m) return false;
+    return true;
+}
+
+// Whether the segment crosses the box, grown a little so rounding never hides a body a ray would hit.
+bool crosses_bounds(const btVector3& start, const btVector3& end, const BodyBounds& bounds) {
+    const btVector3 delta = end - start;
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = bounds.min[axis] - kBoundsSlack_m, high = bounds.max[axis] + kBoundsSlack_m;
+        if (std::abs(delta[axis]) < 1e-9f) {
+            if (start[axis] < low || start[axis] > high) return false;
+            continue;
+        }
+        float near_t = (low - start[axis]) / delta[axis];
+        float far_t = (high - start[axis]) / delta[axis];
+        if (near_t > far_t) std::swap(near_t, far_t);
+        enter = std::max(enter, near_t);
+        leave = std::min(leave, far_t);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast_to_body(Vec3 from, Vec3 direction, float max_distance_m,
+                                                        const RigidBody* ignore_body) const {
+    const float length = glm::length(direction);
+    if (!impl_ || length <= 1e-6f || !(max_distance_m > 0.0f)) return std::nullopt;
+    const btVector3 start = to_bt(from);
+    const btVector3 end = to_bt(from + direction / length * max_distance_m);
+    const BodyEntry* ignored = impl_->find_body(ignore_body);
+    BodyBounds span{nullptr, start, start};  // the segment's own box
+    span.min.setMin(end);
+    span.max.setMax(end);
+    const bool may_hit = std::any_of(impl_->body_bounds.begin(), impl_->body_bounds.end(), [&](const BodyBounds& bounds) {
+        return bounds.body != ignored && overlaps(span, bounds) && crosses_bounds(start, end, bounds);
+    });
+    if (!may_hit) return std::nullopt;
+    auto hit = raycast(from, direction, max_distance_m, ignore_body);
+    if (!hit || !hit->collider) return std::nullopt;
+    const RigidBody* body = hit->collider->attached_body();
+    return body && body != ignore_body ? hit : std::nullopt;
+}
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from, Vec3 direction, float max_distance_m,
                                                 const RigidBody* ignore_body) const {

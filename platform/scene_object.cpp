@@ -31,6 +31,12 @@ SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name) : engine
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::set_name(std::string name) {
+    engine_.forget_name(*this);
+    name_ = std::move(name);
+    engine_.note_name(*this);
+}
+
 void SceneObject::set_shown(bool shown) {
     if (shown_ == shown) return;
     const bool was_shown_in_scene = is_shown();
@@ -97,10 +103,13 @@ void SceneObject::set_local_position(Vec3 position) {
     mark_placement_changed();
 }
 
-void SceneObject::set_local_rotation(Quat rotation) {
-    rotation = glm::normalize(rotation);
-    if (rotation == local_.rotation) return;
-    local_.rotation = rotation;
+// Rotations, and the points turned into and out of the object's frame, are taken by reference: a
+// quaternion or vector passed by value arrives split over registers, and storing the parts and
+// reading them back whole stalls the processor, on every one of thousands of calls a frame.
+void SceneObject::set_local_rotation(const Quat& rotation) {
+    const Quat unit = glm::normalize(rotation);
+    if (unit == local_.rotation) return;
+    local_.rotation = unit;
     mark_placement_changed();
 }
 
@@ -137,16 +146,16 @@ void SceneObject::set_position(Vec3 world_position) {
     set_local_position(parent_ ? parent_->inverse_transform_point(world_position) : world_position);
 }
 
-void SceneObject::set_rotation(Quat world_rotation) {
+void SceneObject::set_rotation(const Quat& world_rotation) {
     set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * world_rotation : world_rotation);
 }
 
-Vec3 SceneObject::transform_point(Vec3 local_point) const {
+Vec3 SceneObject::transform_point(const Vec3& local_point) const {
     const WorldPlacement& placed = world();
     return placed.position + placed.rotation * (placed.scale * local_point);
 }
 
-Vec3 SceneObject::inverse_transform_point(Vec3 world_point) const {
+Vec3 SceneObject::inverse_transform_point(const Vec3& world_point) const {
     const WorldPlacement& placed = world();
     const Vec3 scale = placed.scale;
     const Vec3 unrotated = glm::inverse(placed.rotation) * (world_point - placed.position);

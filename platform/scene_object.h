@@ -118,7 +118,7 @@ public:
     ObjectId id() const { return id_; }
     Engine& engine() const { return engine_; }
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag) { tag_ = std::move(tag); }
 
@@ -142,7 +142,7 @@ public:
     // Local placement, relative to the parent.
     const Placement& local() const { return local_; }
     void set_local_position(Vec3 position);
-    void set_local_rotation(Quat rotation);
+    void set_local_rotation(const Quat& rotation);
     void set_local_euler_deg(Vec3 euler_deg) { set_local_rotation(quat_from_euler_deg(euler_deg)); }
     void set_local_scale(Vec3 scale);
     Vec3 local_position() const { return local_.position; }
@@ -156,13 +156,13 @@ public:
     Vec3 euler_deg() const { return euler_deg_from_quat(rotation()); }
     Vec3 lossy_scale() const;
     void set_position(Vec3 world_position);
-    void set_rotation(Quat world_rotation);
+    void set_rotation(const Quat& world_rotation);
     void set_euler_deg(Vec3 euler_deg) { set_rotation(quat_from_euler_deg(euler_deg)); }
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
-    Vec3 transform_point(Vec3 local_point) const;
-    Vec3 inverse_transform_point(Vec3 world_point) const;
+    Vec3 transform_point(const Vec3& local_point) const;
+    Vec3 inverse_transform_point(const Vec3& world_point) const;
     glm::mat4 world_matrix() const;
     // Bumped on every placement change of this object or an ancestor; lets caches notice moves.
     uint64_t placement_version() const;
@@ -175,6 +175,9 @@ public:
     T* get() const;
     template <class T>
     std::vector<T*> get_all() const;
+    // The component of type T numbered `nth` (from 0) in order of adding, or nullptr.
+    template <class T>
+    T* get_nth(uint32_t nth) const;
     // Depth first through this object and its children, shown or not.
     template <class T>
     T* get_in_children() const;
@@ -213,6 +216,7 @@ private:
     Engine& engine_;
     ObjectId id_;
     std::string name_;
+    size_t name_slot_ = 0;  // where it stands in the engine's list of objects of its name
     std::string tag_;
     bool shown_ = true;
     bool destroyed_ = false;
@@ -255,6 +259,13 @@ std::vector<T*> SceneObject::get_all() const {
 }
 
 template <class T>
+T* SceneObject::get_nth(uint32_t nth) const {
+    for (const auto& component : components_)
+        if (auto* typed = component_as<T>(component.get()); typed && nth-- == 0) return typed;
+    return nullptr;
+}
+
+template <class T>
 T* SceneObject::get_in_children() const {
     if (T* own = get<T>()) return own;
     for (SceneObject* child : children_)
@@ -281,9 +292,16 @@ template <class C>
     requires std::is_base_of_v<Component, C> && (!std::is_same_v<T, SceneObject>)
 Ref<T>::Ref(const C* component) : Ref(component ? &component->object() : nullptr) {
     if (!component) return;
-    const auto all = component->object().template get_all<T>();
-    for (uint32_t i = 0; i < all.size(); ++i)
-        if (static_cast<const Component*>(all[i]) == static_cast<const Component*>(component)) nth_ = i;
+    uint32_t nth = 0;
+    for (const auto& held : component->object().components()) {
+        T* typed = component_as<T>(held.get());
+        if (!typed) continue;
+        if (static_cast<const Component*>(typed) == static_cast<const Component*>(component)) {
+            nth_ = nth;
+            return;
+        }
+        ++nth;
+    }
 }
 
 template <class T>
@@ -292,9 +310,6 @@ T* Ref<T>::get() const {
     if constexpr (std::is_same_v<T, SceneObject>) {
         return found;
     } else {
-        if (!found) return nullptr;
-        if (nth_ == 0) return found->get<T>();
-        const auto all = found->get_all<T>();
-        return nth_ < all.size() ? all[nth_] : nullptr;
+        return found ? found->get_nth<T>(nth_) : nullptr;
     }
 }

@@ -71,25 +71,34 @@ std::string GuideArrowScript::hint_for(const GuideTarget& goal, GoalPlace place,
 }
 
 // Further from the road's centre line than its half width and a verge.
-bool GuideArrowScript::is_off_road(const SceneObject& bus) const {
+bool GuideArrowScript::is_off_road(const Road::Nearest& bus_on_road) const {
     constexpr float kVerge_m = 5.0f;
     const LevelRoad* level = road_.get();
-    return level && level->road.distance_to(bus.position()) > level->road.width_m() * 0.5f + kVerge_m;
+    return level && bus_on_road.distance_m > level->road.width_m() * 0.5f + kVerge_m;
+}
+
+const Road::Nearest& GuideArrowScript::goal_on_road(const Road& road, Vec3 at_goal) {
+    if (at_goal != goal_measured_at_) {
+        goal_on_road_ = road.nearest(at_goal);
+        goal_measured_at_ = at_goal;
+    }
+    return goal_on_road_;
 }
 
 // Far from a goal beside the road, ahead along it, the arrow points along the road, the way the
 // bus must go: on a winding road the goal as the crow flies lies across the grass. Near the goal,
 // with the goal behind or away from the road, or with the bus off it, the arrow points at the goal.
-Vec3 GuideArrowScript::arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m) const {
+Vec3 GuideArrowScript::arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m,
+                                 const Road::Nearest& bus_on_road) {
     constexpr float kAimAhead_m = 25.0f;
     constexpr float kBesideRoad_m = 15.0f;  // a forecourt or car park off the road's edge
     const Vec3 at_goal = goal.object().position();
     const LevelRoad* level = road_.get();
-    if (!level || distance_m <= goal.near_m || is_off_road(bus)) return at_goal;
+    if (!level || distance_m <= goal.near_m || is_off_road(bus_on_road)) return at_goal;
     const Road& road = level->road;
-    if (road.distance_to(at_goal) > road.width_m() * 0.5f + kBesideRoad_m) return at_goal;
-    const float bus_m = road.along_nearest(bus.position());
-    if (road.along_nearest(at_goal) - bus_m <= kAimAhead_m || lane_line_.size() < 2) return at_goal;
+    const Road::Nearest& goal_place = goal_on_road(road, at_goal);
+    if (goal_place.distance_m > road.width_m() * 0.5f + kBesideRoad_m) return at_goal;
+    if (goal_place.along_m - bus_on_road.along_m <= kAimAhead_m || lane_line_.size() < 2) return at_goal;
     return point_ahead_on(lane_line_, bus.position(), kAimAhead_m);  // round the bends as the lane does
 }
 
@@ -150,13 +159,15 @@ void GuideArrowScript::on_frame() {
     if (!engine().services().driving_controls_up && !goal->busy) return show(false, "");
     const float distance_m = flat_distance(goal->object().position(), bus->position());
     const GoalPlace place{distance_m, bus->inverse_transform_point(goal->object().position()).z};
+    const LevelRoad* level = road_.get();
+    const Road::Nearest bus_on_road = level ? level->road.nearest(bus->position()) : Road::Nearest{};
     const bool blocked = is_held_up(*bus) && !action_up_ && !goal->busy;
     show(!action_up_ && !goal->busy,
-         blocked ? kBlockedHint : hint_for(*goal, place, action_up_, is_off_road(*bus)));
+         blocked ? kBlockedHint : hint_for(*goal, place, action_up_, is_off_road(bus_on_road)));
     // The bearing of where the arrow aims from the bus's heading: 0 straight ahead, positive to
     // the right. The arrow is drawn pointing up the screen, and an image turns clockwise on screen
     // with a negative roll.
-    const Vec3 to_goal = bus->inverse_transform_point(arrow_aim(*bus, *goal, distance_m));
+    const Vec3 to_goal = bus->inverse_transform_point(arrow_aim(*bus, *goal, distance_m, bus_on_road));
     const float bearing_deg = glm::degrees(std::atan2(to_goal.x, to_goal.z));
     if (SceneObject* arrow = Arrow.get()) arrow->set_local_euler_deg({0.0f, 0.0f, -bearing_deg});
 }

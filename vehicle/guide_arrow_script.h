@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "game/road.h"
 #include "platform/components.h"
 
 class GuideTarget;
-class LevelRoad;
 
 class GuideArrowScript final : public Behaviour {
 public:
@@ -36,9 +36,10 @@ private:
     void show(bool arrow_shown, const std::string& hint);
 
     void look_for_goal();
-    bool is_off_road(const SceneObject& bus) const;
+    bool is_off_road(const Road::Nearest& bus_on_road) const;
     bool is_held_up(const SceneObject& bus);
-    Vec3 arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m) const;
+    Vec3 arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m, const Road::Nearest& bus_on_road);
+    const Road::Nearest& goal_on_road(const Road& road, Vec3 at_goal);
 
     static constexpr int kFramesBetweenSearches = 10;
     Ref<> bus_;  // the driven bus
@@ -46,6 +47,9 @@ private:
     Ref<LevelRoad> road_;
     std::vector<Vec3> lane_line_;  // the road's right-hand lane, bends rounded
     bool action_up_ = false;  // its action button was up then
+    // Where on the road the goal stood when last measured: a goal mostly stands still.
+    Vec3 goal_measured_at_{NAN};
+    Road::Nearest goal_on_road_;
     int frames_to_search_ = 0;
     float held_up_s_ = 0.0f;  // how long the bus has stood with the gas held in drive
 };

@@ -202,6 +202,21 @@ void gear(ImDrawList& l, const ScreenRect& r, ImU32 c) {
     l.AddCircleFilled(v(centre), radius * 0.3f, scale_colour(c, 0.35f), 24);
 }
 
+// A loudspeaker with two sound waves: the sound setting, told apart from the settings gear.
+void speaker(ImDrawList& l, const ScreenRect& r, ImU32 c) {
+    const ScreenRect s = square_in(r);
+    const float side = side_of(s);
+    l.AddRectFilled(v(s.min + Vec2(side * 0.08f, side * 0.36f)), v(s.min + Vec2(side * 0.26f, side * 0.64f)), c);
+    const ImVec2 cone[4] = {v(s.min + Vec2(side * 0.24f, side * 0.36f)), v(s.min + Vec2(side * 0.5f, side * 0.14f)),
+                            v(s.min + Vec2(side * 0.5f, side * 0.86f)), v(s.min + Vec2(side * 0.24f, side * 0.64f))};
+    l.AddConvexPolyFilled(cone, 4, c);
+    const Vec2 mouth = s.min + Vec2(side * 0.5f, side * 0.5f);
+    for (float radius : {0.2f, 0.36f}) {
+        l.PathArcTo(v(mouth), side * radius, -0.3f * kPi, 0.3f * kPi, 12);
+        l.PathStroke(c, 0, side * 0.08f);
+    }
+}
+
 void tick(ImDrawList& l, const ScreenRect& r, ImU32 c) {
     const ScreenRect s = square_in(r);
     const float side = side_of(s);
@@ -310,6 +325,7 @@ const NamedDrawer kDrawers[] = {
     {"home", home},
     {"retry", retry},
     {"gear", gear},
+    {"speaker", speaker},
     {"tick", tick},
     {"cross", cross},
     {"bus", bus},

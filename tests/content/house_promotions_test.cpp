@@ -27,7 +27,8 @@ TEST(HousePromotions, NameRealBusesAtTheirPricesAndNothingElse) {
 }
 
 // Each level's advert names what its file holds: a parked police car prop (levels 1 and 3) is no
-// police stop, and a level with a police stop says so.
+// police stop, and a level with a police stop says so. A level of several tasks names them in the
+// order the player meets them.
 TEST(HousePromotions, LevelAdvertsNameOnlyTheMissionsTheLevelHas) {
     struct Case {
         const char* level;
@@ -39,6 +40,7 @@ TEST(HousePromotions, LevelAdvertsNameOnlyTheMissionsTheLevelHas) {
         {"Level 3: ", "flag down a car at the police stop", "hotel"},
         {"Level 5: ", "hand the bus to the hotel valet", "police"},
         {"Level 10: ", "race the clock through the checkpoints", "hotel"},
+        {"Level 10: ", "pick passengers up at the stop, flag down a car at the police stop, race the clock", "hotel"},
     };
     const std::vector<Promotion> promotions = house_promotions();
     for (const Case& c : cases) {

@@ -83,4 +83,29 @@ TEST(LevelRoad, IsTheRoadAsDrawnWithItsBends) {
     const Vec3 arc_middle = load.plan->road.bend_arc(1, 0.0f)[7];
     EXPECT_LT(played.distance_to(arc_middle), 0.01f) << "the middle of the bend's arc is on the played road's centre line";
 }
+
+// The nearest point of a road: a tie between two legs goes to the earlier one, a repeated point
+// (a segment of no length) is harmless, height does not count, and the ends hold.
+TEST(RoadNearest, FindsTheFirstNearestLegAndItsDistance) {
+    const Road road{{{0, 0, 0}, {0, 0, 100}, {0, 0, 100}, {100, 0, 100}}, kWidth_m};
+    struct Case {
+        const char* name;
+        Vec3 point;
+        float along_m, distance_m;
+    };
+    const Case cases[] = {{"inside the corner, as near both legs", {50, 0, 50}, 50.0f, 50.0f},
+                          {"beside the first leg, up in the air", {-4, 7, 30}, 30.0f, 4.0f},
+                          {"beside the second leg", {60, 0, 103}, 160.0f, 3.0f},
+                          {"before the start", {0, 0, -10}, 0.0f, 10.0f},
+                          {"past the end", {130, 0, 140}, 200.0f, 50.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Road::Nearest nearest = road.nearest(c.point);
+        EXPECT_NEAR(nearest.along_m, c.along_m, 1e-3f);
+        EXPECT_NEAR(nearest.distance_m, c.distance_m, 1e-3f);
+        EXPECT_EQ(nearest.along_m, road.along_nearest(c.point));
+        EXPECT_EQ(nearest.distance_m, road.distance_to(c.point));
+    }
+    EXPECT_EQ(Road{}.nearest({1, 0, 1}).distance_m, INFINITY) << "no road is never near";
+}
 }  // namespace

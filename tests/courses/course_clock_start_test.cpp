@@ -31,6 +31,18 @@ TEST_P(CourseClockStart, WaitsForTheBriefingAndThenStartsFromItsFullTime) {
     EXPECT_FALSE(GameplayScript::isGameComplete);
 }
 
+// The course clock running out fails the level with the level clock still running, and the fail
+// dialog says which clock it was.
+TEST_F(Level1Test, TheCourseClockRunningOutSaysSoOnTheFailDialog) {
+    start_level(3);
+    confirm_objective();  // the bus stands still at the start: no gate adds time
+    for (int frame = 0; frame < 60 * 120 && !is_shown("GameFailDialog"); ++frame) step_frames(engine, 1, kDt_s);
+    ASSERT_TRUE(is_shown("GameFailDialog"));
+    step_frames(engine, 1, kDt_s);  // the dialog's own start writes the reason
+    EXPECT_GT(controller().time_left_s(), 0.0f) << "the level clock had time left";
+    EXPECT_EQ(text_of("FailMessage"), "The course clock ran out!");
+}
+
 INSTANTIATE_TEST_SUITE_P(CheckpointLevels, CourseClockStart, ::testing::Values(3, 7, 9),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 

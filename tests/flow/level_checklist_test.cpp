@@ -127,8 +127,20 @@ TEST_F(LevelChecklistTest, AStepIsTickedWhenDoneAndNotBefore) {
     run_s(100.0f);
     EXPECT_TRUE(is_shown("GameFailDialog"));
     EXPECT_EQ(done, (std::vector<bool>{true, false})) << "failing finishes nothing";
+    EXPECT_EQ(text_of("FailStep"), "Still to do: " + kTerminal) << "the fail dialog says how far the try got";
 }
 }  // namespace
+
+// A try that fails before its first step names that step; a level that never failed says nothing.
+TEST_F(LevelChecklistTest, TheFailDialogNamesTheFirstStepNotDone) {
+    start_level(2);
+    confirm_objective();
+    run_s(20.0f);
+    EXPECT_EQ(text_of("FailStep"), "") << "nothing written while the level runs";
+    run_s(200.0f);
+    ASSERT_TRUE(is_shown("GameFailDialog"));
+    EXPECT_EQ(text_of("FailStep"), "Still to do: " + kPolice);
+}
 
 // A course's gates step counts the gates passed as they are passed, and drops the count once done.
 TEST_F(LevelChecklistTest, TheGatesStepCountsTheGatesPassed) {

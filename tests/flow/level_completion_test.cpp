@@ -1,6 +1,7 @@
 // Completing a level: "CurrentLevel" advances, the time left becomes stars, the next level opens
 // only from the highest open one, and the complete dialog shows the best stored stars.
 #include "flow/game_complete_script.h"
+#include "flow/result_time_text.h"
 #include "platform/settings_store.h"
 #include "tests/flow/level1_fixture.h"
 
@@ -91,6 +92,7 @@ TEST_F(Level1Test, UnderASecondLeftGivesNoStarsButNextStillPlaysLevelTwo) {
     EXPECT_FALSE(engine.store().has_int(keys::level_stars(1)));
     EXPECT_EQ(shown_stars(engine), 0);
     EXPECT_EQ(stored(keys::kTotalLevels), 2);
+    EXPECT_EQ(object("NextButton").get<UiButton>()->label, "Next");
     press("NextButton");
     step_frames(engine, 2, kDt_s);
     EXPECT_EQ(engine.scene_name(), scenes::kLevel1);
@@ -107,6 +109,7 @@ TEST_F(Level1Test, TheTenthLevelStoresTenAndElevenAndNextGoesHome) {
     step_frames(engine, 1, kDt_s);
     EXPECT_EQ(stored(keys::kCurrentLevel), 10);
     EXPECT_EQ(stored(keys::kTotalLevels), 11);
+    EXPECT_EQ(object("NextButton").get<UiButton>()->label, "Menu") << "there is no next level to promise";
     engine.set_time_scale(0.0f);  // Next must leave the time scale at 1 whatever it was
     press("NextButton");
     step_frames(engine, 1, kDt_s);
@@ -115,4 +118,34 @@ TEST_F(Level1Test, TheTenthLevelStoresTenAndElevenAndNextGoesHome) {
     EXPECT_EQ(GameCompleteScript::currentLevel, 10);
 }
 
+// The dialog says what this run left on the clock and what the next star up needed (level 1's
+// thresholds are 60, 30 and 1 s), so a run one second short of a star shows why.
+TEST_F(Level1Test, TheCompleteDialogSaysTheTimeLeftAndWhatTheNextStarNeeded) {
+    struct Case {
+        float driven_s;
+        const char* line;
+    };
+    const Case cases[] = {
+        {14.5f, "Time left 1 : 15"},
+        {44.5f, "Time left 0 : 45   \u00b7   3 stars need 1 : 00"},
+        {69.5f, "Time left 0 : 20   \u00b7   2 stars need 0 : 30"},
+        {89.5f, "Time left 0 : 00   \u00b7   1 star needs 0 : 01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driven_s);
+        start_level(0);
+        confirm_objective();
+        run_s(c.driven_s);
+        controller().ShowGameComplete();
+        step_frames(engine, 1, kDt_s);  // the dialog's own start
+        EXPECT_EQ(text_of("ResultTime"), c.line);
+    }
+}
 }  // namespace
+
+// A threshold reached exactly counts, as in the star rule; a clock gone past zero reads zero.
+TEST(ResultTimeLine, ThresholdsCountWhenReachedExactly) {
+    EXPECT_EQ(ResultTimeText::line_for(60.0f, 60.0f, 30.0f, 1.0f), "Time left 1 : 00");
+    EXPECT_EQ(ResultTimeText::line_for(30.0f, 60.0f, 30.0f, 1.0f), "Time left 0 : 30   \u00b7   3 stars need 1 : 00");
+    EXPECT_EQ(ResultTimeText::line_for(-0.01f, 60.0f, 30.0f, 1.0f), "Time left 0 : 00   \u00b7   1 star needs 0 : 01");
+}

@@ -122,12 +122,16 @@ TEST_F(Garage, PurchaseDialogsNameTheBusItsPriceAndTheCash) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Buy", 5000, "Buy Dialog", "Buy Text", "The School costs 1000 $; you have 5000 $."},
-        {"Select", 5000, "Buy Dialog", "Buy Text", "Buy it first to drive it.\nThe School costs 1000 $; you have 5000 $."},
+        {"Buy", 5000, "Buy Dialog", "Buy Text", "The School bus costs 1000 $; you have 5000 $."},
+        {"Select", 5000, "Buy Dialog", "Buy Text", "Buy it first to drive it.\nThe School bus costs 1000 $; you have 5000 $."},
+        {"Buy", 600, "Not Enough Cash Dialog", "Not Enough Cash Text",
+         "The School bus costs 1000 $; you have 600 $.\nWatch a video to earn 500 $."},
+        {"Buy", 500, "Not Enough Cash Dialog", "Not Enough Cash Text",
+         "The School bus costs 1000 $; you have 500 $.\nWatch a video to earn 500 $."},
         {"Buy", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "The School costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
-        {"Select", 400, "Not Enough Cash Dialog", "Not Enough Cash Text",
-         "Buy it first to drive it.\nThe School costs 1000 $ and you have 400 $.\nWatch a video to earn 500 $."},
+         "The School bus costs 1000 $; you have 400 $.\nWatch 2 videos to earn 1000 $."},
+        {"Select", 0, "Not Enough Cash Dialog", "Not Enough Cash Text",
+         "Buy it first to drive it.\nThe School bus costs 1000 $; you have 0 $.\nWatch 2 videos to earn 1000 $."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.press) + " with " + std::to_string(c.cash));
@@ -244,6 +248,20 @@ TEST_F(Garage, TheNotEnoughCashDialogsVideoButtonClosesItAndPays) {
     EXPECT_TRUE(is_shown(engine, "Buy Dialog")) << "now the cash is enough";
 }
 
+// Cash from a video buys nothing by itself: the bus on show is still locked at its price.
+TEST_F(Garage, AVideoWatchedOnALockedBusLeavesItLockedAtItsPrice) {
+    open(0);
+    engine.scripted_ads()->rewarded_available = true;
+    engine.scripted_ads()->next_video_watched = true;
+    browse_right(1);
+    ASSERT_TRUE(press(engine, "Video"));
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.store().get_int(keys::kUserCash, -1), 500);
+    EXPECT_EQ(price_text(), "1000 $");
+    EXPECT_TRUE(is_shown(engine, "Locked"));
+    EXPECT_TRUE(is_shown(engine, "Buy"));
+}
+
 TEST_F(Garage, VideoEndingAfterTheGarageIsGoneChangesNothing) {
     open();
     engine.scripted_ads()->rewarded_available = true;
@@ -273,6 +291,21 @@ TEST_F(Garage, SelectingAnOwnedBusHandsOverWithOrWithoutAnInterstitial) {
         step_frames(engine, 2);
         EXPECT_EQ(engine.scene_name(), scenes::kLevel1);
         EXPECT_EQ(engine.scripted_ads()->interstitials_shown - shown_before, advert ? 1 : 0);
+    }
+}
+
+// The heading says which level the bus is for; a stored index that is no level names none.
+TEST_F(Garage, TheHeadingNamesTheChosenLevel) {
+    struct Case {
+        int current_level;
+        const char* heading;
+    };
+    for (const Case c : {Case{0, "Choose your bus for Level 1"}, Case{4, "Choose your bus for Level 5"},
+                         Case{9, "Choose your bus for Level 10"}, Case{10, "Choose your bus"}, Case{-1, "Choose your bus"}}) {
+        SCOPED_TRACE(c.current_level);
+        engine.store().set_int(keys::kCurrentLevel, c.current_level);
+        open();
+        EXPECT_EQ(text_of(engine, "Garage Title"), c.heading);
     }
 }
 

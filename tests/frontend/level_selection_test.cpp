@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "frontend/game_constants.h"
+#include "frontend/locked_level_hint.h"
 #include "game/game_keys.h"
 #include "platform/settings_store.h"
 #include "tests/frontend/frontend_test_kit.h"
@@ -196,12 +197,28 @@ TEST(LevelListDisplay, PressingALockedLevelSaysWhichLevelOpensIt) {
     // The tile under the lock says the same, over all of the tile's own button.
     ASSERT_TRUE(press(engine, "Level 5 Locked Tile"));
     step_frames(engine, 1);
-    EXPECT_EQ(text_of(engine, "Locked Hint"), "Finish Level 4 to open Level 5");
+    EXPECT_EQ(text_of(engine, "Locked Hint"), "Finish Levels 3 and 4 to open Level 5") << "level 4 is locked too";
     const UiRect tile = object_named(engine, "Level 5 Button")->get<UiButton>()->rect;
     const UiRect catcher = object_named(engine, "Level 5 Locked Tile")->get<UiButton>()->rect;
     EXPECT_EQ(catcher.offset, tile.offset);
     EXPECT_EQ(catcher.size, tile.size);
     EXPECT_FALSE(is_shown(engine, "Level 3 Locked Tile")) << "an open level's tile plays it";
+}
+
+// The hint names every level still to finish, from the newest open one, never only a locked one.
+TEST(LevelListDisplay, TheLockedHintNamesTheLevelsStillToFinish) {
+    struct Case {
+        int index;
+        int open_levels;
+        const char* hint;
+    };
+    const Case cases[] = {{1, 1, "Finish Level 1 to open Level 2"},
+                          {2, 1, "Finish Levels 1 and 2 to open Level 3"},
+                          {9, 1, "Finish Levels 1 to 9 to open Level 10"},
+                          {5, 5, "Finish Level 5 to open Level 6"},
+                          {5, 0, "Finish Levels 1 to 5 to open Level 6"},
+                          {0, 1, "This level is locked"}};
+    for (const Case& c : cases) EXPECT_EQ(LockedLevelHint::hint_for(c.index, c.open_levels), c.hint) << c.index;
 }
 
 // The Sound button says which way the sound is, after the dialog changes it too.

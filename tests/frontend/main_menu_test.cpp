@@ -76,7 +76,20 @@ TEST_F(MainMenu, PromptComesBackEveryThirdStartUntilThePlayerRates) {
     EXPECT_EQ(engine.store().get_int(keys::kShowRateDialog, 0), 11);
 }
 
-// Escape is the Android back key: it opens the exit confirmation over whatever is showing.
+// The menu on its `starts`-th start (3 brings up the rating prompt), with `button` pressed.
+void open_menu_at(Engine& engine, int starts, const char* button) {
+    reset_run(engine);
+    engine.store().set_int(keys::kShowRateDialog, starts);
+    engine.load_scene_now(scenes::kMainMenu1);
+    step_frames(engine, 1);
+    if (button) {
+        EXPECT_TRUE(press(engine, button));
+    }
+    step_frames(engine, 1);
+}
+
+// Escape is the Android back key: from the menu, and over the exit confirmation itself, it opens
+// the exit confirmation (what it closes first is below).
 TEST(MainMenuEscape, OpensTheExitDialogWhateverIsShown) {
     struct Case {
         const char* name;
@@ -84,21 +97,11 @@ TEST(MainMenuEscape, OpensTheExitDialogWhateverIsShown) {
         int starts;
     };
     const Case cases[] = {{"the menu", nullptr, 1},
-                          {"the level list", "Play", 1},
-                          {"the sound setting", "Sound", 1},
-                          {"the exit dialog itself", "Exit", 1},
-                          {"the rating prompt", nullptr, 3}};
+                          {"the exit dialog itself", "Exit", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine engine;
-        reset_run(engine);
-        engine.store().set_int(keys::kShowRateDialog, c.starts);
-        engine.load_scene_now(scenes::kMainMenu1);
-        step_frames(engine, 1);
-        if (c.button) {
-            ASSERT_TRUE(press(engine, c.button));
-        }
-        step_frames(engine, 1);
+        open_menu_at(engine, c.starts, c.button);
         const uint64_t clicks_before = clicks(engine);
         engine.services().press_key(Key::escape);
         step_frames(engine, 1);
@@ -108,6 +111,50 @@ TEST(MainMenuEscape, OpensTheExitDialogWhateverIsShown) {
         step_frames(engine, 1);
         EXPECT_EQ(clicks(engine), clicks_before + 1) << "the key counts only in the frame it went down";
     }
+}
+
+// The back key closes what is open over the menu, as its own button would, before it asks to
+// quit: a second press, from the bare menu, opens the exit confirmation.
+TEST(MainMenuEscape, ClosesWhatIsOpenBeforeAskingToQuit) {
+    struct Case {
+        const char* name;
+        const char* button;  // pressed before Escape, or nullptr
+        int starts;
+        const char* closed;
+    };
+    const Case cases[] = {{"the sound setting", "Sound", 1, "Sound Dialog"},
+                          {"the rating prompt", nullptr, 3, "Rate Us Dialog"},
+                          {"the settings panel", "Settings", 1, "Settings Panel"},
+                          {"the level list", "Play", 1, "Level Selection"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        open_menu_at(engine, c.starts, c.button);
+        ASSERT_TRUE(is_shown(engine, c.closed));
+        engine.services().press_key(Key::escape);
+        step_frames(engine, 2);  // the list's Back reloads the menu
+        EXPECT_EQ(engine.scene_name(), scenes::kMainMenu1);
+        EXPECT_FALSE(is_shown(engine, c.closed));
+        EXPECT_FALSE(is_shown(engine, "Exit Dialog"));
+        EXPECT_TRUE(is_shown(engine, "MainMenuButtons"));
+        EXPECT_EQ(engine.store().get_int(keys::kAlreadyRated, 0), 0) << "closing the prompt is Later, not Rate";
+        engine.services().press_key(Key::escape);
+        step_frames(engine, 1);
+        EXPECT_TRUE(is_shown(engine, "Exit Dialog"));
+    }
+}
+
+// While a chosen level loads, the list's Back is hidden: the key neither goes back nor asks to quit.
+TEST_F(MainMenu, EscapeWhileALevelLoadsDoesNothing) {
+    start(scenes::kMainMenu1);
+    ASSERT_TRUE(press(engine, "Play"));
+    step_frames(engine, 1);
+    ASSERT_TRUE(press(engine, "Level 1 Button"));
+    step_frames(engine, 1);
+    engine.services().press_key(Key::escape);
+    step_frames(engine, 1);
+    EXPECT_FALSE(is_shown(engine, "Exit Dialog"));
+    EXPECT_TRUE(is_shown(engine, "Loading Overlay")) << "the chosen level goes on loading";
 }
 
 TEST_F(MainMenu, ExitDialogQuitsOnYesAndGoesBackOnNo) {

@@ -49,6 +49,51 @@ protected:
     Engine engine;
 };
 
+// Several objects of one name: the first shown in scene order (depth first, roots in creation
+// order) is found, whichever was made first, and renaming, hiding and freeing keep the answer true.
+TEST_F(EngineTest, ALookupByNameFindsTheFirstShownInSceneOrder) {
+    SceneObject& early = engine.create("early");
+    SceneObject& late_root = engine.create("button");
+    SceneObject& nested = engine.create("button", &early);  // made later, but earlier in scene order
+    EXPECT_EQ(engine.find_by_name_quiet("button"), &nested);
+    early.hide();
+    EXPECT_EQ(engine.find_by_name_quiet("button"), &late_root);
+    late_root.set_name("renamed");
+    EXPECT_EQ(engine.find_by_name_quiet("button"), nullptr);
+    EXPECT_EQ(engine.find_by_name_quiet("renamed"), &late_root);
+    early.show();
+    EXPECT_EQ(engine.find_by_name_quiet("button"), &nested);
+    nested.destroy();
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.find_by_name_quiet("button"), nullptr);
+    SceneObject& again = engine.create("button", &early);  // may take the freed object's place
+    EXPECT_EQ(engine.find_by_name_quiet("button"), &again);
+    EXPECT_EQ(engine.find_by_name_quiet("renamed"), &late_root);
+}
+
+// The view's camera: the shown, enabled one of the highest depth, and on a tie the first in scene
+// order, which need not be the first made.
+TEST_F(EngineTest, TheActiveCameraIsTheDeepestShownEnabledOneFirstInSceneOrder) {
+    SceneObject& rig = engine.create("rig");
+    Camera& chase = engine.create("chase").add<Camera>();
+    Camera& parking = engine.create("parking", &rig).add<Camera>();  // made later, earlier in scene order
+    EXPECT_EQ(find_active_camera(engine), &parking) << "a tie at depth 0";
+    chase.depth = 1;
+    EXPECT_EQ(find_active_camera(engine), &chase);
+    chase.enabled = false;
+    EXPECT_EQ(find_active_camera(engine), &parking);
+    rig.hide();
+    EXPECT_EQ(find_active_camera(engine), nullptr);
+    chase.enabled = true;
+    parking.depth = 5;
+    EXPECT_EQ(find_active_camera(engine), &chase) << "a hidden camera never counts, however deep";
+    rig.show();
+    EXPECT_EQ(find_active_camera(engine), &parking);
+    parking.object().destroy();
+    step_frames(engine, 1);
+    EXPECT_EQ(find_active_camera(engine), &chase);
+}
+
 TEST_F(EngineTest, ObjectsStartingTogetherRunAllFirstStepsBeforeAnySecondStep) {
     engine.create("a").add<Recorder>();
     engine.create("b").add<Recorder>();
@@ -103,6 +148,34 @@ TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrameWithChildren) {
     EXPECT_FALSE(parent_ref);
     EXPECT_FALSE(child_ref);
     EXPECT_TRUE(engine.roots().empty());
+}
+
+// Several objects going in one frame, some roots and some children: each list the engine keeps
+// loses exactly those, and the rest go on in their order.
+TEST_F(EngineTest, ObjectsDestroyedTogetherLeaveTheRestRunningInOrder) {
+    SceneObject& row = engine.create("row");
+    std::vector<Ref<>> refs;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        auto& recorder = engine.create(name, &row).add<Recorder>();
+        recorder.log_frames = true;
+        recorder.invoke("Ping", 0.1f);
+        refs.emplace_back(recorder.object());
+    }
+    SceneObject& lone = engine.create("lone");
+    lone.add<Recorder>().invoke("Ping", 0.1f);
+    SceneObject& last = engine.create("last");
+    step_frames(engine, 1);
+    for (size_t gone : {1, 3, 4}) refs[gone]->destroy();
+    lone.destroy();
+    step_frames(engine, 1);
+    g_events.clear();
+    step_seconds(engine, 0.2f);
+    EXPECT_EQ(Recorder::pings, 2) << "only the calls of a and c are left";
+    EXPECT_EQ(std::vector<std::string>(g_events.begin(), g_events.begin() + 2), (std::vector<std::string>{"a:frame", "c:frame"}));
+    EXPECT_EQ(row.child_count(), 2u);
+    EXPECT_EQ(row.child(1)->name(), "c");
+    EXPECT_EQ(engine.roots(), (std::vector<SceneObject*>{&row, &last}));
+    for (size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(static_cast<bool>(refs[i]), i == 0 || i == 2) << i;
 }
 
 TEST_F(EngineTest, ReparentingKeepsOrDropsTheWorldPlacement) {

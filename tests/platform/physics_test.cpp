@@ -534,6 +534,41 @@ TEST_F(PhysicsTest, RaycastFindsTheClosestActiveSolidCollider) {
     EXPECT_FALSE(engine.physics().raycast({0.0f, 10.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 100.0f));
 }
 
+// A look ahead for traffic: only a body met first counts, so one behind a wall is hidden, and the
+// bounds it skips rays by are the world's as the last step left it, like the rays themselves.
+TEST_F(PhysicsTest, RaycastToBodyAnswersOnlyForABodyMetFirst) {
+    make_ground();
+    SceneObject& car = make_box("car", {0.0f, 1.0f, 10.0f}, Vec3(2.0f));
+    RigidBody& car_body = make_kinematic(car);
+    make_kinematic(make_box("hidden car", {5.0f, 1.0f, 10.0f}, Vec3(2.0f)));
+    make_box("wall", {5.0f, 1.0f, 5.0f}, {2.0f, 2.0f, 0.5f});
+    make_box("lone post", {-5.0f, 1.0f, 5.0f}, Vec3(0.5f));
+    engine.step(Time::kPhysicsStep);
+    const Vec3 ahead{0.0f, 0.0f, 1.0f};
+    const auto to_body = [&](float x, const RigidBody* ignored = nullptr) {
+        return engine.physics().raycast_to_body({x, 1.0f, 0.0f}, ahead, 20.0f, ignored);
+    };
+    const auto first = to_body(0.0f);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->collider->object(), &car);
+    EXPECT_NEAR(first->distance, 9.0f, 1e-3f);
+    EXPECT_FALSE(to_body(5.0f)) << "the wall stands before the car behind it";
+    EXPECT_TRUE(engine.physics().raycast({-5.0f, 1.0f, 0.0f}, ahead, 20.0f)) << "a post is in the way";
+    EXPECT_FALSE(to_body(-5.0f)) << "but it is no body";
+    EXPECT_FALSE(to_body(0.0f, &car_body));
+    EXPECT_FALSE(to_body(-20.0f)) << "empty road";
+
+    car.set_position({0.0f, 1.0f, 40.0f});  // since the last step: rays still meet it where it stood
+    make_kinematic(make_box("newcomer", {-20.0f, 1.0f, 10.0f}, Vec3(2.0f)));
+    ASSERT_TRUE(to_body(0.0f));
+    EXPECT_NEAR(to_body(0.0f)->distance, 9.0f, 1e-3f);
+    EXPECT_FALSE(to_body(-20.0f)) << "a body shown since counts from the next step";
+    engine.step(Time::kPhysicsStep);
+    EXPECT_FALSE(to_body(0.0f)) << "moved out of reach";
+    ASSERT_TRUE(to_body(-20.0f));
+    EXPECT_EQ(to_body(-20.0f)->collider->object().name(), "newcomer");
+}
+
 // A level's ground is one long slab; wheel rays down onto it must land on its top face to the
 // millimetre wherever they fall, or the suspension shakes. Static and on a kinematic body, level
 // and turned.

@@ -10,6 +10,7 @@
 #include "flow/gameplay_script.h"
 #include "flow/pause_menu_script.h"
 #include "frontend/game_constants.h"
+#include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script_new.h"
 #include "game/game_keys.h"
 #include "platform/engine.h"
@@ -129,6 +130,61 @@ TEST_F(KeyboardPlay, ALevelThatRunsOutOfTimeEndsOnDialogsTheKeyboardReaches) {
     tab_and_enter("Play");
 }
 
+// Play opens the level list with the focus on the newest open level, so Enter plays on from where
+// the player left off; a level that cannot be played is passed over.
+TEST(KeyboardLevelList, TheFocusStartsOnTheNewestOpenLevel) {
+    struct Case {
+        int total_levels;
+        std::vector<int> unplayable;  // level indices
+        const char* focused;
+    };
+    const Case cases[] = {{1, {}, "Level 1 Button"},
+                          {4, {}, "Level 4 Button"},
+                          {11, {}, "Level 10 Button"},
+                          {4, {3}, "Level 3 Button"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total_levels);
+        Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
+        HouseAds& ads = house_ads_mid_session(engine);
+        engine.services().opener = [](const std::string&) {};
+        engine.store().set_int(keys::kTotalLevels, c.total_levels);
+        engine.load_scene_now(scenes::kMainMenu1);
+        step_frames(engine, 1);
+        engine.for_each_object([&](SceneObject& object) {  // the list's panel is still hidden
+            if (auto* list = object.get<LevelSelectionScript>()) list->unplayable_levels = c.unplayable;
+        });
+        const UiLayout layout = UiLayout::for_window({1280, 720});
+        ButtonFocus focus{engine, &ads};
+        focus.move(FocusMove::next, layout);  // the ring comes up on Play
+        focus.activate(layout);
+        step_frames(engine, 1);
+        ASSERT_TRUE(focus.ring(layout).has_value());
+        EXPECT_EQ(focus.focused_button().object()->name(), c.focused);
+    }
+}
+
+// The rating prompt opens by itself on every third start: the focus waits on Later, so an Enter
+// meant for the menu neither opens the store nor stops the prompt for good.
+TEST_F(KeyboardPlay, TheRatingPromptsFocusStartsOnLater) {
+    engine.store().set_int(keys::kShowRateDialog, 3);
+    engine.load_scene_now(scenes::kMainMenu1);
+    step_frames(engine, 1);
+    ASSERT_EQ(stop_names(), (std::vector<std::string>{"Rate Now", "Later"}));
+    focus.move(FocusMove::next, layout);
+    EXPECT_EQ(focused(), "Later");
+    focus.activate(layout);
+    step_frames(engine, 1);
+    EXPECT_EQ(engine.store().get_int(keys::kAlreadyRated, 0), 0);
+}
+
+// The garage's focus starts on DRIVE: Enter drives the bus on show, as the mouse would.
+TEST_F(KeyboardPlay, TheGaragesFocusStartsOnDrive) {
+    engine.load_scene_now(scenes::kBusSelection);
+    step_frames(engine, 1);
+    focus.move(FocusMove::next, layout);  // the first key shows the ring where the focus starts
+    EXPECT_EQ(focused(), "Select");
+}
+
 // The front end's dialogs hold the focus inside them, as they hold the pointer.
 TEST_F(KeyboardPlay, MenuDialogsKeepTheFocusToThemselves) {
     engine.load_scene_now(scenes::kMainMenu1);
@@ -136,6 +192,8 @@ TEST_F(KeyboardPlay, MenuDialogsKeepTheFocusToThemselves) {
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"Play", "Rate Us", "More Apps", "Sound", "Exit", "Settings"}));
     tab_and_enter("Exit");
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"Yes", "No"}));
+    focus.ring(layout);
+    EXPECT_EQ(focused(), "No") << "Enter right after opening it stays in the game";
     tab_and_enter("No");
     tab_and_enter("Sound");
     EXPECT_EQ(stop_names(), (std::vector<std::string>{"Sound Close", "ON", "OFF"}));

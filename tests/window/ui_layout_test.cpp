@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/main_menu_script_new.h"
 #include "platform/components.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
@@ -182,15 +183,16 @@ TEST(Level1Dialogs, CoverTheDrivingInterfaceAndTakeItsPresses) {
     EXPECT_LT(draw_order(drawn, "AccelerateButton"), draw_order(drawn, "PauseDialog Backdrop"));
     EXPECT_LT(draw_order(drawn, "PauseDialog Backdrop"), draw_order(drawn, "PauseDialog"));
 }
-// The back key opens the exit prompt over whatever else is open in the menu: it shows on top of
-// the sound dialog, and the keyboard focus is inside it.
+// The exit prompt draws above every other dialog of the menu: opened over the sound dialog (the
+// back key now closes that first, so it is opened here by its operation), it is on top, and the
+// pointer reaches it alone.
 TEST(MainMenuDialogs, TheExitPromptOpensAboveTheSoundDialog) {
     Engine engine;
     engine.load_scene_now("MainMenu 1");
     step_frames(engine, 2);
     press_shown(engine, "Sound");
     step_frames(engine, 1);
-    engine.services().press_key(Key::escape);
+    engine.find_first<MainMenuScriptNew>()->ShowExitDialog();
     step_frames(engine, 1);
     ASSERT_NE(engine.find_by_name_quiet("Sound Dialog"), nullptr);
     ASSERT_NE(engine.find_by_name_quiet("Exit Dialog"), nullptr);
