@@ -1,17 +1,18 @@
 #pragma once
 // Records the driven bus's path through a run, against the level's running time, offered as the
-// scene's RunTrackSource. The bus's pose is looked at after every physics step (kSampleStep_s) and
-// kept only where a blend of the kept poses around it would miss it by more than kLeeway_m or
-// kLeeway_rad, so a ghost on the path is never further than that from where the bus was, while a
-// stop, a straight at a steady speed or an even bend keep a pose in kLongestGap_s or fewer: the
-// shipped levels' autopilot runs keep 2.6 to 4.4 poses a second. The track always ends with the
-// latest pose looked at, and once more where the bus came to be as the level ended. A bus put somewhere (reset onto the road, settled into a bay)
-// is kept as the jump it is: the pose before and the pose after, a moment apart, so the ghost is
-// not seen gliding between them.
+// scene's RunTrackSource. The bus's pose is looked at after every physics step and kept only where
+// a blend of the kept poses around it would miss it by more than kLeeway_m or kLeeway_rad, so a
+// ghost on the path is never further than that from where the bus was, while a stop, a straight
+// at a steady speed or an even bend keep a pose in kLongestGap_s or fewer: the shipped levels'
+// autopilot runs keep 2.6 to 4.4 poses a second. The track always ends with the latest pose
+// looked at, and once more where the bus came to be as the level ended. A bus put somewhere
+// (reset onto the road, settled into a bay) is kept as the jump it is: the pose before and the
+// pose after, a moment apart, so the ghost is not seen gliding between them.
 #include <vector>
 
 #include "game/running_time.h"
 #include "platform/behaviour.h"
+#include "platform/clock.h"
 #include "platform/pose_track.h"
 #include "platform/replay_input.h"
 #include "platform/scene_object.h"
@@ -19,7 +20,7 @@
 class BusPathRecorder final : public Behaviour, public RunTrackSource {
 public:
     static constexpr const char* kKindName = "BusPathRecorder";
-    static constexpr float kSampleStep_s = 0.02f;
+    static constexpr float kSampleStep_s = Time::kPhysicsStep;
     static void describe(Kind<BusPathRecorder>& kind);
 
     // Scene start: first offers the path, then picks the driven bus. After the frame: once the
