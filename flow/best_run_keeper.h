@@ -10,8 +10,8 @@ public:
     static constexpr const char* kKindName = "BestRunKeeper";
     static void describe(Kind<BestRunKeeper>& kind);
 
-    // Scene start: notes the bus. Frame: the first frame the level is over for
-    // good (its complete or fail dialog is up), after the ending has stored its stars.
+    // Scene start: notes the bus. Frame: acts on the first frame the level is over for good (its
+    // complete or fail dialog is up), after the ending has stored its stars.
     void on_start() override;
     void on_frame() override;
 

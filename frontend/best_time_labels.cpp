@@ -1,5 +1,7 @@
 #include "frontend/best_time_labels.h"
 
+#include <string>
+
 #include "game/best_run.h"
 #include "game/clock_text.h"
 #include "platform/engine.h"
@@ -11,9 +13,9 @@ void BestTimeLabels::describe(Kind<BestTimeLabels>& kind) {
     kind.field("Labels", &BestTimeLabels::Labels);
 }
 
-std::string BestTimeLabels::best_time_text(float seconds_left) {
-    return "Best " + minute_seconds_text(seconds_left) + " left";
-}
+namespace {
+std::string best_time_text(float seconds_left) { return "Best " + minute_seconds_text(seconds_left) + " left"; }
+}  // namespace
 
 void BestTimeLabels::on_start() {
     for (size_t index = 0; index < Labels.size(); ++index) {

@@ -2,7 +2,6 @@
 // The best time of each level on the level list: the seconds left of its best kept run over every
 // bus, "Best 1 : 12 left", under the level's button. A level with no completed run shows none.
 // Read from the store each time the list starts; it writes nothing.
-#include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -13,9 +12,6 @@ public:
     static constexpr const char* kKindName = "BestTimeLabels";
     static void describe(Kind<BestTimeLabels>& kind);
     void on_start() override;
-
-    // What the label of a best run with `seconds_left` reads.
-    static std::string best_time_text(float seconds_left);
 
     std::vector<Ref<UiText>> Labels;  // entry i: the label of level index i
 };

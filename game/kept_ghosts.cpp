@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "game/game_keys.h"
 #include "game/replay.h"
@@ -9,11 +10,14 @@
 #include "platform/log.h"
 #include "platform/settings_store.h"
 
-std::string KeptGhosts::file_name(int level_number, int bus_number) {
+namespace {
+// "level04-bus2.replay"
+std::string file_name(int level_number, int bus_number) {
     char name[40];
     std::snprintf(name, sizeof name, "level%02d-bus%d.replay", level_number, bus_number);
     return name;
 }
+}  // namespace
 
 const PoseTrack* KeptGhosts::find(int level_number, int bus_number) {
     auto kept = paths_.find({level_number, bus_number});

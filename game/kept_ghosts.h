@@ -5,7 +5,6 @@
 // the run's path and how it ended) and read back by a later start of the game.
 #include <map>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "game/run_outcome.h"
@@ -23,8 +22,6 @@ public:
     const PoseTrack* find(int level_number, int bus_number);
     // Keeps the path of the completed run `run` as the ghost of its level with that bus.
     void keep(int bus_number, const RunOutcome& run, PoseTrack path);
-
-    static std::string file_name(int level_number, int bus_number);
 
 private:
     std::optional<PoseTrack> read_file(int level_number, int bus_number) const;
