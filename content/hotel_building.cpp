@@ -12,7 +12,6 @@ constexpr Vec3 kBuildingSize_m{18.0f, 15.0f, 40.0f};
 constexpr float kForecourtFrom_z = -26.0f, kForecourtTo_z = 22.0f;
 constexpr float kCanopyFrom_z = 6.0f, kCanopyTo_z = 14.0f, kCanopyHeight_m = 4.6f;
 constexpr float kPostSetBack_m = 1.5f;  // from the canopy's front edge
-constexpr Vec2 kBayLines_m{3.6f, 13.5f};
 
 constexpr Colour kWalls{0.93f, 0.88f, 0.78f, 1.0f};
 constexpr Colour kWindow{0.2f, 0.3f, 0.42f, 1.0f};
@@ -82,7 +81,7 @@ void build_entrance(Engine& engine, SceneObject& hotel, const HotelLayout& layou
 // The bay's painted outline and the arrow over it: the markings hidden once the bus is parked.
 SceneObject& build_bay_markings(Engine& engine, SceneObject& bay) {
     SceneObject& markings = engine.create("HotelBayMarkings", &bay);
-    build_bay_outline(engine, markings, Vec3(0.0f), kBayLines_m, kBayPaint);
+    build_bay_outline(engine, markings, Vec3(0.0f), kHotelBayLines_m, kBayPaint);
     SceneObject& arrow = part(engine, markings, "HotelBayArrow", Shape::cone, {0.0f, 7.0f, 0.0f}, {1.6f, 2.2f, 1.6f},
                               kBayPaint, kArrowGlow);
     arrow.set_local_euler_deg({180.0f, 0.0f, 0.0f});  // the tip points down at the bay
@@ -115,6 +114,7 @@ HotelParkingScript& build_hotel(Engine& engine, SceneObject& level_root, const S
     bay.set_local_position(layout.bay);
     add_bay_trigger(bay);
     auto& script = bay.add<HotelParkingScript>();
+    script.Fit.outline_m = kHotelBayLines_m;
     script.parkingimage = &build_bay_meter(engine, bay, "HotelParkingMeter");
     SceneObject& markings = build_bay_markings(engine, bay);
     mark_bay_goal(markings, "Drive to the Grand Hotel", "yellow");  // a goal until the bus is parked

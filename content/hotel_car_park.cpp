@@ -17,7 +17,6 @@ constexpr float kBayOffRoad_m = 4.5f;        // the bay's middle, from the road'
 constexpr float kCarParkFrom_z = -20.0f, kCarParkTo_z = 20.0f;
 constexpr float kWallHeight_m = 2.2f;
 constexpr float kSignHeight_m = 4.4f;
-constexpr Vec2 kBayLines_m{3.6f, 13.5f};
 constexpr Colour kConcrete{0.62f, 0.62f, 0.6f, 1.0f};
 constexpr Colour kWall{0.75f, 0.74f, 0.7f, 1.0f};
 constexpr Colour kPost{0.25f, 0.27f, 0.3f, 1.0f};
@@ -58,14 +57,16 @@ void build_shelter(Engine& engine, SceneObject& park, float road_half_m) {
         visual_part(engine, park, "Lamp", Shape::box, {back_x - 1.2f, 6.0f, z}, {1.2f, 0.2f, 0.4f}, kPost,
                     {0.9f, 0.85f, 0.6f, 1.0f});
     }
-    for (float z : {-14.0f, 14.0f}) {
+    // The neighbouring bays: a parked car in each, a divider between them and the final bay.
+    const float divider_z = kHotelBayLines_m.y * 0.5f;
+    for (float z : {-divider_z - 7.5f, divider_z + 7.5f}) {
         const float x = road_half_m + kBayOffRoad_m;
         visual_part(engine, park, "ParkedCar", Shape::box, {x, 0.8f, z}, {1.9f, 1.5f, 4.4f},
                     kParkedCars[z < 0 ? 0 : 1]);
     }
-    for (float z : {-7.0f, 7.0f})
+    for (float z : {-divider_z, divider_z})
         visual_part(engine, park, "BayDivider", Shape::marking, {road_half_m + kBayOffRoad_m, 0.07f, z},
-                    {3.6f, 1.0f, 0.18f}, kPaint);
+                    {kHotelBayLines_m.x, 1.0f, 0.18f}, kPaint);
 }
 
 // On every bus, a gold "VALET" board on a short post above the roof: the final bay turns it, and
@@ -107,11 +108,12 @@ SceneObject& build_valet_car_park(Engine& engine, SceneObject& level_root, const
     SceneObject& park = place(engine, level_root, "ValetCarPark", frame, Vec3(0.0f));
     build_shelter(engine, park, road_width_m * 0.5f);
     const Vec3 spot = final_bay_spot(road_width_m);
-    build_bay_outline(engine, park, spot, kBayLines_m, kPaint);
+    build_bay_outline(engine, park, spot, kHotelBayLines_m, kPaint);
 
     SceneObject& bay = place(engine, final_path, "FinalBay", frame, spot);
     add_bay_trigger(bay);
     auto& script = bay.add<Hotelfinallparking>();
+    script.Fit.outline_m = kHotelBayLines_m;
     UiImage& meter = ui_image(engine, &bay, "FinalParkingMeter", "", ui_rect(0.5f, 0.0f, 0.0f, 112.0f, 420.0f, 36.0f),
                               palette::kGo);
     meter.fill_method = FillMethod::horizontal;

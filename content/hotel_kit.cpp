@@ -103,7 +103,8 @@ Collider& add_lifted_trigger(SceneObject& object, Vec3 size_m, float lift_m, flo
 }
 
 Collider& add_bay_trigger(SceneObject& bay) {
-    constexpr Vec3 kSize_m{1.6f, 2.4f, 2.0f};  // narrow, so a driver stepping out misses it
-    constexpr float kLift_m = 0.4f, kAhead_m = 2.5f;
-    return add_lifted_trigger(bay, kSize_m, kLift_m, kAhead_m);
+    // Narrow, and as long as the outline: every bus whose middle is between the end lines touches it.
+    constexpr Vec3 kSize_m{1.6f, 2.4f, kHotelBayLines_m.y};
+    constexpr float kLift_m = 0.4f;
+    return add_lifted_trigger(bay, kSize_m, kLift_m);
 }

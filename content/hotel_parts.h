@@ -58,8 +58,11 @@ SceneObject& build_figure(Engine& engine, SceneObject& parent, std::string name,
 // A trigger box of `size_m` whose underside is `lift_m` above the object's origin, so that it never
 // touches the ground it stands on, its middle `ahead_m` along the object's +Z.
 Collider& add_lifted_trigger(SceneObject& object, Vec3 size_m, float lift_m, float ahead_m = 0.0f);
-// A bay's trigger: a short box across the front of the bay, which a bus driving in touches with
-// its front only once it is well into the bay, whatever its length.
+// The painted outline of both hotel bays (across, along the road): room for the longest bus with
+// room to spare at each end and about a metre either side.
+inline constexpr Vec2 kHotelBayLines_m{4.6f, 16.0f};
+// A bay's trigger: a narrow box along the middle of the bay, which every bus standing within the
+// outline touches, whatever its length; the bay's script then checks the bus fits the outline.
 Collider& add_bay_trigger(SceneObject& bay);
 
 // The hotel building, its canopy and doorman area, the forecourt and the hotel bay with its meter,

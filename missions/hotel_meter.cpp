@@ -19,3 +19,8 @@ float meter_fill(const Ref<UiImage>& meter) {
 void grow_meter(const Ref<UiImage>& meter, float dt_s) {
     if (UiImage* image = meter.get()) image->set_fill_amount(image->fill_amount() + dt_s);
 }
+
+void grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s) {
+    if (fit.holds(bay)) grow_meter(meter, dt_s);
+    else if (UiImage* image = meter.get()) image->set_fill_amount(0.0f);
+}

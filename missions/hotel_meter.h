@@ -5,6 +5,7 @@
 // never its object.
 #include <string_view>
 
+#include "missions/bay_fit.h"
 #include "platform/components.h"
 
 // Switches the meter's image component on or off; an unset meter logs one line naming `field`.
@@ -15,3 +16,6 @@ void reset_meter(const Ref<UiImage>& meter, std::string_view field);
 float meter_fill(const Ref<UiImage>& meter);
 // Adds `dt_s` to the fill (kept within 0..1 by the image).
 void grow_meter(const Ref<UiImage>& meter, float dt_s);
+// Adds `dt_s` to the fill while the bus stands within `bay`'s outline, and empties it while the
+// bus sticks out, so the meter only ever shows time spent parked.
+void grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s);

@@ -30,6 +30,7 @@ void HotelParkingScript::describe(Kind<HotelParkingScript>& kind) {
 
 void HotelParkingScript::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
+    Fit.watch(other);
     set_meter_on(parkingimage, true, field_label(*this, &HotelParkingScript::parkingimage));
     isparkingtrue = true;
 }
@@ -47,7 +48,7 @@ void HotelParkingScript::on_trigger_leave(Collider&) {
 // Frames that start with a full meter do nothing, so parking happens once per fill.
 void HotelParkingScript::on_frame() {
     if (meter_fill(parkingimage) >= 1.0f || !isparkingtrue) return;
-    grow_meter(parkingimage, engine().time().dt);
+    grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
     PlayerParkingPostionTransform();
 }
 

@@ -7,11 +7,13 @@
 // One bay's frame, in engine order:
 //   physics step  a "sitcar" collider enters: meter on, in-bay flag set; any collider leaves:
 //                 flag cleared, meter emptied, the paths as before parking (the bus stays frozen)
-//   frame step    meter below full and the flag set: the fill grows; in the frame it reaches
+//   frame step    meter below full and the flag set: the fill grows while the bus stands within
+//                 the painted outline (`Fit`), and is emptied while it sticks out; in the frame it reaches
 //                 full, PlayerParkingPostionTransform parks the bus (once, as the meter is full
 //                 from then on)
 #include <array>
 
+#include "missions/bay_fit.h"
 #include "platform/behaviour.h"
 #include "platform/components.h"
 #include "platform/physics.h"
@@ -36,6 +38,7 @@ public:
     Ref<> hotelparkingpath;               // the path to this bay
     Ref<> hotelparkingobjectivedialouge;  // shown once parked
     Ref<> parkingboypath;                 // the path to the valet
+    BayFit Fit;                           // the painted outline the bus must stand within
 
 private:
     std::array<const Ref<RigidBody>*, 5> cars() const { return {&car1, &car2, &car3, &car4, &car5}; }

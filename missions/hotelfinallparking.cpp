@@ -34,6 +34,7 @@ void Hotelfinallparking::describe(Kind<Hotelfinallparking>& kind) {
 
 void Hotelfinallparking::on_trigger_enter(Collider& other) {
     if (other.object().tag() != tags::kSitcar) return;
+    Fit.watch(other);
     set_meter_on(parkingimage, true, field_label(*this, &Hotelfinallparking::parkingimage));
     Isfinalparking = true;
 }
@@ -50,7 +51,8 @@ void Hotelfinallparking::on_frame() {
         banner_shown_ = true;
         set_named_text_enabled(engine(), names::kLevelEnd, true);
     }
-    if (meter_fill(parkingimage) < 1.0f && Isfinalparking) grow_meter(parkingimage, engine().time().dt);
+    if (meter_fill(parkingimage) < 1.0f && Isfinalparking)
+        grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
     if (LevelControl* level = level_control(engine())) level->hide_driving_controls();

@@ -8,10 +8,12 @@
 // One bay's frame, in engine order:
 //   physics step  a "sitcar" collider enters: meter on, flag set; any collider leaves: flag
 //                 cleared, meter emptied and off
-//   frame step    the fill grows while below full; then, full and the flag set: freeze, turn,
+//   frame step    the fill grows while below full and the bus stands within the painted
+//                 outline (`Fit`; emptied while it sticks out); then, full and the flag set: freeze, turn,
 //                 hide, and on the first such frame of the bay's life schedule ShowgameComplete
 #include <array>
 
+#include "missions/bay_fit.h"
 #include "platform/behaviour.h"
 #include "platform/components.h"
 
@@ -29,6 +31,7 @@ public:
     Ref<UiImage> parkingimage;                   // the bay's fill meter
     Ref<> car1, car2, car3, car4, car5;          // buses 1 to 5, each carrying a rigid body
     Ref<> car1com, car2com, car3com, car4com, car5com;  // each bus's object turned once parked
+    BayFit Fit;                                  // the painted outline the bus must stand within
 
     static constexpr float kTurnPerFrame_deg = 0.5f;
 
