@@ -58,7 +58,7 @@ SceneObject& build_figure(Engine& engine, SceneObject& parent, std::string name,
 // A trigger box of `size_m` whose underside is `lift_m` above the object's origin, so that it never
 // touches the ground it stands on, its middle `ahead_m` along the object's +Z.
 Collider& add_lifted_trigger(SceneObject& object, Vec3 size_m, float lift_m, float ahead_m = 0.0f);
-// The painted outline of both hotel bays (across, along the road): room for the longest bus with
+// The painted outline of both hotel bays (across, along the road): the longest bus fits with
 // room to spare at each end and about a metre either side.
 inline constexpr Vec2 kHotelBayLines_m{4.6f, 16.0f};
 // A bay's trigger: a narrow box along the middle of the bay, which every bus standing within the
