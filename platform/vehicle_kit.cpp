@@ -25,6 +25,11 @@ constexpr float kHoldSlack_m = 0.5f;        // moved further than this (placed e
 constexpr float kGravity_mps2 = 9.81f;
 constexpr float kLeanRate = 5.0f;           // how quickly the body settles into its lean, per second
 constexpr float kSelfCentring = 1.6f;       // the wheel returns to the middle this much faster than it turns in
+// Steering at the lock the speed allows, the engine gives only this share of its drive: a driver
+// holding the accelerator through a bend does not speed up out of it and run wide. The cut comes
+// in while the lock narrows over its first tenth, so manoeuvring at full lock keeps its drive.
+constexpr float kDriveLeftAtFullLock = 0.15f;
+constexpr float kNarrowingBand = 0.1f;
 
 // Full force well below `top_mps`, fading to none at it.
 float speed_limiter(float speed_mps, float top_mps) {
@@ -125,6 +130,14 @@ float VehicleController::steer_limit_deg() const {
     return std::min(tuning.max_steer_deg, lock_deg);
 }
 
+// The drive fades as the wheel nears the lock the speed allows, gently at first.
+float VehicleController::cornering_drive_share() const {
+    const float limit_deg = steer_limit_deg();
+    const float narrowed = std::clamp((tuning.max_steer_deg - limit_deg) / (kNarrowingBand * tuning.max_steer_deg), 0.0f, 1.0f);
+    const float used = std::clamp(std::abs(steer_deg_) / std::max(limit_deg, 1e-3f), 0.0f, 1.0f);
+    return 1.0f - (1.0f - kDriveLeftAtFullLock) * narrowed * used * used;
+}
+
 float VehicleController::gear_top_speed_mps(int gear_index) const {
     const auto& ratios = tuning.gear_ratios;
     return kmh_to_mps(tuning.top_speed_kmh) * ratios.back() / ratios[gear_index];
@@ -172,7 +185,7 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
     } else {
         shift_automatically(dt_s);
         const float ratio_share = tuning.gear_ratios[gear_] / tuning.gear_ratios.front();
-        pedals.drive = accel * ratio_share * speed_limiter(speed, gear_top_speed_mps(gear_));
+        pedals.drive = accel * ratio_share * speed_limiter(speed, gear_top_speed_mps(gear_)) * cornering_drive_share();
         pedals.brake = brake;
     }
     // A standing vehicle with no pedal held keeps its brakes on, so it never creeps; a rolling

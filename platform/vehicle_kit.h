@@ -147,6 +147,7 @@ private:
     Pedals update_gearbox(const DriveInput& input, float dt_s);
     void shift_automatically(float dt_s);
     float gear_top_speed_mps(int gear_index) const;
+    float cornering_drive_share() const;
     float measure_wheelbase() const;
     void update_steering(float steer_input, float dt_s);
     std::vector<float> suspension_loads(RigidBody& body, float dt_s, std::vector<RaycastHit>& contacts);
