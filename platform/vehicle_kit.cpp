@@ -18,6 +18,7 @@ constexpr float kSlipAcross_mps = 0.4f;     // sideways slide at which a tyre gi
 constexpr float kSlipAlong_mps = 0.3f;      // the same for brakes and rolling resistance
 constexpr float kTyreForceLift = 0.5f;      // tyre forces act this share of the way up to the centre of mass
 constexpr float kPedalDeadZone = 0.05f;
+constexpr float kDirectionChangeHold_s = 0.4f;  // standing with the pedal held this long: the other way
 constexpr float kResetLift_m = 0.6f;
 constexpr float kHoldFrequency_hz = 1.0f;   // the spring that ties a standing vehicle to its spot
 constexpr float kHoldDampingRatio = 0.7f;
@@ -166,13 +167,14 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
     }
     const float accel = std::max(input.throttle, 0.0f);
     const float brake = std::max(-input.throttle, 0.0f);
-    if (lever_reverse_) {
-        // The lever decides: no pedal changes direction on its own.
-    } else if (!reversing_ && standing && brake > kPedalDeadZone) {
-        reversing_ = true;
-    } else if (reversing_ && standing && accel > kPedalDeadZone) {
-        reversing_ = false;
+    // The lever decides on its own; otherwise the pedal against the way of travel, held on at rest
+    // for a moment, changes direction, so braking to a stop in a box does not back out of it.
+    const bool other_way = !lever_reverse_ && standing && (reversing_ ? accel : brake) > kPedalDeadZone;
+    direction_hold_s_ = other_way ? direction_hold_s_ + dt_s : 0.0f;
+    if (direction_hold_s_ >= kDirectionChangeHold_s) {
+        reversing_ = !reversing_;
         gear_ = 0;
+        direction_hold_s_ = 0.0f;
     }
     pedals.handbrake = input.handbrake;
     if (lever_reverse_) {  // the gear lever in R: the accelerator backs up, the brake brakes
@@ -407,6 +409,7 @@ void VehicleController::put_at(Vec3 position, float heading_deg) {
     gear_ = 0;
     reversing_ = false;
     lever_reverse_ = false;
+    direction_hold_s_ = 0.0f;
     holding_ = false;
 }
 
