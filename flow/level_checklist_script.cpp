@@ -47,7 +47,7 @@ void LevelChecklistScript::fill_texts(const LevelChecklist& checklist) {
 // without one is won by its steps, and its coins only add to the reward.
 void LevelChecklistScript::word_objective_without_points() {
     if (UiText* objective = DialogObjective.get()) objective->text = "Finish the steps before the time runs out";
-    if (UiText* label = DialogTargetLabel.get()) label->text = "Coins";
+    if (UiText* label = DialogTargetLabel.get()) label->text = "Coins:";
     if (UiText* target = DialogTarget.get()) target->text = "bonus points";
 }
 
