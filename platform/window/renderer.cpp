@@ -318,24 +318,23 @@ Renderer::ShadowTiles Renderer::tiles_under(const std::vector<Batch>& casters, c
     return tiles;
 }
 
-// The still map's depth, exactly, into the map with the moving casters: one copy of the rectangle
-// around the given tiles. The software renderer waits for both maps at every copy, so one larger
-// copy is far cheaper than a copy per run of tiles; the texels between the tiles already hold the
-// still map's depth, so copying them again changes nothing.
+// The still map's depth, exactly, into the map with the moving casters: in the given tiles, each
+// row's run of neighbouring tiles in one copy.
 void Renderer::copy_still_depth(const ShadowTiles& tiles) {
-    glm::ivec2 low(kShadowTiles), high(-1);
-    for (int y = 0; y < kShadowTiles; ++y)
-        for (int x = 0; x < kShadowTiles; ++x)
-            if (tiles.test(size_t(y * kShadowTiles + x))) {
-                low = glm::min(low, glm::ivec2(x, y));
-                high = glm::max(high, glm::ivec2(x, y));
-            }
-    if (high.x < 0) return;
-    auto edge = [&](int tile) { return GLint(int64_t(tile) * shadow_map_size_ / kShadowTiles); };
     glBindFramebuffer(GL_READ_FRAMEBUFFER, still_shadow_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_shadow_.framebuffer);
-    glBlitFramebuffer(edge(low.x), edge(low.y), edge(high.x + 1), edge(high.y + 1), edge(low.x), edge(low.y),
-                      edge(high.x + 1), edge(high.y + 1), GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    auto edge = [&](int tile) { return GLint(int64_t(tile) * shadow_map_size_ / kShadowTiles); };
+    for (int y = 0; y < kShadowTiles; ++y)
+        for (int x = 0; x < kShadowTiles;) {
+            if (!tiles.test(size_t(y * kShadowTiles + x))) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < kShadowTiles && tiles.test(size_t(y * kShadowTiles + x))) ++x;
+            glBlitFramebuffer(edge(first), edge(y), edge(x), edge(y + 1), edge(first), edge(y), edge(x), edge(y + 1),
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
 }
 
 // Only what changed is drawn: the still casters when the sun's box or any of them changed, the
