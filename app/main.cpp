@@ -18,6 +18,7 @@
 #include "content/house_promotions.h"
 #include "flow/pause_key_script.h"
 #include "game/game_keys.h"
+#include "game/kept_ghosts.h"
 #include "platform/engine.h"
 #include "platform/input_recorder.h"
 #include "platform/log.h"
@@ -163,6 +164,12 @@ void add_recording(WindowOptions& options, const Arguments& args) {
     }
     RecordingOptions recording{BUSDRIVE_VERSION, args.level, {}};
     if (!options.store_path.empty()) recording.folders = run_folders_beside(options.store_path);
+    // The best runs' ghosts are kept in the same place, beside the store, for later starts.
+    if (recording.folders)
+        options.on_engine_ready = [ready = options.on_engine_ready, folders = *recording.folders](Engine& engine) {
+            if (ready) ready(engine);
+            kept_ghosts(engine).keep_in(folders);
+        };
     const RecorderHooks hooks = recorder_hooks(std::move(recording));
     options.after_frame = hooks.after_frame;
     options.before_close = hooks.before_close;

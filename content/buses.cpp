@@ -10,8 +10,10 @@
 #include "platform/autopilot.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/pose_follower.h"
 #include "courses/playercontroller.h"
 #include "vehicle/bus_driver.h"
+#include "vehicle/ghost_bus.h"
 #include "vehicle/reverse_indicator.h"
 #include "vehicle/road_recovery.h"
 #include "vehicle/speed_meter.h"
@@ -158,6 +160,30 @@ SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_num
     add_body_visuals(engine, bus, model);
     add_wheels(engine, bus, model);
     return bus;
+}
+
+SceneObject& build_ghost_buses(Engine& engine) {
+    // Sky blue and lit from within, half see-through: the bus's shape, plainly no bus, and still
+    // seen against the road from above.
+    constexpr Colour kGhostTint{0.35f, 0.8f, 1.0f, 0.5f};
+    constexpr float kTintMix = 0.8f;
+    constexpr Colour kGhostMark{0.55f, 0.85f, 1.0f, 0.85f};
+    SceneObject& ghosts = engine.create("Ghost");
+    ghosts.add<GhostBus>();
+    for (int number = 1; number <= kBusCount; ++number) {
+        const BusSpec& model = bus_spec(number);
+        SceneObject& ghost = engine.create("Ghost Bus " + std::to_string(number), &ghosts);
+        add_body_visuals(engine, ghost, model);
+        add_wheels(engine, ghost, model);
+        make_see_through(ghost, kGhostTint, kTintMix);
+        ghost.add<PoseFollower>();
+        auto& mark = ghost.add<MapMark>();
+        mark.colour = kGhostMark;
+        mark.size_px = 13.0f;
+        mark.shows_heading = true;
+        ghost.hide();
+    }
+    return ghosts;
 }
 
 SceneObject& build_placed_bus(Engine& engine, SceneObject* parent, std::string name, int bus_number) {

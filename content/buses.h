@@ -39,6 +39,11 @@ SceneObject& build_showcase_bus(Engine& engine, SceneObject* parent, int bus_num
 // and "Challan" colliders on a kinematic body that gravity leaves alone; no wheels, driver or looks.
 SceneObject& build_placed_bus(Engine& engine, SceneObject* parent, std::string name, int bus_number);
 
+// The object named "Ghost" holding a ghost of each bus, "Ghost Bus n" as child n - 1, all hidden,
+// with the GhostBus that shows the one of the kept best run: the bus's looks made see-through, a
+// heading mark on the minimap, no collider.
+SceneObject& build_ghost_buses(Engine& engine);
+
 // The object named "Cars" holding the five driveable buses, bus n as child n - 1, all hidden,
 // with the VehicleManagerScript that shows the selected one.
 SceneObject& build_bus_container(Engine& engine);

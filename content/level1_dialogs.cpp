@@ -8,6 +8,7 @@
 #include "effects/starcolor.h"
 #include "flow/game_complete_script.h"
 #include "flow/game_fail_script.h"
+#include "flow/ghost_switch.h"
 #include "flow/objective_dialog_script.h"
 #include "flow/pause_menu_script.h"
 #include "flow/result_time_text.h"
@@ -150,6 +151,12 @@ SceneObject& build_pause_dialog(Engine& engine, SceneObject* canvas, PauseMenuSc
               {bind_operation(pause_menu, "RestartButtonClicked")});
     ui_button(engine, &dialog, "PauseHomeButton", "Home", button_at(0, 150),
               {bind_operation(pause_menu, "HomeButtonClicked")});
+    // Left of Home as the gear is right of it. The switch sits beside the pause menu, so its label
+    // is set as the level starts, before the dialog first shows.
+    UiButton& ghost_button = ui_button(engine, &dialog, "GhostButton", "", ui_centre(-220, 150, 160, 80), {});
+    auto& ghost_switch = pause_menu.object().add<GhostSwitch>();
+    ghost_switch.Button = &ghost_button;
+    ghost_button.on_press.push_back(bind_operation(ghost_switch, "GhostButtonClicked"));
     SettingsPanelScript& settings = build_settings_panel(engine, dialog);
     ui_button(engine, &dialog, "PauseSettingsButton", "", ui_centre(250, 150, 90, 80),
               {bind_operation(settings, "SettingsButtonClicked")})

@@ -11,6 +11,7 @@
 #include "content/shipped_levels.h"
 #include "content/ui_kit.h"
 #include "courses/course_clock_readout.h"
+#include "flow/best_run_keeper.h"
 #include "flow/gameplay_script.h"
 #include "flow/level_checklist_script.h"
 #include "flow/pause_key_script.h"
@@ -21,6 +22,7 @@
 #include "platform/vehicle_kit.h"
 #include "platform/steering_wheel.h"
 #include "vehicle/bus_driver.h"
+#include "vehicle/bus_path_recorder.h"
 #include "vehicle/camera_setting_script.h"
 #include "vehicle/gear_button_label.h"
 #include "vehicle/road_recovery.h"
@@ -192,6 +194,9 @@ void build_level1(Engine& engine) {
 
     SceneObject& cars = build_bus_container(engine);
     controller.Bike = cars;
+    control.add<BusPathRecorder>().Cars = cars;
+    control.add<BestRunKeeper>();
+    build_ghost_buses(engine);
     SceneObject& camera = build_camera(engine);
     LevelSet levels = playable_levels([controller = Ref<GameplayScript>(&controller), camera = Ref<>(&camera)] {
         return controller && camera ? played_level_scene(*controller.get(), *camera.get()) : LevelScene{.is_played = true};

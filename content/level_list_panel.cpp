@@ -4,6 +4,7 @@
 
 #include "content/frontend_kit.h"
 #include "content/shipped_levels.h"
+#include "frontend/best_time_labels.h"
 #include "frontend/locked_level_hint.h"
 #include "game/game_keys.h"
 
@@ -12,12 +13,14 @@ constexpr int kColumns = 5;
 constexpr float kColumnStep_px = 220.0f;
 constexpr float kRowCentres_px[] = {-95.0f, 125.0f};  // from the screen centre
 constexpr Vec2 kFrame_px{196.0f, 205.0f};
-constexpr Vec2 kButton_px{164.0f, 128.0f};
-constexpr float kButtonRise_px = 28.0f;   // the button sits in the frame's upper part
+constexpr Vec2 kButton_px{164.0f, 104.0f};
+constexpr float kButtonRise_px = 42.0f;   // the button sits in the frame's upper part
+constexpr float kBestTimeDrop_px = 26.0f; // the best time between the button and the stars
 constexpr float kStarsDrop_px = 66.0f;    // the star row in its lower part
 constexpr float kStarStep_px = 48.0f;
-constexpr Vec2 kLockCorner_px{62.0f, -28.0f - 50.0f};  // the button's top right corner
-constexpr Vec2 kBadgeCorner_px{-62.0f, -28.0f - 50.0f};  // its top left corner
+constexpr float kCornerDrop_px = kButton_px.y * 0.5f - 14.0f;  // a corner mark's centre below the button's top
+constexpr Vec2 kLockCorner_px{62.0f, -kButtonRise_px - kCornerDrop_px};   // the button's top right corner
+constexpr Vec2 kBadgeCorner_px{-62.0f, -kButtonRise_px - kCornerDrop_px}; // its top left corner
 
 Vec2 tile_centre(int index) {
     const int column = index % kColumns;
@@ -51,6 +54,15 @@ SceneObject& build_entry(Engine& engine, SceneObject& grid, LevelSelectionScript
     list.Stars.push_back(build_star_row(engine, entry, "Stars", at, palette::kGold, false));
     return entry;
 }
+
+// After the entry's own children, which the list reads by index.
+void build_best_time(Engine& engine, SceneObject& entry, BestTimeLabels& labels, int index) {
+    const Vec2 at = tile_centre(index);
+    UiText& best = ui_text(engine, &entry, "Level " + std::to_string(index + 1) + " Best Time", "",
+                           ui_centre(at.x, at.y + kBestTimeDrop_px, kFrame_px.x - 8.0f, 30.0f), 20.0f, palette::kGold);
+    best.object().hide();
+    labels.Labels.push_back(&best);
+}
 }  // namespace
 
 LevelSelectionScript& build_level_list_panel(Engine& engine) {
@@ -60,7 +72,8 @@ LevelSelectionScript& build_level_list_panel(Engine& engine) {
     UiText& title = ui_text(engine, &panel, "Level Title", "Choose a Level", ui_centre(0, -245, 800, 70), 52.0f, palette::kGold);
 
     SceneObject& grid = ui_group(engine, &panel, "Level Grid");
-    for (int i = 0; i < kLevelCount; ++i) build_entry(engine, grid, list, i);
+    auto& best_times = panel.add<BestTimeLabels>();
+    for (int i = 0; i < kLevelCount; ++i) build_best_time(engine, build_entry(engine, grid, list, i), best_times, i);
     // One lock per level in level order, over the button's corner so its number still shows. A
     // lock is a button of its own: pressing a locked level says what opens it.
     auto& hint = panel.add<LockedLevelHint>();

@@ -19,8 +19,16 @@ inline constexpr const char* kBusSpeed = "BusSpeed";
 inline constexpr const char* kJoyStickValX = "JoyStickValX";
 inline constexpr const char* kJoyStickValY = "JoyStickValY";
 
+// 1 (or missing) shows the ghost of the kept best run in a level, 0 hides it: the pause menu's switch.
+inline constexpr const char* kGhostShown = "GhostShown";
+
 // "level" + n + "stars", n the level number 1..10.
 inline std::string level_stars(int level_number) { return "level" + std::to_string(level_number) + "stars"; }
+// The best completed run of level number n with bus b, one key per value: "level" + n + "bus" + b +
+// "best" + `what` ("stars", "secondsleft", "points").
+inline std::string best_run(int level_number, int bus_number, const char* what) {
+    return "level" + std::to_string(level_number) + "bus" + std::to_string(bus_number) + "best" + what;
+}
 // "Bus" + n + "Status", n the bus number 2..5 (bus 1 is always owned).
 inline std::string bus_status(int bus_number) { return "Bus" + std::to_string(bus_number) + "Status"; }
 }  // namespace keys

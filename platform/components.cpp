@@ -42,3 +42,15 @@ Camera* find_active_camera(const Engine& engine) {
         if (camera->enabled && (!best || camera->depth > best->depth)) best = camera;
     return best;
 }
+
+void make_see_through(SceneObject& root, Colour tint, float mix) {
+    constexpr float kGlow = 0.5f;  // of the tint, given off whatever light falls on it
+    for (const auto& component : root.components()) {
+        auto* visual = dynamic_cast<Visual*>(component.get());
+        if (!visual) continue;
+        visual->colour = Colour(glm::mix(Vec3(visual->colour), Vec3(tint), mix), tint.a);
+        visual->emission = Colour(Vec3(tint) * kGlow, 1.0f);
+        visual->casts_shadow = false;
+    }
+    for (SceneObject* child : root.children()) make_see_through(*child, tint, mix);
+}

@@ -88,11 +88,13 @@ public:
 };
 
 // A spot on the minimap: the map draws a dot of `colour` at its object's world x, z while the
-// object is shown.
+// object is shown, or, for a mark that shows its heading, the pointer's shape turned by the
+// object's yaw: a second vehicle reads as one, in its own colour.
 class MapMark : public Component {
 public:
     Colour colour{1.0f, 0.8f, 0.1f, 1.0f};
     float size_px = 14.0f;  // reference pixels
+    bool shows_heading = false;
 };
 
 // A north-up map of the world around `pointer`, drawn in the widget's rect: `lines` (ground
@@ -193,6 +195,12 @@ public:
 private:
     bool enabled_ = true;
 };
+
+// Every visual under `root` (itself included) turns see-through: its colour drawn `tint.a` opaque,
+// `mix` of the way from its own colour to the tint's, lit a little from within by the tint so it
+// reads in shade too, and casting no shadow. The renderer draws see-through visuals after the
+// solid ones, farthest first, without hiding what lies behind them.
+void make_see_through(SceneObject& root, Colour tint, float mix);
 
 // The view the renderer draws from: the shown, enabled camera with the highest depth.
 class Camera final : public Component {

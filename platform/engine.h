@@ -131,6 +131,10 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     // Runs `call` between frames, on the frame thread, at the start of the next frame.
     void post(std::function<void()> call);
+    // The engine's one T, made on first ask and kept until the engine ends: state the game holds
+    // across scene loads for as long as this run of the game lasts.
+    template <class T>
+    T& lasting();
 
     // --- what the scene offers by type (the level controller, to missions and courses): the
     // latest offer of a type stands while the component making it lives; otherwise nullptr.
@@ -221,6 +225,7 @@ private:
     uint64_t next_sequence_ = 0;
     std::vector<std::function<void()>> posted_;
     std::map<std::type_index, Offer> offers_;
+    std::map<std::type_index, std::shared_ptr<void>> lasting_;
     bool has_destroyed_ = false;
     bool in_frame_ = false;  // from the clock step to the end-of-frame scene load
 
@@ -251,6 +256,13 @@ T* Engine::find_service() const {
     SceneObject* holder = offer->second.holder.object();
     if (!holder || holder->is_destroyed()) return nullptr;
     return static_cast<T*>(offer->second.service);
+}
+
+template <class T>
+T& Engine::lasting() {
+    std::shared_ptr<void>& held = lasting_[typeid(T)];
+    if (!held) held = std::make_shared<T>();
+    return *static_cast<T*>(held.get());
 }
 
 template <class Visit>

@@ -8,6 +8,13 @@ bool PoseTrack::add(const PoseSample& sample) {
     return true;
 }
 
+bool PoseTrack::replace_last(const PoseSample& sample) {
+    if (samples_.empty()) return false;
+    if (samples_.size() > 1 && !(sample.time_s > samples_[samples_.size() - 2].time_s)) return false;
+    samples_.back() = sample;
+    return true;
+}
+
 PoseSample PoseTrack::at(float time_s) const {
     if (samples_.empty()) return {};
     if (!(time_s > samples_.front().time_s)) return samples_.front();

@@ -16,6 +16,9 @@ class PoseTrack {
 public:
     // Keeps samples in rising time order: one not later than the last is refused (returns false).
     bool add(const PoseSample& sample);
+    // Puts `sample` in place of the last sample, kept in time order the same way (false when it
+    // is not later than the one before, or the track is empty).
+    bool replace_last(const PoseSample& sample);
     // The pose at `time_s`, blended between the samples either side; before the first sample the
     // first, after the last the last. An empty track gives the identity pose at the origin.
     PoseSample at(float time_s) const;

@@ -269,12 +269,18 @@ void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, co
         for (const Vec3& point : line) points.push_back(v(to_screen(point)));
         list.AddPolyline(points.data(), int(points.size()), to_imgui(map.line_colour), 0, std::max(2.0f, map.line_width_m * scale));
     }
+    const float outline_px = std::max(1.0f, layout.px(1.5f));
     engine.for_each_object([&](SceneObject& object) {
         const MapMark* mark = object.is_shown() ? object.get<MapMark>() : nullptr;
-        if (mark) list.AddCircleFilled(v(to_screen(object.position())), layout.px(mark->size_px) * 0.5f, to_imgui(mark->colour));
+        if (!mark) return;
+        const Vec2 at = to_screen(object.position());
+        if (mark->shows_heading)
+            draw_map_pointer(list, map_pointer_shape(at, object.forward(), layout.px(mark->size_px)), mark->colour, outline_px);
+        else
+            list.AddCircleFilled(v(at), layout.px(mark->size_px) * 0.5f, to_imgui(mark->colour));
     });
     draw_map_pointer(list, map_pointer_shape(to_screen(centre), pointer->forward(), layout.px(15.0f)), map.pointer_colour,
-                     std::max(1.0f, layout.px(1.5f)));
+                     outline_px);
     list.PopClipRect();
     list.AddRect(v(rect.min), v(rect.max), IM_COL32(255, 255, 255, 160), radius, 0, std::max(1.5f, layout.px(3.0f)));
 }

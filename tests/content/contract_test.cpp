@@ -84,7 +84,8 @@ const std::vector<const char*> kOtherKinds = {
     "ParkingMeterDisplay", "PathMover", "PauseKeyScript", "ReverseIndicator", "RoadRecovery", "SoundButtonLabel",
     "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker",
     "LevelChecklistScript", "StarTimesText", "ResultTimeText", "CourseClockReadout", "PointsTargetText", "WaterSplash",
-    "SettingsPanelScript", "OnScreenWheel", "TouchSteeringChoice", "ValetRoofSign"};
+    "SettingsPanelScript", "OnScreenWheel", "TouchSteeringChoice", "ValetRoofSign", "BusPathRecorder",
+    "BestRunKeeper", "GhostBus", "GhostSwitch", "BestTimeLabels"};
 
 TEST(Contract, EveryBehaviourClassOffersItsOperationsAndSharedValues) {
     for (const auto& contract : kKinds) {

@@ -87,7 +87,8 @@ TEST_F(KeyboardPlay, FromTheSplashToALevelAndThroughItsDialogs) {
 
     tab_and_enter("PauseButton");
     EXPECT_TRUE(PauseMenuScript::isGamePaused);
-    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ResumeButton", "PauseRestartButton", "PauseHomeButton", "PauseSettingsButton"}));
+    EXPECT_EQ(stop_names(), (std::vector<std::string>{"ResumeButton", "PauseRestartButton", "GhostButton", "PauseHomeButton",
+                                                     "PauseSettingsButton"}));
     EXPECT_FALSE(is_bus_driven(engine)) << "paused: the arrows move the focus";
     EXPECT_TRUE(focus.ring(layout).has_value());
     tab_and_enter("ResumeButton");
