@@ -27,10 +27,14 @@ struct Approach {
 };
 Vec3 right_of(Vec3 along) { return {along.z, 0.0f, -along.x}; }
 
-// A pole at the approach's right kerb before the junction, its head facing the oncoming drivers.
+// A pole beyond the approach's right kerb before the junction, its head facing the oncoming
+// drivers. It stands clear of both roads by more than a bus's mirror reaches past a wheel on the
+// kerb, so a bus running wide through the crossing passes it.
 void build_head(Engine& engine, SceneObject& junction, const Approach& approach, float half_width_m,
                 TrafficLight& light) {
-    const Vec3 at = -approach.along * (half_width_m + 1.5f) + right_of(approach.along) * (half_width_m + 1.0f);
+    constexpr float kPoleOffRoad_m = 2.0f;
+    const float off_m = half_width_m + kPoleOffRoad_m;
+    const Vec3 at = -approach.along * off_m + right_of(approach.along) * off_m;
     SceneObject& pole = engine.create("LightPole", &junction);
     pole.set_local_position(at);
     pole.set_local_rotation(look_rotation(-approach.along));

@@ -159,7 +159,11 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     SceneObject& car_goal = engine.create("CarGoal", parts.car);
     mark_goal(car_goal, kCarGoal, "Catch up with the car ahead", police_stop::kStopCarButton,
               "Press Stop Car (Enter) to flag it down");
-    car_goal.get<GuideTarget>()->yields_to = spot;
+    auto* car_target = car_goal.get<GuideTarget>();
+    car_target->yields_to = spot;
+    // Beside the car or past it (a bus that left the car after flagging it), the car is not ahead.
+    car_target->ahead_hint = "Catch up with the car ahead";
+    car_target->near_hint = "Pull in behind the car";
     parts.driver->carGoal = car_goal;
     if (next_mission) parts.driver->nextMission = *next_mission;
     parts.challan->passengercharacter = parts.driver->object();

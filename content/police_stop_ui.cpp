@@ -42,7 +42,7 @@ SceneObject& build_ticket_dialog(Engine& engine, SceneObject& parent, ChallanPos
             kFaintInk);
     ticket_row(engine, ticket, "TicketOffence", "Offence", "Overspeeding", -65);
     ticket_row(engine, ticket, "TicketPlace", "Place", "City road", -20);
-    ticket_row(engine, ticket, "TicketFine", "Fine", "500", 25, kBand);
+    ticket_row(engine, ticket, "TicketFine", "Penalty", "Warning only", 25, kBand);
     ui_text(engine, &ticket, "TicketNote", "The driver rides on with you.", ui_centre(0, 80, 600, 36), 22.0f,
             kFaintInk);
     ui_button(engine, &ticket, police_stop::kTicketCloseButton, "Close", ui_centre(0, 160, 200, 70),

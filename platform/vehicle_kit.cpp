@@ -18,6 +18,7 @@ constexpr float kSlipAcross_mps = 0.4f;     // sideways slide at which a tyre gi
 constexpr float kSlipAlong_mps = 0.3f;      // the same for brakes and rolling resistance
 constexpr float kTyreForceLift = 0.5f;      // tyre forces act this share of the way up to the centre of mass
 constexpr float kPedalDeadZone = 0.05f;
+constexpr float kDirectionChangeHold_s = 0.4f;  // standing with the pedal held this long: the other way
 constexpr float kResetLift_m = 0.6f;
 constexpr float kHoldFrequency_hz = 1.0f;   // the spring that ties a standing vehicle to its spot
 constexpr float kHoldDampingRatio = 0.7f;
@@ -25,6 +26,11 @@ constexpr float kHoldSlack_m = 0.5f;        // moved further than this (placed e
 constexpr float kGravity_mps2 = 9.81f;
 constexpr float kLeanRate = 5.0f;           // how quickly the body settles into its lean, per second
 constexpr float kSelfCentring = 1.6f;       // the wheel returns to the middle this much faster than it turns in
+// Steering at the lock the speed allows, the engine gives only this share of its drive: a driver
+// holding the accelerator through a bend does not speed up out of it and run wide. The cut comes
+// in while the lock narrows over its first tenth, so manoeuvring at full lock keeps its drive.
+constexpr float kDriveLeftAtFullLock = 0.15f;
+constexpr float kNarrowingBand = 0.1f;
 
 // Full force well below `top_mps`, fading to none at it.
 float speed_limiter(float speed_mps, float top_mps) {
@@ -125,6 +131,14 @@ float VehicleController::steer_limit_deg() const {
     return std::min(tuning.max_steer_deg, lock_deg);
 }
 
+// The drive fades as the wheel nears the lock the speed allows, gently at first.
+float VehicleController::cornering_drive_share() const {
+    const float limit_deg = steer_limit_deg();
+    const float narrowed = std::clamp((tuning.max_steer_deg - limit_deg) / (kNarrowingBand * tuning.max_steer_deg), 0.0f, 1.0f);
+    const float used = std::clamp(std::abs(steer_deg_) / std::max(limit_deg, 1e-3f), 0.0f, 1.0f);
+    return 1.0f - (1.0f - kDriveLeftAtFullLock) * narrowed * used * used;
+}
+
 float VehicleController::gear_top_speed_mps(int gear_index) const {
     const auto& ratios = tuning.gear_ratios;
     return kmh_to_mps(tuning.top_speed_kmh) * ratios.back() / ratios[gear_index];
@@ -153,13 +167,14 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
     }
     const float accel = std::max(input.throttle, 0.0f);
     const float brake = std::max(-input.throttle, 0.0f);
-    if (lever_reverse_) {
-        // The lever decides: no pedal changes direction on its own.
-    } else if (!reversing_ && standing && brake > kPedalDeadZone) {
-        reversing_ = true;
-    } else if (reversing_ && standing && accel > kPedalDeadZone) {
-        reversing_ = false;
+    // The lever decides on its own; otherwise the pedal against the way of travel, held on at rest
+    // for a moment, changes direction, so braking to a stop in a box does not back out of it.
+    const bool other_way = !lever_reverse_ && standing && (reversing_ ? accel : brake) > kPedalDeadZone;
+    direction_hold_s_ = other_way ? direction_hold_s_ + dt_s : 0.0f;
+    if (direction_hold_s_ >= kDirectionChangeHold_s) {
+        reversing_ = !reversing_;
         gear_ = 0;
+        direction_hold_s_ = 0.0f;
     }
     pedals.handbrake = input.handbrake;
     if (lever_reverse_) {  // the gear lever in R: the accelerator backs up, the brake brakes
@@ -172,7 +187,7 @@ VehicleController::Pedals VehicleController::update_gearbox(const DriveInput& in
     } else {
         shift_automatically(dt_s);
         const float ratio_share = tuning.gear_ratios[gear_] / tuning.gear_ratios.front();
-        pedals.drive = accel * ratio_share * speed_limiter(speed, gear_top_speed_mps(gear_));
+        pedals.drive = accel * ratio_share * speed_limiter(speed, gear_top_speed_mps(gear_)) * cornering_drive_share();
         pedals.brake = brake;
     }
     // A standing vehicle with no pedal held keeps its brakes on, so it never creeps; a rolling
@@ -394,6 +409,7 @@ void VehicleController::put_at(Vec3 position, float heading_deg) {
     gear_ = 0;
     reversing_ = false;
     lever_reverse_ = false;
+    direction_hold_s_ = 0.0f;
     holding_ = false;
 }
 

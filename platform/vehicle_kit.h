@@ -3,8 +3,8 @@
 // the driven one.
 //
 // The controller drives from its `input` alone (throttle above 0 the accelerator, below 0 the
-// brake, which held at rest engages reverse and backs up; steer; hand brake locking the rear
-// wheels; stop, brakes held without ever reversing). Whatever drives it is its `input_source`,
+// brake, which held on at rest for a moment engages reverse and backs up; steer; hand brake
+// locking the rear wheels; stop, brakes held without ever reversing). Whatever drives it is its `input_source`,
 // which the controller asks first thing in each of its physics steps: the input always belongs to
 // the step that uses it, whatever order the vehicle's behaviours were added in. Its other
 // operations, bound by
@@ -147,6 +147,7 @@ private:
     Pedals update_gearbox(const DriveInput& input, float dt_s);
     void shift_automatically(float dt_s);
     float gear_top_speed_mps(int gear_index) const;
+    float cornering_drive_share() const;
     float measure_wheelbase() const;
     void update_steering(float steer_input, float dt_s);
     std::vector<float> suspension_loads(RigidBody& body, float dt_s, std::vector<RaycastHit>& contacts);
@@ -165,6 +166,7 @@ private:
     bool reversing_ = false;
     bool lever_reverse_ = false;  // the lever in R (ShiftGear), until shifted back or reset
     float manual_hold_s_ = 0.0f;
+    float direction_hold_s_ = 0.0f;  // standing with the pedal for the other way held, so far
     float steer_deg_ = 0.0f;
     float wheelbase_m_ = 1.0f;  // front to rear axle, from the wheels' places at the start
     Vec3 last_velocity_{0.0f};

@@ -49,6 +49,26 @@ void every_box_is_on_the_road_and_fits_a_bus(Engine& engine, const Road& road) {
     EXPECT_GE(long_lines, 2 * boxes) << "each box's two long sides";
 }
 
+
+// Every post and pole standing beside the road (a solid that is slim and taller than a bus's
+// wheels, without a body of its own) stands clear of the carriageway, its nearest side at least
+// `kPostClear_m` off the road's edge, so a bus running along the kerb never catches one.
+void every_post_stands_off_the_road(Engine& engine, const SceneObject& root, const std::vector<Road>& roads) {
+    constexpr float kPostClear_m = 1.5f;
+    engine.for_each_object([&](SceneObject& object) {
+        const Collider* solid = object.get<Collider>();
+        if (!root.is_ancestor_of(object) || !solid || solid->is_trigger || solid->attached_body()) return;
+        const Vec3 size = solid->size * object.lossy_scale();
+        const float footprint_m = std::max(size.x, size.z);
+        if (footprint_m > 1.0f || size.y < 1.5f) return;
+        const Vec3 at = object.transform_point(solid->centre);
+        for (const Road& road : roads) {
+            const float clear_m = road.distance_to(at) - footprint_m * 0.5f - road.width_m() * 0.5f;
+            EXPECT_GE(clear_m, kPostClear_m) << object.name() << " at (" << at.x << ", " << at.z << ")";
+        }
+    });
+}
+
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
@@ -83,6 +103,7 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
         }
     });
     every_box_is_on_the_road_and_fits_a_bus(engine, plan.road);
+    every_post_stands_off_the_road(engine, root, {plan.road});
     // The autopilot's route ends standing at the end of the road.
     const AutopilotRoute* route = root.get<AutopilotRoute>();
     ASSERT_TRUE(route && !route->steps.empty());

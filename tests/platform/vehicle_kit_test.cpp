@@ -228,6 +228,35 @@ TEST_F(VehicleKitTest, BrakeHeldAtRestBacksUpSlowlyAndTheAcceleratorDrivesOnAgai
     EXPECT_GT(kit.speed_kmh(), 10.0f);
 }
 
+// Braking to a stop with the brake held, the bus stands a moment before it backs up, so a driver
+// stopping in a box stays in it; a short press at rest never changes direction, either way.
+TEST_F(VehicleKitTest, APedalHeldAgainstTheWayOfTravelStandsAMomentBeforeChangingDirection) {
+    SceneObject& vehicle = bus(1);
+    VehicleController& kit = controller(vehicle);
+    drive(0.3f);
+    run_until_kmh(vehicle, 6.0f);
+    drive(-1.0f);
+    float stood_s = 0.0f;
+    for (int frame = 0; frame < 60 * 3 && kit.forward_speed_mps() > -0.5f; ++frame) {
+        engine.step(kDt);
+        if (std::abs(kit.forward_speed_mps()) < 0.05f) stood_s += kDt;
+    }
+    EXPECT_GT(stood_s, 0.25f) << "stood still before backing up";
+    EXPECT_EQ(kit.gear(), -1);
+    struct Tap {
+        float throttle;
+        float seconds;
+        int gear_after;
+    };
+    const Tap taps[] = {{0.0f, 2.0f, -1}, {1.0f, 0.2f, -1}, {0.0f, 0.5f, -1}, {1.0f, 0.6f, 1},
+                        {0.0f, 1.0f, 1},  {-1.0f, 0.2f, 1}, {0.0f, 0.5f, 1}};
+    for (const Tap& tap : taps) {
+        drive(tap.throttle);
+        step_seconds(engine, tap.seconds);
+        EXPECT_EQ(kit.gear(), tap.gear_after) << tap.throttle << " for " << tap.seconds << " s";
+    }
+}
+
 TEST_F(VehicleKitTest, OnlyTheBusTheChaseCameraFollowsTakesInputAndPublishesItsSpeed) {
     SceneObject& idle = bus(1, {-20.0f, 0.0f, 0.0f});
     SceneObject& driven = bus(2, {20.0f, 0.0f, 0.0f});

@@ -233,3 +233,40 @@ TEST_F(PoliceStopGuidance, NearThePullOverBoxTheHintSaysWhichWayItLies) {
     }
 }
 }  // namespace
+
+namespace {
+// Level 3 before the car is flagged, or after the bus has left it: the hint says to catch up only
+// while the car is ahead; beside it or past it, to pull in behind it.
+TEST_F(PoliceStopGuidance, TheCarsHintSaysCatchUpOnlyWhileTheCarIsAhead) {
+    start_level(2);
+    confirm_objective();
+    const SceneObject& car = object("FlaggedCar");
+    SceneObject& bus = object("Bus 1");
+    const std::pair<float, const char*> cases[] = {
+        {-25.0f, "Catch up with the car ahead"},
+        {14.0f, "Pull in behind the car"},
+        {25.0f, "Pull in behind the car"},
+    };
+    for (const auto& [along_m, expected] : cases) {
+        bus.set_rotation(car.rotation());
+        bus.set_position(car.position() + car.forward() * along_m + Vec3(0.0f, 0.3f, 0.0f));
+        step_frames(engine, 6, kDt_s);
+        EXPECT_EQ(text_of("HintText"), expected) << along_m << " m along from the car";
+    }
+}
+
+// The ticket the bus's driver hands out takes nothing from the player, and says so: no sum of money.
+TEST_F(PoliceStopGuidance, TheTicketNamesNoSumOfMoney) {
+    autopilot_until_shown("ChallanPosition");
+    std::vector<std::string> rows;
+    engine.for_each_object([&](SceneObject& o) {
+        if (o.name().rfind("Ticket", 0) == 0 && o.get<UiText>()) rows.push_back(o.get<UiText>()->text);
+    });
+    ASSERT_FALSE(rows.empty());
+    for (const std::string& row : rows) {
+        if (row.find("No. ") != std::string::npos) continue;  // the ticket's own number
+        EXPECT_EQ(row.find_first_of("0123456789"), std::string::npos) << row;
+    }
+    EXPECT_EQ(text_of("TicketFine"), "Warning only");
+}
+}  // namespace
