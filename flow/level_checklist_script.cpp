@@ -41,6 +41,7 @@ void LevelChecklistScript::fill_texts(const LevelChecklist& checklist) {
     if (!checklist.steps.empty() && !asks_for_points) word_objective_without_points();
     seen_.assign(checklist.steps.size(), false);
     done_.assign(checklist.steps.size(), false);
+    rows_shown_.assign(checklist.steps.size(), std::nullopt);
 }
 
 // The level table's objective asks for points, but only a points finish line checks them: a level
@@ -74,16 +75,26 @@ void LevelChecklistScript::follow_progress(const LevelChecklist& checklist) {
         done_[i] = done_[i] || won || (seen_[i] && !marker_shown) || (next && next->is_shown());
         const bool under_way = !done_[i] && !under_way_marked;
         under_way_marked = under_way_marked || under_way;
-        if (i >= HudRows.size()) continue;
-        if (UiText* row = HudRows[i].get()) {
-            row->colour = done_[i] ? kDoneColour : under_way ? kUnderWayColour : kLaterColour;
-            const std::string parts = done_[i] ? "" : checklist_parts_text(step);
-            row->text = checklist_step_text(step, GameplayScript::CoinsTarget) + (parts.empty() ? "" : ": " + parts);
-        }
-        if (UiImage* tick = HudTicks[i].get()) {
-            tick->sprite = done_[i] ? "tick" : "circle";
-            tick->colour = done_[i] ? kTickColour : (under_way ? kUnderWayColour : kLaterColour);
-        }
+        if (i < HudRows.size()) show_row(i, step, under_way);
+    }
+}
+
+// The row's text and colours are made again only when what they say changed: most frames nothing
+// did, and the text is built of several strings.
+void LevelChecklistScript::show_row(size_t i, const ChecklistStep& step, bool under_way) {
+    const SceneObject* parts = step.parts.get();
+    const RowState state{done_[i], under_way, parts ? parts->child_count() : kNoParts, GameplayScript::CoinsTarget};
+    if (rows_shown_[i] == state) return;
+    rows_shown_[i] = state;
+    if (UiText* row = HudRows[i].get()) {
+        row->colour = done_[i] ? kDoneColour : under_way ? kUnderWayColour : kLaterColour;
+        const std::string parts_text = done_[i] ? "" : checklist_parts_text(step);
+        row->text = checklist_step_text(step, GameplayScript::CoinsTarget) + (parts_text.empty() ? "" : ": " + parts_text);
+    }
+    if (i >= HudTicks.size()) return;
+    if (UiImage* tick = HudTicks[i].get()) {
+        tick->sprite = done_[i] ? "tick" : "circle";
+        tick->colour = done_[i] ? kTickColour : (under_way ? kUnderWayColour : kLaterColour);
     }
 }
 

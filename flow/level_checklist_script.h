@@ -3,6 +3,9 @@
 // and, once the level runs, a small list beside the minimap that ticks each step off as it is done
 // and marks the one under way. The steps come from the level root's LevelChecklist, which the
 // controller builds while the scene starts, so both lists are filled on the first frame.
+#include <cstddef>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -10,6 +13,7 @@
 
 class GameplayScript;
 class LevelChecklist;
+struct ChecklistStep;
 
 class LevelChecklistScript final : public Behaviour {
 public:
@@ -36,6 +40,7 @@ private:
     void fill_texts(const LevelChecklist& checklist);
     void word_objective_without_points();
     void follow_progress(const LevelChecklist& checklist);
+    void show_row(size_t i, const ChecklistStep& step, bool under_way);
     bool is_level_won();
     void say_step_left_undone(const LevelChecklist& checklist);
 
@@ -45,5 +50,15 @@ private:
     Ref<UiText> banner_;  // the "Level Complete!" banner of a timed ending
     std::vector<bool> seen_;  // each step's marker has been shown
     std::vector<bool> done_;
+    // What each HUD row was last written from; a step whose parts are gone counts no parts.
+    static constexpr size_t kNoParts = std::numeric_limits<size_t>::max();
+    struct RowState {
+        bool done = false;
+        bool under_way = false;
+        size_t parts_left = kNoParts;
+        float points_target = 0.0f;
+        bool operator==(const RowState&) const = default;
+    };
+    std::vector<std::optional<RowState>> rows_shown_;
     bool fail_step_written_ = false;
 };

@@ -79,5 +79,11 @@ void PathMover::advance(float distance_m) {
         }
     }
     self.set_position(position);
-    if (face_path && heading != Vec3(0.0f)) self.set_rotation(look_rotation(heading));
+    if (!face_path || heading == Vec3(0.0f)) return;
+    // Along a straight stretch the heading stays the same frame after frame: its rotation is kept.
+    if (heading != faced_heading_) {
+        faced_heading_ = heading;
+        facing_ = look_rotation(heading);
+    }
+    self.set_rotation(facing_);
 }

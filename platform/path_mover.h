@@ -53,4 +53,6 @@ private:
     bool started_ = false;
     bool finished_ = false;
     size_t next_ = 0;
+    Vec3 faced_heading_{0.0f};  // the heading `facing_` turns the object to
+    Quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
 };

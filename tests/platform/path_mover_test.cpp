@@ -47,6 +47,18 @@ TEST_F(PathMoverTest, MovesAtItsSpeedFacingAlongThePathAndTurnsCornersWithoutLos
     EXPECT_GT(glm::dot(mover.object().forward(), kRight), 0.999f);
 }
 
+// The heading stays the same along a straight stretch; something else turning the object there
+// (a bump, a script) is undone the next frame, and a new stretch turns it anew.
+TEST_F(PathMoverTest, KeepsFacingAlongAStraightStretchWhateverTurnedItMeanwhile) {
+    PathMover& mover = walker();
+    step_seconds(engine, 1.0f, kDt);
+    mover.object().set_rotation(look_rotation(kRight));
+    step_frames(engine, 1, kDt);
+    EXPECT_GT(glm::dot(mover.object().forward(), kForward), 0.999f);
+    step_seconds(engine, 5.0f, kDt);  // 12 m: along the second side
+    EXPECT_GT(glm::dot(mover.object().forward(), kRight), 0.999f);
+}
+
 TEST_F(PathMoverTest, StaysPutUntilEnabledThenStartsFromWhereItStands) {
     PathMover& mover = walker(false);
     mover.object().set_position({0, 0, 4});
