@@ -285,7 +285,8 @@ RunOutcome GameplayScript::outcome() const {
     int stars = 0;
     if (ending_ == RunEnding::complete) stars = currentTime >= star1 ? 3 : currentTime >= star2 ? 2 : currentTime >= star3 ? 1 : 0;
     const SceneObject* bus = driven_.get();
-    return {ending_, level_index_ + 1, stars, currentTime, static_cast<int>(level_points()),
+    // A hostile stored level number stays at the int limit rather than wrapping.
+    return {ending_, saturating_add(level_index_, 1), stars, currentTime, truncate_for_display(level_points()),
             bus ? bus->position() : Vec3(0.0f)};
 }
 
