@@ -283,7 +283,7 @@ void GameplayScript::ShowGameOver() {
 
 RunOutcome GameplayScript::outcome() const {
     int stars = 0;
-    if (ending_ == RunEnding::complete) stars = currentTime >= star1 ? 3 : currentTime >= star2 ? 2 : currentTime >= star3 ? 1 : 0;
+    if (ending_ == RunEnding::complete) stars = StarClass::StarsFor(currentTime, star1, star2, star3);
     const SceneObject* bus = driven_.get();
     // A hostile stored level number stays at the int limit rather than wrapping.
     return {ending_, saturating_add(level_index_, 1), stars, currentTime, truncate_for_display(level_points()),

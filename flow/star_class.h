@@ -7,4 +7,7 @@ class StarClass {
 public:
     // `levelno` is the 1-based level number; `score` the seconds left; fScore > sScore > tScore.
     static void SetStars(Engine& engine, int levelno, float score, float fScore, float sScore, float tScore);
+    // The stars `score` earns, 0 to 3: a threshold reached exactly counts; a score that is not a
+    // number earns none.
+    static int StarsFor(float score, float fScore, float sScore, float tScore);
 };
