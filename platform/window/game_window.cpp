@@ -138,18 +138,24 @@ void GameWindow::delete_targets() {
 // Where the finished frame is: the resolved copy when multisampled, else the drawn buffer.
 GLuint GameWindow::read_framebuffer() const { return target_samples_ > 0 ? resolved_framebuffer_ : framebuffer_; }
 
-// A multisampled buffer resolves only into one of its own format, so on screen the frame goes
-// through the plain copy on its way into the window, whose format may differ.
-void GameWindow::resolve() {
-    if (target_samples_ <= 0) return;
-    auto blit = [&](GLuint from, GLuint to) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-        glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, target_size_.x, target_size_.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    };
-    blit(framebuffer_, resolved_framebuffer_);
-    if (!off_screen_) blit(resolved_framebuffer_, 0);
+// A multisampled buffer resolves only into one of its own format, so the scene is resolved into
+// the plain copy, the interface drawn over it there, and on screen the frame goes on into the
+// window, whose format may differ. The interface's shapes smooth their own edges (feathered
+// outlines), so drawing them into every sample would cost several times the pixels for the same look.
+void GameWindow::blit_frame(GLuint from, GLuint to) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, target_size_.x, target_size_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+void GameWindow::resolve_scene() {
+    if (target_samples_ > 0) blit_frame(framebuffer_, resolved_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, read_framebuffer());
+}
+
+void GameWindow::copy_to_window() {
+    if (target_samples_ > 0 && !off_screen_) blit_frame(resolved_framebuffer_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, read_framebuffer());
 }
 
@@ -200,7 +206,9 @@ void GameWindow::draw(Engine& engine, const HouseAds* ads, const ScreenRect* foc
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     const SceneFrame frame = reader_.read(engine);
     renderer_->draw(frame, drawable_size());
+    resolve_scene();
     draw_interface(engine, frame, ads, focus_ring);
+    copy_to_window();
 }
 
 void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads, const ScreenRect* focus_ring) {
@@ -227,7 +235,6 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     if (overlay_) overlay_(*ImGui::GetForegroundDrawList(), fonts_, ui);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    resolve();
 }
 
 void GameWindow::present() {

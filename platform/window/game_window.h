@@ -78,7 +78,9 @@ private:
     void fit_targets();
     void delete_targets();
     GLuint read_framebuffer() const;
-    void resolve();
+    void blit_frame(GLuint from, GLuint to) const;
+    void resolve_scene();
+    void copy_to_window();
     void draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads, const ScreenRect* focus_ring);
 
     SDL_Window* window_ = nullptr;
@@ -93,8 +95,9 @@ private:
     RenderQuality automatic_quality_ = RenderQuality::high;
     std::string frame_rate_text_;
     Overlay overlay_;
-    // Frames are drawn into `framebuffer_` (0: the window itself). Multisampled, it is resolved
-    // into the plain `resolved_framebuffer_`, which is read back and, on screen, copied to the window.
+    // Frames are drawn into `framebuffer_` (0: the window itself). Multisampled, the scene is resolved
+    // into the plain `resolved_framebuffer_`, where the interface is drawn over it; that is read back
+    // and, on screen, copied to the window.
     glm::ivec2 target_size_{0};
     int target_samples_ = -1;  // -1 = no buffers made yet
     GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
