@@ -92,6 +92,7 @@ bool GameWindow::create_context(bool vsync) {
     // The font atlas goes to the GPU now; its CPU copies (alpha and RGBA) are not needed after.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     io.Fonts->ClearTexData();
+    interface_cache_ = std::make_unique<InterfaceCache>();
     return true;
 }
 
@@ -162,6 +163,7 @@ void GameWindow::copy_to_window() {
 GameWindow::~GameWindow() {
     if (context_) {
         renderer_.reset();
+        interface_cache_.reset();
         delete_targets();
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -220,13 +222,13 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     io.DisplaySize = ImVec2(window.x, window.y);
     io.DisplayFramebufferScale = ImVec2(float(drawable.x) / window.x, float(drawable.y) / window.y);
     ImGui::NewFrame();
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    ImDrawList& world = interface_cache_->begin(window);
     const UiLayout ui = layout();
-    if (frame.camera) draw_world_images(list, frame.images, *frame.camera, window);
+    if (frame.camera) draw_world_images(world, frame.images, *frame.camera, window);
     const std::vector<UiElement*> elements = visible_ui_elements(engine);
-    if (frame.camera) draw_world_text(list, fonts_, frame.texts, *frame.camera, window, interface_footprint(ui, elements));
-    draw_ui(list, fonts_, ui, elements);
-    if (engine.services().autopilot_on) draw_autopilot_badge(list, fonts_, ui);
+    if (frame.camera) draw_world_text(world, fonts_, frame.texts, *frame.camera, window, interface_footprint(ui, elements));
+    std::vector<ImDrawList*> lists = interface_cache_->draw(elements, fonts_, ui, drawable);
+    if (engine.services().autopilot_on) draw_autopilot_badge(*ImGui::GetBackgroundDrawList(), fonts_, ui);
     if (ads) draw_house_ads(*ImGui::GetForegroundDrawList(), fonts_, ui, *ads, engine.time().real_time);
     if (focus_ring) draw_focus_ring(*ImGui::GetForegroundDrawList(), ui, *focus_ring);  // over an advert's button too
     if (!notice_.empty() && engine.time().real_time < notice_until_s_)
@@ -234,7 +236,10 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     if (!frame_rate_text_.empty()) draw_frame_rate(*ImGui::GetForegroundDrawList(), fonts_, ui, frame_rate_text_);
     if (overlay_) overlay_(*ImGui::GetForegroundDrawList(), fonts_, ui);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The interface's lists go first, then what ImGui holds: the badge, then the foreground.
+    const ImDrawData& held = *ImGui::GetDrawData();
+    lists.insert(lists.end(), held.CmdLists, held.CmdLists + held.CmdListsCount);
+    render_draw_lists(lists);
 }
 
 void GameWindow::present() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/interface_cache.h"
 #include "platform/window/png_writer.h"
 #include "platform/window/render_quality.h"
 #include "platform/window/renderer.h"
@@ -48,6 +49,7 @@ public:
     void set_quality_choice(QualityChoice choice);
     RenderQuality quality() const { return quality_; }
     ShadowRedraws shadow_redraws() const { return renderer_->shadow_redraws(); }
+    int interface_picture_redraws() const { return interface_cache_->picture_redraws(); }
     void set_quality(RenderQuality quality);
     void toggle_quality() { set_quality(quality_ == RenderQuality::low ? RenderQuality::high : RenderQuality::low); }
 
@@ -103,6 +105,7 @@ private:
     GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
     GLuint resolved_framebuffer_ = 0, resolved_colour_ = 0;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<InterfaceCache> interface_cache_;
     SceneReader reader_;
     UiFonts fonts_;
 };
