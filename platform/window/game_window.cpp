@@ -239,7 +239,7 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     // The interface's lists go first, then what ImGui holds: the badge, then the foreground.
     const ImDrawData& held = *ImGui::GetDrawData();
     lists.insert(lists.end(), held.CmdLists, held.CmdLists + held.CmdListsCount);
-    render_draw_lists(lists);
+    render_draw_lists(lists, ImVec2(0.0f, 0.0f), io.DisplaySize);
 }
 
 void GameWindow::present() {

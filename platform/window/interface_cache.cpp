@@ -44,7 +44,7 @@ void start_list(ImDrawList& list, ImTextureID texture, ImVec2 display) {
 }
 }  // namespace
 
-void render_draw_lists(std::vector<ImDrawList*>& lists) {
+void render_draw_lists(std::vector<ImDrawList*>& lists, ImVec2 origin, ImVec2 extent) {
     const ImGuiIO& io = ImGui::GetIO();
     ImDrawData data;
     data.Valid = true;
@@ -54,7 +54,8 @@ void render_draw_lists(std::vector<ImDrawList*>& lists) {
         data.TotalVtxCount += list->VtxBuffer.Size;
         data.TotalIdxCount += list->IdxBuffer.Size;
     }
-    data.DisplaySize = io.DisplaySize;
+    data.DisplayPos = origin;
+    data.DisplaySize = extent;
     data.FramebufferScale = io.DisplayFramebufferScale;
     ImGui_ImplOpenGL3_RenderDrawData(&data);
 }
@@ -88,7 +89,7 @@ std::vector<ImDrawList*> InterfaceCache::draw(const std::vector<UiElement*>& ele
     for (size_t i = 0; i < parts.size(); ++i) {
         Picture& picture = pictures_[i];
         Stretch& part = parts[i];
-        fit_picture(picture, drawable_px);
+        fit_picture(picture, part.kept_tiles, drawable_px);
         if (part.kept != picture.kept) {
             if (!part.kept.empty()) draw_picture(picture, part.kept_lists);
             picture.kept = std::move(part.kept);
@@ -102,7 +103,9 @@ std::vector<ImDrawList*> InterfaceCache::draw(const std::vector<UiElement*>& ele
 
 // Widgets in their order, each kept in its stretch's picture when it stood unchanged long enough
 // and lies over nothing drawn live earlier in the stretch; one that would lie over such starts the
-// next stretch, while there are pictures to spare.
+// next stretch, while there are pictures to spare. What covers most of the window (a dialog's
+// dimming) stays live: it is a layer or two drawn live or from a picture alike, and kept it would
+// take a picture the size of the window.
 std::vector<InterfaceCache::Stretch> InterfaceCache::stretches(const std::vector<UiElement*>& elements,
                                                                const UiFonts& fonts, const UiLayout& layout) {
     for (auto& [element, widget] : widgets_) widget.seen = false;
@@ -112,7 +115,7 @@ std::vector<InterfaceCache::Stretch> InterfaceCache::stretches(const std::vector
         Widget& widget = draw_widget(*element, fonts, layout);
         if (widget.list->VtxBuffer.empty()) continue;
         const Tiles tiles = tiles_of(*widget.list, false);
-        bool keep = widget.still_frames >= kStillFrames;
+        bool keep = widget.still_frames >= kStillFrames && tiles.count() * 2 <= size_t(columns_rows_.x * columns_rows_.y);
         if (keep && (tiles & parts.back().live_tiles).any()) {
             keep = parts.size() < kMaxPictures;
             if (keep) parts.emplace_back();
@@ -185,13 +188,33 @@ InterfaceCache::Tiles InterfaceCache::tiles_of(const ImDrawList& list, bool by_t
     return tiles;
 }
 
-void InterfaceCache::fit_picture(Picture& picture, glm::ivec2 drawable_px) {
-    if (picture.texture && drawable_px == picture.size) return;
+// A picture covers the box around its tiles, in whole pixels, and holds no texture while empty.
+void InterfaceCache::fit_picture(Picture& picture, const Tiles& tiles, glm::ivec2 drawable_px) {
+    glm::ivec2 first(columns_rows_), last(-1);
+    for (int y = 0; y < columns_rows_.y; ++y)
+        for (int x = 0; x < columns_rows_.x; ++x)
+            if (tiles.test(size_t(y * columns_rows_.x + x))) {
+                first = glm::min(first, glm::ivec2(x, y));
+                last = glm::max(last, glm::ivec2(x, y));
+            }
+    if (last.x < 0) {
+        release(picture);
+        picture.kept.clear();
+        return;
+    }
+    const Vec2 scale = Vec2(drawable_px) / Vec2(display_.x, display_.y);
+    const Vec2 display(display_.x, display_.y);
+    const glm::ivec2 from_px(glm::floor(Vec2(first) * tile_ * scale));
+    const glm::ivec2 to_px = glm::min(glm::ivec2(glm::ceil(glm::min(Vec2(last + 1) * tile_, display) * scale)), drawable_px);
+    picture.origin = ImVec2(float(from_px.x) / scale.x, float(from_px.y) / scale.y);
+    picture.extent = ImVec2(float(to_px.x - from_px.x) / scale.x, float(to_px.y - from_px.y) / scale.y);
+    const glm::ivec2 size = to_px - from_px;
+    if (picture.texture && size == picture.size) return;
     release(picture);
-    picture.size = drawable_px;
+    picture.size = size;
     glGenTextures(1, &picture.texture);
     glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable_px.x, drawable_px.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -214,7 +237,7 @@ void InterfaceCache::draw_picture(Picture& picture, std::vector<ImDrawList*>& li
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    render_draw_lists(lists);
+    render_draw_lists(lists, picture.origin, picture.extent);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     ++picture_redraws_;
 }
@@ -242,8 +265,10 @@ ImDrawList& InterfaceCache::lay_picture(Picture& picture) {
             while (x < columns_rows_.x && tiles.test(size_t(y * columns_rows_.x + x))) ++x;
             const ImVec2 min(float(first) * tile_, float(y) * tile_);
             const ImVec2 max(std::min(float(x) * tile_, display_.x), std::min(float(y + 1) * tile_, display_.y));
-            list.AddImage(texture, min, max, ImVec2(min.x / display_.x, 1.0f - min.y / display_.y),
-                          ImVec2(max.x / display_.x, 1.0f - max.y / display_.y));
+            auto uv = [&](ImVec2 at) {
+                return ImVec2((at.x - picture.origin.x) / picture.extent.x, 1.0f - (at.y - picture.origin.y) / picture.extent.y);
+            };
+            list.AddImage(texture, min, max, uv(min), uv(max));
         }
     list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
     return list;

@@ -18,15 +18,16 @@
 
 #include "platform/window/ui_draw.h"
 
-// Renders `lists` in their order into the bound framebuffer, over the window as ImGui's frame has it.
-void render_draw_lists(std::vector<ImDrawList*>& lists);
+// Renders `lists` in their order into the bound framebuffer, which shows the part of the window
+// from `origin` on `extent` long (window units) at ImGui's framebuffer scale.
+void render_draw_lists(std::vector<ImDrawList*>& lists, ImVec2 origin, ImVec2 extent);
 
 class InterfaceCache {
 public:
-    // Frames a widget stays the same before it goes into the picture: one that changes now and
-    // then (a clock's seconds) is then redrawn into it seldom, one that changes every few frames
-    // is never taken in at all.
-    static constexpr int kStillFrames = 30;
+    // Frames a widget stays the same before it goes into a picture: longer than a clock's second,
+    // so one that changes every second or faster is never taken in and the pictures are drawn
+    // again only for what changes seldom (the points, a new hint, a dialog coming up).
+    static constexpr int kStillFrames = 90;
 
     InterfaceCache() = default;
     ~InterfaceCache();
@@ -73,7 +74,8 @@ private:
     };
     struct Picture {
         GLuint texture = 0, framebuffer = 0;
-        glm::ivec2 size{0};
+        glm::ivec2 size{0};      // its texture's, in pixels
+        ImVec2 origin, extent;   // the part of the window it covers, in window units
         std::vector<Kept> kept;  // what it holds
         Tiles tiles;             // where it holds something
         std::unique_ptr<ImDrawList> quads;
@@ -84,7 +86,7 @@ private:
     void mark_tiles(Tiles& tiles, ImVec2 min, ImVec2 max) const;
     Tiles tiles_of(const ImDrawList& list, bool by_triangle) const;
     static void release(Picture& picture);
-    void fit_picture(Picture& picture, glm::ivec2 drawable_px);
+    void fit_picture(Picture& picture, const Tiles& tiles, glm::ivec2 drawable_px);
     void draw_picture(Picture& picture, std::vector<ImDrawList*>& lists);
     ImDrawList& lay_picture(Picture& picture);
 

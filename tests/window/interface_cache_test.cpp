@@ -6,10 +6,12 @@
 #include <cstdlib>
 
 #include "platform/engine.h"
+#include "platform/window/interface_cache.h"
 #include "platform/window/window_app.h"
 
 namespace {
 constexpr float kFrame_s = 1.0f / 60.0f;
+constexpr int kStill = InterfaceCache::kStillFrames;
 constexpr int kWidth = 640, kHeight = 360;  // half the reference canvas: a reference pixel is half a pixel
 const std::string kScene = "InterfaceCacheScene";
 
@@ -59,7 +61,7 @@ TEST(InterfaceCache, KeptWidgetsLookAsIfDrawnOneByOne) {
     game->finish_drawing();
     const Image drawn_live = game->capture();
     EXPECT_EQ(game->interface_picture_redraws(), 0) << "nothing stood still long enough yet";
-    for (int i = 0; i < 60; ++i) game->frame(kFrame_s);
+    for (int i = 0; i < kStill + 30; ++i) game->frame(kFrame_s);
     game->finish_drawing();
     EXPECT_EQ(game->interface_picture_redraws(), 1);
     const Image from_picture = game->capture();
@@ -78,7 +80,7 @@ TEST(InterfaceCache, AStillWidgetOverAChangingOneStaysOnTop) {
         bar->colour = (frame++ / 5) % 2 ? Colour(0, 0, 1, 1) : Colour(1, 0, 0, 1);
     });
     if (!game) GTEST_SKIP() << "no display";
-    for (int i = 0; i < 66; ++i) game->frame(kFrame_s);  // the last frame's bar is blue
+    for (int i = 0; i < kStill + 36; ++i) game->frame(kFrame_s);  // the last frame's bar is blue
     game->finish_drawing();
     const Image image = game->capture();
     const uint8_t* bar = pixel(image, 400, 150);    // the bar's left part (reference x 800)
@@ -97,12 +99,12 @@ TEST(InterfaceCache, AStillWidgetOverAChangingOneStaysOnTop) {
 TEST(InterfaceCache, AChangedWidgetIsDrawnAnewAndKeptAgain) {
     int frame = 0;
     auto game = open_game([&frame](Engine& engine) {
-        if (++frame == 50) engine.find_by_name("Words")->get<UiText>()->text = "Level 2";
+        if (++frame == kStill + 20) engine.find_by_name("Words")->get<UiText>()->text = "Level 2";
     });
     if (!game) GTEST_SKIP() << "no display";
-    for (int i = 0; i < 40; ++i) game->frame(kFrame_s);
+    for (int i = 0; i < kStill + 10; ++i) game->frame(kFrame_s);
     EXPECT_EQ(game->interface_picture_redraws(), 1);
-    for (int i = 0; i < 60; ++i) game->frame(kFrame_s);
+    for (int i = 0; i < kStill + 20; ++i) game->frame(kFrame_s);
     game->finish_drawing();
     const Image kept = game->capture();
     for (int i = 0; i < 60; ++i) game->frame(kFrame_s);
