@@ -44,19 +44,54 @@ void start_list(ImDrawList& list, ImTextureID texture, ImVec2 display) {
 }
 }  // namespace
 
-void render_draw_lists(std::vector<ImDrawList*>& lists, ImVec2 origin, ImVec2 extent) {
-    const ImGuiIO& io = ImGui::GetIO();
-    ImDrawData data;
-    data.Valid = true;
-    data.CmdLists = lists.data();
-    data.CmdListsCount = int(lists.size());
+namespace {
+// The lists joined into as few as their 16-bit indices allow, neighbouring commands of the same
+// clip and texture into one: each list is a buffer upload and each command a draw call, and the
+// software renderer pays for every one.
+std::vector<std::unique_ptr<ImDrawList>> joined(const std::vector<ImDrawList*>& lists) {
+    std::vector<std::unique_ptr<ImDrawList>> out;
     for (const ImDrawList* list : lists) {
+        if (out.empty() || out.back()->VtxBuffer.Size + list->VtxBuffer.Size > (1 << 16))
+            out.push_back(std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData()));
+        ImDrawList& into = *out.back();
+        const unsigned base = unsigned(into.VtxBuffer.Size);
+        for (const ImDrawVert& vertex : list->VtxBuffer) into.VtxBuffer.push_back(vertex);
+        for (const ImDrawCmd& command : list->CmdBuffer) {
+            ImDrawCmd* last = into.CmdBuffer.empty() ? nullptr : &into.CmdBuffer.back();
+            const bool same_state = last && !last->UserCallback && !command.UserCallback &&
+                                    std::memcmp(&last->ClipRect, &command.ClipRect, sizeof(ImVec4)) == 0 &&
+                                    last->TextureId == command.TextureId;
+            if (!same_state) {
+                ImDrawCmd copy = command;
+                copy.IdxOffset = unsigned(into.IdxBuffer.Size);
+                copy.VtxOffset = 0;
+                copy.ElemCount = 0;
+                into.CmdBuffer.push_back(copy);
+            }
+            for (unsigned i = 0; i < command.ElemCount; ++i)
+                into.IdxBuffer.push_back(ImDrawIdx(base + command.VtxOffset + list->IdxBuffer[int(command.IdxOffset + i)]));
+            into.CmdBuffer.back().ElemCount += command.ElemCount;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void render_draw_lists(const std::vector<ImDrawList*>& lists, ImVec2 origin, ImVec2 extent) {
+    const std::vector<std::unique_ptr<ImDrawList>> drawn = joined(lists);
+    std::vector<ImDrawList*> pointers;
+    ImDrawData data;
+    for (const auto& list : drawn) {
+        pointers.push_back(list.get());
         data.TotalVtxCount += list->VtxBuffer.Size;
         data.TotalIdxCount += list->IdxBuffer.Size;
     }
+    data.Valid = true;
+    data.CmdLists = pointers.data();
+    data.CmdListsCount = int(pointers.size());
     data.DisplayPos = origin;
     data.DisplaySize = extent;
-    data.FramebufferScale = io.DisplayFramebufferScale;
+    data.FramebufferScale = ImGui::GetIO().DisplayFramebufferScale;
     ImGui_ImplOpenGL3_RenderDrawData(&data);
 }
 

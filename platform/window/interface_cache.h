@@ -20,7 +20,7 @@
 
 // Renders `lists` in their order into the bound framebuffer, which shows the part of the window
 // from `origin` on `extent` long (window units) at ImGui's framebuffer scale.
-void render_draw_lists(std::vector<ImDrawList*>& lists, ImVec2 origin, ImVec2 extent);
+void render_draw_lists(const std::vector<ImDrawList*>& lists, ImVec2 origin, ImVec2 extent);
 
 class InterfaceCache {
 public:
