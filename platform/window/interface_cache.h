@@ -1,10 +1,10 @@
 #pragma once
-// Keeps the interface widgets that look the same frame after frame drawn in textures of their own,
-// so each frame lays those pictures over the scene instead of drawing every panel, button and label
+// Keeps the interface widgets that look the same frame after frame drawn in a texture of their own,
+// so each frame lays that picture over the scene instead of drawing every panel, button and label
 // anew, layer over layer. A widget counts as unchanged when its triangles are exactly those of the
 // frames before; it is drawn live (each frame, in its turn) while it changes. What is on top stays
-// on top: an unchanged widget over one drawn live before it starts a new picture, laid after that
-// live one (and past the last picture there is, it is drawn live too). A picture holds its widgets
+// on top: an unchanged widget over one drawn live before it would need a picture laid after that
+// live one, and is drawn live too while there is no picture to spare. A picture holds its widgets
 // with their colours already weighted by their cover, laid on with one blend, which gives what
 // drawing them one by one gives.
 #include <GLES3/gl3.h>
@@ -49,7 +49,9 @@ public:
 private:
     static constexpr float kTile = 32.0f;  // window units; larger on a window too big for the grid
     static constexpr float kMaxColumns = 128.0f, kMaxRows = 72.0f;
-    static constexpr size_t kMaxPictures = 3;  // each a texture the size of the window
+    // Measured on the software renderer, a second picture laid over a live widget (a dialog over
+    // its dimming) cost more time than drawing its widgets live, so one picture is kept.
+    static constexpr size_t kMaxPictures = 1;
     using Tiles = std::bitset<128 * 72>;
 
     struct Widget {

@@ -90,7 +90,7 @@ TEST(InterfaceCache, AStillWidgetOverAChangingOneStaysOnTop) {
     EXPECT_LT(cover[0], 80);
     EXPECT_GT(cover[1], 200) << "the box stays over the bar";
     EXPECT_LT(cover[2], 100);
-    EXPECT_EQ(game->interface_picture_redraws(), 2) << "the widgets under the bar and the box over it, each kept once";
+    EXPECT_EQ(game->interface_picture_redraws(), 1) << "the still widgets under the bar kept once";
 }
 
 // A widget that changes once (a new text) leaves the picture while it is new and comes back when it
