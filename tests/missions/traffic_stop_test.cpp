@@ -161,6 +161,10 @@ TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMi
     send_away(*bus);
     run_s(0.5f);
     EXPECT_FALSE(is_paused(first())) << "the bus leaving lets the car drive on";
+    bring_bus_behind(*bus, first());
+    run_s(0.5f);
+    EXPECT_FALSE(is_paused(first())) << "its stop over, the car drives on with the bus behind it";
+    EXPECT_FALSE(button().is_shown_self());
 }
 
 
