@@ -72,9 +72,8 @@ std::string GuideArrowScript::hint_for(const GuideTarget& goal, GoalPlace place,
 
 // Further from the road's centre line than its half width and a verge.
 bool GuideArrowScript::is_off_road(const Road::Nearest& bus_on_road) const {
-    constexpr float kVerge_m = 5.0f;
     const LevelRoad* level = road_.get();
-    return level && bus_on_road.distance_m > level->road.width_m() * 0.5f + kVerge_m;
+    return level && bus_on_road.distance_m > level->road.width_m() * 0.5f + kOffRoadVerge_m;
 }
 
 const Road::Nearest& GuideArrowScript::goal_on_road(const Road& road, Vec3 at_goal) {
