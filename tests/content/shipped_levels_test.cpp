@@ -71,13 +71,15 @@ void every_post_stands_off_the_road(Engine& engine, const SceneObject& root, con
     });
 }
 
-// Every lake lies off the road by at least the verge past which the hint says "Get back on the
-// road", all round its shore: a bus that runs wide out of a bend is told before it drives in.
-void every_lake_lies_past_the_off_road_hint(Engine& engine, const SceneObject& root, const Road& road) {
+// Every lake and drop lies off the road by at least the verge past which the hint says "Get back
+// on the road", all round its edge: a bus that runs wide out of a bend, or swerves after ducking a
+// hammer, is told before it drives in.
+void every_lake_and_drop_lies_past_the_off_road_hint(Engine& engine, const SceneObject& root, const Road& road) {
     constexpr float kStep_m = 1.0f;
     engine.for_each_object([&](SceneObject& object) {
         const Collider* volume = object.get<Collider>();
-        if (!root.is_ancestor_of(object) || object.tag() != tags::kWater || !volume) return;
+        const bool lake_or_drop = object.tag() == tags::kWater || object.name() == "Drop";
+        if (!root.is_ancestor_of(object) || !lake_or_drop || !volume) return;
         const Vec3 half = volume->size * 0.5f;
         float nearest_m = INFINITY;
         for (float x = -half.x; x <= half.x; x += kStep_m)
@@ -122,7 +124,7 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     });
     every_box_is_on_the_road_and_fits_a_bus(engine, plan.road);
     every_post_stands_off_the_road(engine, root, {plan.road});
-    every_lake_lies_past_the_off_road_hint(engine, root, plan.road);
+    every_lake_and_drop_lies_past_the_off_road_hint(engine, root, plan.road);
     // The autopilot's route ends standing at the end of the road.
     const AutopilotRoute* route = root.get<AutopilotRoute>();
     ASSERT_TRUE(route && !route->steps.empty());
