@@ -7,7 +7,8 @@
 // A car met on the way (`onlyDuringPoliceStop`) still becomes the one the button acts on, but
 // drives on past the bus unless its button is pressed, and shows its button only while a police
 // stop is under way with its car not yet flagged down: on any other step the button would halt a
-// car nothing asks for.
+// car nothing asks for. Once a car has been flagged down and the stop is over, coming up to it
+// again halts it but offers no button.
 //
 // Lives on the car's own object, beside its path mover and its trigger volume.
 #include "platform/behaviour.h"

@@ -28,6 +28,14 @@ protected:
     UiImage& button_image() { return *parts.stop->stopcarbuttonimage.get(); }
     SceneObject& ticket() { return *parts.challan->challandialouge.get(); }
     SceneObject& driver() { return parts.driver->object(); }
+    // Flags the first car down and pulls into its box: the ticket is open.
+    void flag_down_and_pull_over() {
+        bring_bus_behind(*bus, first());
+        run_s(0.1f);
+        ASSERT_TRUE(engine.press_button(button()));
+        bus->set_position(first().transform_point(police_stop::kPullOver));
+        run_s(0.1f);
+    }
 
     PoliceStopParts parts;
     SceneObject* next_mission = nullptr;
@@ -137,11 +145,7 @@ TEST_F(TrafficStopTest, TheTicketStopsARollingBus) {
 }
 
 TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMission) {
-    bring_bus_behind(*bus, first());
-    run_s(0.1f);
-    ASSERT_TRUE(engine.press_button(button()));
-    bus->set_position(first().transform_point(police_stop::kPullOver));
-    run_s(0.1f);
+    ASSERT_NO_FATAL_FAILURE(flag_down_and_pull_over());
     SceneObject* close = engine.find_by_name_quiet(police_stop::kTicketCloseButton);
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(engine.press_button(*close));
@@ -163,6 +167,22 @@ TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMi
     EXPECT_FALSE(is_paused(first())) << "the bus leaving lets the car drive on";
 }
 
+
+// A bus put back behind the car after the stop is over (a reset puts it in the lane behind the car)
+// is not offered the button again: pressing it would show the path to a finished stop.
+TEST_F(TrafficStopTest, ACarAlreadyFlaggedDownOffersNoButtonWhenTheBusComesBack) {
+    ASSERT_NO_FATAL_FAILURE(flag_down_and_pull_over());
+    ASSERT_TRUE(engine.press_button(*engine.find_by_name_quiet(police_stop::kTicketCloseButton)));
+    run_s(8.0f);
+    ASSERT_TRUE(parts.driver->has_boarded());
+    send_away(*bus);
+    run_s(0.5f);
+    bring_bus_behind(*bus, first());
+    run_s(0.1f);
+    EXPECT_FALSE(button().is_shown()) << "the button came back for a car already ticketed";
+    EXPECT_FALSE(path_of(first()).is_shown_self());
+    EXPECT_TRUE(is_paused(first())) << "the car still stands for a bus behind it";
+}
 
 TEST_F(TrafficStopTest, ACarBehindAStartLineWaitsUntilTheBusCrossesIt) {
     PathMover& mover = *second->get<PathMover>();
