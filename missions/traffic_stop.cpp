@@ -68,10 +68,15 @@ bool TrafficStop::is_stop_over() const {
     return found && found->has_boarded();
 }
 
-// A police stop is under way while its car is shown (its mission has begun) and its button's image
-// is on (its car not yet flagged down).
+// A stop's own car wants the button until it has been flagged down (the button's image goes off
+// then and stays off once the stop is over): a bus put back behind it later must not be offered
+// a stop that is done. A police stop is under way while its car is shown (its mission has begun)
+// and its button's image is on (its car not yet flagged down).
 bool TrafficStop::is_button_wanted() const {
-    if (!onlyDuringPoliceStop) return true;
+    if (!onlyDuringPoliceStop) {
+        const UiImage* image = stopcarbuttonimage.get();
+        return !image || image->is_enabled();
+    }
     for (const TrafficStop* stop : engine().find_all<TrafficStop>()) {
         const UiImage* image = stop->stopcarbuttonimage.get();
         if (!stop->onlyDuringPoliceStop && image && image->is_enabled()) return true;

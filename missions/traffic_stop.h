@@ -7,7 +7,8 @@
 // A car met on the way (`onlyDuringPoliceStop`) still becomes the one the button acts on, but
 // drives on past the bus unless its button is pressed, and shows its button only while a police
 // stop is under way with its car not yet flagged down: on any other step the button would halt a
-// car nothing asks for.
+// car nothing asks for. Once a car has been flagged down and the stop is over, coming up to it
+// again halts it but offers no button.
 //
 // Once the stop is over (its driver has boarded the bus) the car is an ordinary car again: it no
 // longer halts for the bus coming up behind it, so a bus that backed away from it and follows it

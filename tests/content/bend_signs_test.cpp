@@ -96,6 +96,19 @@ TEST(BendSignsBesideAPiece, StandPastAJunctionBeforeTheirBend) {
     EXPECT_LE(places[0].along_m, arc_start_m - 20.0f) << "room to brake before the arc";
 }
 
+// Ground reaching far back before the bend but ending short of it (a hotel and its forecourt) sends
+// the sign forward to the nearest clear spot, not back past the whole piece.
+TEST(BendSignsBesideAPiece, GoToTheNearestClearSpotEitherWay) {
+    const Road road{{{0, 0, 0}, {0, 0, 170}, {-100, 0, 170}}, kWidth_m};
+    const float wanted_m = bend_sign_places(road).at(0).along_m;
+    const PieceContext::Clearing hotel{road.lane_point(wanted_m - 40.0f, kWidth_m * 0.5f + 10.0f), 42.0f};
+    const std::vector<BendSignPlace> moved = bend_sign_places(road, {hotel});
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_GT(moved[0].along_m, wanted_m) << "pushed back past the piece to " << moved[0].along_m;
+    const Vec3 foot = road.lane_point(moved[0].along_m, kWidth_m * 0.5f + 1.3f);
+    EXPECT_GT(glm::length(foot - hotel.centre), hotel.radius_m);
+}
+
 // No sharp bend of a shipped level goes without its sign.
 TEST(BendSignsOfShippedLevels, EverySharpBendHasOne) {
     for (const LevelLoad& load : shipped_levels()) {
