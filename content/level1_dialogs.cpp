@@ -80,7 +80,7 @@ ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canva
             palette::kGrey);
     UiText& star_times = ui_text(engine, &dialog, "StarTimes", "", ui_centre(0, 125, 640, 36), 26.0f, palette::kGold);
     dialog.add<StarTimesText>().Text = &star_times;
-    UiButton& ok = ui_button(engine, &dialog, "OkButton", "OK", button_at(0, 225),
+    UiButton& ok = ui_button(engine, &dialog, names::kObjectiveOk, "OK", button_at(0, 225),
                              {bind_operation(script, "OkButtonClicked")}, palette::kGo);
     script.ObjectiveDialog = dialog;
     script.ok = ok.object();
