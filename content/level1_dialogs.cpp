@@ -76,10 +76,12 @@ ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canva
     UiText& steps = ui_text(engine, &dialog, "ChecklistSteps", "", ui_centre(0, -8, 600, 112), 24.0f);
     steps.align = TextAlign::left;
     widgets.steps = &steps;
-    ui_text(engine, &dialog, "StarTimesHeading", "Stars for the time left at the finish", ui_centre(0, 85, 600, 30), 22.0f,
-            palette::kGrey);
+    UiText& star_heading = ui_text(engine, &dialog, "StarTimesHeading", "Stars for the time left at the finish",
+                                   ui_centre(0, 85, 640, 30), 22.0f, palette::kGrey);
     UiText& star_times = ui_text(engine, &dialog, "StarTimes", "", ui_centre(0, 125, 640, 36), 26.0f, palette::kGold);
-    dialog.add<StarTimesText>().Text = &star_times;
+    auto& star_times_text = dialog.add<StarTimesText>();
+    star_times_text.Text = &star_times;
+    star_times_text.Heading = &star_heading;
     UiButton& ok = ui_button(engine, &dialog, names::kObjectiveOk, "OK", button_at(0, 225),
                              {bind_operation(script, "OkButtonClicked")}, palette::kGo);
     script.ObjectiveDialog = dialog;

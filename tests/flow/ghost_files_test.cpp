@@ -93,7 +93,9 @@ TEST(GhostFiles, AGhostFileThatCannotBeTrustedIsOneLineAndNoGhost) {
         c.spoil(ghost_file(dir));
         const Start next = play_level_1(dir, 40.0f);
         EXPECT_FALSE(next.had_ghost);
-        ASSERT_EQ(next.errors.size(), 1u);
+        std::string all_errors;
+        for (const std::string& error : next.errors) all_errors += "\n  " + error;
+        ASSERT_EQ(next.errors.size(), 1u) << all_errors;
         EXPECT_NE(next.errors.front().find("ghost"), std::string::npos) << next.errors.front();
     }
 }

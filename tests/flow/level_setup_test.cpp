@@ -38,6 +38,9 @@ TEST_P(LevelRowTest, AppliesItsRowOfTheLevelTable) {
     EXPECT_FLOAT_EQ(gameplay.star1, row.star1_s);
     EXPECT_FLOAT_EQ(gameplay.star2, row.star2_s);
     EXPECT_FLOAT_EQ(gameplay.star3, 1.0f);
+    // The dialog names the limit the star times count down from.
+    EXPECT_EQ(text_of("StarTimesHeading"), "Time limit " + GameplayScript::ToMinuteSeconds(row.limit_s) +
+                                               "   \u00b7   stars for the time left at the finish");
     EXPECT_TRUE(log.has_debug("currentLEVEL" + std::to_string(row.level_index)));
     // The bus container stands at the level's start, and the level's template is in the scene.
     const SceneObject& cars = object(names::kCars);
