@@ -139,8 +139,9 @@ void GameplayScript::on_frame() {
     if (!isGameStarted) return;
     // The clock stands still from the moment the level ends, a timed ending included: nothing can
     // be done during the ending's banner, so it neither costs stars nor times out a level the player
-    // has just finished, and the dialogs show the time the level ended with.
-    if (isGameComplete || is_ending_) return;
+    // has just finished, and the dialogs show the time the level ended with. A mission that has won
+    // the level and only waits to show it stops the clock itself.
+    if (isGameComplete || is_ending_ || is_clock_stopped_) return;
     const bool paused = PauseMenuScript::isGamePaused;
     if (currentTime > 0.0f && !paused) {
         currentTime -= engine().time().dt;

@@ -372,8 +372,8 @@ TEST_F(PickupHazardTest, ASelfScoringCoinShowsFiveHundredAndHides) {
 }
 
 // Two bonus coins off the racing line, built last to first as a level builds them: each its own
-// line on the screen, the first on the road on the upper line, each showing its own 500 once
-// taken, none of it in the level's points.
+// line on the screen, the first on the road on the upper line, each reading "not yet taken" (never
+// a score of 0) until it shows its own 500 once taken, none of it in the level's points.
 TEST_F(PickupHazardTest, EachBonusCoinShowsItsOwnFiveHundred) {
     build_piece("bonus_coin", "", 120.0f, -4.0f);
     build_piece("bonus_coin", "", 50.0f, -4.0f);
@@ -386,10 +386,10 @@ TEST_F(PickupHazardTest, EachBonusCoinShowsItsOwnFiveHundred) {
     EXPECT_LT(line(0).rect.offset.y, line(1).rect.offset.y) << "the first coin on the road has the upper line";
     EXPECT_EQ(label(0), "Bonus coin 1") << "numbered in road order, so the two lines never read the same";
     EXPECT_EQ(label(1), "Bonus coin 2");
-    EXPECT_EQ(line(0).text, "0");
+    EXPECT_EQ(line(0).text, "not yet taken");
     touch(*coins[0]);
     EXPECT_EQ(line(0).text, "500");
-    EXPECT_EQ(line(1).text, "0");
+    EXPECT_EQ(line(1).text, "not yet taken");
     EXPECT_FALSE(coins[0]->is_shown_self());
     touch(*coins[1]);
     EXPECT_EQ(line(1).text, "500") << "each coin counts its own, not a running total";
