@@ -138,8 +138,9 @@ void GameplayScript::on_frame() {
     engine().services().level_running = isGameStarted && !isGameComplete;
     if (!isGameStarted) return;
     // A finished level's clock stands still for good: the complete and fail dialogs show the time
-    // the level ended with. A timed ending has not finished the level yet, so its clock still runs.
-    if (isGameComplete) return;
+    // the level ended with. A timed ending has not finished the level yet, so its clock still runs;
+    // a goal reached ahead of its dialog holds it (hold_clock).
+    if (isGameComplete || clock_held_) return;
     const bool paused = PauseMenuScript::isGamePaused;
     if (currentTime > 0.0f && !paused) {
         currentTime -= engine().time().dt;

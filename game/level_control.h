@@ -14,6 +14,9 @@ public:
     virtual void complete() = 0;
     // The complete dialog at once.
     virtual void complete_now() = 0;
+    // The goal is reached and the complete dialog is on its way: the level clock stands at what it
+    // shows, so the stars rate the time the player finished in and the clock cannot run out first.
+    virtual void hold_clock() = 0;
     // Says why on the fail dialog; the driving buttons go, then the timed failed ending.
     virtual void fail(FailReason why) = 0;
     // Says why, then the fail dialog at once.

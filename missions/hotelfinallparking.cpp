@@ -61,6 +61,8 @@ void Hotelfinallparking::on_frame() {
     if (!completion_scheduled_) {
         completion_scheduled_ = true;
         invoke("ShowgameComplete", kCompleteAfter_s);
+        // Parked is finished: the wait for the dialog costs neither stars nor the level.
+        if (LevelControl* level = level_control(engine())) level->hold_clock();
     }
 }
 

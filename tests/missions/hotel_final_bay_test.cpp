@@ -88,6 +88,26 @@ TEST_F(HotelRunTest, TheFinalBayCompletesTheLevelOnceSixSecondsAfterParking) {
     }
 }
 
+// Parked is finished: through the six seconds' wait the level clock stands at what it showed, so
+// the complete dialog rates that time, and a clock near its end cannot fail the parked bus.
+TEST_F(HotelRunTest, ParkingInTheFinalBayHoldsTheLevelClockUntilTheDialog) {
+    start_run();
+    hand_over();
+    valet_gets_in();
+    const UiText& clock = *controller().TimeText.get();
+    for (int frame = 0; frame < 60 * 120 && clock.text != "0 : 04"; ++frame) step_frames(engine, 1, kDt_s);
+    ASSERT_EQ(clock.text, "0 : 04");
+    set_bus_at(final_bay().object());
+    for (int frames = 0; !is_frozen() && frames < 120; ++frames) step_frames(engine, 1, kDt_s);
+    ASSERT_TRUE(is_frozen());
+    const std::string parked_at = clock.text;
+    run_s(6.2f);
+    EXPECT_EQ(clock.text, parked_at);
+    EXPECT_TRUE(object("GameCompleteDialog").is_shown_self());
+    EXPECT_FALSE(is_shown("GameFailDialog")) << "the time ran out only on a clock that should have stopped";
+    EXPECT_EQ(text_of("ResultTime").rfind("Time left " + parked_at, 0), 0u) << text_of("ResultTime");
+}
+
 struct TurnCase {
     float fps;
     float deg_per_s;
