@@ -139,8 +139,8 @@ void GameplayScript::on_frame() {
     if (!isGameStarted) return;
     // A finished level's clock stands still for good: the complete and fail dialogs show the time
     // the level ended with. A timed ending has not finished the level yet, so its clock still runs;
-    // a goal reached ahead of its dialog holds it (hold_clock).
-    if (isGameComplete || clock_held_) return;
+    // a mission that has won the level and only waits to show it stops the clock itself.
+    if (isGameComplete || is_clock_stopped_) return;
     const bool paused = PauseMenuScript::isGamePaused;
     if (currentTime > 0.0f && !paused) {
         currentTime -= engine().time().dt;

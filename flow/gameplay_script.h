@@ -27,11 +27,11 @@ public:
     void show_driving_controls() override { ShowGameButtons(); }
     void complete() override;
     void complete_now() override { ShowGameComplete(); }
-    void hold_clock() override { clock_held_ = true; }
     void fail(FailReason why) override;
     void fail_now(FailReason why) override;
     FailReason fail_reason() const override { return fail_reason_; }
     float points_target() const override { return CoinsTarget; }
+    void stop_clock() override { is_clock_stopped_ = true; }
     bool is_over() const override;
     bool is_running() const override { return isGameStarted; }
 
@@ -90,7 +90,7 @@ private:
 
     float currentTime = 0.0f;  // seconds left on the level clock
     bool is_ending_ = false;   // a timed ending has started: a level ends one way, once
-    bool clock_held_ = false;  // the goal is reached: the clock counts no more
+    bool is_clock_stopped_ = false;  // won, waiting for the dialog
     FailReason fail_reason_ = FailReason::none;
     int selectedball = 0;      // the bus number read from "SelectedBus"
     Ref<> driven_;             // the bus being driven, chosen at scene start

@@ -14,9 +14,6 @@ public:
     virtual void complete() = 0;
     // The complete dialog at once.
     virtual void complete_now() = 0;
-    // The goal is reached and the complete dialog is on its way: the level clock stands at what it
-    // shows, so the stars rate the time the player finished in and the clock cannot run out first.
-    virtual void hold_clock() = 0;
     // Says why on the fail dialog; the driving buttons go, then the timed failed ending.
     virtual void fail(FailReason why) = 0;
     // Says why, then the fail dialog at once.
@@ -24,6 +21,9 @@ public:
     virtual FailReason fail_reason() const = 0;
     // The points the level asks for at the finish.
     virtual float points_target() const = 0;
+    // The level is won and only waits for its dialog: the clock stands still from now on, so the
+    // wait costs no time and cannot run out behind "Level Complete!".
+    virtual void stop_clock() = 0;
     // The level has ended, either way, from the moment its ending starts.
     virtual bool is_over() const = 0;
     // The player has confirmed the objective: the level is under way (and may since have ended).

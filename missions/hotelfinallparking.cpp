@@ -56,14 +56,14 @@ void Hotelfinallparking::on_frame() {
         grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
-    if (LevelControl* level = level_control(engine())) level->hide_driving_controls();
+    LevelControl* level = level_control(engine());
+    if (level) level->hide_driving_controls();
     set_meter_on(parkingimage, false, field_label(*this, &Hotelfinallparking::parkingimage));
     if (SceneObject* path = object().child(child_names::kParkingPath)) path->hide();
     if (!completion_scheduled_) {
         completion_scheduled_ = true;
+        if (level) level->stop_clock();  // the level is won: the wait for the dialog is free
         invoke("ShowgameComplete", kCompleteAfter_s);
-        // Parked is finished: the wait for the dialog costs neither stars nor the level.
-        if (LevelControl* level = level_control(engine())) level->hold_clock();
     }
 }
 

@@ -2,8 +2,10 @@
 // met by the real bus (both its colliders) set down on them by placement.
 #include "content/course_ui.h"
 #include "courses/coin_script.h"
+#include "courses/mine_hit_notice.h"
 #include "courses/playercontroller.h"
 #include "courses/stunt_final_position.h"
+#include "courses/time_lord.h"
 #include "game/level_control.h"
 #include "tests/courses/course_fixture.h"
 #include "platform/physics.h"
@@ -119,6 +121,32 @@ TEST_F(PickupHazardTest, TheSecondMineEmptiesTheHealthBarAndFailsTheLevel) {
     EXPECT_TRUE(fail_dialog());
 }
 
+// The first mine leaves the bus going with half its health: a line says so, and what the next one
+// does, for a few seconds; the second mine fails the level, and the dialog says why instead.
+TEST_F(PickupHazardTest, TheFirstMineSaysTheNextOneEndsTheRunAndTheSecondLeavesItToTheDialog) {
+    build_piece("mine", "", 40.0f);
+    build_piece("mine", "", 80.0f);
+    UiText& notice = *object("MineHitNotice").get<UiText>();
+    EXPECT_FALSE(notice.is_enabled()) << "nothing to say before a mine is hit";
+    std::vector<Ref<>> mines;
+    engine.for_each_object([&](SceneObject& o) {
+        if (o.tag() == tags::kMine) mines.emplace_back(&o);
+    });
+    ASSERT_EQ(mines.size(), 2u);
+
+    touch(*mines[0].get());
+    EXPECT_TRUE(notice.is_enabled());
+    EXPECT_EQ(notice.text, MineHitNotice::kText);
+    run_s(MineHitNotice::kShown_s - 0.2f);
+    EXPECT_TRUE(notice.is_enabled()) << "long enough to read while steering";
+    run_s(0.4f);
+    EXPECT_FALSE(notice.is_enabled());
+
+    touch(*mines[1].get());
+    ASSERT_TRUE(level_failing());
+    EXPECT_FALSE(notice.is_enabled()) << "the level has failed: no line says to go on";
+}
+
 TEST_F(PickupHazardTest, AHealthBarThatNeverStepsOntoEmptyNeverFails) {
     build_piece("mine", "", 40.0f);
     build_piece("mine", "", 80.0f);
@@ -223,6 +251,42 @@ TEST_F(PickupHazardTest, AHammerHitShakesTheCameraFromTheNextFrameForTwoSeconds)
     EXPECT_FALSE(shake.enabled);
     run_s(1.0f);
     EXPECT_TRUE(fail_dialog());
+}
+
+// The bus drove under the held head while it was out of the way (its collider off), and away; the
+// head is back when the player rewinds: carried back under it along that path, the bus is not hit.
+// Met again once the rewind is over, the head fails the level as ever.
+TEST_F(PickupHazardTest, ARewindCarriesTheBusBackUnderTheHammerUnhurt) {
+    build_piece("rewind", "", 10.0f);
+    build_piece("hammer", "", 60.0f);
+    object("HammerPivot").get<Behaviour>()->set_enabled(false);
+    object("HammerPivot").set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Collider& head = *object("HammerHead").get<Collider>();
+    head.set_enabled(false);
+    frame();
+    const Vec3 under_head = object("HammerHead").position();
+    park_bus({under_head.x, 0.0f, under_head.z});
+    run_s(0.5f);
+    park_bus(kParked);
+    run_s(0.5f);
+    head.set_enabled(true);
+    frame();
+
+    TimeLord& recorder = *engine.find_first<TimeLord>();
+    recorder.startReverse();
+    bool passed_under = false;
+    while (recorder.is_rewinding()) {
+        frame();
+        passed_under |= flat_distance(bus().position(), under_head) < 1.0f;
+    }
+    ASSERT_TRUE(passed_under) << "the rewind went back under the head";
+    EXPECT_FALSE(level_failing());
+
+    park_bus(kParked);
+    run_s(0.2f);
+    park_bus({under_head.x, 0.0f, under_head.z});
+    run_s(0.2f);
+    EXPECT_TRUE(level_failing());
 }
 
 struct HammerProbe {

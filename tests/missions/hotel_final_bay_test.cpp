@@ -88,24 +88,25 @@ TEST_F(HotelRunTest, TheFinalBayCompletesTheLevelOnceSixSecondsAfterParking) {
     }
 }
 
-// Parked is finished: through the six seconds' wait the level clock stands at what it showed, so
-// the complete dialog rates that time, and a clock near its end cannot fail the parked bus.
-TEST_F(HotelRunTest, ParkingInTheFinalBayHoldsTheLevelClockUntilTheDialog) {
+// Once the bus is parked the level is won and the banner says so: the wait for the dialog costs no
+// time on the clock, so the stars are those of the moment of parking, and a clock that would run
+// out during the wait does not fail the level behind "Level Complete!".
+TEST_F(HotelRunTest, TheLevelClockStandsStillFromTheMomentTheBusIsParked) {
     start_run();
     hand_over();
     valet_gets_in();
-    const UiText& clock = *controller().TimeText.get();
-    for (int frame = 0; frame < 60 * 120 && clock.text != "0 : 04"; ++frame) step_frames(engine, 1, kDt_s);
-    ASSERT_EQ(clock.text, "0 : 04");
+    run_s(controller().time_left_s() - 3.0f);  // three seconds left, fewer than the wait
     set_bus_at(final_bay().object());
-    for (int frames = 0; !is_frozen() && frames < 120; ++frames) step_frames(engine, 1, kDt_s);
+    while (!is_frozen() && controller().time_left_s() > 0.0f) step_frames(engine, 1, kDt_s);
     ASSERT_TRUE(is_frozen());
-    const std::string parked_at = clock.text;
+    const float left_at_parking_s = controller().time_left_s();
     run_s(6.2f);
-    EXPECT_EQ(clock.text, parked_at);
+    EXPECT_EQ(completions(), 1);
     EXPECT_TRUE(object("GameCompleteDialog").is_shown_self());
-    EXPECT_FALSE(is_shown("GameFailDialog")) << "the time ran out only on a clock that should have stopped";
-    EXPECT_EQ(text_of("ResultTime").rfind("Time left " + parked_at, 0), 0u) << text_of("ResultTime");
+    EXPECT_FALSE(object("GameFailDialog").is_shown_self()) << "the clock ran out behind the banner";
+    EXPECT_FLOAT_EQ(controller().time_left_s(), left_at_parking_s);
+    const std::string parked_at = controller().TimeText.get()->text;
+    EXPECT_EQ(text_of("ResultTime").rfind("Time left " + parked_at, 0), 0u) << "the dialog rates the time shown when parked";
 }
 
 struct TurnCase {
