@@ -51,6 +51,7 @@ void Hotelfinallparking::on_frame() {
         banner_shown_ = true;
         set_named_text_enabled(engine(), names::kLevelEnd, true);
     }
+    mark_goal_while_filling(object().child(child_names::kParkingPath), parkingimage);
     if (meter_fill(parkingimage) < 1.0f && Isfinalparking)
         grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
