@@ -24,8 +24,11 @@ Vec3 flat_direction(Vec3 from, Vec3 to) {
 
 Vec3 sign_foot(const Road& road, float along_m) { return road.lane_point(along_m, road.width_m() * 0.5f + kFromEdge_m); }
 
-// The first spot from `wanted_m` back to `earliest_m`, then on to `latest_m`, in steps, whose
-// sign stands clear of every taken ground; `wanted_m` when there is none.
+// The spot nearest `wanted_m`, in steps, between `earliest_m` and `latest_m`, whose sign stands
+// clear of every taken ground, the earlier of two as near; `wanted_m` when there is none. Nearest
+// either way: a sign kept off a junction stands just past it, toward its bend, rather than back
+// before the junction, where chevrons read as a turn at the crossing; and a sign pushed far back
+// past a big piece (a hotel's forecourt) would warn of the bend at the piece's entrance.
 float clear_spot_m(const Road& road, const std::vector<PieceContext::Clearing>& taken, float wanted_m, float earliest_m,
                    float latest_m) {
     constexpr float kStep_m = 4.0f;
@@ -35,10 +38,10 @@ float clear_spot_m(const Road& road, const std::vector<PieceContext::Clearing>& 
             return glm::length(Vec2(foot.x - ground.centre.x, foot.z - ground.centre.z)) < ground.radius_m + kClearing_m;
         });
     };
-    for (float along_m = wanted_m; along_m >= earliest_m; along_m -= kStep_m)
-        if (is_clear(along_m)) return along_m;
-    for (float along_m = wanted_m + kStep_m; along_m <= latest_m; along_m += kStep_m)
-        if (is_clear(along_m)) return along_m;
+    for (float shift_m = 0.0f; wanted_m - shift_m >= earliest_m || wanted_m + shift_m <= latest_m; shift_m += kStep_m) {
+        if (wanted_m - shift_m >= earliest_m && is_clear(wanted_m - shift_m)) return wanted_m - shift_m;
+        if (wanted_m + shift_m <= latest_m && is_clear(wanted_m + shift_m)) return wanted_m + shift_m;
+    }
     return wanted_m;
 }
 

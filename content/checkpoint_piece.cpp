@@ -21,6 +21,10 @@
 namespace {
 constexpr float kGateDepth_m = 3.0f;
 constexpr float kGateHeight_m = 5.0f;
+// The volume reaches this far past each post: a bus that runs wide out of a bend or cuts its
+// inside onto the verge has passed the gate, rather than leaving it behind, where only turning
+// the bus round would reach it.
+constexpr float kGateVerge_m = 8.0f;
 constexpr Colour kGatePosts{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr Colour kGateBanner{0.15f, 0.75f, 0.35f, 1.0f};
 constexpr Colour kGateGlow{0.05f, 0.35f, 0.12f, 1.0f};
@@ -31,7 +35,7 @@ void build_gate(Engine& engine, SceneObject& checkpoints, const Road& road, floa
     build_arch(engine, gate, road.width_m(), kGatePosts, kGateBanner, kGateGlow);
     mark_course_goal(gate, "Drive through the green checkpoint", "Drive through the gate for 15 more seconds");
     SceneObject& volume = engine.create("CheckpointVolume", &gate);
-    trigger_box(volume, {road.width_m(), kGateHeight_m, kGateDepth_m});
+    trigger_box(volume, {road.width_m() + 2.0f * kGateVerge_m, kGateHeight_m, kGateDepth_m});
     volume.add<CheckPointScript>();
     if (number > 1) gate.hide();
 }
@@ -72,6 +76,8 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
                     "Drive through the " + std::to_string(gates.size()) + " green gates", *checkpoints.child(gates.size() - 1));
                 step.parts = checkpoints;  // a passed gate leaves it
                 step.part_count = gates.size();
+                step.dialog_note = "(" + std::to_string(truncate_for_display(clock_s)) + " s on the course clock, +" +
+                                   std::to_string(truncate_for_display(CheckPointScript::kBonus_s)) + " s at each gate)";
             },
             0.0f, true};
 }

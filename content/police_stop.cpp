@@ -1,11 +1,13 @@
 #include "content/police_stop.h"
 
+#include "content/course_kit.h"
 #include "content/police_stop_ui.h"
 #include "content/shape_kit.h"
 #include "game/game_keys.h"
 #include "game/guide_target.h"
 #include "game/road.h"
 #include "missions/enable_traffic_colliders.h"
+#include "missions/pull_out_goal.h"
 #include "platform/engine.h"
 #include "platform/path_mover.h"
 
@@ -78,6 +80,20 @@ void mark_goal(SceneObject& object, Colour colour, const char* hint, const char*
     goal.far_hint = hint;
     goal.action_button = button;
     goal.action_hint = action_hint;
+}
+
+// The way out round the car, hidden until its driver is aboard. Its volume reaches across the
+// road and both verges beside the car's nose (the car stands kerb side of the bus's lane), so the
+// bus passing the car on either side, or on the grass, has done with it.
+SceneObject& build_pull_out_goal(Engine& engine, SceneObject& car) {
+    constexpr Vec3 kAcrossCentre{-1.0f, 2.0f, 0.0f};  // the road's middle line, from the goal
+    constexpr Vec3 kAcrossSize{28.0f, 4.0f, 3.0f};
+    SceneObject& goal = marker(engine, car, "PullOutGoal", kPullOutGoal);
+    goal.add<GuideTarget>().far_hint = kPullOutHint;
+    trigger_box(goal, kAcrossSize).centre = kAcrossCentre;
+    goal.add<PullOutGoal>();
+    goal.hide();
+    return goal;
 }
 
 // "PULL OVER" standing over the pull-over spot, shown with the path.
@@ -165,6 +181,8 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     car_target->ahead_hint = "Catch up with the car ahead";
     car_target->near_hint = "Pull in behind the car";
     parts.driver->carGoal = car_goal;
+    parts.stop->driver = parts.driver;
+    parts.driver->pullOutGoal = build_pull_out_goal(engine, *parts.car);
     if (next_mission) parts.driver->nextMission = *next_mission;
     parts.challan->passengercharacter = parts.driver->object();
 

@@ -31,6 +31,7 @@ public:
     void fail_now(FailReason why) override;
     FailReason fail_reason() const override { return fail_reason_; }
     float points_target() const override { return CoinsTarget; }
+    void stop_clock() override { is_clock_stopped_ = true; }
     bool is_over() const override;
     bool is_running() const override { return isGameStarted; }
 
@@ -89,6 +90,7 @@ private:
 
     float currentTime = 0.0f;  // seconds left on the level clock
     bool is_ending_ = false;   // a timed ending has started: a level ends one way, once
+    bool is_clock_stopped_ = false;  // won, waiting for the dialog
     FailReason fail_reason_ = FailReason::none;
     int selectedball = 0;      // the bus number read from "SelectedBus"
     Ref<> driven_;             // the bus being driven, chosen at scene start

@@ -16,6 +16,9 @@ struct ChecklistStep {
     Ref<> marker;
     Ref<> finished_by;
     bool names_points_target = false;  // the text goes on with the level's points target
+    // A line only the objective dialog shows under the step, where there is room to say the rules
+    // a player must know before starting (a course clock's start and what each gate adds).
+    std::string dialog_note;
     // A step of several like parts (a course's gates): the parts are `parts`' children, and each
     // leaves it once done, so the HUD can say how many of `part_count` are done.
     Ref<> parts;
@@ -32,3 +35,6 @@ public:
 std::string checklist_step_text(const ChecklistStep& step, float points_target);
 // How many of the step's parts are done: "2 of 4 done", or nothing for a step of one part.
 std::string checklist_parts_text(const ChecklistStep& step);
+// A step not yet done as the player reads it: its line, then its parts done when it has several
+// ("Drive through the 4 green gates: 2 of 4 done").
+std::string checklist_progress_text(const ChecklistStep& step, float points_target);

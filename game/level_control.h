@@ -21,6 +21,9 @@ public:
     virtual FailReason fail_reason() const = 0;
     // The points the level asks for at the finish.
     virtual float points_target() const = 0;
+    // The level is won and only waits for its dialog: the clock stands still from now on, so the
+    // wait costs no time and cannot run out behind "Level Complete!".
+    virtual void stop_clock() = 0;
     // The level has ended, either way, from the moment its ending starts.
     virtual bool is_over() const = 0;
     // The player has confirmed the objective: the level is under way (and may since have ended).

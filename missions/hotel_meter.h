@@ -19,3 +19,7 @@ void grow_meter(const Ref<UiImage>& meter, float dt_s);
 // Adds `dt_s` to the fill while the bus stands within `bay`'s outline, and empties it while the
 // bus sticks out, so the meter only ever shows time spent parked.
 void grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s);
+// The bay's guide goal (a GuideTarget on `goal_holder`) counts as reached while the meter fills,
+// that is while the bus stands within the lines: the hint then says to wait for the meter, not
+// which way the box lies.
+void mark_goal_while_filling(SceneObject* goal_holder, const Ref<UiImage>& meter);

@@ -47,6 +47,7 @@ void HotelParkingScript::on_trigger_leave(Collider&) {
 
 // Frames that start with a full meter do nothing, so parking happens once per fill.
 void HotelParkingScript::on_frame() {
+    mark_goal_while_filling(parkingimageobject.get(), parkingimage);
     if (meter_fill(parkingimage) >= 1.0f || !isparkingtrue) return;
     grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
     PlayerParkingPostionTransform();

@@ -51,15 +51,18 @@ void Hotelfinallparking::on_frame() {
         banner_shown_ = true;
         set_named_text_enabled(engine(), names::kLevelEnd, true);
     }
+    mark_goal_while_filling(object().child(child_names::kParkingPath), parkingimage);
     if (meter_fill(parkingimage) < 1.0f && Isfinalparking)
         grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
-    if (LevelControl* level = level_control(engine())) level->hide_driving_controls();
+    LevelControl* level = level_control(engine());
+    if (level) level->hide_driving_controls();
     set_meter_on(parkingimage, false, field_label(*this, &Hotelfinallparking::parkingimage));
     if (SceneObject* path = object().child(child_names::kParkingPath)) path->hide();
     if (!completion_scheduled_) {
         completion_scheduled_ = true;
+        if (level) level->stop_clock();  // the level is won: the wait for the dialog is free
         invoke("ShowgameComplete", kCompleteAfter_s);
     }
 }

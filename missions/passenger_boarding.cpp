@@ -14,6 +14,7 @@ void PassengerBoarding::describe(Kind<PassengerBoarding>& kind) {
     kind.field("to", &PassengerBoarding::to);
     kind.field("nextMission", &PassengerBoarding::nextMission);
     kind.field("carGoal", &PassengerBoarding::carGoal);
+    kind.field("pullOutGoal", &PassengerBoarding::pullOutGoal);
 }
 
 // Scene start runs when the character is first shown, so the markers stand where the halted car
@@ -38,5 +39,6 @@ void PassengerBoarding::on_frame() {
     boarded_ = true;
     if (Animator* animator = object().get<Animator>()) animator->set_bool(anim_flags::kWalk, false);
     if (nextMission) show_field(nextMission, field_label(*this, &PassengerBoarding::nextMission));
+    if (pullOutGoal) show_field(pullOutGoal, field_label(*this, &PassengerBoarding::pullOutGoal));
     object().hide();
 }

@@ -19,6 +19,7 @@ public:
     Ref<> to;            // a marker at the bus's door, beside the challan position
     Ref<> nextMission;   // shown once the passenger is on board; may be empty
     Ref<> carGoal;       // the guide's goal at the car, hidden once the driver comes out; may be empty
+    Ref<> pullOutGoal;   // the guide's way out round the car, shown once the driver is on board; may be empty
 
     bool has_boarded() const { return boarded_; }
 

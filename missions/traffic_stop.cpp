@@ -21,12 +21,13 @@ void TrafficStop::describe(Kind<TrafficStop>& kind) {
     kind.field("parkingpath", &TrafficStop::parkingpath);
     kind.field("car", &TrafficStop::car);
     kind.field("onlyDuringPoliceStop", &TrafficStop::onlyDuringPoliceStop);
+    kind.field("driver", &TrafficStop::driver).may_be_unset();  // a passing car has none
 }
 
 // A car met on the way drives on past the bus: only its button's press halts it. A police stop's
 // own car, which the bus comes up behind, halts to be flagged down.
 void TrafficStop::on_trigger_enter(Collider& other) {
-    if (other.object().tag() != tags::kSitcar) return;
+    if (other.object().tag() != tags::kSitcar || is_stop_over()) return;
     if (!onlyDuringPoliceStop) pause_mover(object());
     if (is_button_wanted()) show_field(stopcarButton, field_label(*this, &TrafficStop::stopcarButton));
     TrafficCar = object();
@@ -62,10 +63,20 @@ void TrafficStop::StopCarClicked() {
     log_debug("Working");
 }
 
-// A police stop is under way while its car is shown (its mission has begun) and its button's image
-// is on (its car not yet flagged down).
+bool TrafficStop::is_stop_over() const {
+    const PassengerBoarding* found = driver.get();
+    return found && found->has_boarded();
+}
+
+// A stop's own car wants the button until it has been flagged down (the button's image goes off
+// then and stays off once the stop is over): a bus put back behind it later must not be offered
+// a stop that is done. A police stop is under way while its car is shown (its mission has begun)
+// and its button's image is on (its car not yet flagged down).
 bool TrafficStop::is_button_wanted() const {
-    if (!onlyDuringPoliceStop) return true;
+    if (!onlyDuringPoliceStop) {
+        const UiImage* image = stopcarbuttonimage.get();
+        return !image || image->is_enabled();
+    }
     for (const TrafficStop* stop : engine().find_all<TrafficStop>()) {
         const UiImage* image = stop->stopcarbuttonimage.get();
         if (!stop->onlyDuringPoliceStop && image && image->is_enabled()) return true;

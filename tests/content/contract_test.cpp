@@ -77,13 +77,13 @@ const std::vector<const char*> kOtherKinds = {
     "GameConstant", "LevelManagerScript", "BusRotation", "CarPointerScript", "SpeedMeter", "smoothcamera",
     "Cameracontroller", "CamTransformScript", "CameraAngleScript", "CameraSettingScript", "OffRoundAngle",
     "PassengerEndPosition", "PassengerEndPositionFinalPosition", "ChaseCamera", "TrafficLight", "TrafficFollow",
-    "PassengerBoarding", "StartLine", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin",
+    "PassengerBoarding", "PullOutGoal", "StartLine", "CoinScript", "StuntFailScript", "HammerSwing", "PopUpText", "CoinSpin",
     "LensFlayerHandlerScript", "EmissionScript", "EmissionScriptRoad", "FlameAnimation", "rotate", "buttonRotate",
     "testanimator", "slowmotiontest", "CollisionDetection", "CheckpointCourse", "Autopilot", "BackKeyScript",
     "BusDriver", "DriverDoorScript", "GuideArrowScript", "LockedLevelHint", "MiniMapScript", "OnScreenJoystick",
     "ParkingMeterDisplay", "PathMover", "PauseKeyScript", "ReverseIndicator", "RoadRecovery", "SoundButtonLabel",
     "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker",
-    "LevelChecklistScript", "StarTimesText", "ResultTimeText", "CourseClockReadout", "PointsTargetText", "WaterSplash",
+    "LevelChecklistScript", "StarTimesText", "ResultTimeText", "CourseClockReadout", "PointsTargetText", "MineHitNotice", "WaterSplash",
     "SettingsPanelScript", "OnScreenWheel", "TouchSteeringChoice", "ValetRoofSign", "BusPathRecorder",
     "BestRunKeeper", "GhostBus", "GhostSwitch", "BestTimeLabels"};
 

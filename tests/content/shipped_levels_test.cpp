@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/buses.h"
+#include "content/course_kit.h"
 #include "content/level_route.h"
 #include "content/shipped_levels.h"
 #include "courses/playercontroller.h"
@@ -19,6 +21,7 @@
 #include "platform/physics.h"
 #include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/guide_arrow_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -69,6 +72,24 @@ void every_post_stands_off_the_road(Engine& engine, const SceneObject& root, con
     });
 }
 
+// Every lake and drop lies off the road by at least the verge past which the hint says "Get back
+// on the road", all round its edge: a bus that runs wide out of a bend, or swerves after ducking a
+// hammer, is told before it drives in.
+void every_lake_and_drop_lies_past_the_off_road_hint(Engine& engine, const SceneObject& root, const Road& road) {
+    constexpr float kStep_m = 1.0f;
+    engine.for_each_object([&](SceneObject& object) {
+        const Collider* volume = object.get<Collider>();
+        const bool lake_or_drop = object.tag() == tags::kWater || object.name() == "Drop";
+        if (!root.is_ancestor_of(object) || !lake_or_drop || !volume) return;
+        const Vec3 half = volume->size * 0.5f;
+        float nearest_m = INFINITY;
+        for (float x = -half.x; x <= half.x; x += kStep_m)
+            for (float z = -half.z; z <= half.z; z += kStep_m)
+                nearest_m = std::min(nearest_m, road.distance_to(object.transform_point(volume->centre + Vec3(x, 0.0f, z))));
+        EXPECT_GE(nearest_m, road.width_m() * 0.5f + GuideArrowScript::kOffRoadVerge_m) << object.name();
+    });
+}
+
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
@@ -104,6 +125,7 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     });
     every_box_is_on_the_road_and_fits_a_bus(engine, plan.road);
     every_post_stands_off_the_road(engine, root, {plan.road});
+    every_lake_and_drop_lies_past_the_off_road_hint(engine, root, plan.road);
     // The autopilot's route ends standing at the end of the road.
     const AutopilotRoute* route = root.get<AutopilotRoute>();
     ASSERT_TRUE(route && !route->steps.empty());
@@ -112,6 +134,29 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
 
 INSTANTIATE_TEST_SUITE_P(AllTen, ShippedLevel, ::testing::Range(0, kLevelCount),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+
+// A player goes round a mine in the other lane and comes back once the bus is past it: a coin row
+// in the mine's lane starts far enough on for that (a bus length past the mine and a lane change),
+// or the player who swerved has already missed it.
+TEST(ShippedLevels, ACoinRowPastAMineInItsLaneLeavesRoomToComeBack) {
+    constexpr float kRoomToComeBack_m = 30.0f;
+    for (int level = 0; level < kLevelCount; ++level) {
+        const LevelLoad& load = shipped_levels()[level];
+        if (!load.plan) continue;
+        const Road& road = load.plan->road;
+        for (const LevelPiece& mine : load.plan->pieces) {
+            if (mine.kind != "mine") continue;
+            const float mine_side = site_offset_m(mine.site, road);
+            for (const LevelPiece& row : load.plan->pieces) {
+                const float past_m = row.site.along_m - mine.site.along_m;
+                const bool same_lane = std::abs(site_offset_m(row.site, road) - mine_side) < Road::kLaneOffset_m;
+                if (row.kind != "coins" || !same_lane || past_m <= 0.0f) continue;
+                EXPECT_GE(past_m, kRoomToComeBack_m) << "level " << level + 1 << ": coins at " << row.site.along_m
+                                                     << " m past the mine at " << mine.site.along_m << " m";
+            }
+        }
+    }
+}
 
 TEST(ShippedLevels, AreFoundInTheFolderBesideTheBinary) {
     ASSERT_TRUE(levels_folder());

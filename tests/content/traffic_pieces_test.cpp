@@ -101,8 +101,8 @@ TEST(ShippedTraffic, LevelThreeBuildsItsCarsLightsAndOneFlaggableCar) {
     EXPECT_EQ(count_of<TrafficLight>(root), 2);
     EXPECT_EQ(count_of<TrafficStop>(root), 1);
     EXPECT_EQ(count_of<ChallanPositionScript>(root), 1);
-    EXPECT_EQ(count_of<GuideTarget>(root), 4)
-        << "the flagged car, the pull-over spot, the walking driver and the terminal: no goal at the stop's root";
+    EXPECT_EQ(count_of<GuideTarget>(root), 5) << "the flagged car, the pull-over spot, the walking driver, the way "
+                                                  "out round the car and the terminal: no goal at the stop's root";
     int listed = 0;
     std::vector<const SceneObject*> stack{&root};
     while (!stack.empty()) {

@@ -71,6 +71,24 @@ TEST_F(CheckpointTest, PassingAGateShowsTheFifteenSecondsGainedForTwoSeconds) {
     EXPECT_FALSE(pop_up_text.is_enabled());
 }
 
+// A bus that runs wide out of a bend, or cuts its inside, past a post on the verge has still
+// passed the gate: the course cannot be left with a gate behind the bus that only turning a
+// bus round on the grass would reach. Well away from the road it has not.
+TEST_F(CheckpointTest, ABusPassingAGateOnTheVergeBesideTheRoadPassesIt) {
+    build_piece("checkpoints", "next_gates_at_m = [80.0, 120.0]", 40.0f);
+    frame();
+    const Vec3 across = gate('A').right();
+    park_bus(gate('A').position() + across * 25.0f);
+    until_physics_step();
+    EXPECT_TRUE(gate('A').is_shown()) << "passed from 25 m off the middle of the road";
+    park_bus(kParked);
+    frame();
+    park_bus(gate('A').position() - across * 10.0f);
+    until_physics_step();
+    EXPECT_FALSE(gate('A').is_shown_self()) << "not passed on the verge, 4 m off the road's edge";
+    EXPECT_TRUE(gate('B').is_shown());
+}
+
 TEST_F(CheckpointTest, OnlyTheBusSeatColliderPassesAGate) {
     build_piece("checkpoints", "next_gates_at_m = [80.0]", 40.0f);
     SceneObject& walker = engine.create("Walker", &level_root());

@@ -23,6 +23,7 @@ const std::string kValetPark = "As the valet, park the bus in the valet car park
 // in file order, and the points target beside the points where a finish line wants points.
 struct ExpectedSteps {
     std::vector<std::string> steps;
+    std::vector<std::string> dialog_notes;  // said under the step in the objective dialog only
     std::vector<std::string> hud_rows;  // a step of several parts says how many are done
     std::string points_target;
     bool has_course = false;  // the HUD shows the course clock beside the level clock
@@ -49,6 +50,9 @@ ExpectedSteps expected_steps(int level_index) {
             expected.steps.push_back("Drive through the " + std::to_string(gates) + " green gates");
             expected.has_course = true;
             parts = ": 0 of " + std::to_string(gates) + " done";
+            const int clock_s = piece["clock_s"].value_or(40);
+            expected.dialog_notes.resize(expected.steps.size());
+            expected.dialog_notes.back() = "(" + std::to_string(clock_s) + " s on the course clock, +15 s at each gate)";
         }
         if (kind == "points_finish") {
             expected.steps.push_back("Cross the finish line with " + std::to_string(target) + " points");
@@ -56,6 +60,7 @@ ExpectedSteps expected_steps(int level_index) {
         }
         for (size_t i = steps_before; i < expected.steps.size(); ++i) expected.hud_rows.push_back(expected.steps[i] + parts);
     }
+    expected.dialog_notes.resize(expected.steps.size());
     return expected;
 }
 
@@ -67,6 +72,16 @@ protected:
             if (row->object().is_shown()) rows.push_back(row->text);
         return rows;
     }
+    // Level 4 on the autopilot until its first gate is passed; the number of gates.
+    size_t pass_the_first_gate_of_level_4() {
+        start_level(3);
+        engine.services().autopilot_on = true;
+        confirm_objective();
+        const SceneObject& gates = object("checkpoints");
+        const size_t total = gates.child_count();
+        for (int frame = 0; frame < 60 * 60 && gates.child_count() == total; ++frame) step_frames(engine, 1, kDt_s);
+        return total;
+    }
 };
 
 TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
@@ -77,8 +92,10 @@ TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
         start_level(level);
         step_frames(engine, 1, kDt_s);
         std::string numbered;
-        for (size_t i = 0; i < expected.steps.size(); ++i)
+        for (size_t i = 0; i < expected.steps.size(); ++i) {
             numbered += (i ? "\n" : "") + std::to_string(i + 1) + "  " + expected.steps[i];
+            if (!expected.dialog_notes[i].empty()) numbered += "\n     " + expected.dialog_notes[i];
+        }
         EXPECT_EQ(text_of("ChecklistSteps"), numbered);
         EXPECT_FALSE(object("ChecklistRows").is_shown()) << "behind the objective dialog";
         confirm_objective();
@@ -144,13 +161,9 @@ TEST_F(LevelChecklistTest, TheFailDialogNamesTheFirstStepNotDone) {
 
 // A course's gates step counts the gates passed as they are passed, and drops the count once done.
 TEST_F(LevelChecklistTest, TheGatesStepCountsTheGatesPassed) {
-    start_level(3);
-    engine.services().autopilot_on = true;
-    confirm_objective();
-    const SceneObject& gates = object("checkpoints");
-    const size_t total = gates.child_count();
+    const size_t total = pass_the_first_gate_of_level_4();
     ASSERT_GT(total, 1u);
-    for (int frame = 0; frame < 60 * 60 && gates.child_count() == total; ++frame) step_frames(engine, 1, kDt_s);
+    const SceneObject& gates = object("checkpoints");
     step_frames(engine, 1, kDt_s);
     const std::string row = hud_rows().at(0);
     EXPECT_NE(row.find(": 1 of " + std::to_string(total) + " done"), std::string::npos) << row;
@@ -158,4 +171,15 @@ TEST_F(LevelChecklistTest, TheGatesStepCountsTheGatesPassed) {
     step_frames(engine, 1, kDt_s);
     EXPECT_EQ(hud_rows().at(0), "Drive through the " + std::to_string(total) + " green gates");
     EXPECT_TRUE(engine.find_first<LevelChecklistScript>()->done().at(0));
+}
+
+// A course failed part way names how many of its gates were passed, as the HUD's row did.
+TEST_F(LevelChecklistTest, TheFailDialogCountsTheGatesPassedBeforeTheCourseClockRanOut) {
+    const size_t total = pass_the_first_gate_of_level_4();
+    engine.services().autopilot_on = false;  // the player stops after the first gate
+    for (int frame = 0; frame < 60 * 120 && !is_shown("GameFailDialog"); ++frame) step_frames(engine, 1, kDt_s);
+    step_frames(engine, 1, kDt_s);
+    ASSERT_TRUE(is_shown("GameFailDialog"));
+    EXPECT_EQ(text_of("FailStep"), "Still to do: Drive through the " + std::to_string(total) + " green gates: 1 of " +
+                                       std::to_string(total) + " done");
 }

@@ -88,6 +88,27 @@ TEST_F(HotelRunTest, TheFinalBayCompletesTheLevelOnceSixSecondsAfterParking) {
     }
 }
 
+// Once the bus is parked the level is won and the banner says so: the wait for the dialog costs no
+// time on the clock, so the stars are those of the moment of parking, and a clock that would run
+// out during the wait does not fail the level behind "Level Complete!".
+TEST_F(HotelRunTest, TheLevelClockStandsStillFromTheMomentTheBusIsParked) {
+    start_run();
+    hand_over();
+    valet_gets_in();
+    run_s(controller().time_left_s() - 3.0f);  // three seconds left, fewer than the wait
+    set_bus_at(final_bay().object());
+    while (!is_frozen() && controller().time_left_s() > 0.0f) step_frames(engine, 1, kDt_s);
+    ASSERT_TRUE(is_frozen());
+    const float left_at_parking_s = controller().time_left_s();
+    run_s(6.2f);
+    EXPECT_EQ(completions(), 1);
+    EXPECT_TRUE(object("GameCompleteDialog").is_shown_self());
+    EXPECT_FALSE(object("GameFailDialog").is_shown_self()) << "the clock ran out behind the banner";
+    EXPECT_FLOAT_EQ(controller().time_left_s(), left_at_parking_s);
+    const std::string parked_at = controller().TimeText.get()->text;
+    EXPECT_EQ(text_of("ResultTime").rfind("Time left " + parked_at, 0), 0u) << "the dialog rates the time shown when parked";
+}
+
 struct TurnCase {
     float fps;
     float deg_per_s;

@@ -3,6 +3,7 @@
 #include "tests/missions/traffic_fixture.h"
 
 #include "game/bus_freeze.h"
+#include "game/guide_target.h"
 #include "missions/start_line.h"
 #include "platform/components.h"
 #include "platform/settings_store.h"
@@ -28,6 +29,14 @@ protected:
     UiImage& button_image() { return *parts.stop->stopcarbuttonimage.get(); }
     SceneObject& ticket() { return *parts.challan->challandialouge.get(); }
     SceneObject& driver() { return parts.driver->object(); }
+    // Flags the first car down and pulls into its box: the ticket is open.
+    void flag_down_and_pull_over() {
+        bring_bus_behind(*bus, first());
+        run_s(0.1f);
+        ASSERT_TRUE(engine.press_button(button()));
+        bus->set_position(first().transform_point(police_stop::kPullOver));
+        run_s(0.1f);
+    }
 
     PoliceStopParts parts;
     SceneObject* next_mission = nullptr;
@@ -137,11 +146,7 @@ TEST_F(TrafficStopTest, TheTicketStopsARollingBus) {
 }
 
 TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMission) {
-    bring_bus_behind(*bus, first());
-    run_s(0.1f);
-    ASSERT_TRUE(engine.press_button(button()));
-    bus->set_position(first().transform_point(police_stop::kPullOver));
-    run_s(0.1f);
+    ASSERT_NO_FATAL_FAILURE(flag_down_and_pull_over());
     SceneObject* close = engine.find_by_name_quiet(police_stop::kTicketCloseButton);
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(engine.press_button(*close));
@@ -161,8 +166,51 @@ TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMi
     send_away(*bus);
     run_s(0.5f);
     EXPECT_FALSE(is_paused(first())) << "the bus leaving lets the car drive on";
+    bring_bus_behind(*bus, first());
+    run_s(0.5f);
+    EXPECT_FALSE(is_paused(first())) << "its stop over, the car drives on with the bus behind it";
+    EXPECT_FALSE(button().is_shown_self());
 }
 
+
+// The car stands just ahead of the bus in its box and the next goal lies straight on through it:
+// once its driver is aboard, the guide sends the bus out round the car first, until it is past.
+TEST_F(TrafficStopTest, OnceTheDriverIsAboardTheGuideSendsTheBusOutRoundTheCar) {
+    ASSERT_NO_FATAL_FAILURE(flag_down_and_pull_over());
+    SceneObject& way_out = *first().child("PullOutGoal");
+    ASSERT_TRUE(engine.press_button(*engine.find_by_name_quiet(police_stop::kTicketCloseButton)));
+    run_s(0.1f);
+    EXPECT_FALSE(way_out.is_shown()) << "shown while the driver still walks over";
+    run_s(8.0f);
+    ASSERT_TRUE(parts.driver->has_boarded());
+    EXPECT_TRUE(way_out.is_shown());
+    EXPECT_EQ(way_out.get<GuideTarget>()->far_hint, police_stop::kPullOutHint);
+    bus->set_position(first().transform_point({0.0f, 0.0f, -9.0f}));  // crept up close behind the car
+    run_s(0.2f);
+    EXPECT_TRUE(way_out.is_shown()) << "gone before the bus was past the car";
+    bus->set_position(first().transform_point({-3.5f, 0.0f, 4.0f}));
+    run_s(0.2f);
+    EXPECT_FALSE(way_out.is_shown()) << "still sending a bus past the car out round it";
+    bring_bus_behind(*bus, first());
+    run_s(0.2f);
+    EXPECT_FALSE(way_out.is_shown()) << "back for a bus put behind the car again";
+}
+
+// A bus put back behind the car after the stop is over (a reset puts it in the lane behind the car)
+// is not offered the button again: pressing it would show the path to a finished stop.
+TEST_F(TrafficStopTest, ACarAlreadyFlaggedDownOffersNoButtonWhenTheBusComesBack) {
+    ASSERT_NO_FATAL_FAILURE(flag_down_and_pull_over());
+    ASSERT_TRUE(engine.press_button(*engine.find_by_name_quiet(police_stop::kTicketCloseButton)));
+    run_s(8.0f);
+    ASSERT_TRUE(parts.driver->has_boarded());
+    send_away(*bus);
+    run_s(0.5f);
+    bring_bus_behind(*bus, first());
+    run_s(0.1f);
+    EXPECT_FALSE(button().is_shown()) << "the button came back for a car already ticketed";
+    EXPECT_FALSE(path_of(first()).is_shown_self());
+    EXPECT_FALSE(is_paused(first())) << "its stop over, the car drives on with the bus behind it";
+}
 
 TEST_F(TrafficStopTest, ACarBehindAStartLineWaitsUntilTheBusCrossesIt) {
     PathMover& mover = *second->get<PathMover>();

@@ -134,8 +134,9 @@ TEST_F(GuidanceTest, TheArrowPointsFromTheBusTowardsTheGoal) {
 }
 
 // Level 6 winds north, west, north, east and north to its finish line. On the westward leg the
-// finish lies far along the road behind the bus's right shoulder, across the grass: on the road
-// the arrow points along the lane ahead, the way to drive; off the road it points at the finish.
+// finish lies far along the road behind the bus's right shoulder, across the grass (and the lake):
+// on the road the arrow points along the lane ahead, the way to drive; off the road it points back
+// onto the lane a little ahead, as the hint says, not at the finish.
 TEST_F(GuidanceTest, FarAlongAWindingRoadTheArrowFollowsTheRoad) {
     start_level(5);
     confirm_objective();
@@ -148,7 +149,7 @@ TEST_F(GuidanceTest, FarAlongAWindingRoadTheArrowFollowsTheRoad) {
         const char* where;
     } cases[] = {
         {0.0f, -10.0f, 10.0f, "in the lane: along the road"},
-        {-30.0f, -180.0f, -60.0f, "off the road: at the finish, behind to the right"},
+        {-30.0f, -85.0f, -55.0f, "off the road: back to the lane, ahead to the right (the finish is behind)"},
     };
     for (const auto& c : cases) {
         bus.set_position(road.lane_point(along_m, Road::kLaneOffset_m + c.aside_m) + Vec3(0.0f, 0.3f, 0.0f));
@@ -173,7 +174,8 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
 
 namespace {
 // Driven a few metres past the hotel bay, the hint says to back up into it, not to park in a box
-// the player no longer sees; level with it, to park in it.
+// the player no longer sees; level with it, to park in it; and standing within its lines (a
+// little past its middle, the meter filling) to wait, never to back up.
 TEST_F(Level1Test, PastTheHotelBayTheHintSaysBackUpIntoIt) {
     start_level(4);
     confirm_objective();
@@ -185,6 +187,7 @@ TEST_F(Level1Test, PastTheHotelBayTheHintSaysBackUpIntoIt) {
     SceneObject& bus = object("Bus 1");
     bus.set_rotation(bay->rotation());
     for (const auto& [ahead_m, expected] : {std::pair{11.0f, "Park: back up into the yellow box"},
+                                            std::pair{2.3f, "Park inside the yellow box and wait for the meter"},
                                             std::pair{0.0f, "Park inside the yellow box and wait for the meter"}}) {
         bus.set_position(bay->transform_point({0.0f, 0.3f, ahead_m}));
         run_s(0.3f);
