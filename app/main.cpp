@@ -43,7 +43,8 @@ constexpr const char* kUsage =
     "  --frames N              frames to render for --screenshot, 1 to 1000000 (default 60)\n"
     "  --press NAME            with --screenshot: press and release the named button after half the\n"
     "                          frames (repeatable; several are spread evenly over the frames)\n"
-    "  --autopilot             the demo autopilot drives from the start (also with --screenshot)\n"
+    "  --autopilot             the demo autopilot plays: it confirms each level's objective a moment\n"
+    "                          after it shows and drives the level (also with --screenshot)\n"
     "  --level FILE            play this level file (first scene Level1), rebuilt whenever it is saved\n"
     "  --replay FILE           watch a recorded run in the window (Space pause, 1-4 speed 0.5x to 4x,\n"
     "                          C camera, arrows seek, Escape close); with --headless re-run it, print\n"
@@ -229,6 +230,7 @@ int main(int argc, char** argv) {
     options.before_frame = level.before_frame();
     options.fullscreen = args.fullscreen;
     options.autopilot = args.autopilot;
+    options.autopilot_start_button = names::kObjectiveOk;
     options.frames = args.frames;
     options.on_focus_lost = [](Engine& engine) {
         if (InputRecorder* recorder = engine.input_recorder()) recorder->record_focus_lost();

@@ -26,8 +26,9 @@ Vec3 sign_foot(const Road& road, float along_m) { return road.lane_point(along_m
 
 // The spot nearest `wanted_m`, in steps, between `earliest_m` and `latest_m`, whose sign stands
 // clear of every taken ground, the earlier of two as near; `wanted_m` when there is none. Nearest
-// either way: a sign pushed far back past a big piece (a hotel's forecourt) would warn of the bend
-// at the piece's entrance, where the player turns off the other way.
+// either way: a sign kept off a junction stands just past it, toward its bend, rather than back
+// before the junction, where chevrons read as a turn at the crossing; and a sign pushed far back
+// past a big piece (a hotel's forecourt) would warn of the bend at the piece's entrance.
 float clear_spot_m(const Road& road, const std::vector<PieceContext::Clearing>& taken, float wanted_m, float earliest_m,
                    float latest_m) {
     constexpr float kStep_m = 4.0f;

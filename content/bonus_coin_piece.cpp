@@ -1,7 +1,8 @@
 // The piece "bonus_coin": one large coin off the racing line (by default on the far side of the
 // road) that counts its own 500 points on a line of the gameplay screen, "Bonus coin" with its
-// number in road order and the coin's score, and vanishes when the bus takes it. Its points are its own: they do not count
-// toward the level's points target, so the autopilot leaves it where it is.
+// number in road order, then "not yet taken" until the bus takes it and the coin's score after,
+// and vanishes when taken. Its points are its own: they do not count toward the level's points
+// target, so the autopilot leaves it where it is.
 #include <string>
 
 #include "content/course_kit.h"
@@ -14,15 +15,17 @@ namespace {
 constexpr CoinLook kBonusLook{{3.4f, 4.0f, 3.4f}, 2.2f, {2.1f, 0.3f, 2.1f}, {1.0f, 0.55f, 0.1f, 1.0f}, {0.55f, 0.2f, 0.0f, 1.0f}, false};
 constexpr float kRowHeight_px = 44.0f;
 constexpr float kLowestLine_px = 380.0f;
+constexpr const char* kNotYetTaken = "not yet taken";
 
 // The level builds its pieces last to first, so the k-th bonus coin built (from 0) is the k-th
 // from the end of the road: its line goes k lines up from the lowest, and the lines read in road
 // order from the top, under the health bar on the right.
 UiText& build_bonus_line(Engine& engine, SceneObject& level_root, int k) {
     const float y = kLowestLine_px - kRowHeight_px * static_cast<float>(k);
-    SceneObject& line = ui_panel(engine, &level_root, "BonusCoinLine " + std::to_string(k + 1), ui_rect(1, 0, -130, y, 220, 40));
-    ui_text(engine, &line, "BonusCoinLabel", "Bonus coin", ui_rect(1, 0, -165, y, 150, 34), 22.0f, palette::kGrey);
-    return ui_text(engine, &line, "BonusCoinText", "0", ui_rect(1, 0, -60, y, 80, 34), 28.0f, palette::kGold);
+    SceneObject& line = ui_panel(engine, &level_root, "BonusCoinLine " + std::to_string(k + 1), ui_rect(1, 0, -170, y, 300, 40));
+    ui_text(engine, &line, "BonusCoinLabel", "Bonus coin", ui_rect(1, 0, -240, y, 160, 34), 22.0f, palette::kGrey);
+    // Not a score of 0: the coin is still out there to take.
+    return ui_text(engine, &line, "BonusCoinText", kNotYetTaken, ui_rect(1, 0, -90, y, 140, 34), 20.0f, palette::kGold);
 }
 
 // Names the lines "Bonus coin 1", "Bonus coin 2"... top down, in road order, so two lines never

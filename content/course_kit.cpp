@@ -14,7 +14,9 @@
 
 namespace {
 constexpr float kPostWidth_m = 0.8f;
-constexpr float kArchHeight_m = 6.5f;
+// The banner's underside (6.6 m) clears the chase camera behind a standing bus (about 5.4 m up),
+// so a bus stopped or reset just past a gate does not see nothing but banner.
+constexpr float kArchHeight_m = 8.0f;
 constexpr float kBannerDepth_m = 0.6f;
 constexpr float kBannerHeight_m = 1.4f;
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/course_ui.h"
 
 #include "content/ui_kit.h"
+#include "courses/mine_hit_notice.h"
 #include "courses/playercontroller.h"
 #include "courses/points_target_text.h"
 #include "courses/pop_up_text.h"
@@ -45,6 +46,17 @@ SceneObject& build_health_bar(Engine& engine, SceneObject& canvas) {
     return bar.object();
 }
 
+// Between the clocks and the hint line, over the sky, where the eye is while driving and clear of
+// the coin and checkpoint pop-ups.
+void build_mine_hit_notice(Engine& engine, SceneObject& canvas, SceneObject& health_bar) {
+    UiText& line = ui_text(engine, &canvas, "MineHitNotice", "", ui_rect(0.5f, 0.0f, 0.0f, 112.0f, 760.0f, 32.0f),
+                           24.0f, kMessageColour);
+    line.backdrop = palette::kHintBackdrop;
+    auto& notice = line.object().add<MineHitNotice>();
+    notice.healthbar = health_bar;
+    notice.Text = &line;
+}
+
 // The fireball rises from the road to over a bus's roof, so it shows round the bus that set it off.
 SceneObject& build_mine_explosion(Engine& engine, SceneObject* parent) {
     SceneObject& blast = engine.create("MineExplosion", parent);
@@ -71,6 +83,7 @@ void build_course_ui(Engine& engine, SceneObject& canvas, SceneObject& cars) {
     SceneObject& checkpoint_pop_up =
         build_pop_up(engine, canvas, course_ui::kCheckPointPopUp, "+15 s", ui_rect(0.5f, 0, 210, 310, 200, 60), 48.0f);
     SceneObject& health_bar = build_health_bar(engine, canvas);
+    build_mine_hit_notice(engine, canvas, health_bar);
     // Shown with no text: the finish line finds it by name when it starts, and fills it in.
     ui_text(engine, &canvas, names::kNotEnoughPoints, "", ui_rect(0.5f, 0.45f, 0, 0, 1000, 90), 60.0f, kMessageColour);
     for (SceneObject* bus : cars.children()) {

@@ -8,6 +8,7 @@
 #include "content/shape_kit.h"
 #include "courses/hammer_script.h"
 #include "courses/hammer_swing.h"
+#include "game/reset_keep_out.h"
 #include "platform/engine.h"
 #include "platform/vehicle_kit.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr float kPivotHeight_m = 10.5f;
 constexpr float kArm_m = 8.8f;                // pivot to the head's centre
 constexpr Vec3 kHead_m{3.0f, 1.8f, 1.8f};     // across the road, up, along the road
+constexpr float kResetMargin_m = 1.6f;        // Reset sets a bus down this far clear of the head's sweep
 constexpr float kHeadReach_m = 1.8f;          // the head's half diagonal, whichever way it is turned
 constexpr float kBusHalfWidth_m = 1.3f;
 constexpr float kBusHeight_m = 3.5f;
@@ -114,6 +116,7 @@ PiecePlan parse_hammer(PieceSettings& settings, const PieceSite& site, const Roa
                 build_gantry(ctx.engine, hammer, ctx.road.width_m());
                 HammerSwing& motion = build_swinging_hammer(ctx.engine, hammer, swing, ctx.chase_camera());
                 ctx.keep_clear(hammer.position(), ctx.road.width_m());
+                hammer.add<ResetKeepOut>().reach_m = kHead_m.z * 0.5f + kResetMargin_m;
                 wait_for_the_swing(ctx, motion);
             },
             20.0f, false};

@@ -47,7 +47,8 @@ std::vector<Promotion> house_promotions() {
         const BusSpec& model = bus_spec(bus);
         promotions.push_back({"The " + model.name + " bus is waiting in the garage",
                               "Top speed " + std::to_string(static_cast<int>(model.tuning.top_speed_kmh)) +
-                                  " km/h, yours for " + std::to_string(prices[bus - 2]) + " $."});
+                                  " km/h, yours for " + std::to_string(prices[bus - 2]) + " $.",
+                              keys::bus_status(bus)});  // an owned bus is no longer offered
     }
     const std::vector<LevelLoad>& levels = shipped_levels();
     for (size_t index = 0; index < levels.size(); ++index) {

@@ -82,7 +82,7 @@ ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canva
     auto& star_times_text = dialog.add<StarTimesText>();
     star_times_text.Text = &star_times;
     star_times_text.Heading = &star_heading;
-    UiButton& ok = ui_button(engine, &dialog, "OkButton", "OK", button_at(0, 225),
+    UiButton& ok = ui_button(engine, &dialog, names::kObjectiveOk, "OK", button_at(0, 225),
                              {bind_operation(script, "OkButtonClicked")}, palette::kGo);
     script.ObjectiveDialog = dialog;
     script.ok = ok.object();

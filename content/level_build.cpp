@@ -144,6 +144,7 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     auto& route = root.add<AutopilotRoute>();
     route.steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
     route.along_m = [road = plan.road](Vec3 world) { return road.along_nearest(world); };
+    route.reset_button = "ResetButton";  // the gameplay scene's Reset, back into the lane
     return root;
 }
 

@@ -8,9 +8,11 @@
 #include "content/shape_kit.h"
 #include "courses/playercontroller.h"
 #include "game/game_keys.h"
+#include "game/reset_keep_out.h"
 
 namespace {
 constexpr Vec3 kMineVolume_m{2.0f, 1.5f, 2.0f};
+constexpr float kResetMargin_m = 0.5f;  // Reset sets a bus down this far clear of the mine
 constexpr Colour kCasing{0.18f, 0.18f, 0.16f, 1.0f};
 constexpr Colour kLamp{1.0f, 0.15f, 0.1f, 1.0f};
 constexpr Colour kLampGlow{0.9f, 0.05f, 0.0f, 1.0f};
@@ -69,6 +71,7 @@ PiecePlan parse_mine(PieceSettings& settings, const PieceSite& site, const Road&
                 mine.set_local_position(ctx.site.position);
                 mine.set_tag(tags::kMine);
                 trigger_box(mine, kMineVolume_m);
+                mine.add<ResetKeepOut>().reach_m = kMineVolume_m.z * 0.5f + kResetMargin_m;
                 build_mine_look(ctx.engine, mine);
                 show_health_bar(ctx.driven_bus());
                 if (avoid) swerve_around(ctx, site_offset_m(ctx.site, ctx.road));

@@ -176,6 +176,7 @@ PoliceStopParts build_police_stop(Engine& engine, SceneObject& parent, CarModel 
     car_target->ahead_hint = "Catch up with the car ahead";
     car_target->near_hint = "Pull in behind the car";
     parts.driver->carGoal = car_goal;
+    parts.stop->driver = parts.driver;
     parts.driver->pullOutGoal = build_pull_out_goal(engine, *parts.car);
     if (next_mission) parts.driver->nextMission = *next_mission;
     parts.challan->passengercharacter = parts.driver->object();

@@ -1,5 +1,6 @@
 #include "courses/hammer_script.h"
 
+#include "courses/time_lord.h"
 #include "game/game_keys.h"
 #include "game/level_control.h"
 #include "platform/components.h"
@@ -17,6 +18,8 @@ void HammerScript::describe(Kind<HammerScript>& kind) {
 void HammerScript::on_trigger_enter(Collider& other) {
     if (engine().services().play_over) return;  // nothing counts once the level has ended
     if (other.object().tag() != tags::kPlayer) return;
+    // A rewind carries the bus back under the swinging head along a path it once drove clear of.
+    if (const TimeLord* recorder = engine().find_first_quiet<TimeLord>(); recorder && recorder->is_rewinding()) return;
     iscamshake = true;
     if (LevelControl* level = level_control(engine())) level->fail(FailReason::hammer);
 }

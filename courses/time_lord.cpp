@@ -64,6 +64,7 @@ Routine TimeLord::ReverseTime(Ref<> moved, std::vector<Vec3>& movements, std::ve
 }
 
 void TimeLord::set_rewinding_shown(bool rewinding) {
+    rewinding_ = rewinding;
     if (UiButton* button = rewindButton.get()) button->interactable = !rewinding;
     if (SceneObject* sign = rewindingSign.get()) sign->set_shown(rewinding);
 }

@@ -22,6 +22,8 @@ public:
 
     void startReverse();
     void ClearTargetMovements();
+    // The bus is being carried back along its path: what it meets on the way was already passed.
+    bool is_rewinding() const { return rewinding_; }
 
     bool recordMoment = false;
     Ref<> target;                       // the driven bus
@@ -34,4 +36,6 @@ private:
     void RecordTargetsMovementForSeconds(const Ref<>& recorded);
     Routine ReverseTime(Ref<> moved, std::vector<Vec3>& movements, std::vector<Vec3>& rotations);
     void set_rewinding_shown(bool rewinding);
+
+    bool rewinding_ = false;
 };

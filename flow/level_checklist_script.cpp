@@ -88,8 +88,8 @@ void LevelChecklistScript::show_row(size_t i, const ChecklistStep& step, bool un
     rows_shown_[i] = state;
     if (UiText* row = HudRows[i].get()) {
         row->colour = done_[i] ? kDoneColour : under_way ? kUnderWayColour : kLaterColour;
-        const std::string parts_text = done_[i] ? "" : checklist_parts_text(step);
-        row->text = checklist_step_text(step, GameplayScript::CoinsTarget) + (parts_text.empty() ? "" : ": " + parts_text);
+        row->text = done_[i] ? checklist_step_text(step, GameplayScript::CoinsTarget)
+                             : checklist_progress_text(step, GameplayScript::CoinsTarget);
     }
     if (i >= HudTicks.size()) return;
     if (UiImage* tick = HudTicks[i].get()) {
@@ -98,7 +98,8 @@ void LevelChecklistScript::show_row(size_t i, const ChecklistStep& step, bool un
     }
 }
 
-// Once the fail dialog is up, it names the first step not done, so a failed try says how far it got.
+// Once the fail dialog is up, it names the first step not done (with how many of its parts were
+// done), so a failed try says how far it got.
 void LevelChecklistScript::say_step_left_undone(const LevelChecklist& checklist) {
     const GameplayScript* controller = controller_.get();
     if (fail_step_written_ || !controller || !controller->GameFailDialog || !controller->GameFailDialog->is_shown()) return;
@@ -107,7 +108,7 @@ void LevelChecklistScript::say_step_left_undone(const LevelChecklist& checklist)
     if (!text) return;
     for (size_t i = 0; i < checklist.steps.size(); ++i)
         if (!done_[i]) {
-            text->text = "Still to do: " + checklist_step_text(checklist.steps[i], GameplayScript::CoinsTarget);
+            text->text = "Still to do: " + checklist_progress_text(checklist.steps[i], GameplayScript::CoinsTarget);
             return;
         }
 }

@@ -71,6 +71,7 @@ inline constexpr const char* kCoinsPick = "coinspick";
 inline constexpr const char* kMineSound = "MineSound";
 inline constexpr const char* kNotEnoughPoints = "NotEnoughPoints";
 inline constexpr const char* kLoading = "Loading";
+inline constexpr const char* kObjectiveOk = "OkButton";  // confirms the objective: the level starts
 }  // namespace names
 
 // Children found by name under a given parent.

@@ -15,3 +15,8 @@ std::string checklist_parts_text(const ChecklistStep& step) {
     const size_t left = std::min(parts->child_count(), step.part_count);
     return std::to_string(step.part_count - left) + " of " + std::to_string(step.part_count) + " done";
 }
+
+std::string checklist_progress_text(const ChecklistStep& step, float points_target) {
+    const std::string parts = checklist_parts_text(step);
+    return checklist_step_text(step, points_target) + (parts.empty() ? "" : ": " + parts);
+}

@@ -32,3 +32,6 @@ public:
 std::string checklist_step_text(const ChecklistStep& step, float points_target);
 // How many of the step's parts are done: "2 of 4 done", or nothing for a step of one part.
 std::string checklist_parts_text(const ChecklistStep& step);
+// A step not yet done as the player reads it: its line, then its parts done when it has several
+// ("Drive through the 4 green gates: 2 of 4 done").
+std::string checklist_progress_text(const ChecklistStep& step, float points_target);

@@ -21,12 +21,13 @@ void TrafficStop::describe(Kind<TrafficStop>& kind) {
     kind.field("parkingpath", &TrafficStop::parkingpath);
     kind.field("car", &TrafficStop::car);
     kind.field("onlyDuringPoliceStop", &TrafficStop::onlyDuringPoliceStop);
+    kind.field("driver", &TrafficStop::driver).may_be_unset();  // a passing car has none
 }
 
 // A car met on the way drives on past the bus: only its button's press halts it. A police stop's
 // own car, which the bus comes up behind, halts to be flagged down.
 void TrafficStop::on_trigger_enter(Collider& other) {
-    if (other.object().tag() != tags::kSitcar) return;
+    if (other.object().tag() != tags::kSitcar || is_stop_over()) return;
     if (!onlyDuringPoliceStop) pause_mover(object());
     if (is_button_wanted()) show_field(stopcarButton, field_label(*this, &TrafficStop::stopcarButton));
     TrafficCar = object();
@@ -60,6 +61,11 @@ void TrafficStop::StopCarClicked() {
     if (UiImage* image = stopcarbuttonimage.get()) image->set_enabled(false);
     else check_field(false, field_label(*this, &TrafficStop::stopcarbuttonimage));
     log_debug("Working");
+}
+
+bool TrafficStop::is_stop_over() const {
+    const PassengerBoarding* found = driver.get();
+    return found && found->has_boarded();
 }
 
 // A stop's own car wants the button until it has been flagged down (the button's image goes off

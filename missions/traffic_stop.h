@@ -10,8 +10,13 @@
 // car nothing asks for. Once a car has been flagged down and the stop is over, coming up to it
 // again halts it but offers no button.
 //
+// Once the stop is over (its driver has boarded the bus) the car is an ordinary car again: it no
+// longer halts for the bus coming up behind it, so a bus that backed away from it and follows it
+// up the lane is not held up behind it again and again.
+//
 // Lives on the car's own object, beside its path mover and its trigger volume.
 #include "platform/behaviour.h"
+#include "missions/passenger_boarding.h"
 #include "platform/components.h"
 
 class TrafficStop final : public Behaviour {
@@ -33,6 +38,8 @@ public:
     Ref<> parkingpath;               // the path StopCarClicked shows for this car
     Ref<> car;                       // this stop's own car, whose wheels it switches
     bool onlyDuringPoliceStop = false;  // a passing car's: its button waits for a police stop
+    Ref<PassengerBoarding> driver;   // a police stop's car's driver; set: the stop is over once
+                                     // they have boarded the bus
 
     // The car the bus came up to last; never cleared.
     static inline Ref<> TrafficCar;
@@ -40,4 +47,5 @@ public:
 private:
     void set_wheels_spinning(bool spinning);
     bool is_button_wanted() const;
+    bool is_stop_over() const;
 };

@@ -10,6 +10,9 @@ class Engine;
 struct Promotion {
     std::string headline;
     std::string detail;
+    // Set: the promotion is no longer shown once the settings store holds a nonzero integer under
+    // this key (what it offers has been had).
+    std::string had_when_key = {};
 };
 
 class AdService {

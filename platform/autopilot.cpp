@@ -89,6 +89,8 @@ void Autopilot::take_over_after_a_gap(const AutopilotRoute& found) {
         backing_to_.reset();
         backed_up_for_.reset();
         stuck_s_ = unstick_left_s_ = 0.0f;
+        way_round_.reset();
+        stuck_here_ = 0;
     }
     has_driven_ = true;
     last_frame_ = frame;
@@ -123,28 +125,97 @@ void Autopilot::on_frame() {
         return;
     }
     if (!progress_.reached && !(in_place && behind)) {
-        steer_and_pace(*controller, step, point);
+        if (!drives_round(*controller)) steer_and_pace(*controller, step, point);
         unstick(*controller);
     }
 }
 
 // Pressing on against something that is not traffic (a wall, a post, a building's corner) gets
-// the bus nowhere: after a moment of that it backs off a few metres, swinging its nose the way it
-// wants to turn, and tries again.
+// the bus nowhere: after a moment of that it backs off a few metres, swinging its nose to the
+// side it will pass on (the way it wants to turn, or the clearer side when its point lies
+// straight past the obstacle), then drives to a point beside the obstacle before going on.
+// Stuck again at the same place it tries the other side, and the third time there it presses
+// the route's reset button when there is one, as a player would.
 void Autopilot::unstick(const VehicleController& controller) {
-    constexpr float kStuckAfter_s = 1.5f, kBackFor_s = 2.5f, kBackingSpeed_mps = 2.0f;
+    constexpr float kStuckAfter_s = 1.5f, kBackFor_s = 2.5f, kBackingSpeed_mps = 2.0f, kStraight = 0.25f;
     const float dt = engine().time().dt;
     if (unstick_left_s_ <= 0.0f) {
         const bool pressing = input_.throttle > 0.5f && std::abs(controller.forward_speed_mps()) < kStanding_mps;
         stuck_s_ = pressing ? stuck_s_ + dt : 0.0f;
         if (stuck_s_ < kStuckAfter_s) return;
         stuck_s_ = 0.0f;
+        if (resets_when_stuck_again()) return;
+        float side = input_.steer > 0.0f ? 1.0f : -1.0f;
+        if (std::abs(input_.steer) < kStraight) side = clear_offset_m(1.0f) <= clear_offset_m(-1.0f) ? 1.0f : -1.0f;
+        if (stuck_here_ == 2) side = -unstick_steer_;  // that side did not work: the other one
+        plan_way_round(side);
         unstick_left_s_ = kBackFor_s;
-        unstick_steer_ = input_.steer;
+        unstick_steer_ = side;
     }
     unstick_left_s_ -= dt;
     input_.steer = -unstick_steer_;  // backing, the opposite lock turns the nose the wanted way
     input_.throttle = controller.forward_speed_mps() > -kBackingSpeed_mps ? -0.6f : 0.0f;
+}
+
+// Counts the times it was stuck within a few metres of one place; the third time there it
+// presses the reset button, if the route has one and it is shown.
+bool Autopilot::resets_when_stuck_again() {
+    constexpr float kSamePlace_m = 6.0f;
+    const Vec3 here = object().position();
+    stuck_here_ = glm::length(Vec2(here.x - stuck_at_.x, here.z - stuck_at_.z)) < kSamePlace_m ? stuck_here_ + 1 : 1;
+    stuck_at_ = here;
+    const AutopilotRoute* found = route_.get();
+    if (stuck_here_ < 3 || !found || found->reset_button.empty()) return false;
+    SceneObject* button = engine().find_by_name_quiet(found->reset_button);
+    if (!button || !engine().press_button(*button)) return false;
+    engine().release_button(*button);
+    log_debug("autopilot: stuck at one place three times; pressed " + found->reset_button);
+    stuck_here_ = 0;
+    way_round_.reset();
+    return true;
+}
+
+// Metres clear of any solid collider along the bus's heading from a point in its own frame.
+float Autopilot::clear_ahead_from_m(Vec3 from_local, float length_m) const {
+    const SceneObject& self = object();
+    const auto hit = engine().physics().raycast(self.transform_point(from_local), self.forward(), length_m,
+                                                self.get<RigidBody>());
+    return hit ? hit->distance : length_m;
+}
+
+// How far to `side` (+1 right, -1 left) of its own line the bus's nose must move before the
+// way ahead runs clear for a while, or a large number when it never does close by.
+float Autopilot::clear_offset_m(float side) {
+    constexpr float kRayHeight_m = 1.0f, kLook_m = 10.0f, kStep_m = 0.5f, kFurthest_m = 12.0f;
+    const float nose = nose_m();
+    for (float offset = kStep_m; offset <= kFurthest_m; offset += kStep_m)
+        if (clear_ahead_from_m({side * offset, kRayHeight_m, nose}, kLook_m) >= kLook_m) return offset;
+    return 2.0f * kFurthest_m;
+}
+
+// A point ahead of the nose, beside the obstacle on `side` by the bus's half width and a margin
+// past where the way ahead first runs clear.
+void Autopilot::plan_way_round(float side) {
+    constexpr float kHalfWidth_m = 1.4f, kMargin_m = 1.0f, kAhead_m = 6.0f;
+    way_round_ = object().transform_point({side * (clear_offset_m(side) + kHalfWidth_m + kMargin_m), 0.0f, nose_m() + kAhead_m});
+    way_round_s_ = 0.0f;
+}
+
+// Once backed off, it heads for the point beside the obstacle until it is there or past it.
+bool Autopilot::drives_round(const VehicleController& controller) {
+    constexpr float kGiveUp_s = 8.0f, kThere_m = 3.0f;
+    if (!way_round_ || unstick_left_s_ > 0.0f) return false;
+    way_round_s_ += engine().time().dt;
+    const Vec3 local = object().inverse_transform_point(*way_round_);
+    if (way_round_s_ > kGiveUp_s || local.z < 0.0f || glm::length(Vec2(local.x, local.z)) < kThere_m) {
+        way_round_.reset();
+        return false;
+    }
+    RouteStep round;
+    round.point = *way_round_;
+    round.speed_kmh = 8.0f;
+    steer_and_pace(controller, round, *way_round_);
+    return true;
 }
 
 // Brakes to a standstill; at a standstill the controller's own standing brake holds the bus

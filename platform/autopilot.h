@@ -47,6 +47,9 @@ public:
     // Set: metres along the level's road of a world point, for finding the bus's place on the
     // route when the autopilot takes over mid-level.
     std::function<float(Vec3)> along_m;
+    // Set: the button that puts a lost bus back on the road, pressed (as a player would) when the
+    // bus has failed to get round something at one place twice (once on each side).
+    std::string reset_button;
 };
 
 class Autopilot final : public Behaviour {
@@ -97,6 +100,11 @@ private:
     bool backs_off(const RouteStep& step, float clear_m, const VehicleController& controller);
     void plan_backing_up(const AutopilotRoute& found);
     void unstick(const VehicleController& controller);
+    float clear_offset_m(float side);
+    float clear_ahead_from_m(Vec3 from_local, float length_m) const;
+    void plan_way_round(float side);
+    bool drives_round(const VehicleController& controller);
+    bool resets_when_stuck_again();
     bool backs_up(const AutopilotRoute& found, const VehicleController& controller);
     void steer_and_pace(const VehicleController& controller, const RouteStep& step, Vec3 point_world);
 
@@ -119,4 +127,10 @@ private:
     float stuck_s_ = 0.0f;
     float unstick_left_s_ = 0.0f;
     float unstick_steer_ = 0.0f;
+    // After backing off: the point beside the obstacle it drives to before going on, how long it
+    // has been at it, and where it was last stuck and how often there.
+    std::optional<Vec3> way_round_;
+    float way_round_s_ = 0.0f;
+    Vec3 stuck_at_{0.0f};
+    int stuck_here_ = 0;
 };

@@ -72,9 +72,8 @@ std::string GuideArrowScript::hint_for(const GuideTarget& goal, GoalPlace place,
 
 // Further from the road's centre line than its half width and a verge.
 bool GuideArrowScript::is_off_road(const Road::Nearest& bus_on_road) const {
-    constexpr float kVerge_m = 5.0f;
     const LevelRoad* level = road_.get();
-    return level && bus_on_road.distance_m > level->road.width_m() * 0.5f + kVerge_m;
+    return level && bus_on_road.distance_m > level->road.width_m() * 0.5f + kOffRoadVerge_m;
 }
 
 const Road::Nearest& GuideArrowScript::goal_on_road(const Road& road, Vec3 at_goal) {
@@ -86,15 +85,20 @@ const Road::Nearest& GuideArrowScript::goal_on_road(const Road& road, Vec3 at_go
 }
 
 // Far from a goal beside the road, ahead along it, the arrow points along the road, the way the
-// bus must go: on a winding road the goal as the crow flies lies across the grass. Near the goal,
-// with the goal behind or away from the road, or with the bus off it, the arrow points at the goal.
+// bus must go: on a winding road the goal as the crow flies lies across the grass. With the bus
+// off the road it points back onto the lane a little ahead, as the hint says to get back on: the
+// goal as the crow flies may lie over a lake or a drop. Near the goal, or with the goal behind or
+// away from the road, the arrow points at the goal.
 Vec3 GuideArrowScript::arrow_aim(const SceneObject& bus, const GuideTarget& goal, float distance_m,
                                  const Road::Nearest& bus_on_road) {
     constexpr float kAimAhead_m = 25.0f;
+    constexpr float kBackOnAhead_m = 10.0f;
     constexpr float kBesideRoad_m = 15.0f;  // a forecourt or car park off the road's edge
     const Vec3 at_goal = goal.object().position();
     const LevelRoad* level = road_.get();
-    if (!level || distance_m <= goal.near_m || is_off_road(bus_on_road)) return at_goal;
+    if (!level || distance_m <= goal.near_m) return at_goal;
+    if (is_off_road(bus_on_road))
+        return lane_line_.size() < 2 ? at_goal : point_ahead_on(lane_line_, bus.position(), kBackOnAhead_m);
     const Road& road = level->road;
     const Road::Nearest& goal_place = goal_on_road(road, at_goal);
     if (goal_place.distance_m > road.width_m() * 0.5f + kBesideRoad_m) return at_goal;

@@ -30,6 +30,9 @@ public:
     // The hint for a bus at `place` from `goal`, given whether the goal's action button is up and
     // whether the bus is off the level's road.
     static constexpr const char* kBlockedHint = "Blocked ahead: back up, then steer round it";
+    // Further than this off the road's edge the hint says "Get back on the road"; a lake lies
+    // beyond it, so a bus running wide is told before it reaches the water.
+    static constexpr float kOffRoadVerge_m = 5.0f;
     static std::string hint_for(const GuideTarget& goal, GoalPlace place, bool action_up, bool off_road);
 
 private:

@@ -1,7 +1,9 @@
 #include "vehicle/road_recovery.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/reset_keep_out.h"
 #include "game/road.h"
 #include "platform/components.h"
 #include "platform/engine.h"
@@ -53,10 +55,19 @@ bool RoadRecovery::back_to_road() {
     return true;
 }
 
+// A hazard of the road (a hammer's sweep, a mine) reaches the footprint of a bus put at `along_m`.
+bool RoadRecovery::is_in_harms_way(const Road& road, float along_m) const {
+    for (const ResetKeepOut* hazard : engine().listed<ResetKeepOut>())
+        if (hazard->object().is_shown() &&
+            std::abs(road.along_nearest(hazard->object().position()) - along_m) < hazard->reach_m + kHalfLength_m)
+            return true;
+    return false;
+}
+
 // Something stands on the lane where a bus put at `along_m` would land: rays straight down over
 // the bus's footprint meet more than the ground.
 bool RoadRecovery::is_taken(const Road& road, float along_m) const {
-    constexpr float kHalfLength_m = 6.5f, kHalfWidth_m = 1.3f, kFrom_m = 8.0f, kAboveGround_m = 0.4f;
+    constexpr float kHalfWidth_m = 1.3f, kFrom_m = 8.0f, kAboveGround_m = 0.4f;
     const RigidBody* own = object().get<RigidBody>();
     const Vec3 forward = road.direction_at(along_m), right = road.right_at(along_m);
     const Vec3 middle = road.lane_point(along_m);
@@ -70,15 +81,15 @@ bool RoadRecovery::is_taken(const Road& road, float along_m) const {
 }
 
 // The lane point nearest `along_m`, back or on along the road, where the bus lands clear of
-// anything standing there (a car halted in the lane): dropped onto it, the bus would be thrown
-// over. With no clear spot near, `along_m` itself.
+// anything standing there (a car halted in the lane: dropped onto it, the bus would be thrown
+// over) and of the road's hazards. With no clear spot near, `along_m` itself.
 float RoadRecovery::clear_landing_m(const Road& road, float along_m) const {
     constexpr float kStep_m = 8.0f;
     constexpr int kSteps = 5;
     for (int k = 0; k <= kSteps; ++k)
         for (const float side : {-1.0f, 1.0f}) {
             const float at_m = std::clamp(along_m + side * kStep_m * static_cast<float>(k), 0.0f, road.length_m());
-            if (!is_taken(road, at_m)) return at_m;
+            if (!is_taken(road, at_m) && !is_in_harms_way(road, at_m)) return at_m;
         }
     return along_m;
 }

@@ -2,9 +2,9 @@
 // Puts a lost bus back on the level's road: one that has fallen below the ground is brought back
 // at once, and Reset (the button or the R key) brings it back from wherever it is, off the road,
 // on its side or turned round on it. The bus lands in the right-hand lane at the nearest point of
-// the road (or the nearest clear of a car standing in the lane there), facing the way the road is
-// driven, standing still, and `message` says so for a moment. In a scene without a road Reset
-// stands the bus upright where it is.
+// the road (or the nearest clear of a car standing in the lane there, and of a hammer's sweep or a
+// mine), facing the way the road is driven, standing still, and `message` says so for a moment. In
+// a scene without a road Reset stands the bus upright where it is.
 #include <string>
 
 #include "platform/behaviour.h"
@@ -17,6 +17,7 @@ public:
     static constexpr float kFallen_m = -4.0f;         // this far below the ground the bus is lost
     static constexpr float kDropHeight_m = 0.4f;
     static constexpr float kMessageShown_s = 2.5f;
+    static constexpr float kHalfLength_m = 6.5f;  // half the longest bus, with a little to spare
     static void describe(Kind<RoadRecovery>& kind);
     void on_frame() override;
 
@@ -28,6 +29,7 @@ private:
     bool is_driven() const;
     bool back_to_road();
     bool is_taken(const Road& road, float along_m) const;
+    bool is_in_harms_way(const Road& road, float along_m) const;
     float clear_landing_m(const Road& road, float along_m) const;
     void say(const std::string& text);
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/settings_store.h"
 
 namespace {
 const Promotion kAboutTheGame{"Busdrive", "Ten levels, five buses: how far can you drive?"};
@@ -83,14 +84,21 @@ void HouseAds::close_interstitial() {
     interstitial_closed_at_s_ = now();
 }
 
-const Promotion& HouseAds::interstitial_promotion() const {
-    return promotions_.empty() ? kAboutTheGame : promotions_[promotion_index_ % promotions_.size()];
+bool HouseAds::is_had(const Promotion& promotion) const {
+    return !promotion.had_when_key.empty() && engine() && engine()->store().get_int(promotion.had_when_key, 0) != 0;
 }
 
+const Promotion& HouseAds::promotion_for(size_t turn) const {
+    std::vector<const Promotion*> left;
+    for (const Promotion& promotion : promotions_)
+        if (!is_had(promotion)) left.push_back(&promotion);
+    return left.empty() ? kAboutTheGame : *left[turn % left.size()];
+}
+
+const Promotion& HouseAds::interstitial_promotion() const { return promotion_for(promotion_index_); }
+
 const Promotion& HouseAds::banner_promotion() const {
-    if (promotions_.empty()) return kAboutTheGame;
-    const auto turn = static_cast<size_t>(std::max(0.0, now()) / kBannerRotation_s);
-    return promotions_[turn % promotions_.size()];
+    return promotion_for(static_cast<size_t>(std::max(0.0, now()) / kBannerRotation_s));
 }
 
 ScreenRect HouseAds::banner_rect(const UiLayout& layout) {

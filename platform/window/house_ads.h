@@ -26,7 +26,8 @@ public:
     static constexpr double kFirstInterstitialAfter_s = 60.0;
     double first_interstitial_after_s = kFirstInterstitialAfter_s;  // tests that start mid-session set 0
 
-    // The promotions to show in turn; with none given, one line about the game itself.
+    // The promotions to show in turn, skipping those the player has had; with none left, one line
+    // about the game itself.
     void set_promotions(std::vector<Promotion> promotions);
     void initialise() override {}
     void show_top_banner() override { banner_shown_ = true; }
@@ -57,6 +58,9 @@ private:
     void close_interstitial();
     void end_rewarded(bool watched_to_end);
     double now() const;
+    bool is_had(const Promotion& promotion) const;
+    // The promotion for `turn` among those still to show.
+    const Promotion& promotion_for(size_t turn) const;
 
     Showing showing_ = Showing::nothing;
     bool banner_shown_ = false;

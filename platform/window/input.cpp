@@ -110,6 +110,7 @@ bool InputRouter::take_screenshot_request() {
 
 void InputRouter::poll() {
     demo_autopilot_.update(engine_.services(), engine_.scene_name());
+    if (!advert_covers()) demo_autopilot_.confirm_start(engine_, engine_.time().dt);
     // The arrows drive a driven bus and walk whoever is on foot, unless a dialog wants them.
     const bool walking = engine_.services().on_foot && engine_.time().time_scale > 0.0f &&
                          !is_dialog_up(engine_, window_.layout(), ads_);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services.h"
@@ -35,6 +36,8 @@ public:
     // Before the engine steps: every waiting event, then the held driving input.
     void poll();
     bool is_closing() const { return closing_; }
+    // The --autopilot demo: see DemoAutopilot::arm.
+    void arm_demo(std::string start_button) { demo_autopilot_.arm(std::move(start_button)); }
     // F12 asked for a screenshot this frame; reading it clears it.
     bool take_screenshot_request();
 

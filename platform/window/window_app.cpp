@@ -119,7 +119,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     parts->focus = std::make_unique<ButtonFocus>(*parts->engine, parts->ads);
     parts->input = std::make_unique<InputRouter>(*parts->engine, *parts->window, parts->ads, *parts->focus,
                                                  options.on_focus_lost);
-    parts->engine->services().autopilot_on = options.autopilot;
+    if (options.autopilot) parts->input->arm_demo(options.autopilot_start_button);
     parts->before_frame = options.before_frame;
     parts->after_frame = options.after_frame;
     parts->before_close = options.before_close;

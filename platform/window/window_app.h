@@ -30,7 +30,10 @@ struct WindowOptions {
     // Buttons the screenshot run presses and releases by name, spread evenly over the frames (one
     // press comes after half of them), so a picture can show a screen that opens from a button.
     std::vector<std::string> press_buttons;
-    bool autopilot = false;  // the demo autopilot drives from the start (F9 still toggles it)
+    // The demo autopilot plays from the start: it presses `autopilot_start_button` (the button that
+    // starts a level) a moment after it shows, and drives every level that runs, until F9.
+    bool autopilot = false;
+    std::string autopilot_start_button;
     // What the house adverts promote: the game's own levels and buses.
     std::vector<Promotion> promotions;
     // The advert banner is up from the first frame, as a player who came through the main menu

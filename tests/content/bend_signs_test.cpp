@@ -81,6 +81,21 @@ TEST(BendSignsBesideAPiece, StandClearOfItsGround) {
     EXPECT_EQ(bend_sign_places(road, {everywhere}).at(0).along_m, wanted_m);
 }
 
+// A junction shortly before a bend keeps the sign off its crossing (the traffic-light piece keeps
+// ground clear along the crossing road): the sign stands past the crossing, toward the bend it
+// warns of, never on the approach to the crossing, where its chevrons would read as a turn there.
+TEST(BendSignsBesideAPiece, StandPastAJunctionBeforeTheirBend) {
+    const Road road{{{0, 0, 0}, {0, 0, 150}, {100, 0, 150}}, kWidth_m};
+    constexpr float kJunction_m = 95.0f, kCrossingHalfWidth_m = kWidth_m * 0.5f;
+    std::vector<PieceContext::Clearing> crossing;
+    for (float x = -70.0f; x <= 70.0f; x += 10.0f) crossing.push_back({{x, 0.0f, kJunction_m}, 11.0f});
+    const std::vector<BendSignPlace> places = bend_sign_places(road, crossing);
+    ASSERT_EQ(places.size(), 1u);
+    const float arc_start_m = road.along_of_point(1) - road.bend_reach_m(1, Road::kLaneOffset_m);
+    EXPECT_GT(places[0].along_m, kJunction_m + kCrossingHalfWidth_m) << "past the crossing";
+    EXPECT_LE(places[0].along_m, arc_start_m - 20.0f) << "room to brake before the arc";
+}
+
 // Ground reaching far back before the bend but ending short of it (a hotel and its forecourt) sends
 // the sign forward to the nearest clear spot, not back past the whole piece.
 TEST(BendSignsBesideAPiece, GoToTheNearestClearSpotEitherWay) {

@@ -83,7 +83,7 @@ const std::vector<const char*> kOtherKinds = {
     "BusDriver", "DriverDoorScript", "GuideArrowScript", "LockedLevelHint", "MiniMapScript", "OnScreenJoystick",
     "ParkingMeterDisplay", "PathMover", "PauseKeyScript", "ReverseIndicator", "RoadRecovery", "SoundButtonLabel",
     "VehicleController", "WalkerAutopilot", "WalkingPlayer", "GearButtonLabel", "BayOutline", "WalkGoalMarker",
-    "LevelChecklistScript", "StarTimesText", "ResultTimeText", "CourseClockReadout", "PointsTargetText", "WaterSplash",
+    "LevelChecklistScript", "StarTimesText", "ResultTimeText", "CourseClockReadout", "PointsTargetText", "MineHitNotice", "WaterSplash",
     "SettingsPanelScript", "OnScreenWheel", "TouchSteeringChoice", "ValetRoofSign", "BusPathRecorder",
     "BestRunKeeper", "GhostBus", "GhostSwitch", "BestTimeLabels"};
 

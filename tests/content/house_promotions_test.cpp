@@ -16,8 +16,9 @@ TEST(HousePromotions, NameRealBusesAtTheirPricesAndNothingElse) {
         bool found = false;
         for (const Promotion& promotion : promotions)
             found = found || (promotion.headline.find(model.name) != std::string::npos &&
-                              promotion.detail.find(price) != std::string::npos);
-        EXPECT_TRUE(found) << model.name << " at " << price;
+                              promotion.detail.find(price) != std::string::npos &&
+                              promotion.had_when_key == keys::bus_status(bus));
+        EXPECT_TRUE(found) << model.name << " at " << price << ", offered until it is bought";
     }
     for (const Promotion& promotion : promotions) {
         const std::string text = promotion.headline + " " + promotion.detail;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/buses.h"
 #include "content/level_route.h"
@@ -19,6 +20,7 @@
 #include "platform/physics.h"
 #include "platform/settings_store.h"
 #include "platform/vehicle_kit.h"
+#include "vehicle/guide_arrow_script.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -69,6 +71,24 @@ void every_post_stands_off_the_road(Engine& engine, const SceneObject& root, con
     });
 }
 
+// Every lake and drop lies off the road by at least the verge past which the hint says "Get back
+// on the road", all round its edge: a bus that runs wide out of a bend, or swerves after ducking a
+// hammer, is told before it drives in.
+void every_lake_and_drop_lies_past_the_off_road_hint(Engine& engine, const SceneObject& root, const Road& road) {
+    constexpr float kStep_m = 1.0f;
+    engine.for_each_object([&](SceneObject& object) {
+        const Collider* volume = object.get<Collider>();
+        const bool lake_or_drop = object.tag() == tags::kWater || object.name() == "Drop";
+        if (!root.is_ancestor_of(object) || !lake_or_drop || !volume) return;
+        const Vec3 half = volume->size * 0.5f;
+        float nearest_m = INFINITY;
+        for (float x = -half.x; x <= half.x; x += kStep_m)
+            for (float z = -half.z; z <= half.z; z += kStep_m)
+                nearest_m = std::min(nearest_m, road.distance_to(object.transform_point(volume->centre + Vec3(x, 0.0f, z))));
+        EXPECT_GE(nearest_m, road.width_m() * 0.5f + GuideArrowScript::kOffRoadVerge_m) << object.name();
+    });
+}
+
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
@@ -104,6 +124,7 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
     });
     every_box_is_on_the_road_and_fits_a_bus(engine, plan.road);
     every_post_stands_off_the_road(engine, root, {plan.road});
+    every_lake_and_drop_lies_past_the_off_road_hint(engine, root, plan.road);
     // The autopilot's route ends standing at the end of the road.
     const AutopilotRoute* route = root.get<AutopilotRoute>();
     ASSERT_TRUE(route && !route->steps.empty());

@@ -2,8 +2,10 @@
 // met by the real bus (both its colliders) set down on them by placement.
 #include "content/course_ui.h"
 #include "courses/coin_script.h"
+#include "courses/mine_hit_notice.h"
 #include "courses/playercontroller.h"
 #include "courses/stunt_final_position.h"
+#include "courses/time_lord.h"
 #include "game/level_control.h"
 #include "tests/courses/course_fixture.h"
 #include "platform/physics.h"
@@ -119,6 +121,32 @@ TEST_F(PickupHazardTest, TheSecondMineEmptiesTheHealthBarAndFailsTheLevel) {
     EXPECT_TRUE(fail_dialog());
 }
 
+// The first mine leaves the bus going with half its health: a line says so, and what the next one
+// does, for a few seconds; the second mine fails the level, and the dialog says why instead.
+TEST_F(PickupHazardTest, TheFirstMineSaysTheNextOneEndsTheRunAndTheSecondLeavesItToTheDialog) {
+    build_piece("mine", "", 40.0f);
+    build_piece("mine", "", 80.0f);
+    UiText& notice = *object("MineHitNotice").get<UiText>();
+    EXPECT_FALSE(notice.is_enabled()) << "nothing to say before a mine is hit";
+    std::vector<Ref<>> mines;
+    engine.for_each_object([&](SceneObject& o) {
+        if (o.tag() == tags::kMine) mines.emplace_back(&o);
+    });
+    ASSERT_EQ(mines.size(), 2u);
+
+    touch(*mines[0].get());
+    EXPECT_TRUE(notice.is_enabled());
+    EXPECT_EQ(notice.text, MineHitNotice::kText);
+    run_s(MineHitNotice::kShown_s - 0.2f);
+    EXPECT_TRUE(notice.is_enabled()) << "long enough to read while steering";
+    run_s(0.4f);
+    EXPECT_FALSE(notice.is_enabled());
+
+    touch(*mines[1].get());
+    ASSERT_TRUE(level_failing());
+    EXPECT_FALSE(notice.is_enabled()) << "the level has failed: no line says to go on";
+}
+
 TEST_F(PickupHazardTest, AHealthBarThatNeverStepsOntoEmptyNeverFails) {
     build_piece("mine", "", 40.0f);
     build_piece("mine", "", 80.0f);
@@ -225,6 +253,42 @@ TEST_F(PickupHazardTest, AHammerHitShakesTheCameraFromTheNextFrameForTwoSeconds)
     EXPECT_TRUE(fail_dialog());
 }
 
+// The bus drove under the held head while it was out of the way (its collider off), and away; the
+// head is back when the player rewinds: carried back under it along that path, the bus is not hit.
+// Met again once the rewind is over, the head fails the level as ever.
+TEST_F(PickupHazardTest, ARewindCarriesTheBusBackUnderTheHammerUnhurt) {
+    build_piece("rewind", "", 10.0f);
+    build_piece("hammer", "", 60.0f);
+    object("HammerPivot").get<Behaviour>()->set_enabled(false);
+    object("HammerPivot").set_local_rotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Collider& head = *object("HammerHead").get<Collider>();
+    head.set_enabled(false);
+    frame();
+    const Vec3 under_head = object("HammerHead").position();
+    park_bus({under_head.x, 0.0f, under_head.z});
+    run_s(0.5f);
+    park_bus(kParked);
+    run_s(0.5f);
+    head.set_enabled(true);
+    frame();
+
+    TimeLord& recorder = *engine.find_first<TimeLord>();
+    recorder.startReverse();
+    bool passed_under = false;
+    while (recorder.is_rewinding()) {
+        frame();
+        passed_under |= flat_distance(bus().position(), under_head) < 1.0f;
+    }
+    ASSERT_TRUE(passed_under) << "the rewind went back under the head";
+    EXPECT_FALSE(level_failing());
+
+    park_bus(kParked);
+    run_s(0.2f);
+    park_bus({under_head.x, 0.0f, under_head.z});
+    run_s(0.2f);
+    EXPECT_TRUE(level_failing());
+}
+
 struct HammerProbe {
     const char* tag;
     bool fails;
@@ -308,8 +372,8 @@ TEST_F(PickupHazardTest, ASelfScoringCoinShowsFiveHundredAndHides) {
 }
 
 // Two bonus coins off the racing line, built last to first as a level builds them: each its own
-// line on the screen, the first on the road on the upper line, each showing its own 500 once
-// taken, none of it in the level's points.
+// line on the screen, the first on the road on the upper line, each reading "not yet taken" (never
+// a score of 0) until it shows its own 500 once taken, none of it in the level's points.
 TEST_F(PickupHazardTest, EachBonusCoinShowsItsOwnFiveHundred) {
     build_piece("bonus_coin", "", 120.0f, -4.0f);
     build_piece("bonus_coin", "", 50.0f, -4.0f);
@@ -322,10 +386,10 @@ TEST_F(PickupHazardTest, EachBonusCoinShowsItsOwnFiveHundred) {
     EXPECT_LT(line(0).rect.offset.y, line(1).rect.offset.y) << "the first coin on the road has the upper line";
     EXPECT_EQ(label(0), "Bonus coin 1") << "numbered in road order, so the two lines never read the same";
     EXPECT_EQ(label(1), "Bonus coin 2");
-    EXPECT_EQ(line(0).text, "0");
+    EXPECT_EQ(line(0).text, "not yet taken");
     touch(*coins[0]);
     EXPECT_EQ(line(0).text, "500");
-    EXPECT_EQ(line(1).text, "0");
+    EXPECT_EQ(line(1).text, "not yet taken");
     EXPECT_FALSE(coins[0]->is_shown_self());
     touch(*coins[1]);
     EXPECT_EQ(line(1).text, "500") << "each coin counts its own, not a running total";

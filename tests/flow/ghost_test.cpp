@@ -34,8 +34,17 @@ TEST_P(GhostOnLevel, FollowsTheKeptRunAndChangesNothingOfTheRunBesideIt) {
     float worst_m = 0.0f, worst_rad = 0.0f;
     for (size_t i = 0; i < first.size() && !first[i].is_over; ++i) {
         ASSERT_TRUE(second[i].ghost) << "frame " << i;
-        worst_m = std::max(worst_m, glm::length(*second[i].ghost - first[i].bus));
-        worst_rad = std::max(worst_rad, angle_between(second[i].ghost_rotation, first[i].bus_rotation));
+        float off_m = glm::length(*second[i].ghost - first[i].bus);
+        float off_rad = angle_between(second[i].ghost_rotation, first[i].bus_rotation);
+        // The bus put somewhere (a police stop's pull-over) on a frame without a physics step
+        // stands at two poses at one running time: the ghost may be there a frame early.
+        const bool placed_next = i + 1 < first.size() && glm::length(first[i + 1].bus - first[i].bus) > 1.0f;
+        if (placed_next) {
+            off_m = std::min(off_m, glm::length(*second[i].ghost - first[i + 1].bus));
+            off_rad = std::min(off_rad, angle_between(second[i].ghost_rotation, first[i + 1].bus_rotation));
+        }
+        worst_m = std::max(worst_m, off_m);
+        worst_rad = std::max(worst_rad, off_rad);
         ASSERT_EQ(second[i].bus, first[i].bus) << "frame " << i << ": the run beside the ghost is the run without it";
     }
     EXPECT_LE(worst_m, 0.0101f) << "the ghost stays within a centimetre of the recorded bus";

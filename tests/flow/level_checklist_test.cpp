@@ -67,6 +67,16 @@ protected:
             if (row->object().is_shown()) rows.push_back(row->text);
         return rows;
     }
+    // Level 4 on the autopilot until its first gate is passed; the number of gates.
+    size_t pass_the_first_gate_of_level_4() {
+        start_level(3);
+        engine.services().autopilot_on = true;
+        confirm_objective();
+        const SceneObject& gates = object("checkpoints");
+        const size_t total = gates.child_count();
+        for (int frame = 0; frame < 60 * 60 && gates.child_count() == total; ++frame) step_frames(engine, 1, kDt_s);
+        return total;
+    }
 };
 
 TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
@@ -144,13 +154,9 @@ TEST_F(LevelChecklistTest, TheFailDialogNamesTheFirstStepNotDone) {
 
 // A course's gates step counts the gates passed as they are passed, and drops the count once done.
 TEST_F(LevelChecklistTest, TheGatesStepCountsTheGatesPassed) {
-    start_level(3);
-    engine.services().autopilot_on = true;
-    confirm_objective();
-    const SceneObject& gates = object("checkpoints");
-    const size_t total = gates.child_count();
+    const size_t total = pass_the_first_gate_of_level_4();
     ASSERT_GT(total, 1u);
-    for (int frame = 0; frame < 60 * 60 && gates.child_count() == total; ++frame) step_frames(engine, 1, kDt_s);
+    const SceneObject& gates = object("checkpoints");
     step_frames(engine, 1, kDt_s);
     const std::string row = hud_rows().at(0);
     EXPECT_NE(row.find(": 1 of " + std::to_string(total) + " done"), std::string::npos) << row;
@@ -158,4 +164,15 @@ TEST_F(LevelChecklistTest, TheGatesStepCountsTheGatesPassed) {
     step_frames(engine, 1, kDt_s);
     EXPECT_EQ(hud_rows().at(0), "Drive through the " + std::to_string(total) + " green gates");
     EXPECT_TRUE(engine.find_first<LevelChecklistScript>()->done().at(0));
+}
+
+// A course failed part way names how many of its gates were passed, as the HUD's row did.
+TEST_F(LevelChecklistTest, TheFailDialogCountsTheGatesPassedBeforeTheCourseClockRanOut) {
+    const size_t total = pass_the_first_gate_of_level_4();
+    engine.services().autopilot_on = false;  // the player stops after the first gate
+    for (int frame = 0; frame < 60 * 120 && !is_shown("GameFailDialog"); ++frame) step_frames(engine, 1, kDt_s);
+    step_frames(engine, 1, kDt_s);
+    ASSERT_TRUE(is_shown("GameFailDialog"));
+    EXPECT_EQ(text_of("FailStep"), "Still to do: Drive through the " + std::to_string(total) + " green gates: 1 of " +
+                                       std::to_string(total) + " done");
 }

@@ -166,6 +166,10 @@ TEST_F(TrafficStopTest, ClosingTheTicketBringsTheDriverToTheBusAndShowsTheNextMi
     send_away(*bus);
     run_s(0.5f);
     EXPECT_FALSE(is_paused(first())) << "the bus leaving lets the car drive on";
+    bring_bus_behind(*bus, first());
+    run_s(0.5f);
+    EXPECT_FALSE(is_paused(first())) << "its stop over, the car drives on with the bus behind it";
+    EXPECT_FALSE(button().is_shown_self());
 }
 
 
@@ -205,7 +209,7 @@ TEST_F(TrafficStopTest, ACarAlreadyFlaggedDownOffersNoButtonWhenTheBusComesBack)
     run_s(0.1f);
     EXPECT_FALSE(button().is_shown()) << "the button came back for a car already ticketed";
     EXPECT_FALSE(path_of(first()).is_shown_self());
-    EXPECT_TRUE(is_paused(first())) << "the car still stands for a bus behind it";
+    EXPECT_FALSE(is_paused(first())) << "its stop over, the car drives on with the bus behind it";
 }
 
 TEST_F(TrafficStopTest, ACarBehindAStartLineWaitsUntilTheBusCrossesIt) {

@@ -237,4 +237,53 @@ TEST_F(AutopilotTest, AStopWhoseButtonIsUpCountsAsReachedWhereTheBusStands) {
     EXPECT_GT(bus->position().z, 50.0f) << "it did not drive back to the point";
 }
 
+// A post straight between the bus and its next point (the route's line runs through it, as when
+// the player left the bus off the road behind a tree): pressing against it gets nowhere, so the
+// bus backs off swinging to the clearer side and gets round, rather than backing straight and
+// driving into it again for good. A wall too wide to get round close by is left to the level's
+// reset button (here a stand-in that puts the bus past the wall).
+struct Obstacle {
+    float x_m;
+    float width_m;
+};
+
+void PrintTo(const Obstacle& obstacle, std::ostream* out) {
+    *out << obstacle.width_m << " m wide at x " << obstacle.x_m;
+}
+
+class BusPutBack final : public Behaviour {
+public:
+    static constexpr const char* kKindName = "BusPutBack";
+    static void describe(Kind<BusPutBack>& kind) { kind.op("PutBack", &BusPutBack::PutBack); }
+    void PutBack() {
+        ++presses;
+        bus.get()->get<VehicleController>()->put_at({0.0f, 0.5f, 30.0f}, 0.0f);
+    }
+    Ref<> bus;
+    int presses = 0;
+};
+BUSDRIVE_REGISTER_BEHAVIOUR(BusPutBack);
+
+class AutopilotMeetsObstacle : public AutopilotTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(AutopilotMeetsObstacle, GetsRoundOrResetsRatherThanPressOnForGood) {
+    SceneObject& post = engine.create("Post");
+    post.set_position({GetParam().x_m, 1.0f, 25.0f});
+    post.add<Collider>().size = {GetParam().width_m, 2.0f, 1.0f};
+    auto& put_back = engine.create("PutBack").add<BusPutBack>();
+    put_back.bus = *bus;
+    auto& reset = engine.create("ResetButton").add<UiButton>();
+    reset.on_press.push_back(bind_operation(put_back, "PutBack"));
+    route->reset_button = "ResetButton";
+    Autopilot& pilot = *bus->get<Autopilot>();
+    run_until([&] { return pilot.step_index() >= 1; }, 40.0f);
+    EXPECT_EQ(pilot.step_index(), 1u) << "stuck at z " << bus->position().z;
+    const bool too_wide = GetParam().width_m > 20.0f;
+    EXPECT_EQ(put_back.presses, too_wide ? 1 : 0) << (too_wide ? "reset once" : "got round by itself");
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, AutopilotMeetsObstacle,
+                         ::testing::Values(Obstacle{0.0f, 2.0f}, Obstacle{0.6f, 2.0f}, Obstacle{-0.6f, 2.0f},
+                                           Obstacle{-1.5f, 5.0f}, Obstacle{0.0f, 40.0f}));
+
 }  // namespace

@@ -134,8 +134,9 @@ TEST_F(GuidanceTest, TheArrowPointsFromTheBusTowardsTheGoal) {
 }
 
 // Level 6 winds north, west, north, east and north to its finish line. On the westward leg the
-// finish lies far along the road behind the bus's right shoulder, across the grass: on the road
-// the arrow points along the lane ahead, the way to drive; off the road it points at the finish.
+// finish lies far along the road behind the bus's right shoulder, across the grass (and the lake):
+// on the road the arrow points along the lane ahead, the way to drive; off the road it points back
+// onto the lane a little ahead, as the hint says, not at the finish.
 TEST_F(GuidanceTest, FarAlongAWindingRoadTheArrowFollowsTheRoad) {
     start_level(5);
     confirm_objective();
@@ -148,7 +149,7 @@ TEST_F(GuidanceTest, FarAlongAWindingRoadTheArrowFollowsTheRoad) {
         const char* where;
     } cases[] = {
         {0.0f, -10.0f, 10.0f, "in the lane: along the road"},
-        {-30.0f, -180.0f, -60.0f, "off the road: at the finish, behind to the right"},
+        {-30.0f, -85.0f, -55.0f, "off the road: back to the lane, ahead to the right (the finish is behind)"},
     };
     for (const auto& c : cases) {
         bus.set_position(road.lane_point(along_m, Road::kLaneOffset_m + c.aside_m) + Vec3(0.0f, 0.3f, 0.0f));

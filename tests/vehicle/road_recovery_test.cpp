@@ -161,3 +161,39 @@ TEST_F(Level1Test, AResetBesideACarInTheLaneLandsClearOfIt) {
     EXPECT_LT(glm::length(bus.position() - road.lane_point(road.along_nearest(bus.position()))), 0.6f) << "in the lane";
 }
 }  // namespace
+
+namespace {
+// Reset pressed beside a hazard on level 6's road: the bus lands with its whole length clear of
+// it, so a hammer swinging through its whole period never meets it and a mine stays where it was.
+struct Beside {
+    const char* hazard;  // the hazard's object
+    float clear_m;       // the least distance along the road from the bus's middle to it
+};
+void PrintTo(const Beside& beside, std::ostream* out) { *out << beside.hazard; }
+
+class ResetBesideAHazard : public Level1Test, public ::testing::WithParamInterface<Beside> {};
+
+TEST_P(ResetBesideAHazard, LandsTheBusClearOfIt) {
+    start_level(5);
+    confirm_objective();
+    run_s(0.5f);
+    const SceneObject& hazard = object(GetParam().hazard);
+    const Ref<> kept(const_cast<SceneObject*>(&hazard));
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float along = road.along_nearest(hazard.position());
+    SceneObject& bus = object("Bus 1");
+    bus.set_position(road.lane_point(along) + road.right_at(along) * 12.0f + Vec3(0.0f, 0.3f, 0.0f));
+    run_s(0.2f);
+    press("ResetButton");
+    step_frames(engine, 1, kDt_s);
+    EXPECT_GE(std::abs(road.along_nearest(bus.position()) - along), GetParam().clear_m);
+    EXPECT_LT(glm::length(bus.position() - road.lane_point(road.along_nearest(bus.position()))), 0.6f) << "in the lane";
+    run_s(15.0f);  // longer than the hammer's period
+    EXPECT_FALSE(object(names::kLevelFailed).get<UiText>()->is_enabled());
+    EXPECT_TRUE(kept) << "the mine is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Level6, ResetBesideAHazard,
+                         ::testing::Values(Beside{"Hammer", 6.5f + 2.5f}, Beside{"Mine", 6.5f + 1.5f}),
+                         [](const auto& info) { return std::string(info.param.hazard); });
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "platform/settings_store.h"
 #include "platform/window/house_ads.h"
 #include "tests/window/house_ads_fixture.h"
 #include "tests/support/test_support.h"
@@ -65,6 +66,24 @@ TEST(HouseAdsSession, PromoteWhatTheGameHandsThem) {
     EXPECT_EQ(ads.banner_promotion().headline, "Level 3: the police stop");
     for (int frame = 0; frame < int(HouseAds::kBannerRotation_s * 60) + 1; ++frame) engine.step(kFrame_s);
     EXPECT_EQ(ads.banner_promotion().headline, "The Coach") << "the banner turns to the next";
+}
+
+// A promotion of what the player already has (a bus bought) is shown no more, in the banner or
+// full screen; with nothing left to offer the adverts speak of the game itself.
+TEST(HouseAdsSession, WhatThePlayerHasIsPromotedNoMore) {
+    Engine engine{EngineOptions{"", std::make_unique<HouseAds>()}};
+    auto& ads = static_cast<HouseAds&>(engine.ads());
+    ads.set_promotions({{"The Coach", "110 km/h.", "Bus4Status"}});
+    EXPECT_EQ(ads.banner_promotion().headline, "The Coach");
+    ads.set_promotions({{"The Coach", "110 km/h.", "Bus4Status"}, {"Level 3", "Flag a car down."}});
+    engine.store().set_int("Bus4Status", 1);
+    for (size_t turn = 0; turn < 3; ++turn) {
+        for (int frame = 0; frame < int(HouseAds::kBannerRotation_s * 60); ++frame) engine.step(kFrame_s);
+        EXPECT_EQ(ads.banner_promotion().headline, "Level 3") << "turn " << turn;
+        EXPECT_EQ(ads.interstitial_promotion().headline, "Level 3");
+    }
+    ads.set_promotions({{"The Coach", "110 km/h.", "Bus4Status"}});
+    EXPECT_EQ(ads.banner_promotion().headline, "Busdrive");
 }
 
 TEST_F(HouseAdsTest, ShowingAnInterstitialDuringTheGapIsRefusedWithOneLine) {

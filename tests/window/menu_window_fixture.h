@@ -30,6 +30,17 @@ inline std::unique_ptr<WindowedGame> open_menu_window() {
     return WindowedGame::open(options, WindowedGame::Mode::off_screen);
 }
 
+// A small off-screen window's options for "Level1" with the --autopilot demo playing.
+inline WindowOptions demo_level_options() {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.first_scene = scenes::kLevel1;
+    options.autopilot = true;
+    options.autopilot_start_button = names::kObjectiveOk;
+    return options;
+}
+
 // Presses and releases the named button, then steps one frame.
 inline void press(Engine& engine, const std::string& name) {
     SceneObject* button = engine.find_by_name(name);

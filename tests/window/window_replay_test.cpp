@@ -105,11 +105,7 @@ bool is_shown(Engine& engine, const char* name) { return engine.find_by_name_qui
 // dialog's Replay button: at the chosen speed, paused, seeking both ways, to the same end; the
 // game under it stands still and has its own values back when the replay is closed.
 TEST(WindowReplay, TheCompleteDialogsReplayShowsTheRunJustPlayed) {
-    WindowOptions options;
-    options.width = 320;
-    options.height = 180;
-    options.first_scene = scenes::kLevel1;
-    options.autopilot = true;
+    WindowOptions options = demo_level_options();
     const RecorderHooks hooks = recorder_hooks({BUSDRIVE_VERSION, "", std::nullopt});
     options.after_frame = hooks.after_frame;
     options.before_close = hooks.before_close;
