@@ -1,6 +1,7 @@
 #include "missions/hotel_meter.h"
 
 #include "game/field_steps.h"
+#include "game/guide_target.h"
 
 void set_meter_on(const Ref<UiImage>& meter, bool on, std::string_view field) {
     if (UiImage* image = meter.get(); check_field(image != nullptr, field)) image->set_enabled(on);
@@ -20,7 +21,13 @@ void grow_meter(const Ref<UiImage>& meter, float dt_s) {
     if (UiImage* image = meter.get()) image->set_fill_amount(image->fill_amount() + dt_s);
 }
 
-void grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s) {
-    if (fit.holds(bay)) grow_meter(meter, dt_s);
+bool grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s) {
+    const bool within = fit.holds(bay);
+    if (within) grow_meter(meter, dt_s);
     else if (UiImage* image = meter.get()) image->set_fill_amount(0.0f);
+    return within;
+}
+
+void set_goal_arrived(SceneObject* goal_object, bool arrived) {
+    if (GuideTarget* goal = goal_object ? goal_object->get<GuideTarget>() : nullptr) goal->arrived = arrived;
 }

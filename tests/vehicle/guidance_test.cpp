@@ -175,7 +175,7 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
 namespace {
 // Driven a few metres past the hotel bay, the hint says to back up into it, not to park in a box
 // the player no longer sees; stopped short of it, with the box hidden under the bus's nose, to
-// drive on; level with it, to park in it.
+// drive on; within its lines, the meter filling, or level with it, to park in it.
 TEST_F(Level1Test, ShortOfOrPastTheHotelBayTheHintSaysWhichWayToMove) {
     start_level(4);
     confirm_objective();
@@ -187,7 +187,8 @@ TEST_F(Level1Test, ShortOfOrPastTheHotelBayTheHintSaysWhichWayToMove) {
     SceneObject& bus = object("Bus 1");
     bus.set_rotation(bay->rotation());
     for (const auto& [ahead_m, expected] : {std::pair{11.0f, "Park: back up into the yellow box"},
-                                            std::pair{-5.0f, "Park: drive on into the yellow box"},
+                                            std::pair{-10.0f, "Park: drive on into the yellow box"},
+                                            std::pair{-5.0f, "Park inside the yellow box and wait for the meter"},
                                             std::pair{0.0f, "Park inside the yellow box and wait for the meter"}}) {
         bus.set_position(bay->transform_point({0.0f, 0.3f, ahead_m}));
         run_s(0.3f);
