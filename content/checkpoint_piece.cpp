@@ -76,6 +76,8 @@ PiecePlan parse_checkpoints(PieceSettings& settings, const PieceSite& site, cons
                     "Drive through the " + std::to_string(gates.size()) + " green gates", *checkpoints.child(gates.size() - 1));
                 step.parts = checkpoints;  // a passed gate leaves it
                 step.part_count = gates.size();
+                step.dialog_note = "(" + std::to_string(truncate_for_display(clock_s)) + " s on the course clock, +" +
+                                   std::to_string(truncate_for_display(CheckPointScript::kBonus_s)) + " s at each gate)";
             },
             0.0f, true};
 }

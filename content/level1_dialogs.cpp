@@ -72,13 +72,13 @@ ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canva
     widgets.objective = &ui_text(engine, &dialog, "ObjectiveText", "", ui_centre(0, -167, 640, 40), 30.0f);
     widgets.target_label = &ui_text(engine, &dialog, "TargetLabel", "Target", ui_centre(-80, -122, 200, 40), 26.0f, palette::kGrey);
     widgets.target = &ui_text(engine, &dialog, "TargetText", "", ui_centre(80, -122, 200, 40), 30.0f, palette::kGold);
-    ui_text(engine, &dialog, "StepsHeading", "Steps", ui_centre(0, -80, 560, 30), 24.0f, palette::kGrey);
-    UiText& steps = ui_text(engine, &dialog, "ChecklistSteps", "", ui_centre(0, -8, 600, 112), 24.0f);
+    ui_text(engine, &dialog, "StepsHeading", "Steps", ui_centre(0, -88, 560, 30), 24.0f, palette::kGrey);
+    UiText& steps = ui_text(engine, &dialog, "ChecklistSteps", "", ui_centre(0, 0, 600, 150), 24.0f);
     steps.align = TextAlign::left;
     widgets.steps = &steps;
     UiText& star_heading = ui_text(engine, &dialog, "StarTimesHeading", "Stars for the time left at the finish",
-                                   ui_centre(0, 85, 640, 30), 22.0f, palette::kGrey);
-    UiText& star_times = ui_text(engine, &dialog, "StarTimes", "", ui_centre(0, 125, 640, 36), 26.0f, palette::kGold);
+                                   ui_centre(0, 95, 640, 30), 22.0f, palette::kGrey);
+    UiText& star_times = ui_text(engine, &dialog, "StarTimes", "", ui_centre(0, 133, 640, 36), 26.0f, palette::kGold);
     auto& star_times_text = dialog.add<StarTimesText>();
     star_times_text.Text = &star_times;
     star_times_text.Heading = &star_heading;

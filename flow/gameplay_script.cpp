@@ -137,10 +137,11 @@ void GameplayScript::on_frame() {
     engine().store().set_float(keys::kTime, static_cast<float>(engine().time().physics_time));
     engine().services().level_running = isGameStarted && !isGameComplete;
     if (!isGameStarted) return;
-    // A finished level's clock stands still for good: the complete and fail dialogs show the time
-    // the level ended with. A timed ending has not finished the level yet, so its clock still runs;
-    // a mission that has won the level and only waits to show it stops the clock itself.
-    if (isGameComplete || is_clock_stopped_) return;
+    // The clock stands still from the moment the level ends, a timed ending included: nothing can
+    // be done during the ending's banner, so it neither costs stars nor times out a level the player
+    // has just finished, and the dialogs show the time the level ended with. A mission that has won
+    // the level and only waits to show it stops the clock itself.
+    if (isGameComplete || is_ending_ || is_clock_stopped_) return;
     const bool paused = PauseMenuScript::isGamePaused;
     if (currentTime > 0.0f && !paused) {
         currentTime -= engine().time().dt;

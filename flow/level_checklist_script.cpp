@@ -29,6 +29,7 @@ void LevelChecklistScript::fill_texts(const LevelChecklist& checklist) {
     for (size_t i = 0; i < checklist.steps.size(); ++i) {
         const std::string text = checklist_step_text(checklist.steps[i], GameplayScript::CoinsTarget);
         lines += (i ? "\n" : "") + std::to_string(i + 1) + "  " + text;
+        if (!checklist.steps[i].dialog_note.empty()) lines += "\n     " + checklist.steps[i].dialog_note;
         if (i < HudRows.size())
             if (UiText* row = HudRows[i].get()) row->text = text;
     }

@@ -16,6 +16,9 @@ struct ChecklistStep {
     Ref<> marker;
     Ref<> finished_by;
     bool names_points_target = false;  // the text goes on with the level's points target
+    // A line only the objective dialog shows under the step, where there is room to say the rules
+    // a player must know before starting (a course clock's start and what each gate adds).
+    std::string dialog_note;
     // A step of several like parts (a course's gates): the parts are `parts`' children, and each
     // leaves it once done, so the HUD can say how many of `part_count` are done.
     Ref<> parts;

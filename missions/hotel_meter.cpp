@@ -21,13 +21,11 @@ void grow_meter(const Ref<UiImage>& meter, float dt_s) {
     if (UiImage* image = meter.get()) image->set_fill_amount(image->fill_amount() + dt_s);
 }
 
-bool grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s) {
-    const bool within = fit.holds(bay);
-    if (within) grow_meter(meter, dt_s);
+void grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s) {
+    if (fit.holds(bay)) grow_meter(meter, dt_s);
     else if (UiImage* image = meter.get()) image->set_fill_amount(0.0f);
-    return within;
 }
 
-void set_goal_arrived(SceneObject* goal_object, bool arrived) {
-    if (GuideTarget* goal = goal_object ? goal_object->get<GuideTarget>() : nullptr) goal->arrived = arrived;
+void mark_goal_while_filling(SceneObject* goal_holder, const Ref<UiImage>& meter) {
+    if (auto* goal = goal_holder ? goal_holder->get<GuideTarget>() : nullptr) goal->arrived = meter_fill(meter) > 0.0f;
 }

@@ -17,8 +17,9 @@ float meter_fill(const Ref<UiImage>& meter);
 // Adds `dt_s` to the fill (kept within 0..1 by the image).
 void grow_meter(const Ref<UiImage>& meter, float dt_s);
 // Adds `dt_s` to the fill while the bus stands within `bay`'s outline, and empties it while the
-// bus sticks out, so the meter only ever shows time spent parked. Says whether the bus is within.
-bool grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s);
-// Marks the guide's goal on `goal_object` (none: nothing) as reached while the bus stands within
-// the bay, so the hint does not say "drive on" or "back up" while the meter fills.
-void set_goal_arrived(SceneObject* goal_object, bool arrived);
+// bus sticks out, so the meter only ever shows time spent parked.
+void grow_meter_within(const Ref<UiImage>& meter, const BayFit& fit, const SceneObject& bay, float dt_s);
+// The bay's guide goal (a GuideTarget on `goal_holder`) counts as reached while the meter fills,
+// that is while the bus stands within the lines: the hint then says to wait for the meter, not
+// which way the box lies.
+void mark_goal_while_filling(SceneObject* goal_holder, const Ref<UiImage>& meter);

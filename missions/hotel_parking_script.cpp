@@ -40,7 +40,6 @@ void HotelParkingScript::on_trigger_enter(Collider& other) {
 void HotelParkingScript::on_trigger_leave(Collider&) {
     isparkingtrue = false;
     reset_meter(parkingimage, field_label(*this, &HotelParkingScript::parkingimage));
-    set_goal_arrived(parkingimageobject.get(), false);
     show_field(parkingimageobject, field_label(*this, &HotelParkingScript::parkingimageobject));
     show_field(hotelparkingpath, field_label(*this, &HotelParkingScript::hotelparkingpath));
     hide_field(parkingboypath, field_label(*this, &HotelParkingScript::parkingboypath));
@@ -48,8 +47,9 @@ void HotelParkingScript::on_trigger_leave(Collider&) {
 
 // Frames that start with a full meter do nothing, so parking happens once per fill.
 void HotelParkingScript::on_frame() {
+    mark_goal_while_filling(parkingimageobject.get(), parkingimage);
     if (meter_fill(parkingimage) >= 1.0f || !isparkingtrue) return;
-    set_goal_arrived(parkingimageobject.get(), grow_meter_within(parkingimage, Fit, object(), engine().time().dt));
+    grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
     PlayerParkingPostionTransform();
 }
 

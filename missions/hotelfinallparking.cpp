@@ -42,7 +42,6 @@ void Hotelfinallparking::on_trigger_enter(Collider& other) {
 void Hotelfinallparking::on_trigger_leave(Collider&) {
     Isfinalparking = false;
     reset_meter(parkingimage, field_label(*this, &Hotelfinallparking::parkingimage));
-    set_goal_arrived(object().child(child_names::kParkingPath), false);
 }
 
 void Hotelfinallparking::on_frame() {
@@ -52,10 +51,9 @@ void Hotelfinallparking::on_frame() {
         banner_shown_ = true;
         set_named_text_enabled(engine(), names::kLevelEnd, true);
     }
-    if (meter_fill(parkingimage) < 1.0f && Isfinalparking) {
-        const bool within = grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
-        set_goal_arrived(object().child(child_names::kParkingPath), within);
-    }
+    mark_goal_while_filling(object().child(child_names::kParkingPath), parkingimage);
+    if (meter_fill(parkingimage) < 1.0f && Isfinalparking)
+        grow_meter_within(parkingimage, Fit, object(), engine().time().dt);
     if (meter_fill(parkingimage) != 1.0f || !Isfinalparking) return;
     hold_parked_bus();
     LevelControl* level = level_control(engine());

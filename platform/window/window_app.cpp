@@ -119,7 +119,12 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const WindowOptions& options, M
     parts->focus = std::make_unique<ButtonFocus>(*parts->engine, parts->ads);
     parts->input = std::make_unique<InputRouter>(*parts->engine, *parts->window, parts->ads, *parts->focus,
                                                  options.on_focus_lost);
-    if (options.autopilot) parts->input->arm_demo(options.autopilot_start_button);
+    if (options.autopilot) {
+        // A screenshot run that presses the start button itself keeps that moment for it.
+        const auto& presses = options.press_buttons;
+        const bool presses_start = std::find(presses.begin(), presses.end(), options.autopilot_start_button) != presses.end();
+        parts->input->arm_demo(presses_start ? std::string() : options.autopilot_start_button);
+    }
     parts->before_frame = options.before_frame;
     parts->after_frame = options.after_frame;
     parts->before_close = options.before_close;

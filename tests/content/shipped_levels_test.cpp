@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/buses.h"
+#include "content/course_kit.h"
 #include "content/level_route.h"
 #include "content/shipped_levels.h"
 #include "courses/playercontroller.h"
@@ -133,6 +134,29 @@ TEST_P(ShippedLevel, LoadsBuildsAndKeepsEverythingOnItsGround) {
 
 INSTANTIATE_TEST_SUITE_P(AllTen, ShippedLevel, ::testing::Range(0, kLevelCount),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+
+// A player goes round a mine in the other lane and comes back once the bus is past it: a coin row
+// in the mine's lane starts far enough on for that (a bus length past the mine and a lane change),
+// or the player who swerved has already missed it.
+TEST(ShippedLevels, ACoinRowPastAMineInItsLaneLeavesRoomToComeBack) {
+    constexpr float kRoomToComeBack_m = 30.0f;
+    for (int level = 0; level < kLevelCount; ++level) {
+        const LevelLoad& load = shipped_levels()[level];
+        if (!load.plan) continue;
+        const Road& road = load.plan->road;
+        for (const LevelPiece& mine : load.plan->pieces) {
+            if (mine.kind != "mine") continue;
+            const float mine_side = site_offset_m(mine.site, road);
+            for (const LevelPiece& row : load.plan->pieces) {
+                const float past_m = row.site.along_m - mine.site.along_m;
+                const bool same_lane = std::abs(site_offset_m(row.site, road) - mine_side) < Road::kLaneOffset_m;
+                if (row.kind != "coins" || !same_lane || past_m <= 0.0f) continue;
+                EXPECT_GE(past_m, kRoomToComeBack_m) << "level " << level + 1 << ": coins at " << row.site.along_m
+                                                     << " m past the mine at " << mine.site.along_m << " m";
+            }
+        }
+    }
+}
 
 TEST(ShippedLevels, AreFoundInTheFolderBesideTheBinary) {
     ASSERT_TRUE(levels_folder());

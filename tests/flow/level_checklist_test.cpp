@@ -23,6 +23,7 @@ const std::string kValetPark = "As the valet, park the bus in the valet car park
 // in file order, and the points target beside the points where a finish line wants points.
 struct ExpectedSteps {
     std::vector<std::string> steps;
+    std::vector<std::string> dialog_notes;  // said under the step in the objective dialog only
     std::vector<std::string> hud_rows;  // a step of several parts says how many are done
     std::string points_target;
     bool has_course = false;  // the HUD shows the course clock beside the level clock
@@ -49,6 +50,9 @@ ExpectedSteps expected_steps(int level_index) {
             expected.steps.push_back("Drive through the " + std::to_string(gates) + " green gates");
             expected.has_course = true;
             parts = ": 0 of " + std::to_string(gates) + " done";
+            const int clock_s = piece["clock_s"].value_or(40);
+            expected.dialog_notes.resize(expected.steps.size());
+            expected.dialog_notes.back() = "(" + std::to_string(clock_s) + " s on the course clock, +15 s at each gate)";
         }
         if (kind == "points_finish") {
             expected.steps.push_back("Cross the finish line with " + std::to_string(target) + " points");
@@ -56,6 +60,7 @@ ExpectedSteps expected_steps(int level_index) {
         }
         for (size_t i = steps_before; i < expected.steps.size(); ++i) expected.hud_rows.push_back(expected.steps[i] + parts);
     }
+    expected.dialog_notes.resize(expected.steps.size());
     return expected;
 }
 
@@ -87,8 +92,10 @@ TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
         start_level(level);
         step_frames(engine, 1, kDt_s);
         std::string numbered;
-        for (size_t i = 0; i < expected.steps.size(); ++i)
+        for (size_t i = 0; i < expected.steps.size(); ++i) {
             numbered += (i ? "\n" : "") + std::to_string(i + 1) + "  " + expected.steps[i];
+            if (!expected.dialog_notes[i].empty()) numbered += "\n     " + expected.dialog_notes[i];
+        }
         EXPECT_EQ(text_of("ChecklistSteps"), numbered);
         EXPECT_FALSE(object("ChecklistRows").is_shown()) << "behind the objective dialog";
         confirm_objective();

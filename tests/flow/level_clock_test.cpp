@@ -109,25 +109,37 @@ INSTANTIATE_TEST_SUITE_P(BothEndings, TimedEndingTest,
                                            EndingCase{"GameFailForAdsCalling", "LevelFailed", "GameFailDialog"}),
                          [](const auto& info) { return std::string(info.param.operation); });
 
-TEST_F(Level1Test, SuccessfulTimedEndingFreezesTheBusAndScoresTheTimeLeftWhenItEnds) {
+// The clock stops as the ending begins: the stars are for the time left when the player finished,
+// not 2.6 s later, and the dialog shows that time.
+TEST_F(Level1Test, SuccessfulTimedEndingFreezesTheBusAndScoresTheTimeLeftWhenItBegins) {
     start_level(0);
     confirm_objective();
-    run_s(28.0f);  // 62 s left: three stars now, but 59.4 s when the ending completes
+    run_s(28.0f);  // 62 s left: three stars; 59.4 s had the clock run on through the ending
+    const std::string at_finish = clock();
     controller().GameCompleteForAdsCalling();
     EXPECT_TRUE(object("Bus 1").get_in_children<RigidBody>()->is_kinematic());
     run_s(2.7f);
-    EXPECT_EQ(stored(keys::level_stars(1)), 2);
+    EXPECT_EQ(stored(keys::level_stars(1)), 3);
+    EXPECT_EQ(clock(), at_finish);
 }
 
-TEST_F(Level1Test, TimeOutDuringAnEndingFailsAtOnceAndTheScheduledStepStillRuns) {
-    start_level(0);
-    confirm_objective();
-    run_s(89.0f);
-    controller().GameCompleteForAdsCalling();
-    run_s(1.2f);
-    EXPECT_TRUE(is_shown("GameFailDialog"));
-    run_s(2.0f);
-    EXPECT_TRUE(is_shown("GameCompleteDialog"));
+// Finished with a second left, the level completes: the clock cannot run out under the ending's
+// banner and show the fail dialog before the complete one.
+TEST_F(Level1Test, AnEndingBegunWithTimeLeftCannotTimeOut) {
+    for (const bool completes : {true, false}) {
+        start_level(0);
+        confirm_objective();
+        run_s(89.0f);
+        if (completes) controller().GameCompleteForAdsCalling();
+        else controller().GameFailForAdsCalling();
+        const char* ending = completes ? "complete" : "failed";
+        run_s(1.2f);
+        EXPECT_FALSE(is_shown("GameFailDialog")) << ending << ": no time-out under the banner";
+        run_s(2.0f);
+        EXPECT_EQ(is_shown("GameCompleteDialog"), completes) << ending;
+        EXPECT_EQ(is_shown("GameFailDialog"), !completes) << ending;
+        EXPECT_NE(controller().fail_reason(), FailReason::time_up) << ending;
+    }
 }
 
 TEST_F(Level1Test, TheFailDialogSaysWhyTheLevelFailed) {

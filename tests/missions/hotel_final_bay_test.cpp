@@ -105,6 +105,8 @@ TEST_F(HotelRunTest, TheLevelClockStandsStillFromTheMomentTheBusIsParked) {
     EXPECT_TRUE(object("GameCompleteDialog").is_shown_self());
     EXPECT_FALSE(object("GameFailDialog").is_shown_self()) << "the clock ran out behind the banner";
     EXPECT_FLOAT_EQ(controller().time_left_s(), left_at_parking_s);
+    const std::string parked_at = controller().TimeText.get()->text;
+    EXPECT_EQ(text_of("ResultTime").rfind("Time left " + parked_at, 0), 0u) << "the dialog rates the time shown when parked";
 }
 
 struct TurnCase {

@@ -176,7 +176,8 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
 namespace {
 // Driven a few metres past the hotel bay, the hint says to back up into it, not to park in a box
 // the player no longer sees; stopped short of it, with the box hidden under the bus's nose, to
-// drive on; within its lines, the meter filling, or level with it, to park in it.
+// drive on; level with it, to park in it; and standing within its lines (a little short of or
+// past its middle, the meter filling) to wait, never to drive on or back up.
 TEST_F(Level1Test, ShortOfOrPastTheHotelBayTheHintSaysWhichWayToMove) {
     start_level(4);
     confirm_objective();
@@ -190,6 +191,7 @@ TEST_F(Level1Test, ShortOfOrPastTheHotelBayTheHintSaysWhichWayToMove) {
     for (const auto& [ahead_m, expected] : {std::pair{11.0f, "Park: back up into the yellow box"},
                                             std::pair{-10.0f, "Park: drive on into the yellow box"},
                                             std::pair{-5.0f, "Park inside the yellow box and wait for the meter"},
+                                            std::pair{2.3f, "Park inside the yellow box and wait for the meter"},
                                             std::pair{0.0f, "Park inside the yellow box and wait for the meter"}}) {
         bus.set_position(bay->transform_point({0.0f, 0.3f, ahead_m}));
         run_s(0.3f);

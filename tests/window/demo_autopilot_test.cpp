@@ -92,4 +92,19 @@ TEST(DemoAutopilot, TheArmedDemoReadsTheObjectiveThenDrivesOnTheLevelClock) {
     ASSERT_TRUE(level->TimeText.get());
     EXPECT_EQ(level->TimeText.get()->text, "1 : 25") << "the clock runs from the confirmation";
 }
+// A screenshot run told to press the objective's OK itself (at half its frames) keeps that moment:
+// the demo does not press it first, and drives once it is pressed.
+TEST(DemoAutopilot, AScreenshotRunThatPressesTheStartButtonItselfKeepsThatMoment) {
+    WindowOptions options = demo_level_options();
+    options.press_buttons = {names::kObjectiveOk};
+    auto game = WindowedGame::open(options, WindowedGame::Mode::off_screen);
+    if (!game) GTEST_SKIP() << "no display";
+    Engine& engine = game->engine();
+    for (int i = 0; i < 180; ++i) game->frame(1.0f / 60.0f);
+    EXPECT_NE(engine.find_by_name_quiet("ObjectiveDialog"), nullptr) << "left for the run's own press";
+    EXPECT_FALSE(engine.services().autopilot_on);
+    press(engine, names::kObjectiveOk);
+    for (int i = 0; i < 5; ++i) game->frame(1.0f / 60.0f);
+    EXPECT_TRUE(engine.services().autopilot_on);
+}
 }  // namespace
