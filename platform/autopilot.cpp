@@ -127,6 +127,7 @@ void Autopilot::on_frame() {
     if (!progress_.reached && !(in_place && behind)) {
         if (!drives_round(*controller)) steer_and_pace(*controller, step, point);
         unstick(*controller);
+        resets_when_circling();
     }
 }
 
@@ -168,13 +169,22 @@ bool Autopilot::resets_when_stuck_again() {
     stuck_here_ = glm::length(Vec2(here.x - stuck_at_.x, here.z - stuck_at_.z)) < kSamePlace_m ? stuck_here_ + 1 : 1;
     stuck_at_ = here;
     const AutopilotRoute* found = route_.get();
-    if (stuck_here_ < 3 || !found || found->reset_button.empty()) return false;
+    if (stuck_here_ < 3 || !press_reset()) return false;
+    log_debug("autopilot: stuck at one place three times; pressed " + found->reset_button);
+    return true;
+}
+
+// Presses the route's reset button, if it has one and it is shown; the bus then stands in the
+// lane, and the autopilot takes over from there as after a gap.
+bool Autopilot::press_reset() {
+    const AutopilotRoute* found = route_.get();
+    if (!found || found->reset_button.empty()) return false;
     SceneObject* button = engine().find_by_name_quiet(found->reset_button);
     if (!button || !engine().press_button(*button)) return false;
     engine().release_button(*button);
-    log_debug("autopilot: stuck at one place three times; pressed " + found->reset_button);
     stuck_here_ = 0;
     way_round_.reset();
+    has_driven_ = false;
     return true;
 }
 
@@ -285,6 +295,20 @@ void Autopilot::steer_and_pace(const VehicleController& controller, const RouteS
     float throttle = std::clamp((target_mps - speed_mps) * speed_gain, -1.0f, 1.0f);
     if (throttle < 0.0f && speed_mps < kNoBrakeBelow_mps) throttle = 0.0f;
     input.throttle = throttle;
+}
+
+// Turning for a point that lies well inside the circle the bus drives at full lock (taken over
+// on the grass beside a corner, say) only circles round it for good, and the points after it on
+// the lane lie as tight. Once it has turned a whole round for one point it presses the route's
+// reset button, as a player would, and goes on from the lane.
+void Autopilot::resets_when_circling() {
+    constexpr float kRound_deg = 360.0f;
+    const RigidBody* body = object().get<RigidBody>();
+    if (!body) return;
+    progress_.turned_deg += glm::degrees(body->angular_velocity().y) * engine().time().dt;
+    if (std::abs(progress_.turned_deg) < kRound_deg) return;
+    progress_.turned_deg = 0.0f;
+    if (press_reset()) log_debug("autopilot: circled its point a whole round; pressed " + route_.get()->reset_button);
 }
 
 // Taken over with its nose right up against the car a step is about (driven up to it by hand),

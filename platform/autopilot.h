@@ -48,7 +48,8 @@ public:
     // route when the autopilot takes over mid-level.
     std::function<float(Vec3)> along_m;
     // Set: the button that puts a lost bus back on the road, pressed (as a player would) when the
-    // bus has failed to get round something at one place twice (once on each side).
+    // bus has failed to get round something at one place twice (once on each side), or has
+    // circled a whole round without reaching its point.
     std::string reset_button;
 };
 
@@ -77,6 +78,7 @@ private:
         bool pressed = false;
         float shown_s = 0.0f;      // how long the step's button has been shown
         bool backing_off = false;  // from a car it stands too close behind
+        float turned_deg = 0.0f;   // the bus's turn since it set off for the point, signed
     };
     AutopilotRoute* route();
     // The first step that neither the game nor the bus is past: where a late start takes over.
@@ -107,6 +109,8 @@ private:
     bool resets_when_stuck_again();
     bool backs_up(const AutopilotRoute& found, const VehicleController& controller);
     void steer_and_pace(const VehicleController& controller, const RouteStep& step, Vec3 point_world);
+    void resets_when_circling();
+    bool press_reset();
 
     DriveInput input_;
     Ref<AutopilotRoute> route_;

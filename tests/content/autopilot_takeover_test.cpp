@@ -12,6 +12,7 @@
 
 #include "flow/level_table.h"
 #include "platform/autopilot.h"
+#include "platform/vehicle_kit.h"
 #include "tests/flow/level1_fixture.h"
 
 namespace {
@@ -147,5 +148,62 @@ INSTANTIATE_TEST_SUITE_P(SideLines, OffCentreHotelBay, ::testing::ValuesIn(kBayO
                                        : std::string("Centred");
     return "Level" + std::to_string(info.param.level + 1) + where;
 });
+
+}  // namespace
+
+namespace {
+
+// Level 10's first corner, the bus left standing on the grass by hand after the police stop: the
+// route's next points lie so close beside it that turning for them at full lock would circle them
+// for good (the coach did, until the course clock ran out). Each case puts the bus there, switches
+// the autopilot on and expects the level complete inside its time limit.
+struct GrassSpot {
+    const char* name;
+    int bus;
+    Vec3 at;
+    float heading_deg;
+};
+
+void PrintTo(const GrassSpot& spot, std::ostream* out) { *out << spot.name; }
+
+class CornerGrassTakeover : public Level1Test, public ::testing::WithParamInterface<GrassSpot> {};
+
+TEST_P(CornerGrassTakeover, DrivesFreeAndFinishesLevel10) {
+    constexpr int kLevel10 = 9;
+    constexpr float kPastThePoliceStop_m = 176.0f;  // along the first straight, which runs up +z
+    const GrassSpot& spot = GetParam();
+    start_level(kLevel10, spot.bus);
+    run_s(1.5f);  // a player reads the objective, then confirms it
+    confirm_objective();
+    engine.services().autopilot_on = true;
+    const float limit_s = level_table()[kLevel10].level_time_s;
+    float used_s = 0.0f;
+    SceneObject* bus = nullptr;
+    engine.for_each_object([&](SceneObject& o) {
+        if (!bus && o.is_shown() && o.get<playercontroller>()) bus = &o;
+    });
+    ASSERT_NE(bus, nullptr);
+    for (; used_s < limit_s && bus->position().z < kPastThePoliceStop_m; used_s += kDt_s) step_frames(engine, 1, kDt_s);
+    ASSERT_GE(bus->position().z, kPastThePoliceStop_m) << "the autopilot never got past the police stop";
+
+    engine.services().autopilot_on = false;
+    bus->get<VehicleController>()->put_at(spot.at, spot.heading_deg);
+    step_frames(engine, 30, kDt_s);
+    used_s += 30 * kDt_s;
+    engine.services().autopilot_on = true;
+    for (; used_s < limit_s && !is_shown("GameCompleteDialog"); used_s += kDt_s) step_frames(engine, 1, kDt_s);
+    EXPECT_TRUE(is_shown("GameCompleteDialog"))
+        << "after " << used_s << " s still at step " << engine.find_first<Autopilot>()->step_index() << ", the bus at "
+        << bus->position().x << ", " << bus->position().z << ", errors: " << ::testing::PrintToString(log.errors);
+}
+
+constexpr int kCityBus = 1, kCoach = 4;
+const GrassSpot kGrassSpots[] = {
+    {"CoachOutsideTheCornerFacingIt", kCoach, {16.4f, 0.4f, 200.5f}, 34.5f},
+    {"CityBusOutsideTheCornerFacingIt", kCityBus, {16.4f, 0.4f, 200.5f}, 34.5f},
+    {"CoachBesideTheCornerFacingAcross", kCoach, {12.0f, 0.4f, 208.0f}, 80.0f},
+};
+INSTANTIATE_TEST_SUITE_P(Level10, CornerGrassTakeover, ::testing::ValuesIn(kGrassSpots),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
