@@ -55,12 +55,16 @@ bool RoadRecovery::back_to_road() {
     return true;
 }
 
-// A hazard of the road (a hammer's sweep, a mine) reaches the footprint of a bus put at `along_m`.
+// A hazard of the road (a hammer's sweep, a mine) reaches the footprint of a bus put at `along_m`,
+// or lies ahead of it closer than the room a driver needs to see it and steer round or stop: the
+// chase view hides the road just past the bonnet, so a mine a few metres ahead was met unseen.
 bool RoadRecovery::is_in_harms_way(const Road& road, float along_m) const {
-    for (const ResetKeepOut* hazard : engine().listed<ResetKeepOut>())
-        if (hazard->object().is_shown() &&
-            std::abs(road.along_nearest(hazard->object().position()) - along_m) < hazard->reach_m + kHalfLength_m)
-            return true;
+    for (const ResetKeepOut* hazard : engine().listed<ResetKeepOut>()) {
+        if (!hazard->object().is_shown()) continue;
+        const float ahead_m = road.along_nearest(hazard->object().position()) - along_m;
+        const float keep_m = hazard->reach_m + kHalfLength_m + (ahead_m > 0.0f ? kSeeAhead_m : 0.0f);
+        if (std::abs(ahead_m) < keep_m) return true;
+    }
     return false;
 }
 

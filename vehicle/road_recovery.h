@@ -3,7 +3,7 @@
 // at once, and Reset (the button or the R key) brings it back from wherever it is, off the road,
 // on its side or turned round on it. The bus lands in the right-hand lane at the nearest point of
 // the road (or the nearest clear of a car standing in the lane there, and of a hammer's sweep or a
-// mine), facing the way the road is driven, standing still, and `message` says so for a moment. In
+// mine, with room to see one ahead), facing the way the road is driven, standing still, and `message` says so for a moment. In
 // a scene without a road Reset stands the bus upright where it is.
 #include <string>
 
@@ -18,6 +18,7 @@ public:
     static constexpr float kDropHeight_m = 0.4f;
     static constexpr float kMessageShown_s = 2.5f;
     static constexpr float kHalfLength_m = 6.5f;  // half the longest bus, with a little to spare
+    static constexpr float kSeeAhead_m = 20.0f;   // clear road between the nose and a hazard ahead
     static void describe(Kind<RoadRecovery>& kind);
     void on_frame() override;
 

@@ -163,13 +163,16 @@ TEST_F(Level1Test, AResetBesideACarInTheLaneLandsClearOfIt) {
 }  // namespace
 
 namespace {
-// Reset pressed beside a hazard on level 6's road: the bus lands with its whole length clear of
-// it, so a hammer swinging through its whole period never meets it and a mine stays where it was.
+// Reset pressed beside a hazard on level 6's road, or a little short of it: the bus lands with its
+// whole length clear of it, so a hammer swinging through its whole period never meets it and a
+// mine stays where it was; and set down short of one, it has clear road to see it coming (the
+// chase view hides the road just past the bonnet).
 struct Beside {
     const char* hazard;  // the hazard's object
     float clear_m;       // the least distance along the road from the bus's middle to it
+    float short_of_m;    // the bus is put this far before it along the road
 };
-void PrintTo(const Beside& beside, std::ostream* out) { *out << beside.hazard; }
+void PrintTo(const Beside& beside, std::ostream* out) { *out << beside.hazard << " " << beside.short_of_m << " m short"; }
 
 class ResetBesideAHazard : public Level1Test, public ::testing::WithParamInterface<Beside> {};
 
@@ -182,11 +185,15 @@ TEST_P(ResetBesideAHazard, LandsTheBusClearOfIt) {
     const Road& road = engine.find_first<LevelRoad>()->road;
     const float along = road.along_nearest(hazard.position());
     SceneObject& bus = object("Bus 1");
-    bus.set_position(road.lane_point(along) + road.right_at(along) * 12.0f + Vec3(0.0f, 0.3f, 0.0f));
+    const float put_at = along - GetParam().short_of_m;
+    bus.set_position(road.lane_point(put_at) + road.right_at(put_at) * 12.0f + Vec3(0.0f, 0.3f, 0.0f));
     run_s(0.2f);
     press("ResetButton");
     step_frames(engine, 1, kDt_s);
-    EXPECT_GE(std::abs(road.along_nearest(bus.position()) - along), GetParam().clear_m);
+    constexpr float kRoomToSeeIt_m = 20.0f;
+    const float ahead_m = along - road.along_nearest(bus.position());
+    EXPECT_GE(std::abs(ahead_m), GetParam().clear_m + (ahead_m > 0.0f ? kRoomToSeeIt_m : 0.0f))
+        << "landed " << ahead_m << " m short of it";
     EXPECT_LT(glm::length(bus.position() - road.lane_point(road.along_nearest(bus.position()))), 0.6f) << "in the lane";
     run_s(15.0f);  // longer than the hammer's period
     EXPECT_FALSE(object(names::kLevelFailed).get<UiText>()->is_enabled());
@@ -194,6 +201,9 @@ TEST_P(ResetBesideAHazard, LandsTheBusClearOfIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Level6, ResetBesideAHazard,
-                         ::testing::Values(Beside{"Hammer", 6.5f + 2.5f}, Beside{"Mine", 6.5f + 1.5f}),
-                         [](const auto& info) { return std::string(info.param.hazard); });
+                         ::testing::Values(Beside{"Hammer", 6.5f + 2.5f, 0.0f}, Beside{"Mine", 6.5f + 1.5f, 0.0f},
+                                           Beside{"Hammer", 6.5f + 2.5f, 6.0f}, Beside{"Mine", 6.5f + 1.5f, 6.0f}),
+                         [](const auto& info) {
+                             return std::string(info.param.hazard) + std::to_string(static_cast<int>(info.param.short_of_m)) + "mShort";
+                         });
 }  // namespace
