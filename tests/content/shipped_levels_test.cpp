@@ -158,6 +158,31 @@ TEST(ShippedLevels, ACoinRowPastAMineInItsLaneLeavesRoomToComeBack) {
     }
 }
 
+// A bus driven by hand comes out of a bend on the inside verge or pointing across the road: a
+// course's first gate stands far enough past the end of the bend before it for the driver to line
+// up with the road and pass between the posts (at 7 m past the bend's end, level 10's first gate
+// had buses on the grass by its post and off the far verge after it).
+TEST(ShippedLevels, ACoursesFirstGateStandsARunUpPastTheBendBeforeIt) {
+    constexpr float kRunUp_m = 20.0f;
+    for (int level = 0; level < kLevelCount; ++level) {
+        const LevelLoad& load = shipped_levels()[level];
+        if (!load.plan) continue;
+        const Road& road = load.plan->road;
+        for (const LevelPiece& gate : load.plan->pieces) {
+            if (gate.kind != "checkpoints") continue;
+            for (size_t bend = 1; bend + 1 < road.points().size(); ++bend) {
+                const float past_m = gate.site.along_m - road.along_of_point(bend);
+                const float arc_ends_m = road.bend_reach_m(bend, Road::kLaneOffset_m);
+                if (past_m <= 0.0f || past_m > arc_ends_m + kRunUp_m * 2.0f) continue;
+                EXPECT_GE(past_m - arc_ends_m, kRunUp_m) << "level " << level + 1 << ": the first gate at "
+                                                         << gate.site.along_m << " m, " << past_m - arc_ends_m
+                                                         << " m past the end of the bend at "
+                                                         << road.along_of_point(bend) << " m";
+            }
+        }
+    }
+}
+
 TEST(ShippedLevels, AreFoundInTheFolderBesideTheBinary) {
     ASSERT_TRUE(levels_folder());
     EXPECT_EQ(levels_folder()->filename(), "levels");
