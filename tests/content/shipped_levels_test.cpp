@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "content/buses.h"
 #include "content/course_kit.h"
@@ -138,24 +139,30 @@ INSTANTIATE_TEST_SUITE_P(AllTen, ShippedLevel, ::testing::Range(0, kLevelCount),
 // A player goes round a mine in the other lane and comes back once the bus is past it: a coin row
 // in the mine's lane starts far enough on for that (a bus length past the mine and a lane change),
 // or the player who swerved has already missed it.
-TEST(ShippedLevels, ACoinRowPastAMineInItsLaneLeavesRoomToComeBack) {
-    constexpr float kRoomToComeBack_m = 30.0f;
+// Each piece of `kind` in the shipped levels that load, with its level's number and plan.
+void for_each_shipped_piece(const std::string& kind,
+                            const std::function<void(int, const LevelPlan&, const LevelPiece&)>& visit) {
     for (int level = 0; level < kLevelCount; ++level) {
         const LevelLoad& load = shipped_levels()[level];
         if (!load.plan) continue;
-        const Road& road = load.plan->road;
-        for (const LevelPiece& mine : load.plan->pieces) {
-            if (mine.kind != "mine") continue;
-            const float mine_side = site_offset_m(mine.site, road);
-            for (const LevelPiece& row : load.plan->pieces) {
-                const float past_m = row.site.along_m - mine.site.along_m;
-                const bool same_lane = std::abs(site_offset_m(row.site, road) - mine_side) < Road::kLaneOffset_m;
-                if (row.kind != "coins" || !same_lane || past_m <= 0.0f) continue;
-                EXPECT_GE(past_m, kRoomToComeBack_m) << "level " << level + 1 << ": coins at " << row.site.along_m
-                                                     << " m past the mine at " << mine.site.along_m << " m";
-            }
-        }
+        for (const LevelPiece& piece : load.plan->pieces)
+            if (piece.kind == kind) visit(level + 1, *load.plan, piece);
     }
+}
+
+TEST(ShippedLevels, ACoinRowPastAMineInItsLaneLeavesRoomToComeBack) {
+    constexpr float kRoomToComeBack_m = 30.0f;
+    for_each_shipped_piece("mine", [&](int level, const LevelPlan& plan, const LevelPiece& mine) {
+        const Road& road = plan.road;
+        const float mine_side = site_offset_m(mine.site, road);
+        for (const LevelPiece& row : plan.pieces) {
+            const float past_m = row.site.along_m - mine.site.along_m;
+            const bool same_lane = std::abs(site_offset_m(row.site, road) - mine_side) < Road::kLaneOffset_m;
+            if (row.kind != "coins" || !same_lane || past_m <= 0.0f) continue;
+            EXPECT_GE(past_m, kRoomToComeBack_m) << "level " << level << ": coins at " << row.site.along_m
+                                                 << " m past the mine at " << mine.site.along_m << " m";
+        }
+    });
 }
 
 // A bus driven by hand comes out of a bend on the inside verge or pointing across the road: a
@@ -164,23 +171,17 @@ TEST(ShippedLevels, ACoinRowPastAMineInItsLaneLeavesRoomToComeBack) {
 // had buses on the grass by its post and off the far verge after it).
 TEST(ShippedLevels, ACoursesFirstGateStandsARunUpPastTheBendBeforeIt) {
     constexpr float kRunUp_m = 20.0f;
-    for (int level = 0; level < kLevelCount; ++level) {
-        const LevelLoad& load = shipped_levels()[level];
-        if (!load.plan) continue;
-        const Road& road = load.plan->road;
-        for (const LevelPiece& gate : load.plan->pieces) {
-            if (gate.kind != "checkpoints") continue;
-            for (size_t bend = 1; bend + 1 < road.points().size(); ++bend) {
-                const float past_m = gate.site.along_m - road.along_of_point(bend);
-                const float arc_ends_m = road.bend_reach_m(bend, Road::kLaneOffset_m);
-                if (past_m <= 0.0f || past_m > arc_ends_m + kRunUp_m * 2.0f) continue;
-                EXPECT_GE(past_m - arc_ends_m, kRunUp_m) << "level " << level + 1 << ": the first gate at "
-                                                         << gate.site.along_m << " m, " << past_m - arc_ends_m
-                                                         << " m past the end of the bend at "
-                                                         << road.along_of_point(bend) << " m";
-            }
+    for_each_shipped_piece("checkpoints", [&](int level, const LevelPlan& plan, const LevelPiece& gate) {
+        const Road& road = plan.road;
+        for (size_t bend = 1; bend + 1 < road.points().size(); ++bend) {
+            const float past_m = gate.site.along_m - road.along_of_point(bend);
+            const float arc_ends_m = road.bend_reach_m(bend, Road::kLaneOffset_m);
+            if (past_m <= 0.0f || past_m > arc_ends_m + kRunUp_m * 2.0f) continue;
+            EXPECT_GE(past_m - arc_ends_m, kRunUp_m) << "level " << level << ": the first gate at " << gate.site.along_m
+                                                     << " m, " << past_m - arc_ends_m << " m past the end of the bend at "
+                                                     << road.along_of_point(bend) << " m";
         }
-    }
+    });
 }
 
 TEST(ShippedLevels, AreFoundInTheFolderBesideTheBinary) {
