@@ -4,6 +4,7 @@
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "tests/flow/level1_fixture.h"
+#include "vehicle/road_recovery.h"
 
 namespace {
 class RoadRecoveryTest : public Level1Test {
@@ -196,4 +197,59 @@ TEST_P(ResetBesideAHazard, LandsTheBusClearOfIt) {
 INSTANTIATE_TEST_SUITE_P(Level6, ResetBesideAHazard,
                          ::testing::Values(Beside{"Hammer", 6.5f + 2.5f}, Beside{"Mine", 6.5f + 1.5f}),
                          [](const auto& info) { return std::string(info.param.hazard); });
+}  // namespace
+
+namespace {
+// Reset pressed off the road on level 4 near its first checkpoint gate. With the gate still to be
+// driven through, a bus that ran wide past it lands in the lane short of it, and driving on counts
+// the gate; a bus short of the gate, or past a gate it has driven through, lands at the nearest
+// road point as anywhere else.
+struct NearAGate {
+    const char* where;
+    float past_gate_m;  // along the road from the gate to the bus; negative: short of it
+    bool gate_passed;
+    bool lands_short;
+};
+void PrintTo(const NearAGate& near, std::ostream* out) { *out << near.where; }
+
+class ResetNearAGate : public Level1Test, public ::testing::WithParamInterface<NearAGate> {};
+
+TEST_P(ResetNearAGate, NeverLandsPastAGateStillToBeDrivenThrough) {
+    const NearAGate& near = GetParam();
+    start_level(3);
+    confirm_objective();
+    run_s(0.5f);
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float gate_m = road.along_nearest(object("Checkpoint 1").position());
+    SceneObject& bus = object("Bus 1");
+    if (near.gate_passed) {
+        bus.set_position(road.lane_point(gate_m) + Vec3(0.0f, 0.3f, 0.0f));
+        run_s(0.5f);
+        ASSERT_FALSE(is_shown("Checkpoint 1")) << "driven through";
+    }
+    const float along = gate_m + near.past_gate_m;
+    bus.set_position(road.lane_point(along) - road.right_at(along) * 20.0f + Vec3(0.0f, 0.3f, 0.0f));
+    run_s(0.2f);
+    press("ResetButton");
+    step_frames(engine, 1, kDt_s);
+    const float landed_m = road.along_nearest(bus.position());
+    EXPECT_LT(glm::length(bus.position() - road.lane_point(landed_m)), 0.6f) << "in the lane";
+    if (!near.lands_short) {
+        EXPECT_NEAR(landed_m, along, 1.0f);
+        return;
+    }
+    EXPECT_LT(landed_m, gate_m - RoadRecovery::kHalfLength_m) << "the whole bus short of the gate";
+    EXPECT_GT(landed_m, gate_m - 2.0f * RoadRecovery::kHalfLength_m) << "not far back";
+    ASSERT_TRUE(is_shown("Checkpoint 1"));
+    engine.services().held_drive = {0.6f, 0.0f, false};
+    run_s(5.0f);
+    EXPECT_FALSE(is_shown("Checkpoint 1")) << "driving on goes through the gate";
+}
+
+INSTANTIATE_TEST_SUITE_P(Level4, ResetNearAGate,
+                         ::testing::Values(NearAGate{"wide beside the gate", 4.0f, false, true},
+                                           NearAGate{"on across the grass well past it", 45.0f, false, true},
+                                           NearAGate{"short of the gate", -30.0f, false, false},
+                                           NearAGate{"past a gate driven through", 30.0f, true, false}),
+                         [](const auto& info) { return std::to_string(info.index); });
 }  // namespace
