@@ -80,6 +80,7 @@ void mark_bay_goal(SceneObject& marker, std::string far_hint, const char* paint)
     auto& goal = marker.add<GuideTarget>();
     goal.far_hint = std::move(far_hint);
     goal.near_hint = std::string("Park inside the ") + paint + " box and wait for the meter";
+    goal.ahead_hint = std::string("Park: drive on into the ") + paint + " box";   // stopped short of it
     goal.behind_hint = std::string("Park: back up into the ") + paint + " box";  // driven past it
 }
 

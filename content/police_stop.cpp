@@ -1,6 +1,5 @@
 #include "content/police_stop.h"
 
-#include "content/course_kit.h"
 #include "content/police_stop_ui.h"
 #include "content/shape_kit.h"
 #include "game/game_keys.h"
@@ -82,15 +81,11 @@ void mark_goal(SceneObject& object, Colour colour, const char* hint, const char*
     goal.action_hint = action_hint;
 }
 
-// The way out round the car, hidden until its driver is aboard. Its volume reaches across the
-// road and both verges beside the car's nose (the car stands kerb side of the bus's lane), so the
-// bus passing the car on either side, or on the grass, has done with it.
+// The way out round the car, hidden until its driver is aboard. No collider: a volume on the car
+// would widen the car's body for everything that looks for cars ahead.
 SceneObject& build_pull_out_goal(Engine& engine, SceneObject& car) {
-    constexpr Vec3 kAcrossCentre{-1.0f, 2.0f, 0.0f};  // the road's middle line, from the goal
-    constexpr Vec3 kAcrossSize{28.0f, 4.0f, 3.0f};
     SceneObject& goal = marker(engine, car, "PullOutGoal", kPullOutGoal);
     goal.add<GuideTarget>().far_hint = kPullOutHint;
-    trigger_box(goal, kAcrossSize).centre = kAcrossCentre;
     goal.add<PullOutGoal>();
     goal.hide();
     return goal;

@@ -24,8 +24,9 @@ inline constexpr Vec3 kComeUpTo{-kKerbSide_m, 0.0f, -33.0f};
 inline constexpr Vec3 kPullOver{0.0f, 0.0f, -19.0f};  // room ahead to pull out round the car
 inline constexpr Vec3 kPassOnTheLeft{-3.0f, 0.0f, 2.0f};  // clear of the car's side
 inline constexpr Vec3 kDriveOn{-kKerbSide_m, 0.0f, 26.0f};
-// Once the driver is aboard: the way out, beside the car's nose in the other half of the road.
-inline constexpr Vec3 kPullOutGoal{-3.0f, 0.0f, 4.0f};
+// Once the driver is aboard: the way out, beside the car's nose in the middle of the other lane,
+// far enough out that the arrow points left from the box behind the car.
+inline constexpr Vec3 kPullOutGoal{-7.0f, 0.0f, 4.0f};
 inline constexpr const char* kPullOutHint = "Pull out left round the parked car";
 inline constexpr const char* kStopCarButton = "StopCarButton";
 inline constexpr const char* kTicketDialog = "ChallanDialog";

@@ -140,7 +140,10 @@ void Autopilot::unstick(const VehicleController& controller) {
     constexpr float kStuckAfter_s = 1.5f, kBackFor_s = 2.5f, kBackingSpeed_mps = 2.0f, kStraight = 0.25f;
     const float dt = engine().time().dt;
     if (unstick_left_s_ <= 0.0f) {
-        const bool pressing = input_.throttle > 0.5f && std::abs(controller.forward_speed_mps()) < kStanding_mps;
+        // A vehicle standing nose to nose with the bus waits for it as it waits for the vehicle:
+        // that is as stuck as pressing on against a wall.
+        const bool pressing = (input_.throttle > 0.5f || head_on_ahead_) &&
+                              std::abs(controller.forward_speed_mps()) < kStanding_mps;
         stuck_s_ = pressing ? stuck_s_ + dt : 0.0f;
         if (stuck_s_ < kStuckAfter_s) return;
         stuck_s_ = 0.0f;
@@ -366,18 +369,25 @@ float Autopilot::nose_m() {
 }
 
 // Three rays along the heading, down the middle and near both sides, at bumper height. Only rigid
-// bodies count: cars and other vehicles stop it, trees and walls beside a bend do not.
+// bodies count: cars and other vehicles stop it, trees and walls beside a bend do not. Notes
+// whether the nearest one, within the gap it keeps, faces the bus.
 float Autopilot::clear_road_ahead_m() {
     constexpr float kRayHeight_m = 1.0f;
     constexpr float kRaySpread_m = 1.0f;
+    constexpr float kFacing = -0.5f;  // headings more than 120 degrees apart
     const SceneObject& self = object();
     const RigidBody* own_body = self.get<RigidBody>();
     const float nose = nose_m();
     float clear_m = look_ahead_m;
+    head_on_ahead_ = false;
     for (float side : {-kRaySpread_m, 0.0f, kRaySpread_m}) {
         const Vec3 from = self.transform_point({side, kRayHeight_m, nose});
         const auto hit = engine().physics().raycast_to_body(from, self.forward(), look_ahead_m, own_body);
-        if (hit) clear_m = std::min(clear_m, hit->distance);
+        if (!hit || hit->distance >= clear_m) continue;
+        clear_m = hit->distance;
+        const RigidBody* body = hit->collider ? hit->collider->attached_body() : nullptr;
+        head_on_ahead_ = body && clear_m < follow_gap_m + 2.0f &&
+                         glm::dot(body->object().forward(), self.forward()) < kFacing;
     }
     return clear_m;
 }

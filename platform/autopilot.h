@@ -125,6 +125,7 @@ private:
     // Pressing on against something solid: how long so far, and while backing away from it, for
     // how much longer and with which steer it wanted.
     float stuck_s_ = 0.0f;
+    bool head_on_ahead_ = false;  // the nearest body ahead, close up, faces the bus
     float unstick_left_s_ = 0.0f;
     float unstick_steer_ = 0.0f;
     // After backing off: the point beside the obstacle it drives to before going on, how long it

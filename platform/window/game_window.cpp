@@ -92,6 +92,7 @@ bool GameWindow::create_context(bool vsync) {
     // The font atlas goes to the GPU now; its CPU copies (alpha and RGBA) are not needed after.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     io.Fonts->ClearTexData();
+    interface_cache_ = std::make_unique<InterfaceCache>();
     return true;
 }
 
@@ -138,24 +139,31 @@ void GameWindow::delete_targets() {
 // Where the finished frame is: the resolved copy when multisampled, else the drawn buffer.
 GLuint GameWindow::read_framebuffer() const { return target_samples_ > 0 ? resolved_framebuffer_ : framebuffer_; }
 
-// A multisampled buffer resolves only into one of its own format, so on screen the frame goes
-// through the plain copy on its way into the window, whose format may differ.
-void GameWindow::resolve() {
-    if (target_samples_ <= 0) return;
-    auto blit = [&](GLuint from, GLuint to) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-        glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, target_size_.x, target_size_.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    };
-    blit(framebuffer_, resolved_framebuffer_);
-    if (!off_screen_) blit(resolved_framebuffer_, 0);
+// A multisampled buffer resolves only into one of its own format, so the scene is resolved into
+// the plain copy, the interface drawn over it there, and on screen the frame goes on into the
+// window, whose format may differ. The interface's shapes smooth their own edges (feathered
+// outlines), so drawing them into every sample would cost several times the pixels for the same look.
+void GameWindow::blit_frame(GLuint from, GLuint to) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, target_size_.x, target_size_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+void GameWindow::resolve_scene() {
+    if (target_samples_ > 0) blit_frame(framebuffer_, resolved_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, read_framebuffer());
+}
+
+void GameWindow::copy_to_window() {
+    if (target_samples_ > 0 && !off_screen_) blit_frame(resolved_framebuffer_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, read_framebuffer());
 }
 
 GameWindow::~GameWindow() {
     if (context_) {
         renderer_.reset();
+        interface_cache_.reset();
         delete_targets();
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -200,7 +208,9 @@ void GameWindow::draw(Engine& engine, const HouseAds* ads, const ScreenRect* foc
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     const SceneFrame frame = reader_.read(engine);
     renderer_->draw(frame, drawable_size());
+    resolve_scene();
     draw_interface(engine, frame, ads, focus_ring);
+    copy_to_window();
 }
 
 void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads, const ScreenRect* focus_ring) {
@@ -212,13 +222,13 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     io.DisplaySize = ImVec2(window.x, window.y);
     io.DisplayFramebufferScale = ImVec2(float(drawable.x) / window.x, float(drawable.y) / window.y);
     ImGui::NewFrame();
-    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    ImDrawList& world = interface_cache_->begin(window);
     const UiLayout ui = layout();
-    if (frame.camera) draw_world_images(list, frame.images, *frame.camera, window);
+    if (frame.camera) draw_world_images(world, frame.images, *frame.camera, window);
     const std::vector<UiElement*> elements = visible_ui_elements(engine);
-    if (frame.camera) draw_world_text(list, fonts_, frame.texts, *frame.camera, window, interface_footprint(ui, elements));
-    draw_ui(list, fonts_, ui, elements);
-    if (engine.services().autopilot_on) draw_autopilot_badge(list, fonts_, ui);
+    if (frame.camera) draw_world_text(world, fonts_, frame.texts, *frame.camera, window, interface_footprint(ui, elements));
+    std::vector<ImDrawList*> lists = interface_cache_->draw(elements, fonts_, ui, drawable);
+    if (engine.services().autopilot_on) draw_autopilot_badge(*ImGui::GetBackgroundDrawList(), fonts_, ui);
     if (ads) draw_house_ads(*ImGui::GetForegroundDrawList(), fonts_, ui, *ads, engine.time().real_time);
     if (focus_ring) draw_focus_ring(*ImGui::GetForegroundDrawList(), ui, *focus_ring);  // over an advert's button too
     if (!notice_.empty() && engine.time().real_time < notice_until_s_)
@@ -226,8 +236,10 @@ void GameWindow::draw_interface(Engine& engine, const SceneFrame& frame, const H
     if (!frame_rate_text_.empty()) draw_frame_rate(*ImGui::GetForegroundDrawList(), fonts_, ui, frame_rate_text_);
     if (overlay_) overlay_(*ImGui::GetForegroundDrawList(), fonts_, ui);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    resolve();
+    // The interface's lists go first, then what ImGui holds: the badge, then the foreground.
+    const ImDrawData& held = *ImGui::GetDrawData();
+    lists.insert(lists.end(), held.CmdLists, held.CmdLists + held.CmdListsCount);
+    render_draw_lists(lists, ImVec2(0.0f, 0.0f), io.DisplaySize);
 }
 
 void GameWindow::present() {

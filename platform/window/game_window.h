@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/interface_cache.h"
 #include "platform/window/png_writer.h"
 #include "platform/window/render_quality.h"
 #include "platform/window/renderer.h"
@@ -48,6 +49,7 @@ public:
     void set_quality_choice(QualityChoice choice);
     RenderQuality quality() const { return quality_; }
     ShadowRedraws shadow_redraws() const { return renderer_->shadow_redraws(); }
+    int interface_picture_redraws() const { return interface_cache_->picture_redraws(); }
     void set_quality(RenderQuality quality);
     void toggle_quality() { set_quality(quality_ == RenderQuality::low ? RenderQuality::high : RenderQuality::low); }
 
@@ -78,7 +80,9 @@ private:
     void fit_targets();
     void delete_targets();
     GLuint read_framebuffer() const;
-    void resolve();
+    void blit_frame(GLuint from, GLuint to) const;
+    void resolve_scene();
+    void copy_to_window();
     void draw_interface(Engine& engine, const SceneFrame& frame, const HouseAds* ads, const ScreenRect* focus_ring);
 
     SDL_Window* window_ = nullptr;
@@ -93,13 +97,15 @@ private:
     RenderQuality automatic_quality_ = RenderQuality::high;
     std::string frame_rate_text_;
     Overlay overlay_;
-    // Frames are drawn into `framebuffer_` (0: the window itself). Multisampled, it is resolved
-    // into the plain `resolved_framebuffer_`, which is read back and, on screen, copied to the window.
+    // Frames are drawn into `framebuffer_` (0: the window itself). Multisampled, the scene is resolved
+    // into the plain `resolved_framebuffer_`, where the interface is drawn over it; that is read back
+    // and, on screen, copied to the window.
     glm::ivec2 target_size_{0};
     int target_samples_ = -1;  // -1 = no buffers made yet
     GLuint framebuffer_ = 0, colour_buffer_ = 0, depth_buffer_ = 0;
     GLuint resolved_framebuffer_ = 0, resolved_colour_ = 0;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<InterfaceCache> interface_cache_;
     SceneReader reader_;
     UiFonts fonts_;
 };

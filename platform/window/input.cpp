@@ -286,7 +286,14 @@ KeyDrive held_keys_drive(const PlayerSettings& settings, const Uint8* keys, bool
 }
 
 float ramp_key_steer(float current, float wanted, float dt_s) {
-    const float step = kKeySteer_per_s * std::max(dt_s, 0.0f);
+    dt_s = std::max(dt_s, 0.0f);
+    if (current != 0.0f && wanted * current <= 0.0f) {  // let go, or the other key: back to the middle first
+        const float back = kKeySteerBack_per_s * dt_s;
+        if (std::abs(current) > back) return current - std::copysign(back, current);
+        dt_s -= std::abs(current) / kKeySteerBack_per_s;
+        current = 0.0f;
+    }
+    const float step = kKeySteer_per_s * dt_s;
     return current < wanted ? std::min(current + step, wanted) : std::max(current - step, wanted);
 }
 

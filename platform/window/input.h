@@ -101,9 +101,11 @@ struct KeyDrive {
 KeyDrive held_keys_drive(const PlayerSettings& settings, const Uint8* keys, bool arrows_drive);
 
 // Keyboard steering builds up while a key is held and settles back when it is let go, so a tap
-// nudges the bus and a held key reaches full lock in 0.4 s. It moves at one rate both ways, so a
-// tap is undone by a tap of the other key (a counter-tap twice as long as a tap taken while the
-// wheel is still returning): the bus ends on its old heading. `wanted` is -1, 0 or 1 from the
-// keys; the result is the steering to use this frame.
+// nudges the bus and a held key reaches full lock in 0.4 s. It comes back to the middle faster than
+// it builds (full lock in a sixth of a second), so the bus stops turning soon after the key is let
+// go and a counter-tap is not spent undoing a turn still coming; the other key first brings the
+// wheel back through the middle at that rate. `wanted` is -1, 0 or 1 from the keys; the result is
+// the steering to use this frame.
 inline constexpr float kKeySteer_per_s = 2.5f;
+inline constexpr float kKeySteerBack_per_s = 6.0f;
 float ramp_key_steer(float current, float wanted, float dt_s);

@@ -285,24 +285,22 @@ void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, co
     list.AddRect(v(rect.min), v(rect.max), IM_COL32(255, 255, 255, 160), radius, 0, std::max(1.5f, layout.px(3.0f)));
 }
 
-void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements) {
-    for (const UiElement* element : elements) {
-        const ScreenRect rect = layout.place(element->rect);
-        if (auto* map = dynamic_cast<const UiMap*>(element)) {
-            draw_map(list, map->object().engine(), layout, *map, rect);
-        } else if (auto* image = dynamic_cast<const UiImage*>(element)) {
-            draw_image(list, *image, rect);
-        } else if (auto* text = dynamic_cast<const UiText*>(element)) {
-            draw_text(list, fonts, text->text, rect, to_imgui(text->colour),
-                      {layout.px(text->font_px), text->font_px >= 30.0f, text->align, true, true, to_imgui(text->backdrop)});
-        } else if (auto* slider = dynamic_cast<const UiSlider*>(element)) {
-            draw_slider(list, *slider, rect);
-        } else if (auto* button = dynamic_cast<const UiButton*>(element)) {
-            const int first_vertex = list.VtxBuffer.Size;
-            draw_button(list, fonts, layout, *button, rect);
-            const float roll_deg = screen_roll_deg(button->object());  // a spinning button
-            if (std::fabs(roll_deg) > 0.01f) rotate_drawn(list, first_vertex, rect.centre(), roll_deg);
-        }
+void draw_ui_element(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const UiElement& element) {
+    const ScreenRect rect = layout.place(element.rect);
+    if (auto* map = dynamic_cast<const UiMap*>(&element)) {
+        draw_map(list, map->object().engine(), layout, *map, rect);
+    } else if (auto* image = dynamic_cast<const UiImage*>(&element)) {
+        draw_image(list, *image, rect);
+    } else if (auto* text = dynamic_cast<const UiText*>(&element)) {
+        draw_text(list, fonts, text->text, rect, to_imgui(text->colour),
+                  {layout.px(text->font_px), text->font_px >= 30.0f, text->align, true, true, to_imgui(text->backdrop)});
+    } else if (auto* slider = dynamic_cast<const UiSlider*>(&element)) {
+        draw_slider(list, *slider, rect);
+    } else if (auto* button = dynamic_cast<const UiButton*>(&element)) {
+        const int first_vertex = list.VtxBuffer.Size;
+        draw_button(list, fonts, layout, *button, rect);
+        const float roll_deg = screen_roll_deg(button->object());  // a spinning button
+        if (std::fabs(roll_deg) > 0.01f) rotate_drawn(list, first_vertex, rect.centre(), roll_deg);
     }
 }
 

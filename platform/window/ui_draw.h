@@ -52,7 +52,8 @@ MapPointerShape map_pointer_shape(Vec2 at, Vec3 world_forward, float size);
 // A minimap in `rect`: its lines, every shown MapMark of the engine's scene and its pointer.
 void draw_map(ImDrawList& list, const Engine& engine, const UiLayout& layout, const UiMap& map, const ScreenRect& rect);
 
-void draw_ui(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const std::vector<UiElement*>& elements);
+// One visible widget; the interface is its widgets drawn in scene order (later ones on top).
+void draw_ui_element(ImDrawList& list, const UiFonts& fonts, const UiLayout& layout, const UiElement& element);
 
 // The keyboard focus: a thick bright outline with a dark edge, so it shows on light and dark
 // backgrounds alike, just outside `rect`.

@@ -155,6 +155,7 @@ UiLayout WindowedGame::layout() const { return parts_->window->layout(); }
 RenderQuality WindowedGame::quality() const { return parts_->window->quality(); }
 
 ShadowRedraws WindowedGame::shadow_redraws() const { return parts_->window->shadow_redraws(); }
+int WindowedGame::interface_picture_redraws() const { return parts_->window->interface_picture_redraws(); }
 
 // The panel, F8 and F11 all change the stored settings; the window follows them here.
 void WindowedGame::Parts::apply_settings(float dt_s) {

@@ -92,6 +92,8 @@ public:
     UiLayout layout() const;
     RenderQuality quality() const;
     ShadowRedraws shadow_redraws() const;
+    // How often the interface's kept pictures were drawn (see InterfaceCache).
+    int interface_picture_redraws() const;
 
 private:
     struct Parts;

@@ -188,7 +188,7 @@ TEST_F(TrafficStopTest, OnceTheDriverIsAboardTheGuideSendsTheBusOutRoundTheCar) 
     bus->set_position(first().transform_point({0.0f, 0.0f, -9.0f}));  // crept up close behind the car
     run_s(0.2f);
     EXPECT_TRUE(way_out.is_shown()) << "gone before the bus was past the car";
-    bus->set_position(first().transform_point({-3.5f, 0.0f, 4.0f}));
+    bus->set_position(first().transform_point({-6.0f, 0.0f, 10.0f}));  // alongside, its middle past the nose
     run_s(0.2f);
     EXPECT_FALSE(way_out.is_shown()) << "still sending a bus past the car out round it";
     bring_bus_behind(*bus, first());

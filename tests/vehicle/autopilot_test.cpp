@@ -145,6 +145,19 @@ TEST_F(AutopilotTest, StopsBehindABodyAheadAndGoesOnOnceItHasGone) {
     EXPECT_EQ(pilot.step_index(), 1u);
 }
 
+// A car standing nose to nose with the bus on its line (traffic that halted for a bus across the
+// centre line, and waits for it) never moves off: the bus backs off and drives round it, as it
+// does round a wall, instead of waiting behind it for good.
+TEST_F(AutopilotTest, DrivesRoundACarThatStandsNoseToNoseWithIt) {
+    SceneObject& car = standing_car(engine, {0.0f, 0.0f, 45.0f});
+    car.set_rotation(quat_from_euler_deg({0.0f, 180.0f, 0.0f}));
+    Autopilot& pilot = *bus->get<Autopilot>();
+    run_until([&] { return bus->position().z > 45.0f + 6.0f; }, 40.0f);
+    EXPECT_GT(bus->position().z, 45.0f + 6.0f) << "still waiting for a car that waits for it";
+    run_until([&] { return pilot.step_index() >= 1; }, 20.0f);
+    EXPECT_EQ(pilot.step_index(), 1u) << "back on its route";
+}
+
 TEST_F(AutopilotTest, AHeldStepIsAStopUntilItsHoldEndsThenAPointToPass) {
     bool red = true;
     route->steps[0].hold_while = [&red] { return red; };

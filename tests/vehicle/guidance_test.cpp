@@ -3,6 +3,7 @@
 #include "game/guide_target.h"
 #include "game/road.h"
 #include "missions/parking_position_script.h"
+#include "content/police_stop.h"
 #include "tests/flow/level1_fixture.h"
 #include "vehicle/guide_arrow_script.h"
 
@@ -174,9 +175,10 @@ TEST_F(GuidanceTest, TheMinimapHoldsTheLevelsRoadAndFollowsTheBus) {
 
 namespace {
 // Driven a few metres past the hotel bay, the hint says to back up into it, not to park in a box
-// the player no longer sees; level with it, to park in it; and standing within its lines (a
-// little past its middle, the meter filling) to wait, never to back up.
-TEST_F(Level1Test, PastTheHotelBayTheHintSaysBackUpIntoIt) {
+// the player no longer sees; stopped short of it, with the box hidden under the bus's nose, to
+// drive on; level with it, to park in it; and standing within its lines (a little short of or
+// past its middle, the meter filling) to wait, never to drive on or back up.
+TEST_F(Level1Test, ShortOfOrPastTheHotelBayTheHintSaysWhichWayToMove) {
     start_level(4);
     confirm_objective();
     SceneObject* bay = nullptr;
@@ -187,6 +189,8 @@ TEST_F(Level1Test, PastTheHotelBayTheHintSaysBackUpIntoIt) {
     SceneObject& bus = object("Bus 1");
     bus.set_rotation(bay->rotation());
     for (const auto& [ahead_m, expected] : {std::pair{11.0f, "Park: back up into the yellow box"},
+                                            std::pair{-10.0f, "Park: drive on into the yellow box"},
+                                            std::pair{-5.0f, "Park inside the yellow box and wait for the meter"},
                                             std::pair{2.3f, "Park inside the yellow box and wait for the meter"},
                                             std::pair{0.0f, "Park inside the yellow box and wait for the meter"}}) {
         bus.set_position(bay->transform_point({0.0f, 0.3f, ahead_m}));
@@ -271,5 +275,21 @@ TEST_F(PoliceStopGuidance, TheTicketNamesNoSumOfMoney) {
         EXPECT_EQ(row.find_first_of("0123456789"), std::string::npos) << row;
     }
     EXPECT_EQ(text_of("TicketFine"), "Warning only");
+}
+
+// Level 3 on the autopilot until the flagged car's driver is aboard: the bus stands in the box
+// behind the car, and the arrow points out left, the way round the car, with the hint saying so.
+TEST_F(PoliceStopGuidance, OnceTheDriverIsAboardTheArrowPointsOutLeftRoundTheCar) {
+    autopilot_until_shown("PullOutGoal");
+    ASSERT_TRUE(is_shown("PullOutGoal")) << "the driver boards";
+    engine.services().autopilot_on = false;
+    SceneObject& bus = object("Bus 1");
+    const SceneObject& car = object("FlaggedCar");
+    bus.set_position(car.transform_point(police_stop::kPullOver) + Vec3(0.0f, 0.3f, 0.0f));
+    bus.set_rotation(car.rotation());
+    step_frames(engine, 12, kDt_s);
+    EXPECT_EQ(text_of("HintText"), police_stop::kPullOutHint);
+    const float roll_deg = object("GuideArrow").local_euler_deg().z;
+    EXPECT_GT(roll_deg > 180.0f ? roll_deg - 360.0f : roll_deg, 5.0f) << "the arrow turns left: a positive roll";
 }
 }  // namespace

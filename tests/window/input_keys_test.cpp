@@ -78,9 +78,10 @@ TEST_F(InputKeys, OnlyF9TogglesTheAutopilot) {
 }  // namespace
 
 namespace {
-// A tap nudges the steering; a held key builds up to full lock in 0.4 s and settles back at the
-// same rate when let go; the other key first brings the wheel back through the middle.
-TEST(KeySteering, BuildsUpWhileHeldAndSettlesBack) {
+// A tap nudges the steering; a held key builds up to full lock in 0.4 s; let go, the wheel is back
+// in the middle well before it took to build up, so the bus stops turning soon after; the other
+// key first brings the wheel back through the middle at that quick rate.
+TEST(KeySteering, BuildsUpWhileHeldAndSettlesBackQuicker) {
     constexpr float kFrame_s = 1.0f / 60.0f;
     float steer = 0.0f;
     for (int frame = 0; frame < 6; ++frame) steer = ramp_key_steer(steer, 1.0f, kFrame_s);
@@ -88,11 +89,14 @@ TEST(KeySteering, BuildsUpWhileHeldAndSettlesBack) {
     for (int frame = 0; frame < 30; ++frame) steer = ramp_key_steer(steer, 1.0f, kFrame_s);
     EXPECT_FLOAT_EQ(steer, 1.0f) << "full lock, and no further";
     for (int frame = 0; frame < 6; ++frame) steer = ramp_key_steer(steer, -1.0f, kFrame_s);
-    EXPECT_NEAR(steer, 0.75f, 1e-4f) << "the other key returns through the middle first";
-    for (int frame = 0; frame < 17; ++frame) steer = ramp_key_steer(steer, 0.0f, kFrame_s);
-    EXPECT_GT(steer, 0.0f) << "as fast back as out, no faster";
-    for (int frame = 0; frame < 2; ++frame) steer = ramp_key_steer(steer, 0.0f, kFrame_s);
-    EXPECT_FLOAT_EQ(steer, 0.0f) << "let go: back in the middle";
+    EXPECT_NEAR(steer, 0.4f, 1e-4f) << "the other key returns through the middle first, quickly";
+    for (int frame = 0; frame < 3; ++frame) steer = ramp_key_steer(steer, 0.0f, kFrame_s);
+    EXPECT_GT(steer, 0.0f);
+    steer = ramp_key_steer(steer, 0.0f, kFrame_s);
+    EXPECT_NEAR(steer, 0.0f, 1e-6f) << "let go: back in the middle, not past it";
+    EXPECT_EQ(ramp_key_steer(steer, 0.0f, kFrame_s), 0.0f);
+    EXPECT_NEAR(ramp_key_steer(0.1f, -1.0f, 0.1f), -(0.1f - 0.1f / 6.0f) * 2.5f, 1e-5f)
+        << "a long frame comes back through the middle and builds on the other side";
     EXPECT_FLOAT_EQ(ramp_key_steer(0.5f, 1.0f, 0.0f), 0.5f) << "a paused frame changes nothing";
 }
 }  // namespace

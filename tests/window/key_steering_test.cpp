@@ -1,6 +1,8 @@
 // Keyboard taps through the window's steering ramp, on a real bus at town speed: a tap of one key
-// is undone by a tap of the other, whether it comes once the wheel is back in the middle or while
-// it is still on its way back, and once the wheel is centred the bus runs straight on.
+// is undone by a tap of the other, exactly once the wheel is back in the middle and within a
+// degree or so when the other key comes at once (held as long again, plus the moment the wheel
+// takes to come back through the middle), more of a tap's turn comes while the key is held than after, and once the wheel is centred
+// the bus runs straight on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@ struct Hold {
 struct TapCase {
     std::string name;
     std::vector<Hold> keys;
+    float net_turn_deg = 0.5f;  // how far from the old heading the bus may end
 };
 void PrintTo(const TapCase& tap, std::ostream* out) { *out << tap.name; }
 
@@ -63,7 +66,7 @@ TEST_P(KeyTaps, AreUndoneByTheOtherKeyAndLeaveTheBusRunningStraight) {
     hold({0.0f, 1.5f});  // the wheel back in the middle and the bus settled
     ASSERT_EQ(key_steer, 0.0f);
     const float settled_deg = heading_deg(*vehicle);
-    EXPECT_NEAR(settled_deg, start_deg, 0.5f) << "no net turn";
+    EXPECT_NEAR(settled_deg, start_deg, GetParam().net_turn_deg) << "no lasting turn";
     hold({0.0f, 3.0f});
     EXPECT_NEAR(heading_deg(*vehicle), settled_deg, 0.1f) << "runs straight once centred";
 }
@@ -72,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
     Taps, KeyTaps,
     ::testing::Values(TapCase{"RightThenLeftOnceCentred", {{1, 0.2f}, {0, 1.0f}, {-1, 0.2f}}},
                       TapCase{"LeftThenRightOnceCentred", {{-1, 0.15f}, {0, 1.0f}, {1, 0.15f}}},
-                      TapCase{"RightThenATwiceAsLongLeftAtOnce", {{1, 0.2f}, {-1, 0.4f}}},
+                      // The 0.2 s tap reaches half the lock; the other key spends 0.5 / 6 s of its
+                      // hold bringing the wheel back through the middle.
+                      TapCase{"RightThenALeftAtOnceAsLongPlusTheWayBack",
+                              {{1, 0.2f}, {-1, 0.2f + 0.5f / kKeySteerBack_per_s}},
+                              1.5f},
                       TapCase{"ThreeShortRightsUndoneByThreeShortLefts",
                               {{1, 0.1f}, {0, 0.3f}, {1, 0.1f}, {0, 0.3f}, {1, 0.1f}, {0, 0.5f},
                                {-1, 0.1f}, {0, 0.3f}, {-1, 0.1f}, {0, 0.3f}, {-1, 0.1f}}}),
@@ -89,5 +96,20 @@ TEST_F(KeyTaps, ASingleTapNudgesTheHeadingAndTheBusKeepsIt) {
     EXPECT_LT(nudged_deg - start_deg, 8.0f);
     hold({0.0f, 3.0f});
     EXPECT_NEAR(heading_deg(*vehicle), nudged_deg, 0.1f);
+}
+
+// Let go of a key, the bus stops turning within a moment: more of a tap's turn happens while the
+// key is held than after it, so a driver who lets go near the heading they want ends near it (with
+// the wheel settling back as slowly as it builds up, more than half came after).
+TEST_F(KeyTaps, MostOfATurnHappensWhileTheKeyIsHeld) {
+    for (int i = 0; i < 60 * 8; ++i) frame(0.0f);
+    for (const float tap_s : {0.3f, 0.5f}) {
+        const float start_deg = heading_deg(*vehicle);
+        hold({1.0f, tap_s});
+        const float held_deg = heading_deg(*vehicle) - start_deg;
+        hold({0.0f, 1.5f});
+        const float total_deg = heading_deg(*vehicle) - start_deg;
+        EXPECT_GT(held_deg, 0.5f * total_deg) << tap_s << " s tap: " << held_deg << " of " << total_deg << " deg held";
+    }
 }
 }  // namespace
