@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -31,6 +32,9 @@ constexpr int kWalGrowthPages = 256;         // about a megabyte: time for the b
 // Writes that never pause can outrun the background checkpoints; past this many WAL pages the
 // writing call checkpoints itself, a rare stall that keeps the file bounded.
 constexpr int kWriterCheckpointPages = 4096;
+// How often a write that met our own checkpoint's hold on the WAL tries again.
+constexpr std::chrono::microseconds kOwnCheckpointRetry{100};
+constexpr std::chrono::milliseconds kLockRetry{1};
 
 constexpr const char* kCreateTables =
     "CREATE TABLE IF NOT EXISTS ints("
@@ -217,6 +221,7 @@ bool StoreFile::connect_for_writing(std::string& reason, bool& is_damaged) {
            prepare(raw, kPutInt, c.put_int, reason, is_damaged) && prepare(raw, kPutFloat, c.put_float, reason, is_damaged) &&
            prepare(raw, "BEGIN IMMEDIATE", c.begin, reason, is_damaged) &&
            prepare(raw, "COMMIT", c.commit, reason, is_damaged) && prepare(raw, "ROLLBACK", c.rollback, reason, is_damaged) &&
+           check(raw, sqlite3_busy_handler(raw, on_busy, this), reason, is_damaged) &&
            (sqlite3_wal_hook(raw, [](void* self, sqlite3*, const char*, int pages) {
                 auto* file = static_cast<StoreFile*>(self);
                 file->wal_pages_.store(pages, std::memory_order_relaxed);
@@ -345,13 +350,13 @@ bool StoreFile::write(const StoreValues& values, int wait_ms, std::string& error
         return false;
     }
     std::lock_guard lock(mutex_);
+    busy_deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     if (is_write_pending_) {
         bool is_damaged = false;
         if (!connect_for_writing(error, is_damaged)) return false;
         is_write_pending_ = false;
     }
     sqlite3* db = connection_->db.get();
-    sqlite3_busy_timeout(db, wait_ms);
     for (;;) {
         int code = SQLITE_OK;
         bool is_float = false;
@@ -375,11 +380,32 @@ bool StoreFile::write(const StoreValues& values, int wait_ms, std::string& error
     return true;
 }
 
+// Called by SQLite when a lock the write needs is taken. The checkpoint connection, reading the
+// WAL index while a commit rewrites it, takes the WAL's write lock for the moment it reads the
+// index again: our own brief hold, over as soon as that thread runs, so it is waited out rather
+// than reported as a failed write. A lock held by anyone else is waited for only until the
+// write's own deadline; if it coincides with our checkpoint, no longer than that checkpoint.
+int StoreFile::on_busy(void* self, int) {
+    const auto* file = static_cast<const StoreFile*>(self);
+    if (file->is_checkpointing_.load()) {
+        std::this_thread::sleep_for(kOwnCheckpointRetry);
+        return 1;
+    }
+    if (std::chrono::steady_clock::now() >= file->busy_deadline_) return 0;
+    std::this_thread::sleep_for(kLockRetry);
+    return 1;
+}
+
 // SQLite rewinds the WAL only once every frame in it is back in the database, and each round
 // copies only the frames there when it began; a write that lands meanwhile is left over. So rounds
 // repeat until one finds nothing new (such a round costs no fsync). A busy or failed round is
 // simply tried again next time: the WAL holds the data either way.
 void StoreFile::checkpoint() {
+    is_checkpointing_ = true;
+    struct Done {
+        std::atomic<bool>& flag;
+        ~Done() { flag = false; }
+    } done{is_checkpointing_};
     if (!checkpoint_db_) {
         const std::string uri = file_uri(path_, "");
         if (sqlite3_open_v2(uri.c_str(), &checkpoint_db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,

@@ -2,6 +2,7 @@
 // The settings store's file: deciding whether a path may be opened, opening it (setting a damaged
 // one aside), loading it, and writing batches of values. Only SettingsStore uses this.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,7 +50,8 @@ public:
     // says why it could not be written.
     bool is_write_pending() const { return is_write_pending_; }
     const std::string& pending_reason() const { return pending_reason_; }
-    // Writes the values in one transaction. With wait_ms 0 a lock held elsewhere fails at once.
+    // Writes the values in one transaction. With wait_ms 0 a lock held by another program fails
+    // at once; the moment our own checkpoint holds the WAL's write lock is waited out.
     // A value the file refuses (a foreign trigger or constraint) is left out with its group and
     // handed back in `refused`; the rest is committed. False, with SQLite's reason, when nothing
     // was written. Safe from any thread.
@@ -81,6 +83,7 @@ private:
     bool load(StoreValues& into, std::string& reason, bool& is_damaged);
     bool has_connection() const;
     void drop_without_checkpoint();
+    static int on_busy(void* self, int attempts);
 
     std::string path_;
     int lock_fd_ = -1;  // held with flock for as long as the store is open
@@ -92,5 +95,7 @@ private:
     std::unique_ptr<Connection> connection_;
     sqlite3* checkpoint_db_ = nullptr;
     std::atomic<int> wal_pages_{0};
+    std::atomic<bool> is_checkpointing_{false};  // the checkpoint connection is at work
+    std::chrono::steady_clock::time_point busy_deadline_;  // of the write in progress, under mutex_
     std::function<void()> on_wal_growth_;
 };
