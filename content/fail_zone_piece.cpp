@@ -45,6 +45,7 @@ PiecePlan parse_fail_zone(PieceSettings& settings, const PieceSite&, const Road&
                 if (style == "drop") build_drop(ctx.engine, zone, across_m, along_m);
                 else build_barrier(ctx.engine, zone, across_m, along_m);
                 ctx.keep_clear(ctx.site.position, 0.5f * std::max(across_m, along_m) + 1.0f);
+                ctx.warn_of(style == "drop" ? "drops" : "barriers");
             },
             0.0f, false};
 }

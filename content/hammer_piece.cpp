@@ -116,6 +116,7 @@ PiecePlan parse_hammer(PieceSettings& settings, const PieceSite& site, const Roa
                 build_gantry(ctx.engine, hammer, ctx.road.width_m());
                 HammerSwing& motion = build_swinging_hammer(ctx.engine, hammer, swing, ctx.chase_camera());
                 ctx.keep_clear(hammer.position(), ctx.road.width_m());
+                ctx.warn_of("hammers");
                 hammer.add<ResetKeepOut>().reach_m = kHead_m.z * 0.5f + kResetMargin_m;
                 wait_for_the_swing(ctx, motion);
             },

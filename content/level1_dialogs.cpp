@@ -79,6 +79,7 @@ ObjectiveDialogWidgets build_objective_dialog(Engine& engine, SceneObject* canva
     UiText& star_heading = ui_text(engine, &dialog, "StarTimesHeading", "Stars for the time left at the finish",
                                    ui_centre(0, 95, 640, 30), 22.0f, palette::kGrey);
     UiText& star_times = ui_text(engine, &dialog, "StarTimes", "", ui_centre(0, 133, 640, 36), 26.0f, palette::kGold);
+    widgets.hazards = &ui_text(engine, &dialog, "HazardWarning", "", ui_centre(0, 172, 660, 28), 19.0f, frontend_colours::kOrange);
     auto& star_times_text = dialog.add<StarTimesText>();
     star_times_text.Text = &star_times;
     star_times_text.Heading = &star_heading;

@@ -17,6 +17,7 @@ struct ObjectiveDialogWidgets {
     UiText* target_label = nullptr;
     UiText* target = nullptr;
     UiText* steps = nullptr;  // the level's checklist, numbered
+    UiText* hazards = nullptr;  // what ends the run, on a level with hazards
 };
 
 // The layers of the level's dialogs: every dialog draws above the driving interface, the bay's door

@@ -64,6 +64,7 @@ struct BuiltPieces {
     std::vector<PieceContext::Clearing> clearings;
     std::vector<PieceContext::PlacedStep> steps;  // in file order
     std::vector<ChecklistStep> checklist;         // in file order
+    std::vector<LevelHazard> hazards;             // each kind once, in the order first laid
 };
 
 void build_roads(Engine& engine, SceneObject& root, const LevelPlan& plan) {
@@ -92,6 +93,7 @@ void plant_scenery(Engine& engine, SceneObject& root, const LevelPlan& plan, con
 BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& plan, const LevelScene& scene) {
     std::vector<std::vector<PieceContext::PlacedStep>> steps(plan.pieces.size());
     std::vector<std::vector<ChecklistStep>> checklist(plan.pieces.size());
+    std::vector<std::vector<LevelHazard>> hazards(plan.pieces.size());
     BuiltPieces built;
     SceneObject* next_mission = nullptr;
     size_t first_mission = 0;
@@ -119,11 +121,17 @@ BuiltPieces build_pieces(Engine& engine, SceneObject& root, const LevelPlan& pla
             next_mission = ctx.mission_root;
         }
         checklist[i] = std::move(ctx.checklist);
+        hazards[i] = std::move(ctx.hazards);
         built.clearings.insert(built.clearings.end(), ctx.clearings.begin(), ctx.clearings.end());
         steps[i] = std::move(ctx.route_steps);
     }
     for (auto& piece_steps : steps) built.steps.insert(built.steps.end(), piece_steps.begin(), piece_steps.end());
     for (auto& piece_steps : checklist) built.checklist.insert(built.checklist.end(), piece_steps.begin(), piece_steps.end());
+    for (const auto& piece_hazards : hazards)
+        for (const LevelHazard& hazard : piece_hazards)
+            if (std::none_of(built.hazards.begin(), built.hazards.end(),
+                             [&](const LevelHazard& known) { return known.name == hazard.name; }))
+                built.hazards.push_back(hazard);
     return built;
 }
 }  // namespace
@@ -140,7 +148,9 @@ SceneObject& build_level(Engine& engine, SceneObject* parent, const LevelPlan& p
     // The root sits at the origin, so points in its frame serve the autopilot as they are.
     // As it is drawn, bends and all: for putting a lost bus back on it and for the minimap.
     root.add<LevelRoad>().road = Road(plan.road.rounded_line(), plan.road.width_m());
-    root.add<LevelChecklist>().steps = pieces.checklist;
+    auto& checklist = root.add<LevelChecklist>();
+    checklist.steps = pieces.checklist;
+    checklist.hazards = pieces.hazards;
     auto& route = root.add<AutopilotRoute>();
     route.steps = merge_route(lane_route(plan.road, plan.cruise_kmh), pieces.steps, plan.extra_steps);
     route.along_m = [road = plan.road](Vec3 world) { return road.along_nearest(world); };

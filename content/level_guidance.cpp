@@ -47,6 +47,7 @@ LevelChecklistScript& build_checklist(Engine& engine, SceneObject& canvas, const
     auto& script = owner.add<LevelChecklistScript>();
     SceneObject& list = ui_group(engine, &owner, "ChecklistRows");
     script.DialogSteps = objective.steps;
+    script.DialogHazards = objective.hazards;
     script.DialogObjective = objective.objective;
     script.DialogTargetLabel = objective.target_label;
     script.DialogTarget = objective.target;

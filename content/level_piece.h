@@ -177,6 +177,8 @@ public:
         step.names_points_target = names_points_target;
         return step;
     }
+    // A kind of hazard this piece lays, for the objective dialog's warning; said once per level.
+    void warn_of(std::string name, int hits_to_fail = 1) { hazards.push_back({std::move(name), hits_to_fail}); }
     // A step of the autopilot's route, put in order among the road's own steps by `along_m`.
     void add_route_step(float along_m, RouteStep step) { route_steps.push_back({along_m, std::move(step)}); }
 
@@ -191,6 +193,7 @@ public:
     std::vector<Clearing> clearings;
     std::vector<PlacedStep> route_steps;
     std::vector<ChecklistStep> checklist;
+    std::vector<LevelHazard> hazards;
 
 private:
     template <class T>

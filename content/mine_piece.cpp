@@ -74,6 +74,7 @@ PiecePlan parse_mine(PieceSettings& settings, const PieceSite& site, const Road&
                 mine.add<ResetKeepOut>().reach_m = kMineVolume_m.z * 0.5f + kResetMargin_m;
                 build_mine_look(ctx.engine, mine);
                 show_health_bar(ctx.driven_bus());
+                ctx.warn_of("mine", static_cast<int>(std::ceil(1.0f / playercontroller::kMineDamage)));
                 if (avoid) swerve_around(ctx, site_offset_m(ctx.site, ctx.road));
             },
             6.0f, false};

@@ -45,6 +45,7 @@ PiecePlan parse_water(PieceSettings& settings, const PieceSite&, const Road&) {
                 water.set_local_position(ctx.site.position);
                 water.set_local_euler_deg({0.0f, ctx.site.heading_deg, 0.0f});
                 water.set_tag(tags::kWater);
+                ctx.warn_of("water");
                 trigger_box(water, {across_m, kDepth_m, along_m});
                 visual_part(ctx.engine, water, "Shore", Shape::marking, {0.0f, 0.02f, 0.0f},
                             {across_m + 2.0f * kShore_m, 1.0f, along_m + 2.0f * kShore_m}, kShore)

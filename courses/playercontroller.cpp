@@ -12,7 +12,6 @@ BUSDRIVE_REGISTER_BEHAVIOUR(playercontroller);
 namespace {
 constexpr float kCoinDelay_s = 1.0f;
 constexpr float kPopUpShown_s = 2.0f;
-constexpr float kMineDamage = 0.5f;
 constexpr Vec3 kEmptyBar{0.0f, 1.0f, 1.0f};
 constexpr float kSameScaleSquared = 1e-10f;
 

@@ -26,6 +26,7 @@ public:
     Ref<> healthbar;                   // its local x scale is the health left, 1 for a full bar
 
     static inline float& coinscore = SharedValues::coinscore;  // points of the current level
+    static constexpr float kMineDamage = 0.5f;                 // of a full health bar, per mine hit
 
 private:
     void pick_coin(SceneObject& coin);

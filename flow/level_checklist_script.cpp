@@ -20,6 +20,7 @@ constexpr Colour kTickColour{0.2f, 0.72f, 0.3f, 1.0f};
 void LevelChecklistScript::describe(Kind<LevelChecklistScript>& kind) {
     kind.wants(Callback::frame);
     kind.field("DialogSteps", &LevelChecklistScript::DialogSteps);
+    kind.field("DialogHazards", &LevelChecklistScript::DialogHazards);
     kind.field("HudList", &LevelChecklistScript::HudList);
     kind.field("FailStep", &LevelChecklistScript::FailStep);
 }
@@ -37,6 +38,7 @@ void LevelChecklistScript::fill_texts(const LevelChecklist& checklist) {
     for (size_t i = checklist.steps.size(); i < HudRows.size(); ++i)
         if (UiText* row = HudRows[i].get(); row && row->object().parent()) row->object().parent()->hide();
     if (UiText* dialog = DialogSteps.get()) dialog->text = lines;
+    if (UiText* warning = DialogHazards.get()) warning->text = hazard_warning_text(checklist.hazards);
     const bool asks_for_points = std::any_of(checklist.steps.begin(), checklist.steps.end(),
                                              [](const ChecklistStep& step) { return step.names_points_target; });
     if (!checklist.steps.empty() && !asks_for_points) word_objective_without_points();

@@ -23,6 +23,7 @@ public:
 
     // Filled in by the scene content.
     Ref<UiText> DialogSteps;   // on the objective dialog
+    Ref<UiText> DialogHazards; // on the objective dialog: what ends the run
     // The dialog's objective line and its target row: on a level with no points finish they say
     // what the level asks instead of a points target nothing checks.
     Ref<UiText> DialogObjective;

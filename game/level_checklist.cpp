@@ -20,3 +20,30 @@ std::string checklist_progress_text(const ChecklistStep& step, float points_targ
     const std::string parts = checklist_parts_text(step);
     return checklist_step_text(step, points_target) + (parts.empty() ? "" : ": " + parts);
 }
+
+namespace {
+// "a", "a and b", "a, b and c".
+std::string spoken_list(const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return list;
+}
+}  // namespace
+
+std::string hazard_warning_text(const std::vector<LevelHazard>& hazards) {
+    std::vector<std::string> clauses;
+    std::vector<std::string> at_once;
+    for (const LevelHazard& hazard : hazards) {
+        if (hazard.hits_to_fail > 1)
+            clauses.push_back(std::to_string(hazard.hits_to_fail) + " " + hazard.name + " hits end the run");
+        else
+            at_once.push_back(hazard.name);
+    }
+    if (!at_once.empty())
+        clauses.push_back(spoken_list(at_once) + (clauses.empty() ? " end the run" : " at once"));
+    if (clauses.empty()) return "";
+    std::string text = "Watch out: ";
+    for (size_t i = 0; i < clauses.size(); ++i) text += (i ? "; " : "") + clauses[i];
+    return text;
+}

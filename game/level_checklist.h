@@ -11,6 +11,12 @@
 #include "platform/components.h"
 #include "platform/scene_object.h"
 
+// A kind of thing on the level that ends the run, as the objective dialog warns of it.
+struct LevelHazard {
+    std::string name;      // as the warning says it: "hammers", or "mine" for one that takes hits
+    int hits_to_fail = 1;  // more than one: "2 mine hits end the run"
+};
+
 struct ChecklistStep {
     std::string text;
     Ref<> marker;
@@ -28,6 +34,9 @@ struct ChecklistStep {
 class LevelChecklist final : public Component {
 public:
     std::vector<ChecklistStep> steps;
+    // What ends a run on this level, in the order the level file first lays each kind ("2 mine
+    // hits end the run", "hammers"), for the objective dialog's warning line.
+    std::vector<LevelHazard> hazards;
 };
 
 // The step's line as the player reads it: "Reach the finish with 1700 points" when it names the
@@ -38,3 +47,6 @@ std::string checklist_parts_text(const ChecklistStep& step);
 // A step not yet done as the player reads it: its line, then its parts done when it has several
 // ("Drive through the 4 green gates: 2 of 4 done").
 std::string checklist_progress_text(const ChecklistStep& step, float points_target);
+// The objective dialog's warning line: "Watch out: 2 mine hits end the run; hammers and water at
+// once", "Watch out: hammers end the run", or nothing for a level with no hazards.
+std::string hazard_warning_text(const std::vector<LevelHazard>& hazards);

@@ -4,11 +4,13 @@
 // list shows only once the level runs, and ticks a step off only when it is done.
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "content/shipped_levels.h"
 #include "flow/level_checklist_script.h"
 #include "flow/level_table.h"
+#include "game/level_checklist.h"
 #include "missions/parking_position_script.h"
 #include "tests/flow/level1_fixture.h"
 
@@ -111,6 +113,75 @@ TEST_F(LevelChecklistTest, StepsAreTheLevelFilesMissionsInOrder) {
             EXPECT_EQ(text_of("CourseTimeText"), clock.is_shown() ? clock.get<Text3D>()->text : "- : --");
         }
     }
+}
+
+const std::string kMineHits = "2 mine hits end the run";
+
+// The kinds of hazard a level file lays, each as the warning names it, in the order first laid.
+std::vector<std::string> hazards_in_file(int level_index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.toml", level_index + 1);
+    const toml::table file = toml::parse_file((levels_folder().value() / name).string());
+    std::vector<std::string> hazards;
+    for (const toml::node& node : *file["piece"].as_array()) {
+        const toml::table& piece = *node.as_table();
+        const std::string kind = piece["kind"].value_or(std::string());
+        std::string hazard;
+        if (kind == "mine") hazard = kMineHits;
+        if (kind == "hammer") hazard = "hammers";
+        if (kind == "water") hazard = "water";
+        if (kind == "fail_zone") hazard = piece["style"].value_or(std::string("drop")) == "drop" ? "drops" : "barriers";
+        if (!hazard.empty() && std::find(hazards.begin(), hazards.end(), hazard) == hazards.end())
+            hazards.push_back(hazard);
+    }
+    return hazards;
+}
+
+// The objective dialog warns of what ends the run before the player meets it: every kind of
+// hazard the level file lays, once, in the order met, and nothing on a level without any.
+TEST_F(LevelChecklistTest, TheObjectiveDialogWarnsOfEachKindOfHazardTheLevelLays) {
+    for (int level = 0; level < kLevelCount; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        const std::vector<std::string> hazards = hazards_in_file(level);
+        start_level(level);
+        step_frames(engine, 1, kDt_s);
+        const std::string warning = text_of("HazardWarning");
+        if (hazards.empty()) {
+            EXPECT_EQ(warning, "");
+            continue;
+        }
+        // Mine hits, which the run survives once, are said first; then the rest in the order met.
+        const bool mines = std::find(hazards.begin(), hazards.end(), kMineHits) != hazards.end();
+        EXPECT_EQ(warning.rfind(mines ? "Watch out: " + kMineHits : "Watch out: ", 0), 0u) << warning;
+        size_t last = 0;
+        for (const std::string& hazard : hazards) {
+            if (hazard == kMineHits) continue;
+            const size_t at = warning.find(hazard);
+            ASSERT_NE(at, std::string::npos) << hazard << " missing from: " << warning;
+            EXPECT_GT(at, last) << hazard << " out of order in: " << warning;
+            EXPECT_EQ(warning.find(hazard, at + 1), std::string::npos) << hazard << " said twice: " << warning;
+            last = at;
+        }
+    }
+}
+
+TEST(HazardWarningText, MineHitsComeFirstAndTheRestEndTheRunAtOnce) {
+    const LevelHazard mine{"mine", 2};
+    const LevelHazard hammers{"hammers"};
+    const LevelHazard water{"water"};
+    const LevelHazard drops{"drops"};
+    const struct {
+        std::vector<LevelHazard> hazards;
+        std::string text;
+    } cases[] = {
+        {{}, ""},
+        {{hammers}, "Watch out: hammers end the run"},
+        {{hammers, water, drops}, "Watch out: hammers, water and drops end the run"},
+        {{mine}, "Watch out: 2 mine hits end the run"},
+        {{mine, hammers}, "Watch out: 2 mine hits end the run; hammers at once"},
+        {{water, mine, hammers}, "Watch out: 2 mine hits end the run; water and hammers at once"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hazard_warning_text(c.hazards), c.text);
 }
 
 // The wording of one level, as a player reads it on the objective dialog.
