@@ -54,8 +54,20 @@ bool RoadRecovery::back_to_road() {
     const float farthest_m = farthest_landing_m(level->road);
     const float nearest_m = std::min(level->road.along_nearest(object().position()), farthest_m);
     const float along_m = clear_landing_m(level->road, nearest_m, farthest_m);
-    vehicle->put_at(level->road.lane_point(along_m) + Vec3(0.0f, kDropHeight_m, 0.0f), level->road.heading_deg_at(along_m));
+    vehicle->put_at(level->road.lane_point(along_m) + Vec3(0.0f, kDropHeight_m, 0.0f),
+                    landing_heading_deg(level->road, along_m));
     return true;
+}
+
+// Facing the lane a little way on rather than along the road at the spot itself: on a bend's arc
+// the road's direction there points off the road the bus is about to need, so a bus put in the arc
+// where a bend meets a straight and driven on without steering ran off the straight within
+// seconds; facing a point a bus length on, it follows the road out of the arc.
+float RoadRecovery::landing_heading_deg(const Road& road, float along_m) {
+    constexpr float kAimAhead_m = 12.0f;
+    if (along_m + kAimAhead_m > road.length_m()) return road.heading_deg_at(along_m);
+    const Vec3 way = road.lane_point(along_m + kAimAhead_m) - road.lane_point(along_m);
+    return glm::degrees(std::atan2(way.x, way.z));
 }
 
 // The farthest along the road the bus may land: short of every shown goal still to be driven

@@ -33,6 +33,7 @@ private:
     bool is_in_harms_way(const Road& road, float along_m) const;
     float farthest_landing_m(const Road& road) const;
     float clear_landing_m(const Road& road, float along_m, float farthest_m) const;
+    static float landing_heading_deg(const Road& road, float along_m);
     void say(const std::string& text);
 
     float message_left_s_ = 0.0f;

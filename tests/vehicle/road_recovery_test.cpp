@@ -1,5 +1,8 @@
 // A bus that leaves the world's ground, or is off the road when the player presses Reset, comes
 // back onto the road's right-hand lane at the nearest point, facing along the road.
+#include <cmath>
+
+#include "game/game_keys.h"
 #include "game/road.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
@@ -17,6 +20,12 @@ protected:
     }
     SceneObject& driven() { return object("Bus 1"); }
     const Road& road() { return engine.find_first<LevelRoad>()->road; }
+    // How nearly the bus faces the lane a bus length on from its nearest road point (1: exactly).
+    float facing_the_lane_ahead() {
+        const float along = road().along_nearest(driven().position());
+        const Vec3 way = road().lane_point(along + 12.0f) - road().lane_point(along);
+        return glm::dot(driven().forward(), glm::normalize(Vec3(way.x, 0.0f, way.z)));
+    }
     // How far the bus is from the right-hand lane at its nearest road point.
     float off_lane_m() {
         const Vec3 at = driven().position();
@@ -30,12 +39,12 @@ TEST_F(RoadRecoveryTest, ABusFallingOffTheWorldLandsBackOnTheRoad) {
     step_frames(engine, 1);
     EXPECT_LT(off_lane_m(), 0.01f);
     EXPECT_GT(driven().position().y, 0.0f);
-    EXPECT_NEAR(glm::dot(driven().forward(), road().direction_at(road().along_nearest(driven().position()))), 1.0f, 1e-3f);
+    EXPECT_NEAR(facing_the_lane_ahead(), 1.0f, 1e-3f);
     EXPECT_LT(glm::length(driven().get<RigidBody>()->velocity()), 0.01f);
 }
 
 // Wherever the bus is when Reset is pressed, it ends in the lane at the nearest road point, facing
-// along the road, standing, and the line under the guide arrow says so for a moment.
+// along the road (toward the lane a bus length on, so in a bend it faces where the road goes), standing, and the line under the guide arrow says so for a moment.
 struct Mishap {
     const char* what;
     Vec3 offset_m;      // from the right-hand lane, at 60 m along the road
@@ -59,7 +68,7 @@ TEST_P(RoadReset, PutsTheBusInTheLaneFacingAlongTheRoadStandingAndSaysSo) {
     else press("ResetButton");
     step_frames(engine, 1);
     EXPECT_LT(off_lane_m(), 0.5f);
-    EXPECT_GT(glm::dot(bus.forward(), road().direction_at(road().along_nearest(bus.position()))), 0.999f);
+    EXPECT_GT(facing_the_lane_ahead(), 0.999f);
     EXPECT_GT(bus.up().y, 0.999f);
     const Vec3 velocity = bus.get<RigidBody>()->velocity();
     EXPECT_LT(glm::length(Vec2(velocity.x, velocity.z)), 0.01f) << "standing (it drops onto its wheels)";
@@ -252,4 +261,36 @@ INSTANTIATE_TEST_SUITE_P(Level4, ResetNearAGate,
                                            NearAGate{"short of the gate", -30.0f, false, false},
                                            NearAGate{"past a gate driven through", 30.0f, true, false}),
                          [](const auto& info) { return std::to_string(info.index); });
+}  // namespace
+
+namespace {
+// Reset where a bend's arc runs out into a straight (level 4, just past its last half-turn), then
+// the gas alone: the bus drives on down the straight in its lane. Facing the road's direction at
+// the spot itself, a few degrees into the turn, it crossed the other lane and left the road.
+TEST_F(Level1Test, AResetAtABendsEndFacesDownTheStraightAfterIt) {
+    start_level(3, 5);
+    confirm_objective();
+    run_s(0.5f);
+    object(names::kCheckpoints).hide();  // no gate still to do holds the landing back
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float straight_deg = road.heading_deg_at(road.length_m() - 1.0f);
+    float along = road.length_m() - 1.0f;  // the last spot still turned 3 degrees or more from the straight
+    while (along > 0.0f && std::abs(road.heading_deg_at(along) - straight_deg) < 3.0f) along -= 0.5f;
+    ASSERT_GT(std::abs(road.heading_deg_at(along) - straight_deg), 3.0f);
+    ASSERT_LT(std::abs(road.heading_deg_at(along) - straight_deg), 20.0f) << "in the arc's tail";
+    SceneObject& bus = object("Bus 5");
+    bus.set_position(road.lane_point(along) + Vec3(0.0f, 0.3f, 0.0f));
+    bus.set_euler_deg({0.0f, straight_deg + 40.0f, 0.0f});  // slewed across the lane
+    run_s(0.2f);
+    press("ResetButton");
+    run_s(1.0f);
+    ASSERT_NEAR(road.along_nearest(bus.position()), along, 1.0f) << "landed at the spot";
+    engine.services().held_drive = {0.6f, 0.0f, false};
+    for (int second = 1; second <= 8; ++second) {
+        run_s(1.0f);
+        const Vec3 at = bus.position();
+        const Vec3 lane = road.lane_point(road.along_nearest(at));
+        EXPECT_LT(glm::length(Vec2(at.x - lane.x, at.z - lane.z)), 1.2f) << "off its lane after " << second << " s: " << glm::length(Vec2(at.x - lane.x, at.z - lane.z));
+    }
+}
 }  // namespace
