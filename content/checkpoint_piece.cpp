@@ -16,6 +16,7 @@
 #include "courses/checkpoint_course.h"
 #include "courses/time_trial_script.h"
 #include "game/game_keys.h"
+#include "game/reset_hold_back.h"
 #include "platform/engine.h"
 
 namespace {
@@ -34,6 +35,7 @@ void build_gate(Engine& engine, SceneObject& checkpoints, const Road& road, floa
     SceneObject& gate = across_road(engine, checkpoints, "Checkpoint " + std::to_string(number), road, along_m);
     build_arch(engine, gate, road.width_m(), kGatePosts, kGateBanner, kGateGlow);
     mark_course_goal(gate, "Drive through the green checkpoint", "Drive through the gate for 15 more seconds");
+    gate.add<ResetHoldBack>();
     SceneObject& volume = engine.create("CheckpointVolume", &gate);
     trigger_box(volume, {road.width_m() + 2.0f * kGateVerge_m, kGateHeight_m, kGateDepth_m});
     volume.add<CheckPointScript>();

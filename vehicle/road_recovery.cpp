@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/reset_hold_back.h"
 #include "game/reset_keep_out.h"
 #include "game/road.h"
 #include "platform/components.h"
@@ -50,9 +51,34 @@ bool RoadRecovery::back_to_road() {
     const LevelRoad* level = engine().find_first_quiet<LevelRoad>();
     VehicleController* vehicle = object().get<VehicleController>();
     if (!level || !vehicle) return false;
-    const float along_m = clear_landing_m(level->road, level->road.along_nearest(object().position()));
-    vehicle->put_at(level->road.lane_point(along_m) + Vec3(0.0f, kDropHeight_m, 0.0f), level->road.heading_deg_at(along_m));
+    const float farthest_m = farthest_landing_m(level->road);
+    const float nearest_m = std::min(level->road.along_nearest(object().position()), farthest_m);
+    const float along_m = clear_landing_m(level->road, nearest_m, farthest_m);
+    vehicle->put_at(level->road.lane_point(along_m) + Vec3(0.0f, kDropHeight_m, 0.0f),
+                    landing_heading_deg(level->road, along_m));
     return true;
+}
+
+// Facing the lane a little way on rather than along the road at the spot itself: on a bend's arc
+// the road's direction there points off the road the bus is about to need, so a bus put in the arc
+// where a bend meets a straight and driven on without steering ran off the straight within
+// seconds; facing a point a bus length on, it follows the road out of the arc.
+float RoadRecovery::landing_heading_deg(const Road& road, float along_m) {
+    constexpr float kAimAhead_m = 12.0f;
+    if (along_m + kAimAhead_m > road.length_m()) return road.heading_deg_at(along_m);
+    const Vec3 way = road.lane_point(along_m + kAimAhead_m) - road.lane_point(along_m);
+    return glm::degrees(std::atan2(way.x, way.z));
+}
+
+// The farthest along the road the bus may land: short of every shown goal still to be driven
+// through, by half the bus and the goal's own depth, so the bus drives through it from there.
+float RoadRecovery::farthest_landing_m(const Road& road) const {
+    constexpr float kShortOfGoal_m = 2.5f;
+    float farthest_m = road.length_m();
+    for (const ResetHoldBack* goal : engine().listed<ResetHoldBack>())
+        if (goal->object().is_shown())
+            farthest_m = std::min(farthest_m, road.along_nearest(goal->object().position()) - kHalfLength_m - kShortOfGoal_m);
+    return std::max(farthest_m, 0.0f);
 }
 
 // A hazard of the road (a hammer's sweep, a mine) reaches the footprint of a bus put at `along_m`,
@@ -86,13 +112,14 @@ bool RoadRecovery::is_taken(const Road& road, float along_m) const {
 
 // The lane point nearest `along_m`, back or on along the road, where the bus lands clear of
 // anything standing there (a car halted in the lane: dropped onto it, the bus would be thrown
-// over) and of the road's hazards. With no clear spot near, `along_m` itself.
-float RoadRecovery::clear_landing_m(const Road& road, float along_m) const {
+// over) and of the road's hazards, never beyond `farthest_m`. With no clear spot near, `along_m`
+// itself.
+float RoadRecovery::clear_landing_m(const Road& road, float along_m, float farthest_m) const {
     constexpr float kStep_m = 8.0f;
     constexpr int kSteps = 5;
     for (int k = 0; k <= kSteps; ++k)
         for (const float side : {-1.0f, 1.0f}) {
-            const float at_m = std::clamp(along_m + side * kStep_m * static_cast<float>(k), 0.0f, road.length_m());
+            const float at_m = std::clamp(along_m + side * kStep_m * static_cast<float>(k), 0.0f, farthest_m);
             if (!is_taken(road, at_m) && !is_in_harms_way(road, at_m)) return at_m;
         }
     return along_m;

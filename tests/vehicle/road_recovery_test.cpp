@@ -1,9 +1,13 @@
 // A bus that leaves the world's ground, or is off the road when the player presses Reset, comes
 // back onto the road's right-hand lane at the nearest point, facing along the road.
+#include <cmath>
+
+#include "game/game_keys.h"
 #include "game/road.h"
 #include "platform/physics.h"
 #include "platform/vehicle_kit.h"
 #include "tests/flow/level1_fixture.h"
+#include "vehicle/road_recovery.h"
 
 namespace {
 class RoadRecoveryTest : public Level1Test {
@@ -16,6 +20,12 @@ protected:
     }
     SceneObject& driven() { return object("Bus 1"); }
     const Road& road() { return engine.find_first<LevelRoad>()->road; }
+    // How nearly the bus faces the lane a bus length on from its nearest road point (1: exactly).
+    float facing_the_lane_ahead() {
+        const float along = road().along_nearest(driven().position());
+        const Vec3 way = road().lane_point(along + 12.0f) - road().lane_point(along);
+        return glm::dot(driven().forward(), glm::normalize(Vec3(way.x, 0.0f, way.z)));
+    }
     // How far the bus is from the right-hand lane at its nearest road point.
     float off_lane_m() {
         const Vec3 at = driven().position();
@@ -29,12 +39,12 @@ TEST_F(RoadRecoveryTest, ABusFallingOffTheWorldLandsBackOnTheRoad) {
     step_frames(engine, 1);
     EXPECT_LT(off_lane_m(), 0.01f);
     EXPECT_GT(driven().position().y, 0.0f);
-    EXPECT_NEAR(glm::dot(driven().forward(), road().direction_at(road().along_nearest(driven().position()))), 1.0f, 1e-3f);
+    EXPECT_NEAR(facing_the_lane_ahead(), 1.0f, 1e-3f);
     EXPECT_LT(glm::length(driven().get<RigidBody>()->velocity()), 0.01f);
 }
 
 // Wherever the bus is when Reset is pressed, it ends in the lane at the nearest road point, facing
-// along the road, standing, and the line under the guide arrow says so for a moment.
+// along the road (toward the lane a bus length on, so in a bend it faces where the road goes), standing, and the line under the guide arrow says so for a moment.
 struct Mishap {
     const char* what;
     Vec3 offset_m;      // from the right-hand lane, at 60 m along the road
@@ -58,7 +68,7 @@ TEST_P(RoadReset, PutsTheBusInTheLaneFacingAlongTheRoadStandingAndSaysSo) {
     else press("ResetButton");
     step_frames(engine, 1);
     EXPECT_LT(off_lane_m(), 0.5f);
-    EXPECT_GT(glm::dot(bus.forward(), road().direction_at(road().along_nearest(bus.position()))), 0.999f);
+    EXPECT_GT(facing_the_lane_ahead(), 0.999f);
     EXPECT_GT(bus.up().y, 0.999f);
     const Vec3 velocity = bus.get<RigidBody>()->velocity();
     EXPECT_LT(glm::length(Vec2(velocity.x, velocity.z)), 0.01f) << "standing (it drops onto its wheels)";
@@ -206,4 +216,91 @@ INSTANTIATE_TEST_SUITE_P(Level6, ResetBesideAHazard,
                          [](const auto& info) {
                              return std::string(info.param.hazard) + std::to_string(static_cast<int>(info.param.short_of_m)) + "mShort";
                          });
+}  // namespace
+
+namespace {
+// Reset pressed off the road on level 4 near its first checkpoint gate. With the gate still to be
+// driven through, a bus that ran wide past it lands in the lane short of it, and driving on counts
+// the gate; a bus short of the gate, or past a gate it has driven through, lands at the nearest
+// road point as anywhere else.
+struct NearAGate {
+    const char* where;
+    float past_gate_m;  // along the road from the gate to the bus; negative: short of it
+    bool gate_passed;
+    bool lands_short;
+};
+void PrintTo(const NearAGate& near, std::ostream* out) { *out << near.where; }
+
+class ResetNearAGate : public Level1Test, public ::testing::WithParamInterface<NearAGate> {};
+
+TEST_P(ResetNearAGate, NeverLandsPastAGateStillToBeDrivenThrough) {
+    const NearAGate& near = GetParam();
+    start_level(3);
+    confirm_objective();
+    run_s(0.5f);
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float gate_m = road.along_nearest(object("Checkpoint 1").position());
+    SceneObject& bus = object("Bus 1");
+    if (near.gate_passed) {
+        bus.set_position(road.lane_point(gate_m) + Vec3(0.0f, 0.3f, 0.0f));
+        run_s(0.5f);
+        ASSERT_FALSE(is_shown("Checkpoint 1")) << "driven through";
+    }
+    const float along = gate_m + near.past_gate_m;
+    bus.set_position(road.lane_point(along) - road.right_at(along) * 20.0f + Vec3(0.0f, 0.3f, 0.0f));
+    run_s(0.2f);
+    press("ResetButton");
+    step_frames(engine, 1, kDt_s);
+    const float landed_m = road.along_nearest(bus.position());
+    EXPECT_LT(glm::length(bus.position() - road.lane_point(landed_m)), 0.6f) << "in the lane";
+    if (!near.lands_short) {
+        EXPECT_NEAR(landed_m, along, 1.0f);
+        return;
+    }
+    EXPECT_LT(landed_m, gate_m - RoadRecovery::kHalfLength_m) << "the whole bus short of the gate";
+    EXPECT_GT(landed_m, gate_m - 2.0f * RoadRecovery::kHalfLength_m) << "not far back";
+    ASSERT_TRUE(is_shown("Checkpoint 1"));
+    engine.services().held_drive = {0.6f, 0.0f, false};
+    run_s(5.0f);
+    EXPECT_FALSE(is_shown("Checkpoint 1")) << "driving on goes through the gate";
+}
+
+INSTANTIATE_TEST_SUITE_P(Level4, ResetNearAGate,
+                         ::testing::Values(NearAGate{"wide beside the gate", 4.0f, false, true},
+                                           NearAGate{"on across the grass well past it", 45.0f, false, true},
+                                           NearAGate{"short of the gate", -30.0f, false, false},
+                                           NearAGate{"past a gate driven through", 30.0f, true, false}),
+                         [](const auto& info) { return std::to_string(info.index); });
+}  // namespace
+
+namespace {
+// Reset where a bend's arc runs out into a straight (level 4, just past its last half-turn), then
+// the gas alone: the bus drives on down the straight in its lane. Facing the road's direction at
+// the spot itself, a few degrees into the turn, it crossed the other lane and left the road.
+TEST_F(Level1Test, AResetAtABendsEndFacesDownTheStraightAfterIt) {
+    start_level(3, 5);
+    confirm_objective();
+    run_s(0.5f);
+    object(names::kCheckpoints).hide();  // no gate still to do holds the landing back
+    const Road& road = engine.find_first<LevelRoad>()->road;
+    const float straight_deg = road.heading_deg_at(road.length_m() - 1.0f);
+    float along = road.length_m() - 1.0f;  // the last spot still turned 3 degrees or more from the straight
+    while (along > 0.0f && std::abs(road.heading_deg_at(along) - straight_deg) < 3.0f) along -= 0.5f;
+    ASSERT_GT(std::abs(road.heading_deg_at(along) - straight_deg), 3.0f);
+    ASSERT_LT(std::abs(road.heading_deg_at(along) - straight_deg), 20.0f) << "in the arc's tail";
+    SceneObject& bus = object("Bus 5");
+    bus.set_position(road.lane_point(along) + Vec3(0.0f, 0.3f, 0.0f));
+    bus.set_euler_deg({0.0f, straight_deg + 40.0f, 0.0f});  // slewed across the lane
+    run_s(0.2f);
+    press("ResetButton");
+    run_s(1.0f);
+    ASSERT_NEAR(road.along_nearest(bus.position()), along, 1.0f) << "landed at the spot";
+    engine.services().held_drive = {0.6f, 0.0f, false};
+    for (int second = 1; second <= 8; ++second) {
+        run_s(1.0f);
+        const Vec3 at = bus.position();
+        const Vec3 lane = road.lane_point(road.along_nearest(at));
+        EXPECT_LT(glm::length(Vec2(at.x - lane.x, at.z - lane.z)), 1.2f) << "off its lane after " << second << " s: " << glm::length(Vec2(at.x - lane.x, at.z - lane.z));
+    }
+}
 }  // namespace
