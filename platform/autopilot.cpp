@@ -168,20 +168,18 @@ bool Autopilot::resets_when_stuck_again() {
     const Vec3 here = object().position();
     stuck_here_ = glm::length(Vec2(here.x - stuck_at_.x, here.z - stuck_at_.z)) < kSamePlace_m ? stuck_here_ + 1 : 1;
     stuck_at_ = here;
-    const AutopilotRoute* found = route_.get();
-    if (stuck_here_ < 3 || !press_reset()) return false;
-    log_debug("autopilot: stuck at one place three times; pressed " + found->reset_button);
-    return true;
+    return stuck_here_ >= 3 && press_reset("stuck at one place three times");
 }
 
-// Presses the route's reset button, if it has one and it is shown; the bus then stands in the
-// lane, and the autopilot takes over from there as after a gap.
-bool Autopilot::press_reset() {
+// Presses the route's reset button, if it has one and it is shown, and logs why; the bus then
+// stands in the lane, and the autopilot takes over from there as after a gap.
+bool Autopilot::press_reset(const char* why) {
     const AutopilotRoute* found = route_.get();
     if (!found || found->reset_button.empty()) return false;
     SceneObject* button = engine().find_by_name_quiet(found->reset_button);
     if (!button || !engine().press_button(*button)) return false;
     engine().release_button(*button);
+    log_debug(std::string("autopilot: ") + why + "; pressed " + found->reset_button);
     stuck_here_ = 0;
     way_round_.reset();
     has_driven_ = false;
@@ -308,7 +306,7 @@ void Autopilot::resets_when_circling() {
     progress_.turned_deg += glm::degrees(body->angular_velocity().y) * engine().time().dt;
     if (std::abs(progress_.turned_deg) < kRound_deg) return;
     progress_.turned_deg = 0.0f;
-    if (press_reset()) log_debug("autopilot: circled its point a whole round; pressed " + route_.get()->reset_button);
+    press_reset("circled its point a whole round");
 }
 
 // Taken over with its nose right up against the car a step is about (driven up to it by hand),

@@ -110,7 +110,7 @@ private:
     bool backs_up(const AutopilotRoute& found, const VehicleController& controller);
     void steer_and_pace(const VehicleController& controller, const RouteStep& step, Vec3 point_world);
     void resets_when_circling();
-    bool press_reset();
+    bool press_reset(const char* why);
 
     DriveInput input_;
     Ref<AutopilotRoute> route_;
